@@ -1,0 +1,32 @@
+# One static library per subsystem folder: every .cpp of the folder (not of
+# its sub-folders) is part of it, and its dependencies are named explicitly,
+# so the link graph is the architecture.
+#
+#   lt_module(NAME lt_text DEPS Qt6::Core)
+function(lt_module)
+  cmake_parse_arguments(M "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${M_NAME} STATIC ${sources})
+  target_include_directories(${M_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+endfunction()
+
+# Every tst_*.cpp in the calling folder becomes one Qt Test program linked
+# against LIBS and registered with CTest, with a private data folder and
+# a hang guard.
+function(lt_tests)
+  cmake_parse_arguments(T "GUI" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(test_source ${tests})
+    get_filename_component(test_name ${test_source} NAME_WE)
+    add_executable(${test_name} ${test_source})
+    target_link_libraries(${test_name} PRIVATE ${T_LIBS} lt_testsupport Qt6::Test)
+    add_test(NAME ${test_name} COMMAND ${test_name})
+    set_tests_properties(${test_name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_GB.UTF-8;LC_ALL=;QTEST_FUNCTION_TIMEOUT=60000;LINKTALLY_BUILD_DIR=${CMAKE_BINARY_DIR};LINKTALLY_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      TIMEOUT 300
+      LABELS "${T_LABELS}")
+  endforeach()
+endfunction()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// One record of log.dat. Dates and times are day numbers (see DayNumber):
+// DateStarted holds the calendar date, the two times a time of day.
+struct LogEntry {
+    double DateStarted = 0;
+    double TimeStarted = 0;
+    double TimeFinished = 0;
+    double Duration = 0; // seconds
+    double Cost = 0;     // currency units
+    QString Profile;
+    QString DialUpAcount;
+    QString Comments;
+    bool Failed = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "LogEntry.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+// The file form of log.dat: one item per line, every line ending in CR LF,
+// UTF-8 text. A record is the marker and nine items (the last one, the
+// comment, is written separately by the recording program).
+namespace LogFormat {
+
+inline constexpr char kMarker[] = "LINKTALLY";
+inline constexpr char kFileName[] = "log.dat";
+inline constexpr char kLineEnd[] = "\r\n";
+
+QByteArray textItem(const QString& text); // "text", line breaks become spaces
+QByteArray dateItem(const QDate& date);   // #yyyy-mm-dd#
+QByteArray timeItem(const QTime& time);   // #hh:mm:ss#
+QByteArray numberItem(double value);      // "." decimal point, no grouping
+
+// Lines 1 to 9 of a record: marker to failed flag.
+QByteArray recordHead(const LogEntry& entry);
+// Line 10 of a record: the comment.
+QByteArray commentLine(const QString& comment);
+// All ten lines of a record.
+QByteArray record(const LogEntry& entry);
+
+} // namespace LogFormat

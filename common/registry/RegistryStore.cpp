@@ -1,0 +1,274 @@
+#include "RegistryStore.h"
+
+#include "DataFolder.h"
+#include "SqlStatement.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBeginRetryMs = 20000;
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS reg_keys(
+    root INTEGER NOT NULL, fold TEXT NOT NULL, path TEXT NOT NULL, parent TEXT NOT NULL,
+    PRIMARY KEY(root, fold)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS reg_keys_parent ON reg_keys(root, parent);
+CREATE TABLE IF NOT EXISTS reg_values(
+    root INTEGER NOT NULL, keyfold TEXT NOT NULL, fold TEXT NOT NULL, name TEXT NOT NULL,
+    type INTEGER NOT NULL, data BLOB NOT NULL,
+    PRIMARY KEY(root, keyfold, fold)) WITHOUT ROWID;
+)sql";
+
+
+bool envFlag(const char* name) {
+    const QByteArray v = qgetenv(name);
+    return !v.isEmpty() && v != "0";
+}
+
+} // namespace
+
+RegistryStore& RegistryStore::current() {
+    static std::unique_ptr<RegistryStore> store;
+    const QString path = DataFolder::filePath(QString::fromLatin1(kFileName));
+    const bool readOnly = envFlag("LINKTALLY_REGISTRY_READONLY");
+    if (!store || store->filePath() != path || (readOnly && store->isWritable())) {
+        store.reset();
+        store = std::make_unique<RegistryStore>(path, readOnly);
+    }
+    return *store;
+}
+
+RegistryStore::RegistryStore(const QString& filePath, bool readOnly) : m_filePath(filePath) {
+    open(readOnly);
+}
+
+RegistryStore::~RegistryStore() {
+    if (m_db) sqlite3_close_v2(m_db);
+}
+
+void RegistryStore::open(bool readOnly) {
+    const bool existed = QFileInfo::exists(m_filePath);
+    if (!readOnly && !existed) DataFolder::ensureExists();
+    const QByteArray name = QFile::encodeName(m_filePath);
+    int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (readOnly && !existed) return; // nothing to read, nothing may be written
+    int rc = sqlite3_open_v2(name.constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK && !readOnly) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        if (existed)
+            rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        if (existed)
+            m_healthError = QStringLiteral("The settings store %1 can't be opened: %2.")
+                                .arg(m_filePath, QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (!checkHealth()) return;
+    if (isWritable() && !prepareSchema()) {
+        // A store we can open but not prepare is used for reading only.
+    }
+    if (!existed && QFileInfo::exists(m_filePath)) DataFolder::makePrivate(m_filePath);
+}
+
+bool RegistryStore::checkHealth() {
+    SqlStatement check(m_db, "PRAGMA quick_check");
+    const int rc = check.step();
+    QString verdict = rc == SQLITE_ROW ? check.text(0) : QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (rc == SQLITE_ROW && verdict == u"ok") return true;
+    if (rc == SQLITE_BUSY) return true; // a writer holds it; the file itself is fine
+    m_healthError =
+        QStringLiteral("The settings store %1 is damaged or is not a settings store (%2). "
+                       "It has been left as it is; move it away to start with fresh settings.")
+            .arg(m_filePath, verdict);
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    return false;
+}
+
+bool RegistryStore::prepareSchema() {
+    // WAL must be switched on before any other process shares the file.
+    QElapsedTimer waited;
+    waited.start();
+    while (!exec("PRAGMA journal_mode=WAL")) {
+        if (waited.elapsed() > kBeginRetryMs) return false;
+        QThread::msleep(10);
+    }
+    exec("PRAGMA synchronous=NORMAL");
+    if (begin() != WriteStatus::Ok) return false;
+    return finish(exec(kSchema) ? WriteStatus::Ok : WriteStatus::WriteFailed) == WriteStatus::Ok;
+}
+
+bool RegistryStore::exec(const char* sql) const {
+    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool RegistryStore::isWritable() const { return m_db && !sqlite3_db_readonly(m_db, "main"); }
+
+QString RegistryStore::normalizedPath(const QString& keyPath) {
+    return keyPath.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
+}
+
+std::optional<RegistryStore::StoredValue> RegistryStore::value(qint32 root, const QString& keyPath,
+                                                               const QString& name) const {
+    if (!m_db) return std::nullopt;
+    SqlStatement q(m_db, "SELECT name, type, data FROM reg_values "
+                         "WHERE root=?1 AND keyfold=?2 AND fold=?3");
+    q.bind(1, root).bind(2, fold(normalizedPath(keyPath))).bind(3, fold(name));
+    if (q.step() != SQLITE_ROW) return std::nullopt;
+    return StoredValue{q.text(0), q.integer(1), q.blob(2)};
+}
+
+QList<RegistryStore::StoredValue> RegistryStore::values(qint32 root, const QString& keyPath) const {
+    QList<StoredValue> out;
+    if (!m_db) return out;
+    SqlStatement q(m_db, "SELECT name, type, data FROM reg_values "
+                         "WHERE root=?1 AND keyfold=?2 ORDER BY fold");
+    q.bind(1, root).bind(2, fold(normalizedPath(keyPath)));
+    while (q.step() == SQLITE_ROW) out.append({q.text(0), q.integer(1), q.blob(2)});
+    return out;
+}
+
+QStringList RegistryStore::subKeys(qint32 root, const QString& keyPath) const {
+    QStringList out;
+    if (!m_db) return out;
+    SqlStatement q(m_db, "SELECT path FROM reg_keys WHERE root=?1 AND parent=?2 ORDER BY fold");
+    q.bind(1, root).bind(2, fold(normalizedPath(keyPath)));
+    while (q.step() == SQLITE_ROW) out.append(q.text(0).section(u'\\', -1));
+    return out;
+}
+
+bool RegistryStore::keyExists(qint32 root, const QString& keyPath) const {
+    const QString path = normalizedPath(keyPath);
+    if (path.isEmpty()) return m_db != nullptr;
+    if (!m_db) return false;
+    SqlStatement q(m_db, "SELECT 1 FROM reg_keys WHERE root=?1 AND fold=?2");
+    q.bind(1, root).bind(2, fold(path));
+    return q.step() == SQLITE_ROW;
+}
+
+QString RegistryStore::keySpelling(qint32 root, const QString& keyPath) const {
+    const QString path = normalizedPath(keyPath);
+    if (!m_db || path.isEmpty()) return path;
+    SqlStatement q(m_db, "SELECT path FROM reg_keys WHERE root=?1 AND fold=?2");
+    q.bind(1, root).bind(2, fold(path));
+    return q.step() == SQLITE_ROW ? q.text(0) : path;
+}
+
+RegistryStore::WriteStatus RegistryStore::begin() {
+    if (m_inTransaction) return WriteStatus::Ok;
+    if (!isWritable()) return WriteStatus::KeyNotWritable;
+    // Locks are not fair: a writer may wait past the busy timeout, so retry.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) break;
+        if ((rc & 0xff) != SQLITE_BUSY || waited.elapsed() > kBeginRetryMs)
+            return WriteStatus::KeyNotWritable;
+        QThread::msleep(5);
+    }
+    m_inTransaction = true;
+    return WriteStatus::Ok;
+}
+
+RegistryStore::WriteStatus RegistryStore::finish(WriteStatus status) {
+    if (!m_inTransaction) return status;
+    m_inTransaction = false;
+    if (status == WriteStatus::Ok && exec("COMMIT")) return status;
+    exec("ROLLBACK");
+    return status == WriteStatus::Ok ? WriteStatus::WriteFailed : status;
+}
+
+bool RegistryStore::insertKeyPath(qint32 root, const QString& path) {
+    if (path.isEmpty()) return true;
+    QString partial;
+    for (const QString& component : path.split(u'\\')) {
+        const QString parent = partial;
+        partial = partial.isEmpty() ? component : partial + u'\\' + component;
+        SqlStatement q(m_db, "INSERT OR IGNORE INTO reg_keys(root, fold, path, parent) "
+                             "VALUES(?1, ?2, ?3, ?4)");
+        q.bind(1, root).bind(2, fold(partial)).bind(3, partial).bind(4, fold(parent));
+        if (q.step() != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
+RegistryStore::WriteStatus RegistryStore::createKey(qint32 root, const QString& keyPath) {
+    const bool outer = !m_inTransaction;
+    WriteStatus status = begin();
+    if (status != WriteStatus::Ok) return status;
+    status = insertKeyPath(root, normalizedPath(keyPath)) ? WriteStatus::Ok : WriteStatus::KeyNotWritable;
+    return outer ? finish(status) : status;
+}
+
+RegistryStore::WriteStatus RegistryStore::setValue(qint32 root, const QString& keyPath,
+                                                   const QString& name, qint32 type,
+                                                   const QByteArray& data) {
+    const bool outer = !m_inTransaction;
+    WriteStatus status = begin();
+    if (status != WriteStatus::Ok) return status;
+    const QString path = normalizedPath(keyPath);
+    if (!insertKeyPath(root, path)) {
+        status = WriteStatus::KeyNotWritable;
+    } else {
+        SqlStatement q(m_db, "INSERT INTO reg_values(root, keyfold, fold, name, type, data) "
+                             "VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(root, keyfold, fold) "
+                             "DO UPDATE SET type=excluded.type, data=excluded.data");
+        q.bind(1, root).bind(2, fold(path)).bind(3, fold(name)).bind(4, name).bind(5, type).bind(6, data);
+        status = q.step() == SQLITE_DONE ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    }
+    return outer ? finish(status) : status;
+}
+
+RegistryStore::WriteStatus RegistryStore::deleteValue(qint32 root, const QString& keyPath,
+                                                      const QString& name) {
+    const bool outer = !m_inTransaction;
+    WriteStatus status = begin();
+    if (status != WriteStatus::Ok) return status;
+    SqlStatement q(m_db, "DELETE FROM reg_values WHERE root=?1 AND keyfold=?2 AND fold=?3");
+    q.bind(1, root).bind(2, fold(normalizedPath(keyPath))).bind(3, fold(name));
+    status = q.step() == SQLITE_DONE ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    return outer ? finish(status) : status;
+}
+
+RegistryStore::WriteStatus RegistryStore::deleteKey(qint32 root, const QString& keyPath) {
+    const QString path = fold(normalizedPath(keyPath));
+    if (path.isEmpty()) return WriteStatus::WriteFailed; // a root can't be deleted
+    const bool outer = !m_inTransaction;
+    WriteStatus status = begin();
+    if (status != WriteStatus::Ok) return status;
+    // The key and everything below it: its own path, or a path that starts
+    // with it followed by the separator.
+    const QString below = path + u'\\';
+    SqlStatement keys(m_db, "DELETE FROM reg_keys WHERE root=?1 AND "
+                            "(fold=?2 OR substr(fold, 1, length(?3))=?3)");
+    keys.bind(1, root).bind(2, path).bind(3, below);
+    SqlStatement vals(m_db, "DELETE FROM reg_values WHERE root=?1 AND "
+                            "(keyfold=?2 OR substr(keyfold, 1, length(?3))=?3)");
+    vals.bind(1, root).bind(2, path).bind(3, below);
+    status = keys.step() == SQLITE_DONE && vals.step() == SQLITE_DONE ? WriteStatus::Ok
+                                                                      : WriteStatus::WriteFailed;
+    return outer ? finish(status) : status;
+}
+
+RegistryStore::WriteStatus
+RegistryStore::transaction(const std::function<bool(RegistryStore&)>& changes) {
+    if (m_inTransaction) return changes(*this) ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    WriteStatus status = begin();
+    if (status != WriteStatus::Ok) return status;
+    return finish(changes(*this) ? WriteStatus::Ok : WriteStatus::WriteFailed);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+struct sqlite3;
+
+// The registry of both programs: keys below two roots, each with named
+// values of a type and raw bytes, kept in one SQLite file in the data
+// folder. Key paths use "\" between components and, like value names,
+// compare case-insensitively for every letter while keeping the spelling
+// they were created with. Every change is one transaction, so two programs
+// can use the store at once and a crash loses nothing committed.
+class RegistryStore {
+public:
+    struct StoredValue {
+        QString name;
+        qint32 type = 0;
+        QByteArray data;
+    };
+
+    enum class WriteStatus {
+        Ok,
+        KeyNotWritable, // the store (or the key) can't be opened for writing
+        WriteFailed,    // the key was open but the change failed
+    };
+
+    static constexpr char kFileName[] = "registry.db";
+
+    // The store of the present data folder, opened on first use and opened
+    // anew whenever the data folder changes.
+    static RegistryStore& current();
+
+    // Opens (and if need be creates) the store file. readOnly opens it for
+    // reading only; every write is then refused.
+    explicit RegistryStore(const QString& filePath, bool readOnly = false);
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    QString filePath() const { return m_filePath; }
+    // Empty when the store is usable; otherwise what is wrong with the file
+    // (damaged, not a database, unreadable), naming it.
+    QString healthError() const { return m_healthError; }
+    bool isWritable() const;
+
+    // Reads: a missing root, key or value, or any failure, gives nothing.
+    std::optional<StoredValue> value(qint32 root, const QString& keyPath, const QString& name) const;
+    QList<StoredValue> values(qint32 root, const QString& keyPath) const;
+    QStringList subKeys(qint32 root, const QString& keyPath) const; // names, as created
+    bool keyExists(qint32 root, const QString& keyPath) const;
+    // The spelling a key path was created with (the path itself if missing).
+    QString keySpelling(qint32 root, const QString& keyPath) const;
+
+    // Writes. A value write creates every missing key on its path.
+    WriteStatus createKey(qint32 root, const QString& keyPath);
+    WriteStatus setValue(qint32 root, const QString& keyPath, const QString& name, qint32 type,
+                         const QByteArray& data);
+    WriteStatus deleteValue(qint32 root, const QString& keyPath, const QString& name);
+    WriteStatus deleteKey(qint32 root, const QString& keyPath); // with every key below it
+
+    // Runs several changes as one transaction: all of them or none. The
+    // changes return false to roll everything back.
+    WriteStatus transaction(const std::function<bool(RegistryStore&)>& changes);
+
+    static QString normalizedPath(const QString& keyPath);
+    static QString fold(const QString& text) { return text.toCaseFolded(); }
+
+private:
+    void open(bool readOnly);
+    bool prepareSchema();
+    bool checkHealth();
+    WriteStatus begin();
+    WriteStatus finish(WriteStatus status);
+    bool insertKeyPath(qint32 root, const QString& path);
+    bool exec(const char* sql) const;
+
+    QString m_filePath;
+    sqlite3* m_db = nullptr;
+    QString m_healthError;
+    bool m_inTransaction = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A prepared SQLite statement that finalizes itself. A statement that fails
+// to prepare steps to an error.
+class SqlStatement {
+public:
+    SqlStatement(sqlite3* db, const char* sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    SqlStatement& bind(int index, qint64 value);
+    SqlStatement& bind(int index, const QString& value);
+    SqlStatement& bind(int index, const QByteArray& value);
+
+    int step(); // SQLITE_ROW, SQLITE_DONE or an error code
+
+    QString text(int column) const;
+    qint32 integer(int column) const;
+    QByteArray blob(int column) const;
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The folder where both programs keep the settings store and log.dat:
+// $LINKTALLY_HOME when set, else $XDG_DATA_HOME/linktally, else
+// ~/.local/share/linktally. Created private to the user (mode 0700).
+namespace DataFolder {
+
+QString path();
+
+// Creates the folder (and its parents) when missing; false when that fails.
+bool ensureExists();
+
+// The full path of a file inside the data folder.
+QString filePath(const QString& fileName);
+
+// Makes an existing file private to the user (mode 0600).
+void makePrivate(const QString& filePath);
+
+} // namespace DataFolder

@@ -1,0 +1,94 @@
+#include "NumberText.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace NumberText {
+
+double finiteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// Appends the digits starting at i to out; returns how many were taken.
+int takeDigits(const QString& s, qsizetype& i, QString& out) {
+    int taken = 0;
+    while (i < s.size() && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9') {
+        out += s.at(i++);
+        ++taken;
+    }
+    return taken;
+}
+
+} // namespace
+
+double LeadingNumber(const QString& text) {
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (!isBlank(c)) s += c;
+
+    QString number;
+    qsizetype i = 0;
+    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-')) number += s.at(i++);
+    int digits = takeDigits(s, i, number);
+    if (i < s.size() && s.at(i) == u'.') {
+        number += u'.';
+        ++i;
+        digits += takeDigits(s, i, number);
+    }
+    if (digits == 0) return 0.0;
+
+    if (i < s.size() && (s.at(i) == u'e' || s.at(i) == u'E' || s.at(i) == u'd' || s.at(i) == u'D')) {
+        qsizetype j = i + 1;
+        QString exponent = QStringLiteral("e");
+        if (j < s.size() && (s.at(j) == u'+' || s.at(j) == u'-')) exponent += s.at(j++);
+        if (takeDigits(s, j, exponent) > 0) number += exponent;
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(number, &ok);
+    return ok ? finiteOrZero(value) : 0.0;
+}
+
+double ParseStoredNumber(const QString& value) {
+    if (value.contains(u'.')) return LeadingNumber(value);
+    if (value.isEmpty()) return 0.0;
+    bool ok = false;
+    const double localeValue = QLocale().toDouble(value.trimmed(), &ok);
+    if (ok && std::isfinite(localeValue)) return localeValue;
+    return LeadingNumber(value);
+}
+
+double StripCurrencySymbol(const QString& text, const QString& currencySymbol) {
+    QString rest = text;
+    if (!currencySymbol.isEmpty()) rest.remove(currencySymbol);
+    return ParseStoredNumber(rest);
+}
+
+QString FixDecimalSeparator(const QString& text) {
+    QString fixed = text;
+    const qsizetype comma = fixed.indexOf(u',');
+    if (comma >= 0) fixed[comma] = u'.';
+    return fixed;
+}
+
+QString DefaultNumberText(double value) {
+    QLocale locale = QLocale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(finiteOrZero(value), 'g', 15);
+}
+
+QString InvariantNumberText(double value) {
+    value = finiteOrZero(value);
+    QString text = QString::number(value, 'f', 6);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+    }
+    if (text == u"-0") text = QStringLiteral("0");
+    return text;
+}
+
+} // namespace NumberText

@@ -1,0 +1,144 @@
+#include "DisplayFormats.h"
+#include "LocaleGuard.h"
+#include "NumberText.h"
+
+#include <QTest>
+
+using namespace NumberText;
+using namespace DisplayFormats;
+
+class TestNumberText : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parseStoredNumber_data();
+    void parseStoredNumber();
+    void stripCurrencySymbol();
+    void fixDecimalSeparator();
+    void formatDuration_data();
+    void formatDuration();
+    void formatMoney_data();
+    void formatMoney();
+    void formatMoneyUnderCommaLocale();
+    void defaultNumberTextFollowsLocale();
+    void invariantNumberText_data();
+    void invariantNumberText();
+};
+
+void TestNumberText::parseStoredNumber_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    for (const char* locale : {"en_GB", "de_DE"}) {
+        auto row = [&](const char* name, const char* text, double expected) {
+            QTest::addRow("%s %s", locale, name) << QString::fromLatin1(locale) << QString::fromUtf8(text) << expected;
+        };
+        row("point", "0.05", 0.05);
+        row("letters after digits", "12abc", 12);
+        row("letters only", "abc", 0);
+        row("empty", "", 0);
+        row("blanks inside with exponent", " 1 . 5e2 ", 150);
+        row("whole number", "5400", 5400);
+        row("negative with point", "-2.5", -2.5);
+        row("lone minus", "-", 0);
+        row("infinity word", "inf", 0);
+        row("nan word", "nan", 0);
+        row("overflowing exponent", "1.0e999", 0);
+        row("exponent without digits", "12.5e", 12.5);
+    }
+    QTest::addRow("de_DE comma") << "de_DE" << "0,05" << 0.05;
+    QTest::addRow("en_GB comma stops the leading number") << "en_GB" << "0,05" << 0.0;
+}
+
+void TestNumberText::parseStoredNumber() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    LocaleGuard guard(locale);
+    QCOMPARE(ParseStoredNumber(text), expected);
+}
+
+void TestNumberText::stripCurrencySymbol() {
+    QCOMPARE(StripCurrencySymbol(QStringLiteral("£1.50"), QStringLiteral("£")), 1.5);
+    QCOMPARE(StripCurrencySymbol(QStringLiteral("EUR 2.25 EUR"), QStringLiteral("EUR")), 2.25);
+    QCOMPARE(StripCurrencySymbol(QStringLiteral("$3.5"), QString()), 0.0);
+}
+
+void TestNumberText::fixDecimalSeparator() {
+    QCOMPARE(FixDecimalSeparator(QStringLiteral("1,5,6")), QStringLiteral("1.5,6"));
+    QCOMPARE(FixDecimalSeparator(QStringLiteral("1.5")), QStringLiteral("1.5"));
+}
+
+void TestNumberText::formatDuration_data() {
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << 0.0 << "00:00:00";
+    QTest::newRow("fraction dropped") << 3599.9 << "00:59:59";
+    QTest::newRow("hundred hours") << 360000.0 << "100:00:00";
+    QTest::newRow("unbounded hours") << 445445.0 << "123:44:05";
+    QTest::newRow("forty minutes one") << 2401.0 << "00:40:01";
+    QTest::newRow("not a number") << std::nan("") << "00:00:00";
+}
+
+void TestNumberText::formatDuration() {
+    QFETCH(double, seconds);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatDuration(seconds), expected);
+}
+
+void TestNumberText::formatMoney_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << 0.0 << 1 << "£00.00";
+    QTest::newRow("one and a half") << 1.5 << 1 << "£01.50";
+    QTest::newRow("third decimal shown") << 0.035 << 1 << "£00.035";
+    QTest::newRow("rounded at the last") << 12.3456 << 1 << "£12.346";
+    QTest::newRow("large") << 1234.5 << 1 << "£1234.50";
+    QTest::newRow("no extra") << 123.456 << 0 << "£123.46";
+    QTest::newRow("two extra") << 0.0125 << 2 << "£00.0125";
+    QTest::newRow("negative") << -1.5 << 0 << "£-01.50";
+    QTest::newRow("infinite") << qInf() << 1 << "£00.00";
+}
+
+void TestNumberText::formatMoney() {
+    QFETCH(double, amount);
+    QFETCH(int, extra);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatMoney(amount, extra, QStringLiteral("£")), expected);
+}
+
+void TestNumberText::formatMoneyUnderCommaLocale() {
+    LocaleGuard guard(QStringLiteral("de_DE"));
+    QCOMPARE(FormatMoney(1.5, 1, QStringLiteral("€")), QStringLiteral("€01.50"));
+}
+
+void TestNumberText::defaultNumberTextFollowsLocale() {
+    {
+        LocaleGuard guard(QStringLiteral("de_DE"));
+        QCOMPARE(DefaultNumberText(0.05), QStringLiteral("0,05"));
+        QCOMPARE(DefaultNumberText(12345.5), QStringLiteral("12345,5"));
+    }
+    LocaleGuard guard(QStringLiteral("en_GB"));
+    QCOMPARE(DefaultNumberText(0.05), QStringLiteral("0.05"));
+    QCOMPARE(DefaultNumberText(5400), QStringLiteral("5400"));
+}
+
+void TestNumberText::invariantNumberText_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << 2422.0 << "2422";
+    QTest::newRow("fraction") << 2422.5 << "2422.5";
+    QTest::newRow("small") << 0.83 << "0.83";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("large, no exponent") << 1.0e9 << "1000000000";
+}
+
+void TestNumberText::invariantNumberText() {
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    LocaleGuard guard(QStringLiteral("de_DE"));
+    QCOMPARE(InvariantNumberText(value), expected);
+}
+
+QTEST_GUILESS_MAIN(TestNumberText)
+#include "tst_numbertext.moc"

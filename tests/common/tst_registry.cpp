@@ -1,0 +1,239 @@
+#include "RegistryStore.h"
+#include "TempDataFolder.h"
+#include "cRegistry.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+using namespace Registry;
+
+Q_DECLARE_METATYPE(RegistryValue)
+
+namespace {
+
+RegistryValue readValue(const QString& key, const QString& name, qint32* typeFound = nullptr,
+                        const RegistryValue& fallback = {}) {
+    cRegistry r;
+    r.setClassKey(HKEY_LOCAL_MACHINE);
+    r.setSectionKey(key);
+    r.setValueKey(name);
+    r.setDefault(fallback);
+    r.setValueType(99);
+    RegistryValue v = r.Value();
+    if (typeFound) *typeFound = r.ValueType();
+    return v;
+}
+
+void writeValue(const QString& key, const QString& name, qint32 type, const RegistryValue& value,
+                qint32 root = HKEY_LOCAL_MACHINE) {
+    cRegistry r;
+    r.setClassKey(root);
+    r.setSectionKey(key);
+    r.setValueKey(name);
+    r.setValueType(type);
+    r.setValue(value);
+}
+
+} // namespace
+
+class TestRegistry : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_folder = std::make_unique<TempDataFolder>(); }
+    void cleanup() { m_folder.reset(); }
+
+    void missingValueReturnsDefaultAndKeepsType();
+    void writeThenRead_data();
+    void writeThenRead();
+    void emptyTextIsNotDefault();
+    void expandSzExpandsEnvironment();
+    void dwordTextWritesNothing();
+    void typeZeroRaises();
+    void binaryNeedsBytes();
+    void keysAndNamesIgnoreCase();
+    void keepsFirstSpelling();
+    void unwritableStoreRaises26001();
+    void damagedStoreIsReportedAndKept();
+    void twoProcessesWriteAtOnce();
+
+private:
+    std::unique_ptr<TempDataFolder> m_folder;
+};
+
+void TestRegistry::missingValueReturnsDefaultAndKeepsType() {
+    qint32 type = 0;
+    QCOMPARE(readValue(QStringLiteral("Software\\Nothing"), QStringLiteral("X"), &type), RegistryValue());
+    QCOMPARE(type, 99);
+    QCOMPARE(readValue(QStringLiteral("Software\\Nothing"), QStringLiteral("X"), &type, QStringLiteral("fallback")).toText(),
+             QStringLiteral("fallback"));
+}
+
+void TestRegistry::writeThenRead_data() {
+    QTest::addColumn<qint32>("writeType");
+    QTest::addColumn<RegistryValue>("written");
+    QTest::addColumn<qint32>("storedType");
+    QTest::addColumn<RegistryValue>("readBack");
+    QTest::newRow("plain text") << REG_SZ << RegistryValue("Daytime") << REG_SZ << RegistryValue("Daytime");
+    QTest::newRow("single percent stays sz") << REG_SZ << RegistryValue("50% off") << REG_SZ << RegistryValue("50% off");
+    QTest::newRow("adjacent percents stay sz") << REG_SZ << RegistryValue("a%%b") << REG_SZ << RegistryValue("a%%b");
+    QTest::newRow("number as text") << REG_SZ << RegistryValue(qint32(42)) << REG_SZ << RegistryValue("42");
+    QTest::newRow("dword") << REG_DWORD << RegistryValue(qint32(-5)) << REG_DWORD << RegistryValue(qint32(-5));
+    QTest::newRow("big endian written little endian") << REG_DWORD_BIG_ENDIAN << RegistryValue(qint32(5)) << REG_DWORD
+                                                       << RegistryValue(qint32(5));
+    QTest::newRow("binary") << REG_BINARY << RegistryValue(QByteArray("\x01\x00\xff", 3)) << REG_BINARY
+                            << RegistryValue(QByteArray("\x01\x00\xff", 3));
+    QTest::newRow("unicode text") << REG_SZ << RegistryValue("Grüße £") << REG_SZ << RegistryValue("Grüße £");
+}
+
+void TestRegistry::writeThenRead() {
+    QFETCH(qint32, writeType);
+    QFETCH(RegistryValue, written);
+    QFETCH(qint32, storedType);
+    QFETCH(RegistryValue, readBack);
+    writeValue(QStringLiteral("Software\\Deep\\New\\Path\\"), QStringLiteral("V"), writeType, written);
+    qint32 type = 0;
+    QCOMPARE(readValue(QStringLiteral("Software\\Deep\\New\\Path"), QStringLiteral("V"), &type), readBack);
+    QCOMPARE(type, storedType);
+    QVERIFY(RegistryStore::current().keyExists(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Deep")));
+}
+
+void TestRegistry::emptyTextIsNotDefault() {
+    writeValue(QStringLiteral("Software\\K"), QStringLiteral("Empty"), REG_SZ, QString());
+    const RegistryValue v = readValue(QStringLiteral("Software\\K"), QStringLiteral("Empty"), nullptr, QStringLiteral("dflt"));
+    QCOMPARE(v.kind(), RegistryValue::Kind::Text);
+    QCOMPARE(v.toText(), QString());
+}
+
+void TestRegistry::expandSzExpandsEnvironment() {
+    qputenv("LT_TEST_TEMP", "/var/tmp");
+    writeValue(QStringLiteral("Software\\K"), QStringLiteral("Path"), REG_SZ,
+               QStringLiteral("%LT_TEST_TEMP%\\log.dat %NO_SUCH_NAME_X%"));
+    qint32 type = 0;
+    QCOMPARE(readValue(QStringLiteral("Software\\K"), QStringLiteral("Path"), &type).toText(),
+             QStringLiteral("/var/tmp\\log.dat %NO_SUCH_NAME_X%"));
+    QCOMPARE(type, REG_EXPAND_SZ);
+}
+
+void TestRegistry::dwordTextWritesNothing() {
+    writeValue(QStringLiteral("Software\\K"), QStringLiteral("D"), REG_DWORD, QStringLiteral("123"));
+    QVERIFY(!RegistryStore::current().value(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"), QStringLiteral("D")));
+}
+
+void TestRegistry::typeZeroRaises() {
+    try {
+        writeValue(QStringLiteral("Software\\K"), QStringLiteral("Z"), REG_NONE, QStringLiteral("x"));
+        QFAIL("no error raised");
+    } catch (const RegistryError& e) {
+        QCOMPARE(e.number(), kErrWriteFailed);
+        QCOMPARE(e.number(), -2147194455);
+        QCOMPARE(e.description(),
+                 QStringLiteral("Failed to set registry value Key: '-2147483646',Section: 'Software\\K',Key: 'Z' to value: 'x'"));
+        QVERIFY(e.source().endsWith(QStringLiteral(".cRegistry")));
+    }
+}
+
+void TestRegistry::binaryNeedsBytes() {
+    try {
+        writeValue(QStringLiteral("Software\\K"), QStringLiteral("B"), REG_BINARY, QStringLiteral("text"));
+        QFAIL("no error raised");
+    } catch (const RegistryError& e) {
+        QCOMPARE(e.number(), kErrKeyNotWritable);
+        QCOMPARE(e.description(), QString());
+    }
+}
+
+void TestRegistry::keysAndNamesIgnoreCase() {
+    writeValue(QStringLiteral("Software\\Brindle\\Linktally\\Default\\ISP Charges"), QStringLiteral("FreeTimeLeft"),
+               REG_SZ, QStringLiteral("3600"));
+    QCOMPARE(readValue(QStringLiteral("SOFTWARE\\brindle\\LINKTALLY\\default\\ISP charges"), QStringLiteral("freetimeleft")).toText(),
+             QStringLiteral("3600"));
+    writeValue(QStringLiteral("Software\\ÄPFEL"), QStringLiteral("Größe"), REG_SZ, QStringLiteral("1"));
+    QCOMPARE(readValue(QStringLiteral("software\\äpfel"), QStringLiteral("GRÖSSE")).toText(), QString());
+    QCOMPARE(readValue(QStringLiteral("software\\äpfel"), QStringLiteral("GRÖßE")).toText(), QStringLiteral("1"));
+}
+
+void TestRegistry::keepsFirstSpelling() {
+    writeValue(QStringLiteral("Software\\MixedCase"), QStringLiteral("LastReset"), REG_SZ, QStringLiteral("1"));
+    writeValue(QStringLiteral("software\\mixedcase"), QStringLiteral("lastreset"), REG_SZ, QStringLiteral("2"));
+    RegistryStore& store = RegistryStore::current();
+    QCOMPARE(store.subKeys(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE")), QStringList{QStringLiteral("MixedCase")});
+    const auto values = store.values(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\MixedCase"));
+    QCOMPARE(values.size(), 1);
+    QCOMPARE(values.first().name, QStringLiteral("LastReset"));
+    QCOMPARE(cRegistry::decode(values.first().type, values.first().data).toText(), QStringLiteral("2"));
+}
+
+void TestRegistry::unwritableStoreRaises26001() {
+    writeValue(QStringLiteral("Software\\K"), QStringLiteral("A"), REG_SZ, QStringLiteral("before"));
+    qputenv("LINKTALLY_REGISTRY_READONLY", "1");
+    auto restore = qScopeGuard([] { qunsetenv("LINKTALLY_REGISTRY_READONLY"); });
+    QCOMPARE(readValue(QStringLiteral("Software\\K"), QStringLiteral("A")).toText(), QStringLiteral("before"));
+    try {
+        writeValue(QStringLiteral("Software\\Brindle\\Linktally\\"), QStringLiteral("NumOfProfiles"), REG_SZ,
+                   QStringLiteral("1"));
+        QFAIL("no error raised");
+    } catch (const RegistryError& e) {
+        QCOMPARE(e.number(), 26001);
+        QVERIFY2(e.description().contains(QStringLiteral("Key: '-2147483646'")), qPrintable(e.description()));
+    }
+}
+
+void TestRegistry::damagedStoreIsReportedAndKept() {
+    const QString file = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
+    QByteArray garbage(8192, 'x');
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+    RegistryStore& store = RegistryStore::current();
+    QVERIFY(store.healthError().contains(file));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, writeValue(QStringLiteral("Software\\K"), QStringLiteral("A"), REG_SZ,
+                                                        QStringLiteral("x")));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), garbage);
+}
+
+void TestRegistry::twoProcessesWriteAtOnce() {
+    // This test program, started twice with a role, writes 200 values each.
+    if (qEnvironmentVariableIsSet("LT_REGISTRY_WRITER")) return;
+    RegistryStore::current(); // the store exists and is in WAL mode before the writers start
+    QList<QProcess*> writers;
+    for (const char* role : {"a", "b"}) {
+        auto* p = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LT_REGISTRY_WRITER"), QString::fromLatin1(role));
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("writeMany")});
+        writers << p;
+    }
+    for (QProcess* p : writers) {
+        QVERIFY(p->waitForFinished(120000));
+        QCOMPARE(p->exitCode(), 0);
+    }
+    for (const char* role : {"a", "b"})
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(readValue(QStringLiteral("Software\\Writers\\") + QLatin1String(role), QString::number(i)).toText(),
+                     QString::number(i));
+}
+
+// Entry for the writer processes of twoProcessesWriteAtOnce.
+static int writeMany() {
+    const QString role = qEnvironmentVariable("LT_REGISTRY_WRITER");
+    for (int i = 0; i < 200; ++i)
+        writeValue(QStringLiteral("Software\\Writers\\") + role, QString::number(i), REG_SZ, QString::number(i));
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("LT_REGISTRY_WRITER")) return writeMany();
+    TestRegistry test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_registry.moc"
