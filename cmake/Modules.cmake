@@ -30,3 +30,29 @@ function(lt_tests)
       LABELS "${T_LABELS}")
   endforeach()
 endfunction()
+
+# Adds every direct sub-folder that has a CMakeLists.txt. Targets may link
+# to targets of folders added later: CMake resolves them at generation.
+macro(lt_add_subfolders)
+  file(GLOB _children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _children)
+  foreach(_child ${_children})
+    if(IS_DIRECTORY ${_child} AND EXISTS ${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endmacro()
+
+# Every bench_*.cpp in the calling folder becomes one benchmark program
+# (Google Benchmark), run by `make bench`, not by the tests.
+function(lt_benchmarks)
+  cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
+  foreach(bench_source ${benches})
+    get_filename_component(bench_name ${bench_source} NAME_WE)
+    add_executable(${bench_name} ${bench_source})
+    target_link_libraries(${bench_name} PRIVATE ${B_LIBS} benchmark::benchmark)
+    set_target_properties(${bench_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  endforeach()
+endfunction()

@@ -1,1 +1,82 @@
-// settings placeholder
+#include "Settings.h"
+
+#include "NumberText.h"
+#include "SettingsPaths.h"
+#include "cRegistry.h"
+
+#include <cmath>
+
+using namespace Registry;
+
+RegistryValue ReadRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
+                                qint32 root) {
+    cRegistry registry;
+    registry.setClassKey(root);
+    registry.setSectionKey(keyPath);
+    registry.setValueKey(valueName);
+    registry.setValueType(valueType);
+    return registry.Value();
+}
+
+void WriteRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
+                        const RegistryValue& value, qint32 root) {
+    cRegistry registry;
+    registry.setClassKey(root);
+    registry.setSectionKey(keyPath);
+    registry.setValueKey(valueName);
+    registry.setValueType(valueType);
+    registry.setValue(value);
+}
+
+SettingDefault::SettingDefault(double number) : m_text(NumberText::DefaultNumberText(number)) {}
+
+SettingDefault SettingDefault::date(double dayNumber) {
+    SettingDefault d;
+    d.m_text = QString::number(qint64(std::round(NumberText::finiteOrZero(dayNumber))));
+    return d;
+}
+
+QString Settings::ReadProgramSetting(const QString& valueName, const QString& defaultText) {
+    const QString text = ReadRegistryValue(SettingsPaths::programKey(), valueName, REG_SZ).toText();
+    if (!text.isEmpty()) return text;
+    WriteProgramSetting(valueName, defaultText);
+    return defaultText;
+}
+
+void Settings::WriteProgramSetting(const QString& valueName, const QString& text) {
+    WriteRegistryValue(SettingsPaths::programKey(), valueName, REG_SZ, text);
+}
+
+QString Settings::profileKey(const QString& profileName) { return SettingsPaths::programKey() + profileName; }
+
+QString Settings::profileKey() const { return profileKey(m_profile); }
+
+QString Settings::sectionKey(const QString& profileName, const QString& section) const {
+    return profileKey(profileName) + u'\\' + section;
+}
+
+QString Settings::ReadProfileSetting(const QString& section, const QString& valueName,
+                                     const SettingDefault& defaultValue) {
+    const QString base = ReadRegistryValue(profileKey(), QStringLiteral("Base"), REG_SZ).toText();
+    QString text;
+    if (section.toLower() == u"cumulativetotal" || base.isEmpty()) {
+        text = ReadRegistryValue(sectionKey(m_profile, section), valueName, REG_SZ).toText();
+    } else {
+        text = ReadRegistryValue(sectionKey(base, section), valueName, REG_SZ).toText();
+        if (!text.isEmpty()) SaveProfileSetting(section, valueName, text);
+    }
+    if (text.isEmpty()) {
+        text = defaultValue.text();
+        SaveProfileSetting(section, valueName, text);
+    }
+    return text;
+}
+
+double Settings::ReadProfileNumber(const QString& section, const QString& valueName,
+                                   const SettingDefault& defaultValue) {
+    return NumberText::ParseStoredNumber(ReadProfileSetting(section, valueName, defaultValue));
+}
+
+void Settings::SaveProfileSetting(const QString& section, const QString& valueName, const QString& text) {
+    WriteRegistryValue(sectionKey(m_profile, section), valueName, REG_SZ, text);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "RegistryTypes.h"
+#include "RegistryValue.h"
+
+#include <QString>
+
+// Reads one registry value through a fresh cRegistry (HKEY_LOCAL_MACHINE
+// unless a root is given); a missing value reads as empty. Never raises.
+RegistryValue ReadRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
+                                qint32 root = Registry::HKEY_LOCAL_MACHINE);
+// Writes one registry value; raises RegistryError when the write fails.
+void WriteRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
+                        const RegistryValue& value, qint32 root = Registry::HKEY_LOCAL_MACHINE);
+
+// The default of a profile setting and the text it is written back as: a
+// text as it stands, a number in the system's number form, a date as its
+// whole day number.
+class SettingDefault {
+public:
+    SettingDefault(const QString& text) : m_text(text) {}
+    SettingDefault(const char* text) : m_text(QString::fromUtf8(text)) {}
+    SettingDefault(double number);
+    SettingDefault(int number) : SettingDefault(double(number)) {}
+    static SettingDefault date(double dayNumber);
+
+    QString text() const { return m_text; }
+
+private:
+    SettingDefault() = default;
+    QString m_text;
+};
+
+// The settings routines of the program key and of the profile in use.
+class Settings {
+public:
+    explicit Settings(const QString& currentProfile = QString()) : m_profile(currentProfile) {}
+
+    void setCurrentProfile(const QString& name) { m_profile = name; }
+    QString currentProfile() const { return m_profile; }
+
+    // A program value (REG_SZ in the program key); an empty one is replaced
+    // by the default, which is written back.
+    QString ReadProgramSetting(const QString& valueName, const QString& defaultText);
+    void WriteProgramSetting(const QString& valueName, const QString& text);
+
+    // A setting of the profile in use, through its Base profile until the
+    // first load; a missing or empty value reads as the default, which is
+    // written into the profile's own key. Cumulative totals never come from
+    // the base. Raises RegistryError only when writing back fails.
+    QString ReadProfileSetting(const QString& section, const QString& valueName,
+                               const SettingDefault& defaultValue);
+    // ParseStoredNumber of ReadProfileSetting.
+    double ReadProfileNumber(const QString& section, const QString& valueName,
+                             const SettingDefault& defaultValue);
+    // Writes REG_SZ text into the profile's own section key.
+    void SaveProfileSetting(const QString& section, const QString& valueName, const QString& text);
+
+    // "Software\Brindle\Linktally\" + profile name.
+    QString profileKey() const;
+    static QString profileKey(const QString& profileName);
+
+private:
+    QString sectionKey(const QString& profileName, const QString& section) const;
+
+    QString m_profile;
+};
