@@ -1,0 +1,24 @@
+#include "CombinedLineSource.h"
+
+CombinedLineSource::CombinedLineSource(std::vector<std::unique_ptr<LineSource>> parts)
+    : m_parts(std::move(parts)) {}
+
+LineSnapshot CombinedLineSource::snapshot() {
+    LineSnapshot combined;
+    m_listedBy.clear();
+    for (const std::unique_ptr<LineSource>& part : m_parts) {
+        const LineSnapshot s = part->snapshot();
+        combined.connected = combined.connected || s.connected;
+        if (!s.listReadable) continue;
+        combined.listReadable = true;
+        for (const LineConnection& c : s.connections) {
+            combined.connections.append(c);
+            m_listedBy.insert(c.handle, part.get());
+        }
+    }
+    return combined;
+}
+
+void CombinedLineSource::hangUp(const LineConnection& connection) {
+    if (LineSource* part = m_listedBy.value(connection.handle)) part->hangUp(connection);
+}

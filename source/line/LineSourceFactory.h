@@ -1,0 +1,17 @@
+#pragma once
+
+#include "LineSource.h"
+
+#include <QDBusConnection>
+
+#include <memory>
+
+// The line source the environment variable LINKTALLY_LINE asks for:
+//   ppp             the pppd processes and ppp interfaces alone;
+//   networkmanager  NetworkManager's dial-up connections, plus any pppd that
+//                   NetworkManager did not start (run by hand or by a dialler);
+//   auto (default, and any other value)
+//                   networkmanager when NetworkManager is on the system bus
+//                   at start, else ppp.
+std::unique_ptr<LineSource> createLineSource();
+std::unique_ptr<LineSource> createLineSource(const QString& choice, const QDBusConnection& bus);

@@ -1,0 +1,108 @@
+#include "NetworkManagerLineSource.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
+const QString kManagerInterface = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kActiveInterface = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
+const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+const QStringList kDialUpTypes = {QStringLiteral("gsm"), QStringLiteral("cdma"), QStringLiteral("pppoe"),
+                                  QStringLiteral("bluetooth")};
+
+// NMActiveConnectionState
+constexpr uint kActivating = 1;
+constexpr uint kActivated = 2;
+
+// The first argument of a reply, unwrapped from a D-Bus variant if need be.
+QVariant firstArgument(const QDBusMessage& reply) {
+    const QVariant argument = reply.arguments().value(0);
+    if (argument.metaType() == QMetaType::fromType<QDBusVariant>())
+        return qvariant_cast<QDBusVariant>(argument).variant();
+    return argument;
+}
+
+// Demarshals `value` only when it carries exactly the expected D-Bus type.
+template <typename T> bool demarshal(const QVariant& value, const char* signature, T& into) {
+    if (value.metaType() != QMetaType::fromType<QDBusArgument>()) return false;
+    const QDBusArgument argument = qvariant_cast<QDBusArgument>(value);
+    if (argument.currentSignature() != QLatin1StringView(signature)) return false;
+    argument >> into;
+    return true;
+}
+
+} // namespace
+
+NetworkManagerLineSource::NetworkManagerLineSource(const QDBusConnection& bus, int timeoutMs)
+    : m_bus(bus)
+    , m_timeoutMs(timeoutMs) {}
+
+LineSnapshot NetworkManagerLineSource::snapshot() {
+    const QDeadlineTimer deadline(m_timeoutMs);
+    LineSnapshot s;
+    QStringList paths;
+    if (!readActiveConnectionPaths(paths, deadline)) return s;
+    for (const QString& path : paths) addIfDialUp(path, deadline, s);
+    if (deadline.hasExpired()) return LineSnapshot(); // part of the list is missing: not readable
+    s.listReadable = true;
+    return s;
+}
+
+bool NetworkManagerLineSource::readActiveConnectionPaths(QStringList& into, const QDeadlineTimer& deadline) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kPropertiesInterface,
+                                                       QStringLiteral("Get"));
+    call << kManagerInterface << QStringLiteral("ActiveConnections");
+    const QDBusMessage reply = callWithin(call, deadline);
+    QList<QDBusObjectPath> paths;
+    if (reply.type() != QDBusMessage::ReplyMessage || !demarshal(firstArgument(reply), "ao", paths)) return false;
+    for (const QDBusObjectPath& path : paths) into.append(path.path());
+    return true;
+}
+
+// An active connection that has gone since the list was read is skipped.
+void NetworkManagerLineSource::addIfDialUp(const QString& path, const QDeadlineTimer& deadline,
+                                           LineSnapshot& into) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, path, kPropertiesInterface, QStringLiteral("GetAll"));
+    call << kActiveInterface;
+    const QDBusMessage reply = callWithin(call, deadline);
+    QVariantMap properties;
+    if (reply.type() != QDBusMessage::ReplyMessage || !demarshal(reply.arguments().value(0), "a{sv}", properties))
+        return;
+    const uint state = properties.value(QStringLiteral("State")).toUInt();
+    if (!kDialUpTypes.contains(properties.value(QStringLiteral("Type")).toString()) ||
+        (state != kActivating && state != kActivated))
+        return;
+    into.connections.append({path, properties.value(QStringLiteral("Id")).toString()});
+    if (state == kActivated) into.connected = true;
+}
+
+void NetworkManagerLineSource::hangUp(const LineConnection& connection) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kManagerInterface,
+                                                       QStringLiteral("DeactivateConnection"));
+    call << QVariant::fromValue(QDBusObjectPath(connection.handle));
+    callWithin(call, QDeadlineTimer(m_timeoutMs));
+}
+
+bool NetworkManagerLineSource::isRunningOn(const QDBusConnection& bus, int timeoutMs) {
+    if (!bus.isConnected()) return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("NameHasOwner"));
+    call << kService;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+}
+
+QDBusMessage NetworkManagerLineSource::callWithin(const QDBusMessage& call, const QDeadlineTimer& deadline) {
+    const qint64 left = deadline.remainingTime();
+    if (left == 0 || !m_bus.isConnected()) return QDBusMessage(); // reads as a failed call
+    return m_bus.call(call, QDBus::Block, int(qMax<qint64>(1, left)));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "LineSource.h"
+
+#include <QString>
+
+// The dial-up line as the pppd daemons and the kernel's ppp interfaces show it.
+//
+// Connection list: every running process whose /proc/PID/comm is "pppd", in
+// pid order. A process that is gone by the time its files are read, and a
+// zombie (empty command line), is not listed. The entry name is the word
+// after the first "call" or "linkname" on its command line, else its tty (an
+// argument under /dev/ or a bare tty name such as ttyS0), else "pppd" and the
+// pid ("pppd 4711"). The handle is the pid.
+//
+// "Connected": some interface whose name starts with "ppp" is up and running
+// (IFF_UP and IFF_RUNNING). On the real root this comes from getifaddrs(),
+// which sees the network namespace of the calling thread. Below any other
+// root the interfaces are read from <root>/sys/class/net/<name>/: the hex
+// `flags` must carry IFF_UP, and the link is running when `operstate` is
+// "up", or "unknown" with `carrier` "1" (the kernel never shows IFF_RUNNING
+// in sysfs; TUN and ppp links report operstate "unknown").
+//
+// A test tree therefore looks like
+//   <root>/proc/<pid>/comm       "pppd\n"
+//   <root>/proc/<pid>/cmdline    "/usr/sbin/pppd\0call\0myisp\0"
+//   <root>/sys/class/net/ppp0/{flags,operstate,carrier}
+//
+// NetworkManager runs pppd for its own mobile broadband and PPPoE
+// connections and marks them with "ipparam /org/freedesktop/NetworkManager/...".
+// When NetworkManager's connections are listed from the bus as well, those
+// pppds are left out (PppdChoice::NotNetworkManagers) so that no connection
+// counts twice; "connected" then needs one of the remaining pppds listed.
+class PppLineSource : public LineSource {
+public:
+    enum class PppdChoice { All, NotNetworkManagers };
+
+    explicit PppLineSource(const QString& root = QStringLiteral("/"), PppdChoice choice = PppdChoice::All);
+
+    LineSnapshot snapshot() override;
+    // SIGTERM to the pppd, after checking that the pid still belongs to a
+    // pppd. Below a test root there is no real process to signal: nothing.
+    void hangUp(const LineConnection& connection) override;
+
+    // The entry name for a pppd with this command line (arguments without
+    // the program name).
+    static QString entryNameFor(const QStringList& arguments, qint64 pid);
+    static bool startedByNetworkManager(const QStringList& arguments);
+
+private:
+    bool readConnections(QList<LineConnection>& into) const;
+    bool someUpPppInterface() const;
+    bool someUpPppInterfaceInSysfs() const;
+
+    QString m_root;
+    bool m_realRoot;
+    PppdChoice m_choice;
+};
