@@ -13,7 +13,7 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -197,14 +197,14 @@ void PppLineSource::hangUp(const LineConnection& connection) {
     if (!m_realRoot || pid <= 0) return;
     // Hold the process by a pidfd while checking its name, so that a pid
     // reused by another program in the meantime is never signalled.
-    const int pidfd = ::pidfd_open(pid_t(pid), 0);
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
     if (pidfd < 0 && errno != ENOSYS) return;
     const int procFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool stillPppd = procFd >= 0 && isPppd(procFd, long(pid));
     if (procFd >= 0) ::close(procFd);
     if (stillPppd) {
         if (pidfd >= 0)
-            ::pidfd_send_signal(pidfd, SIGTERM, nullptr, 0);
+            ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0);
         else
             ::kill(pid_t(pid), SIGTERM);
     }

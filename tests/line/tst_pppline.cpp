@@ -1,0 +1,301 @@
+// The ppp line source and the line queries against made-up /proc and /sys
+// trees: what is listed, what each query answers in each detection mode, and
+// how a whole dial reads tick by tick.
+#include "DetectConnection.h"
+#include "PppLineSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A root folder with proc/<pid>/{comm,cmdline} and sys/class/net/<if>/.
+class FakeLineTree {
+public:
+    FakeLineTree() { QDir(m_dir.path()).mkpath(QStringLiteral("proc")); }
+
+    QString root() const { return m_dir.path(); }
+
+    // "pid comm argv0 args...": a process. "pid comm ": a zombie (empty
+    // command line). "pid comm": one that ended after its name was read.
+    // "pid": one that ended after /proc was listed.
+    void addProcess(const QString& description) {
+        const QStringList words = description.split(u' ');
+        const QString folder = procFolder(words.at(0));
+        QDir().mkpath(folder);
+        if (words.size() > 1) write(folder + QStringLiteral("/comm"), words.at(1).toUtf8() + '\n');
+        if (words.size() < 3) return;
+        const QString argv = words.mid(2).join(u'\0');
+        write(folder + QStringLiteral("/cmdline"), argv.isEmpty() ? QByteArray() : (argv + u'\0').toUtf8());
+    }
+    void removeProcess(const QString& pid) { QDir(procFolder(pid)).removeRecursively(); }
+
+    // "name flags operstate carrier", as the kernel shows them in sysfs.
+    void setInterface(const QString& description) {
+        const QStringList words = description.split(u' ');
+        const QString folder = m_dir.filePath(QStringLiteral("sys/class/net/") + words.at(0));
+        QDir().mkpath(folder);
+        write(folder + QStringLiteral("/flags"), words.at(1).toUtf8() + '\n');
+        write(folder + QStringLiteral("/operstate"), words.at(2).toUtf8() + '\n');
+        write(folder + QStringLiteral("/carrier"), words.at(3).toUtf8() + '\n');
+    }
+
+    void removeProcFolder() { QDir(m_dir.filePath(QStringLiteral("proc"))).removeRecursively(); }
+
+private:
+    QString procFolder(const QString& pid) const { return m_dir.filePath(QStringLiteral("proc/") + pid); }
+    static void write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+const QString kInit = QStringLiteral("1 systemd /sbin/init");
+const QString kShell = QStringLiteral("880 bash -bash");
+const QString kMyIsp = QStringLiteral("4711 pppd /usr/sbin/pppd call myisp");
+const QString kOther = QStringLiteral("900 pppd /usr/sbin/pppd /dev/ttyUSB0 115200 linkname other");
+const QString kPppUp = QStringLiteral("ppp0 0x1091 unknown 1");
+const QString kPppDown = QStringLiteral("ppp0 0x1090 down 0");
+
+QStringList listed(const LineSnapshot& s) {
+    QStringList lines;
+    for (const LineConnection& c : s.connections) lines.append(c.handle + u' ' + c.entryName);
+    return lines;
+}
+
+// The line states the query tables start from.
+void buildTree(FakeLineTree& tree, const QString& state) {
+    if (state == QLatin1StringView("unreadable")) {
+        tree.removeProcFolder();
+        tree.setInterface(kPppUp);
+        return;
+    }
+    tree.addProcess(kInit);
+    if (state != QLatin1StringView("none")) tree.addProcess(kMyIsp);
+    if (state.startsWith(QLatin1StringView("two"))) tree.addProcess(kOther);
+    if (state == QLatin1StringView("established") || state == QLatin1StringView("two, one up"))
+        tree.setInterface(kPppUp);
+}
+
+} // namespace
+
+class TestPppLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void snapshotReadsTree_data();
+    void snapshotReadsTree();
+    void entryName_data();
+    void entryName();
+    void networkManagersPppdsLeftOutWhenAsked();
+    void queries_data();
+    void queries();
+    void dialTickByTick_data();
+    void dialTickByTick();
+    void oneTickReadsTheLineOnce();
+};
+
+void TestPppLine::snapshotReadsTree_data() {
+    QTest::addColumn<QStringList>("processes");
+    QTest::addColumn<QStringList>("interfaces");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("connected");
+
+    const QString eth0 = QStringLiteral("eth0 0x1003 up 1");
+    QTest::newRow("no pppd") << QStringList{kInit, kShell} << QStringList{eth0} << QStringList{} << false;
+    QTest::newRow("only look-alike names")
+        << QStringList{kInit, QStringLiteral("300 pppdump pppdump call x"), QStringLiteral("301 pppd-helper a")}
+        << QStringList{} << QStringList{} << false;
+    QTest::newRow("one dialling") << QStringList{kInit, kMyIsp} << QStringList{eth0}
+                                  << QStringList{QStringLiteral("4711 myisp")} << false;
+    QTest::newRow("one established") << QStringList{kInit, kMyIsp} << QStringList{eth0, kPppUp}
+                                     << QStringList{QStringLiteral("4711 myisp")} << true;
+    QTest::newRow("link down, pppd still there") << QStringList{kMyIsp} << QStringList{kPppDown}
+                                                 << QStringList{QStringLiteral("4711 myisp")} << false;
+    QTest::newRow("up without carrier") << QStringList{kMyIsp}
+                                        << QStringList{QStringLiteral("ppp0 0x1091 unknown 0")}
+                                        << QStringList{QStringLiteral("4711 myisp")} << false;
+    QTest::newRow("operstate up") << QStringList{kMyIsp} << QStringList{QStringLiteral("ppp0 0x1091 up 1")}
+                                  << QStringList{QStringLiteral("4711 myisp")} << true;
+    QTest::newRow("running but not up") << QStringList{kMyIsp}
+                                        << QStringList{QStringLiteral("ppp0 0x1090 unknown 1")}
+                                        << QStringList{QStringLiteral("4711 myisp")} << false;
+    QTest::newRow("two, numeric pid order")
+        << QStringList{kMyIsp, kOther, kShell} << QStringList{QStringLiteral("ppp1 0x1091 unknown 1")}
+        << QStringList{QStringLiteral("900 other"), QStringLiteral("4711 myisp")} << true;
+    QTest::newRow("pppds that vanished between listing and reading")
+        << QStringList{QStringLiteral("4000"), QStringLiteral("4001 pppd"), kMyIsp} << QStringList{}
+        << QStringList{QStringLiteral("4711 myisp")} << false;
+    QTest::newRow("zombie pppd") << QStringList{QStringLiteral("4000 pppd ")} << QStringList{} << QStringList{}
+                                 << false;
+    QTest::newRow("ppp link of something else")
+        << QStringList{kInit} << QStringList{kPppUp} << QStringList{} << true;
+    QTest::newRow("NetworkManager's pppd counts when NetworkManager isn't asked")
+        << QStringList{QStringLiteral("512 pppd /usr/sbin/pppd nodetach ipparam "
+                                      "/org/freedesktop/NetworkManager/PPP/3 plugin nm-pppd-plugin.so")}
+        << QStringList{kPppUp} << QStringList{QStringLiteral("512 pppd 512")} << true;
+}
+
+void TestPppLine::snapshotReadsTree() {
+    QFETCH(QStringList, processes);
+    QFETCH(QStringList, interfaces);
+    FakeLineTree tree;
+    for (const QString& p : processes) tree.addProcess(p);
+    for (const QString& i : interfaces) tree.setInterface(i);
+
+    const LineSnapshot s = PppLineSource(tree.root()).snapshot();
+    QVERIFY(s.listReadable);
+    QTEST(listed(s), "expected");
+    QTEST(s.connected, "connected");
+}
+
+void TestPppLine::entryName_data() {
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("call") << "call myisp" << "myisp";
+    QTest::newRow("linkname") << "/dev/ttyS0 38400 linkname work" << "work";
+    QTest::newRow("first of call and linkname") << "linkname first call second" << "first";
+    QTest::newRow("call without a name") << "/dev/ttyS1 call" << "/dev/ttyS1";
+    QTest::newRow("device path") << "/dev/ttyUSB0 460800 crtscts" << "/dev/ttyUSB0";
+    QTest::newRow("bare tty name") << "115200 ttyACM0 defaultroute" << "ttyACM0";
+    QTest::newRow("bluetooth serial") << "rfcomm0 noauth" << "rfcomm0";
+    QTest::newRow("file arguments are not the tty") << "logfile /dev/null file /dev/options ttyS2" << "ttyS2";
+    QTest::newRow("nothing to go by") << "pty ssh-tunnel noauth" << "pppd 321";
+    QTest::newRow("no arguments") << "" << "pppd 321";
+}
+
+void TestPppLine::entryName() {
+    QFETCH(QString, arguments);
+    QTEST(PppLineSource::entryNameFor(arguments.split(u' ', Qt::SkipEmptyParts), 321), "expected");
+}
+
+void TestPppLine::networkManagersPppdsLeftOutWhenAsked() {
+    FakeLineTree tree;
+    tree.addProcess(QStringLiteral("512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/3"));
+    tree.setInterface(kPppUp);
+    PppLineSource own(tree.root(), PppLineSource::PppdChoice::NotNetworkManagers);
+
+    LineSnapshot s = own.snapshot();
+    QVERIFY(s.listReadable);
+    QVERIFY(s.connections.isEmpty());
+    QVERIFY2(!s.connected, "NetworkManager's own link must not be counted by the pppd side");
+
+    tree.addProcess(QStringLiteral("600 pppd pppd ipparam home call myisp"));
+    s = own.snapshot();
+    QCOMPARE(listed(s), QStringList{QStringLiteral("600 myisp")});
+    QVERIFY(s.connected);
+}
+
+void TestPppLine::queries_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("connectedSeen");
+    QTest::addColumn<bool>("isConnected");
+    QTest::addColumn<bool>("hasOne");
+    QTest::addColumn<bool>("isDialling");
+    QTest::addColumn<bool>("shouldTime");
+    QTest::addColumn<QString>("name");
+
+    const QString none, myisp = QStringLiteral("myisp"), other = QStringLiteral("other");
+    //                                          state          mode seen   conn   one    dial   time
+    QTest::newRow("nothing listed") << "none" << 1 << false << false << false << false << false << none;
+    QTest::newRow("dialling, mode 1") << "dialling" << 1 << false << false << true << true << true << myisp;
+    QTest::newRow("dialling, mode 2") << "dialling" << 2 << false << false << true << true << false << myisp;
+    QTest::newRow("dialling, mode 3") << "dialling" << 3 << false << false << true << true << true << myisp;
+    QTest::newRow("dialling, mode 0 as 2") << "dialling" << 0 << false << false << true << true << false << myisp;
+    QTest::newRow("dialling, mode 7 as 2") << "dialling" << 7 << false << false << true << true << false << myisp;
+    QTest::newRow("still listed after a full connection, mode 1")
+        << "dialling" << 1 << true << false << true << false << false << myisp;
+    QTest::newRow("established, mode 1") << "established" << 1 << true << true << true << false << true << myisp;
+    QTest::newRow("established, mode 2") << "established" << 2 << false << true << true << false << true << myisp;
+    QTest::newRow("two dialling, mode 3") << "two dialling" << 3 << false << false << false << false << false
+                                          << other;
+    QTest::newRow("two dialling, mode 1") << "two dialling" << 1 << false << false << false << false << false
+                                          << other;
+    QTest::newRow("two, one up, mode 2") << "two, one up" << 2 << false << true << false << false << true << other;
+    QTest::newRow("list unreadable, link up, mode 1")
+        << "unreadable" << 1 << false << true << false << false << true << none;
+    QTest::newRow("list unreadable, link up, mode 3")
+        << "unreadable" << 3 << false << true << false << false << true << none;
+}
+
+void TestPppLine::queries() {
+    QFETCH(QString, state);
+    QFETCH(int, mode);
+    QFETCH(bool, connectedSeen);
+    FakeLineTree tree;
+    buildTree(tree, state);
+    PppLineSource source(tree.root());
+    DetectConnection detect(source);
+    detect.ConnectedSeen = connectedSeen;
+    detect.beginTick();
+
+    QTEST(detect.IsConnected(), "isConnected");
+    QTEST(detect.HasOneRasConnection(), "hasOne");
+    QTEST(detect.IsDialling(), "isDialling");
+    QTEST(detect.ShouldTime(mode), "shouldTime");
+    QTEST(detect.GetConnectionName(), "name");
+}
+
+void TestPppLine::dialTickByTick_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("timed"); // per tick: dialling, up, link dropped, pppd gone, dialling again
+
+    QTest::newRow("mode 1: from dialling, no re-dial after the drop") << 1 << "TTFFT";
+    QTest::newRow("mode 2: only while up") << 2 << "FTFFF";
+    QTest::newRow("mode 3: while listed, until the link has been up and dropped") << 3 << "TTFFT";
+}
+
+// Each tick follows the metering tick's order: take a fresh look, note a full
+// connection, decide on timing, forget it once the list isn't exactly one.
+void TestPppLine::dialTickByTick() {
+    QFETCH(int, mode);
+    FakeLineTree tree;
+    tree.addProcess(kInit);
+    PppLineSource source(tree.root());
+    DetectConnection detect(source);
+    QString timed;
+    auto tick = [&] {
+        detect.beginTick();
+        if (detect.IsConnected()) detect.ConnectedSeen = true;
+        timed += detect.ShouldTime(mode) ? u'T' : u'F';
+        if (!detect.HasOneRasConnection()) detect.ConnectedSeen = false;
+    };
+
+    tree.addProcess(kMyIsp);
+    tick();
+    tree.setInterface(kPppUp);
+    tick();
+    tree.setInterface(kPppDown);
+    tick();
+    tree.removeProcess(QStringLiteral("4711"));
+    tick();
+    tree.addProcess(kMyIsp);
+    tick();
+    QTEST(timed, "timed");
+}
+
+void TestPppLine::oneTickReadsTheLineOnce() {
+    FakeLineTree tree;
+    tree.addProcess(kMyIsp);
+    PppLineSource source(tree.root());
+    DetectConnection detect(source);
+
+    detect.beginTick();
+    QVERIFY(detect.HasOneRasConnection());
+    tree.removeProcess(QStringLiteral("4711"));
+    QVERIFY2(detect.IsDialling(), "answers within one tick come from the tick's one look at the line");
+    QCOMPARE(detect.GetConnectionName(), QStringLiteral("myisp"));
+
+    detect.beginTick();
+    QVERIFY(!detect.HasOneRasConnection());
+    QCOMPARE(detect.GetConnectionName(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestPppLine)
+#include "tst_pppline.moc"
