@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A root folder with proc/<pid>/{comm,cmdline} and sys/class/net/<if>/.
+class FakeLineTree {
+public:
+    FakeLineTree() { QDir(m_dir.path()).mkpath(QStringLiteral("proc")); }
+
+    QString root() const { return m_dir.path(); }
+
+    // "pid comm argv0 args...": a process. "pid comm ": a zombie (empty
+    // command line). "pid comm": one that ended after its name was read.
+    // "pid": one that ended after /proc was listed.
+    void addProcess(const QString& description) {
+        const QStringList words = description.split(u' ');
+        const QString folder = procFolder(words.at(0));
+        QDir().mkpath(folder);
+        if (words.size() > 1) write(folder + QStringLiteral("/comm"), words.at(1).toUtf8() + '\n');
+        if (words.size() < 3) return;
+        const QString argv = words.mid(2).join(u'\0');
+        write(folder + QStringLiteral("/cmdline"), argv.isEmpty() ? QByteArray() : (argv + u'\0').toUtf8());
+    }
+    void removeProcess(const QString& pid) { QDir(procFolder(pid)).removeRecursively(); }
+
+    // "name flags operstate carrier", as the kernel shows them in sysfs.
+    void setInterface(const QString& description) {
+        const QStringList words = description.split(u' ');
+        const QString folder = m_dir.filePath(QStringLiteral("sys/class/net/") + words.at(0));
+        QDir().mkpath(folder);
+        write(folder + QStringLiteral("/flags"), words.at(1).toUtf8() + '\n');
+        write(folder + QStringLiteral("/operstate"), words.at(2).toUtf8() + '\n');
+        write(folder + QStringLiteral("/carrier"), words.at(3).toUtf8() + '\n');
+    }
+
+    void removeProcFolder() { QDir(m_dir.filePath(QStringLiteral("proc"))).removeRecursively(); }
+
+private:
+    QString procFolder(const QString& pid) const { return m_dir.filePath(QStringLiteral("proc/") + pid); }
+    static void write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,176 @@
+// The ppp source on the machine's real /proc with a real process named pppd:
+// seen while dialling, seen connected once its link is up inside a network
+// namespace of its own, and ended by the hang-up together with its link.
+#include "DetectConnection.h"
+#include "FakeLineTree.h"
+#include "PppLineSource.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kFakePppd = QStringLiteral(FAKE_PPPD);
+
+QProcess* startFakePppd(QObject* parent, const QString& program, const QStringList& arguments, int dialMs) {
+    auto* process = new QProcess(parent);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FAKE_PPPD_DIAL_MS"), QString::number(dialMs));
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, arguments);
+    return process;
+}
+
+bool listsOnly(PppLineSource& source, const QProcess& process) {
+    const LineSnapshot s = source.snapshot();
+    return s.connections.size() == 1 && s.connections.first().handle == QString::number(process.processId());
+}
+
+int runIp(const QStringList& arguments, QString* error = nullptr) {
+    QProcess ip;
+    ip.start(QStringLiteral("ip"), arguments);
+    ip.waitForFinished(10000);
+    if (error) *error = QString::fromLocal8Bit(ip.readAllStandardError()).trimmed();
+    return ip.exitStatus() == QProcess::NormalExit ? ip.exitCode() : -1;
+}
+
+// A network namespace that lives as long as the object.
+class NetworkNamespace {
+public:
+    NetworkNamespace() : m_name(QStringLiteral("lt-line-%1").arg(::getpid())) {
+        m_created = runIp({QStringLiteral("netns"), QStringLiteral("add"), m_name}, &m_error) == 0;
+    }
+    ~NetworkNamespace() {
+        if (m_created) runIp({QStringLiteral("netns"), QStringLiteral("delete"), m_name});
+    }
+    bool created() const { return m_created; }
+    QString error() const { return m_error; }
+    QString name() const { return m_name; }
+
+private:
+    QString m_name;
+    QString m_error;
+    bool m_created = false;
+};
+
+// Moves the calling thread into a network namespace and back again, so that
+// getifaddrs() reports that namespace's interfaces.
+class InsideNamespace {
+public:
+    explicit InsideNamespace(const QString& name)
+        : m_home(::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC)) {
+        const int target = ::open(QFile::encodeName(QStringLiteral("/var/run/netns/") + name).constData(),
+                                  O_RDONLY | O_CLOEXEC);
+        m_entered = m_home >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
+        if (target >= 0) ::close(target);
+    }
+    ~InsideNamespace() {
+        if (m_entered) ::setns(m_home, CLONE_NEWNET);
+        if (m_home >= 0) ::close(m_home);
+    }
+    bool entered() const { return m_entered; }
+
+private:
+    int m_home;
+    bool m_entered = false;
+};
+
+} // namespace
+
+class TestPppdProcess : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void hangUpSignalsOnlyAPppd();
+    void hungUpWhileDialling();
+    void dialConnectAndHangUpInNamespace();
+};
+
+void TestPppdProcess::initTestCase() {
+    QVERIFY2(QFile::exists(kFakePppd), qPrintable(kFakePppd));
+    if (!PppLineSource().snapshot().connections.isEmpty())
+        QSKIP("a pppd is already running on this machine; these tests need the line to themselves");
+}
+
+void TestPppdProcess::hangUpSignalsOnlyAPppd() {
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(sleeper.waitForStarted());
+    const LineConnection handle{QString::number(sleeper.processId()), QStringLiteral("myisp")};
+
+    PppLineSource().hangUp(handle);
+    FakeLineTree tree; // a made-up tree that claims the pid is a pppd
+    tree.addProcess(handle.handle + QStringLiteral(" pppd pppd call myisp"));
+    PppLineSource(tree.root()).hangUp(handle);
+
+    QVERIFY2(!sleeper.waitForFinished(300), "a process that isn't a pppd was signalled");
+    sleeper.kill();
+    sleeper.waitForFinished();
+}
+
+void TestPppdProcess::hungUpWhileDialling() {
+    QProcess* pppd = startFakePppd(this, kFakePppd, {QStringLiteral("call"), QStringLiteral("myisp")}, 60000);
+    QVERIFY(pppd->waitForStarted());
+    PppLineSource source;
+    DetectConnection detect(source);
+    QTRY_VERIFY(listsOnly(source, *pppd));
+
+    detect.beginTick();
+    QVERIFY(detect.IsDialling());
+    QVERIFY(detect.ShouldTime(1));
+    QVERIFY(!detect.ShouldTime(2));
+    QCOMPARE(detect.GetConnectionName(), QStringLiteral("myisp"));
+
+    HangUp(source);
+    QVERIFY(pppd->waitForFinished(5000));
+    detect.beginTick();
+    QVERIFY(!detect.HasOneRasConnection());
+}
+
+void TestPppdProcess::dialConnectAndHangUpInNamespace() {
+    if (::geteuid() != 0) QSKIP("needs root: creates a network namespace with `ip netns add`");
+    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty()) QSKIP("`ip` (iproute2) is not installed");
+    if (!QFile::exists(QStringLiteral("/dev/net/tun"))) QSKIP("no /dev/net/tun for the stand-in ppp0");
+    NetworkNamespace netns;
+    if (!netns.created()) QSKIP(qPrintable(QStringLiteral("`ip netns add` failed: ") + netns.error()));
+
+    QProcess* pppd = startFakePppd(this, QStringLiteral("ip"),
+                                   {QStringLiteral("netns"), QStringLiteral("exec"), netns.name(), kFakePppd,
+                                    QStringLiteral("call"), QStringLiteral("myisp")},
+                                   700);
+    QVERIFY(pppd->waitForStarted());
+    InsideNamespace inside(netns.name());
+    QVERIFY(inside.entered());
+    PppLineSource source;
+    DetectConnection detect(source);
+
+    QTRY_VERIFY(listsOnly(source, *pppd));
+    detect.beginTick();
+    QVERIFY(detect.IsDialling());
+    QVERIFY(!detect.IsConnected());
+    QCOMPARE(detect.GetConnectionName(), QStringLiteral("myisp"));
+
+    QTRY_VERIFY_WITH_TIMEOUT((detect.beginTick(), detect.IsConnected()), 5000);
+    detect.ConnectedSeen = true;
+    QVERIFY(detect.HasOneRasConnection());
+    QVERIFY(!detect.IsDialling());
+    QVERIFY(detect.ShouldTime(2));
+    QCOMPARE(detect.GetConnectionName(), QStringLiteral("myisp"));
+
+    HangUp(source);
+    QVERIFY(pppd->waitForFinished(5000));
+    QTRY_COMPARE(::if_nametoindex("ppp0"), 0u);
+    detect.beginTick();
+    QVERIFY(!detect.IsConnected());
+    QVERIFY(!detect.HasOneRasConnection());
+}
+
+QTEST_GUILESS_MAIN(TestPppdProcess)
+#include "tst_pppdprocess.moc"
