@@ -1,0 +1,48 @@
+#include "RegKeyPath.h"
+
+#include "RegFileText.h"
+#include "RegistryStore.h"
+#include "RegistryTypes.h"
+
+namespace {
+
+qint32 rootOf(const QString& name) {
+    if (name.compare(u"HKEY_LOCAL_MACHINE", Qt::CaseInsensitive) == 0 ||
+        name.compare(u"HKLM", Qt::CaseInsensitive) == 0)
+        return Registry::HKEY_LOCAL_MACHINE;
+    if (name.compare(u"HKEY_CURRENT_USER", Qt::CaseInsensitive) == 0 ||
+        name.compare(u"HKCU", Qt::CaseInsensitive) == 0)
+        return Registry::HKEY_CURRENT_USER;
+    return 0;
+}
+
+} // namespace
+
+std::optional<RegKeyPath> RegKeyPath::parse(const QString& text) {
+    const qsizetype separator = text.indexOf(u'\\');
+    const qint32 root = rootOf(separator < 0 ? text : text.left(separator));
+    if (root == 0) return std::nullopt;
+    return RegKeyPath{root, separator < 0 ? QString() : RegistryStore::normalizedPath(text.mid(separator + 1))};
+}
+
+QString RegKeyPath::rootName(qint32 root) {
+    return root == Registry::HKEY_CURRENT_USER ? QStringLiteral("HKEY_CURRENT_USER")
+                                               : QStringLiteral("HKEY_LOCAL_MACHINE");
+}
+
+QString RegKeyPath::toString() const {
+    return isRoot() ? rootName(root) : rootName(root) + u'\\' + path;
+}
+
+QString RegKeyPath::problem() const {
+    if (path.count(u'\\') + 1 > kMaxDepth && !isRoot())
+        return QStringLiteral("the key path is deeper than %1 levels").arg(kMaxDepth);
+    if (RegFileText::holdsLineBreak(path)) return QStringLiteral("a key name holds a line break or NUL character");
+    qsizetype nameLength = 0;
+    for (const QChar c : path) {
+        nameLength = c == u'\\' ? 0 : nameLength + 1;
+        if (nameLength > kMaxNameLength)
+            return QStringLiteral("a key name is longer than %1 characters").arg(kMaxNameLength);
+    }
+    return {};
+}

@@ -1,0 +1,11 @@
+#include "RegistryTool.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("linktally-registry"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LINKTALLY_VERSION));
+    RegistryTool tool;
+    return tool.run(ToolArguments::parse(QCoreApplication::arguments().mid(1)));
+}
