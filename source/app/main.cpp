@@ -1,0 +1,64 @@
+#include "AppState.h"
+#include "CommandLine.h"
+#include "ProgramOptions.h"
+#include "SubMain.h"
+#include "TerminationSignals.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const ProgramOptions options = ProgramOptions::parse(argumentsOf(argc, argv));
+    switch (options.action) {
+    case ProgramOptions::Action::Help:
+        std::fputs(qUtf8Printable(ProgramOptions::helpText()), stdout);
+        return 0;
+    case ProgramOptions::Action::Version:
+        std::fputs(qUtf8Printable(ProgramOptions::versionText()), stdout);
+        return 0;
+    case ProgramOptions::Action::UnknownOption:
+        std::fprintf(stderr, "linktally: unknown option %s (see linktally --help)\n",
+                     qUtf8Printable(options.unknownOption));
+        return kExitUsage;
+    case ProgramOptions::Action::Run:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("linktally"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Linktally"));
+    QApplication::setApplicationVersion(QStringLiteral(LINKTALLY_VERSION));
+    // The program lives in the tray: a hidden window is no reason to end.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    AppState state;
+    state.CommandLineWords = CommandLine::GetCommandLineArgs(options.commandLine);
+    state.ProgramPath = QCoreApplication::applicationFilePath();
+
+    SubMain subMain(state);
+    QObject::connect(&subMain, &SubMain::programEnded, &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
+
+    TerminationSignals signalsToEnd;
+    QObject::connect(&signalsToEnd, &TerminationSignals::terminationRequested, &subMain, &SubMain::endSession);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &subMain,
+                     [&subMain](QSessionManager&) { subMain.endSession(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &subMain, &SubMain::endSession);
+
+    QTimer::singleShot(0, &subMain, &SubMain::Main);
+    return app.exec();
+}

@@ -1,0 +1,96 @@
+#include "Dialogs.h"
+
+#include <QInputDialog>
+
+#include <cstdio>
+
+namespace {
+
+struct TestState {
+    bool on = false;
+    bool affirmativeByDefault = true;
+    bool printToStderr = false;
+    QList<Dialogs::Button> answers;
+    QList<std::optional<QString>> inputs;
+    QStringList shown;
+};
+
+TestState& testState() {
+    static TestState state = [] {
+        TestState s;
+        const QString auto_ = qEnvironmentVariable("LINKTALLY_AUTO_ANSWER").trimmed().toLower();
+        if (!auto_.isEmpty()) {
+            s.on = true;
+            s.printToStderr = true;
+            s.affirmativeByDefault = auto_ != u"no";
+        }
+        return s;
+    }();
+    return state;
+}
+
+Dialogs::Button affirmative(QMessageBox::StandardButtons buttons) {
+    return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+}
+
+Dialogs::Button negative(QMessageBox::StandardButtons buttons) {
+    return buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Cancel;
+}
+
+} // namespace
+
+void Dialogs::record(const QString& title, const QString& text) {
+    TestState& s = testState();
+    s.shown << text;
+    if (s.printToStderr) {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+        std::fflush(stderr);
+    }
+}
+
+void Dialogs::message(QWidget* parent, const QString& text, QMessageBox::Icon icon, const QString& title) {
+    if (inTestMode()) {
+        record(caption(title), text);
+        return;
+    }
+    QMessageBox box(icon, caption(title), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+Dialogs::Button Dialogs::question(QWidget* parent, const QString& text, const QString& title,
+                                  QMessageBox::StandardButtons buttons) {
+    if (inTestMode()) {
+        record(caption(title), text);
+        TestState& s = testState();
+        if (!s.answers.isEmpty()) return s.answers.takeFirst();
+        return s.affirmativeByDefault ? affirmative(buttons) : negative(buttons);
+    }
+    QMessageBox box(QMessageBox::Question, caption(title), text, buttons, parent);
+    return Button(box.exec());
+}
+
+std::optional<QString> Dialogs::inputText(QWidget* parent, const QString& prompt, const QString& title,
+                                          const QString& defaultText) {
+    if (inTestMode()) {
+        record(caption(title), prompt);
+        TestState& s = testState();
+        if (!s.inputs.isEmpty()) return s.inputs.takeFirst();
+        return s.affirmativeByDefault ? std::optional<QString>(defaultText) : std::nullopt;
+    }
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption(title), prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+void Dialogs::setTestMode(bool on) { testState().on = on; }
+bool Dialogs::inTestMode() { return testState().on; }
+void Dialogs::queueAnswer(Button answer) { testState().answers << answer; }
+void Dialogs::queueInput(const std::optional<QString>& text) { testState().inputs << text; }
+QStringList Dialogs::shownTexts() { return testState().shown; }
+
+void Dialogs::resetTestState() {
+    TestState& s = testState();
+    s.answers.clear();
+    s.inputs.clear();
+    s.shown.clear();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// Every message box, question and input box of the program goes through
+// here. A test can take the dialogs off the screen: each one is then
+// recorded and answered from a queue of answers set in advance (the
+// affirmative answer, or the default text, when the queue is empty).
+//
+// Testing aid: with LINKTALLY_AUTO_ANSWER=yes (or no) in the environment
+// nothing is shown; every text is printed to standard error and every
+// question answered yes/OK (or no/Cancel), so a test can run the program
+// without anyone at the screen.
+class Dialogs {
+public:
+    using Button = QMessageBox::StandardButton;
+
+    // A message with OK only; the caption is the program's title when empty.
+    static void message(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Information,
+                        const QString& title = QString());
+    // Yes/No (or OK/Cancel) question; returns the button chosen.
+    static Button question(QWidget* parent, const QString& text, const QString& title = QString(),
+                           QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No);
+    // An input box; nothing when cancelled.
+    static std::optional<QString> inputText(QWidget* parent, const QString& prompt, const QString& title = QString(),
+                                            const QString& defaultText = QString());
+
+    static QString programTitle() { return QStringLiteral("Linktally"); }
+
+    // Test hooks.
+    static void setTestMode(bool on);
+    static bool inTestMode();
+    static void queueAnswer(Button answer);
+    static void queueInput(const std::optional<QString>& text);
+    static QStringList shownTexts();  // every text shown since the last reset
+    static void resetTestState();
+
+private:
+    static QString caption(const QString& title) { return title.isEmpty() ? programTitle() : title; }
+    static void record(const QString& title, const QString& text);
+};

@@ -1,0 +1,88 @@
+#include "MainWindowControls.h"
+
+#include "Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kLabelWidth = 1500;
+constexpr int kValueLeft = 1680;
+constexpr int kRowHeight = 255;
+constexpr int kButtonHeight = 375;
+
+template <typename W>
+W* place(W* widget, const char* name, int left, int top, int width, int height) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(Twips::toPixels(left, top, width, height, widget));
+    return widget;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                 int height) {
+    return place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text, int left, int top, int width) {
+    return place(new QLabel(QString::fromUtf8(text), parent), name, left, top, width, kRowHeight);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* text, int left, int top, int width) {
+    return place(new QPushButton(QString::fromUtf8(text), parent), name, left, top, width, kButtonHeight);
+}
+
+// A caption label and its value label on one row.
+QLabel* row(QWidget* parent, const char* captionName, const char* caption, const char* valueName,
+            const char* value, int top, int valueLeft, int valueWidth) {
+    label(parent, captionName, caption, 120, top, valueLeft - 180);
+    return label(parent, valueName, value, valueLeft, top, valueWidth);
+}
+
+} // namespace
+
+MainWindowControls MainWindowControls::create(QWidget* w) {
+    MainWindowControls c;
+    const int half = 2520;
+    const int full = kWidthTwips - 240;
+
+    c.Frame1 = frame(w, "Frame1", "This session", 120, 60, half, 1575);
+    c.Time = row(c.Frame1, "Label1", "Time:", "Time", "00:00:00", 300, 960, 1440);
+    c.Money = row(c.Frame1, "Label2", "Money:", "Money", "00.00", 600, 960, 1440);
+    c.Command2 = button(c.Frame1, "Command2", "Reset", 120, 1110, 1095);
+
+    c.Frame2 = frame(w, "Frame2", "Cumulative total", 120 + half + 120, 60, half, 1575);
+    c.CTime = row(c.Frame2, "Label6", "Time:", "CTime", "00:00:00", 300, 960, 1440);
+    c.CMoney = row(c.Frame2, "Label7", "Money:", "CMoney", "00.00", 570, 960, 1440);
+    c.LastResetLabel = row(c.Frame2, "Label10", "Last reset:", "LastResetLabel", "11/11/11", 840, 960, 1440);
+    c.Command3 = button(c.Frame2, "Command3", "Reset", 120, 1110, 1095);
+
+    c.Frame3 = frame(w, "Frame3", "Phone charges", 120, 1740, full, 1215);
+    label(c.Frame3, "Label4", "Charge rate:", 120, 360, kLabelWidth);
+    c.Rate = place(new QComboBox(c.Frame3), "Rate", kValueLeft, 300, full - kValueLeft - 120, kButtonHeight);
+    c.Cost = row(c.Frame3, "Label3", "Cost per minute:", "Cost", "00.00", 780, kValueLeft, 1500);
+
+    c.Frame4 = frame(w, "Frame4", "ISP charges", 120, 3060, full, 1035);
+    c.lblFreeTimeLeft = row(c.Frame4, "Label5", "Free time left:", "lblFreeTimeLeft", "Unlimited", 300, kValueLeft, 1500);
+    c.LblISPCostPerHour = row(c.Frame4, "Label8", "Cost per hour:", "LblISPCostPerHour", "01.00", 630, kValueLeft, 1500);
+
+    c.frameProfile = frame(w, "frameProfile", "Profile", 120, kProfileFrameTop, full, 1215);
+    c.lblCurrentProfile =
+        row(c.frameProfile, "Label9", "Current Profile:", "lblCurrentProfile", "Default", 300, kValueLeft, full - kValueLeft - 120);
+    c.cmdChangeProfile = button(c.frameProfile, "cmdChangeProfile", "Change Profile", 120, 660, 1700);
+
+    // Its top depends on the number of profiles (set by the load).
+    c.frameButtons = frame(w, "frameButtons", "", 120, 4560, full, 1140);
+    const int step = full / 4;
+    const int width = step - 120;
+    c.StartStop = button(c.frameButtons, "StartStop", "Start", 60, 150, width);
+    c.cmdTallyscope = button(c.frameButtons, "cmdTallyscope", "View Log", 60 + step, 150, width);
+    c.cmdOptions = button(c.frameButtons, "cmdOptions", "Options", 60 + 2 * step, 150, width);
+    c.Command5 = button(c.frameButtons, "Command5", "About", 60 + 3 * step, 150, width);
+    c.Command6 = button(c.frameButtons, "Command6", "Calculator", 60, 630, width);
+    c.hide = button(c.frameButtons, "hide", "Hide", 60 + step, 630, width);
+    c.help = button(c.frameButtons, "help", "Help", 60 + 2 * step, 630, width);
+    return c;
+}

@@ -1,0 +1,157 @@
+#include "SubMain.h"
+
+#include "AppState.h"
+#include "CommandLine.h"
+#include "DataFolder.h"
+#include "DayNumber.h"
+#include "Dialogs.h"
+#include "ProfileChoice.h"
+#include "ProfileList.h"
+#include "RegistryError.h"
+#include "RegistryStore.h"
+#include "SingleInstance.h"
+#include "StartupMessages.h"
+#include "frmChooseProfile.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+
+#include <QDate>
+#include <QThread>
+
+namespace {
+constexpr int kSplashMs = 2000;
+constexpr int kExitFailure = 1;
+} // namespace
+
+SubMain::SubMain(AppState& state, QObject* parent) : QObject(parent), m_state(state) {}
+
+SubMain::~SubMain() = default;
+
+frmChooseProfile* SubMain::chooser() const { return m_chooser; }
+
+int SubMain::splashMilliseconds() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("LINKTALLY_SPLASH_MS", &ok);
+    return ok && ms >= 0 ? ms : kSplashMs;
+}
+
+void SubMain::Main() {
+    m_state.LogPath = DataFolder::filePath(QStringLiteral("log.dat"));
+    if (!m_state.ProfileSelected) {
+        m_state.MonthBaseDate = DayNumber::fromDate(QDate::currentDate());
+        if (!prepareDataFolder() || !claimSingleInstance() || !storeIsHealthy()) return;
+        m_splashStart.start();
+        showSplash();
+        readProfiles();
+        if (m_state.ProfileCount == 1) {
+            m_state.selectProfile(1);
+        } else {
+            m_splash->makeRoomForChooser(frmChooseProfile::kDesignHeightTwips);
+            if (!selectProfileByCommandLine()) {
+                showChooser(); // it enters Main again once the user has chosen
+                return;
+            }
+        }
+    }
+    if (!m_state.ProfileSelected) {
+        Dialogs::message(nullptr, StartupMessages::profileNotSelected(), QMessageBox::Critical);
+        end(kExitFailure);
+        return;
+    }
+    waitForSplash();
+    loadMainWindow();
+}
+
+bool SubMain::prepareDataFolder() {
+    if (DataFolder::ensureExists()) return true;
+    Dialogs::message(nullptr, StartupMessages::dataFolderError(DataFolder::path()), QMessageBox::Critical);
+    end(kExitFailure);
+    return false;
+}
+
+bool SubMain::claimSingleInstance() {
+    m_instance = std::make_unique<SingleInstance>();
+    if (m_instance->tryAcquire()) return true;
+    if (CommandLine::isRestart(m_state.CommandLineWords)) {
+        // The copy that started us is still closing; the lock becomes ours
+        // when it has gone.
+        m_instance->acquireWhenFree();
+        return true;
+    }
+    Dialogs::message(nullptr, StartupMessages::alreadyRunning(), QMessageBox::Critical);
+    end(kExitFailure);
+    return false;
+}
+
+bool SubMain::storeIsHealthy() {
+    const QString problem = RegistryStore::current().healthError();
+    if (problem.isEmpty()) return true;
+    Dialogs::message(nullptr, StartupMessages::damagedStore(problem), QMessageBox::Critical);
+    end(kExitFailure);
+    return false;
+}
+
+void SubMain::showSplash() {
+    m_splash = std::make_unique<frmSplash>();
+    m_splash->show();
+    m_splash->repaint();
+}
+
+void SubMain::reportError(qint32 number, const QString& description) {
+    Dialogs::message(nullptr, StartupMessages::subMainError(number, description), QMessageBox::Critical);
+}
+
+void SubMain::readProfiles() {
+    m_state.ProfileIndex = 0;
+    ProfileList profiles;
+    try {
+        profiles = ProfileList::read(m_state.settings);
+    } catch (const RegistryError& e) {
+        reportError(e.number(), e.description());
+        // Go on with the one profile every store starts with.
+        profiles.names = QStringList{QStringLiteral("Default")};
+    }
+    m_state.ProfileNames = profiles.names;
+    m_state.ProfileCount = qint16(profiles.count());
+}
+
+bool SubMain::selectProfileByCommandLine() {
+    const int index = ProfileNamedOnCommandLine(m_state.CommandLineWords, m_state.ProfileNames);
+    if (index == 0) return false;
+    m_state.selectProfile(index);
+    return true;
+}
+
+void SubMain::showChooser() {
+    m_chooser = new frmChooseProfile(m_state.ProfileNames);
+    connect(m_chooser, &frmChooseProfile::profileChosen, this, [this](int index) {
+        m_state.selectProfile(index);
+        Main();
+    });
+    connect(m_chooser, &frmChooseProfile::closedWithoutChoice, this, [this] { end(0); });
+    m_chooser->show();
+}
+
+void SubMain::waitForSplash() {
+    // The logo stays up at least this long; a monotonic clock, so midnight
+    // doesn't matter.
+    const qint64 left = splashMilliseconds() - m_splashStart.elapsed();
+    if (left > 0) QThread::msleep(quint64(left));
+}
+
+void SubMain::loadMainWindow() {
+    m_main = std::make_unique<frmMain>(m_state);
+    connect(m_main.get(), &frmMain::loaded, this, [this] { m_splash.reset(); });
+    connect(m_main.get(), &frmMain::programEnded, this, &SubMain::end);
+    m_main->Form_Load();
+}
+
+void SubMain::endSession() {
+    if (m_main && !m_main->isUnloaded()) {
+        m_main->unloadFor(frmMain::UnloadMode::SessionEnd);
+        return;
+    }
+    if (!m_main) end(0);
+}
+
+void SubMain::end(int exitCode) { Q_EMIT programEnded(exitCode); }

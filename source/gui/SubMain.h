@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+struct AppState;
+class SingleInstance;
+class frmChooseProfile;
+class frmMain;
+class frmSplash;
+
+// The program's start: one copy only, the logo, the profile of this run
+// (the only one, one named on the command line, or the one the user picks)
+// and the main window. Ends the program through programEnded.
+class SubMain : public QObject {
+    Q_OBJECT
+public:
+    explicit SubMain(AppState& state, QObject* parent = nullptr);
+    ~SubMain() override;
+
+    // Entered once at start and again when the profile has been chosen.
+    void Main();
+
+    // The desktop session ends or a termination signal came: the main window
+    // closes without asking (a timed connection is ended and logged, the
+    // totals saved); before it exists the program simply ends.
+    void endSession();
+
+    frmMain* mainWindow() const { return m_main.get(); }
+    frmChooseProfile* chooser() const;
+
+    // How long the logo stays up at least: 2 s, or LINKTALLY_SPLASH_MS.
+    static int splashMilliseconds();
+
+Q_SIGNALS:
+    void programEnded(int exitCode);
+
+private:
+    bool prepareDataFolder();
+    bool claimSingleInstance();
+    bool storeIsHealthy();
+    void showSplash();
+    void readProfiles();
+    bool selectProfileByCommandLine();
+    void showChooser();
+    void waitForSplash();
+    void loadMainWindow();
+    void end(int exitCode);
+    void reportError(qint32 number, const QString& description);
+
+    AppState& m_state;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<frmSplash> m_splash;
+    QPointer<frmChooseProfile> m_chooser;
+    std::unique_ptr<frmMain> m_main;
+    QElapsedTimer m_splashStart;
+};

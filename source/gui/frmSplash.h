@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+// The logo window shown while the program starts.
+class frmSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSplash(QWidget* parent = nullptr);
+
+    // Moves the window up to leave room for the profile chooser below it:
+    // the new top is the old top - half the chooser's height - half the
+    // logo's height + 200 twips.
+    void makeRoomForChooser(int chooserHeightTwips);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ProfileSettings.h"
+#include "Settings.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the program knows for the whole run: the profile list and the profile
+// in use, the flags that start-up, the windows and shutdown share, and the
+// in-memory settings of the profile in use.
+struct AppState {
+    QString LogPath;           // log.dat in the data folder
+    double MonthBaseDate = 0;  // day number of the start-up day
+    QStringList CommandLineWords; // GetCommandLineArgs of this run (index 0 empty)
+    QString ProgramPath;       // the executable a profile change starts again
+
+    qint16 ProfileCount = 0;
+    QStringList ProfileNames;  // position i holds profile i + 1
+    qint16 ProfileIndex = 0;   // 1-based; 0 until chosen
+    bool ProfileSelected = false;
+    bool RestartRequested = false;
+    bool TrayReady = false;    // false while one of the program's own prompts is open
+
+    QStringList DayNames;      // "null", then "Monday" .. "Sunday" at 1 .. 7
+
+    Settings settings;         // reads and writes for the profile in use
+    ProfileSettings Profile;   // the settings of the profile in use
+
+    QString currentProfileName() const {
+        return ProfileIndex >= 1 && ProfileIndex <= ProfileNames.size() ? ProfileNames.at(ProfileIndex - 1)
+                                                                         : QString();
+    }
+    // Settles the profile of this run and points the settings routines at it.
+    void selectProfile(int index) {
+        ProfileIndex = qint16(index);
+        ProfileSelected = true;
+        settings.setCurrentProfile(currentProfileName());
+    }
+
+    static QStringList buildDayNames() {
+        return {QStringLiteral("null"),     QStringLiteral("Monday"), QStringLiteral("Tuesday"),
+                QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
+                QStringLiteral("Saturday"), QStringLiteral("Sunday")};
+    }
+};

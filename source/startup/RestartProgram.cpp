@@ -1,0 +1,13 @@
+#include "RestartProgram.h"
+
+#include "CommandLine.h"
+
+#include <QProcess>
+
+namespace {
+constexpr int kErrFileNotFound = 53;
+}
+
+int StartNewCopy(const QString& programPath) {
+    return QProcess::startDetached(programPath, {CommandLine::kRestartToken}) ? 0 : kErrFileNotFound;
+}
