@@ -1,0 +1,291 @@
+// The NetworkManager line source against python3-dbusmock's NetworkManager on
+// a private bus: a mobile broadband connection activating, activated and
+// deactivated by the hang-up; what is and isn't a dial-up connection; the
+// choice of source; and a bus that stops answering.
+#include "CombinedLineSource.h"
+#include "DetectConnection.h"
+#include "FakeLineTree.h"
+#include "LineSourceFactory.h"
+#include "NetworkManagerLineSource.h"
+#include "PppLineSource.h"
+
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString kService = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
+const QString kMockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
+const QString kActiveInterface = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
+
+constexpr uint kActivating = 1;
+constexpr uint kActivated = 2;
+constexpr uint kDeactivating = 3;
+
+using ConnectionSettings = QMap<QString, QVariantMap>;
+
+QStringList listed(const LineSnapshot& s) {
+    QStringList lines;
+    for (const LineConnection& c : s.connections) lines.append(c.handle + u' ' + c.entryName);
+    return lines;
+}
+
+template <typename T> bool isA(const std::unique_ptr<LineSource>& source) {
+    return dynamic_cast<T*>(source.get()) != nullptr;
+}
+
+} // namespace
+
+class TestNetworkManagerLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void autoChoosesNetworkManagerOnlyWhenItIsThere();
+    void gsmActivatingActivatedHungUp();
+    void onlyDialUpConnectionsThatAreComingOrUp();
+    void handStartedPppdListedBesideNetworkManagersOwn();
+    void stalledServiceReadsAsNotConnectedPromptly();
+    void noBusReadsAsNotConnected();
+
+private:
+    void startNetworkManager();
+    QVariant mockCall(const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& arguments);
+    QString addModem();
+    QString addActiveConnection(const QString& device, const QString& type, const QString& id, uint state);
+    void setState(const QString& activePath, uint state);
+
+    QProcess m_busDaemon;
+    QString m_busAddress;
+    QDBusConnection m_bus{QString()};
+    QProcess m_networkManager;
+    int m_objects = 0;
+};
+
+void TestNetworkManagerLine::initTestCase() {
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        QSKIP("dbus-daemon is not installed (Debian package dbus)");
+    if (QProcess::execute(kPython, {QStringLiteral("-c"), QStringLiteral("import dbusmock")}) != 0)
+        QSKIP("python3-dbusmock is not installed for /usr/bin/python3");
+    qDBusRegisterMetaType<ConnectionSettings>();
+
+    m_busDaemon.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    QVERIFY(m_busDaemon.waitForStarted());
+    QTRY_VERIFY(m_busDaemon.canReadLine());
+    m_busAddress = QString::fromLocal8Bit(m_busDaemon.readLine()).trimmed();
+    m_bus = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("private system bus"));
+    QVERIFY2(m_bus.isConnected(), qPrintable(m_busAddress));
+}
+
+void TestNetworkManagerLine::cleanupTestCase() {
+    QDBusConnection::disconnectFromBus(QStringLiteral("private system bus"));
+    m_busDaemon.terminate();
+    m_busDaemon.waitForFinished();
+}
+
+void TestNetworkManagerLine::cleanup() {
+    if (m_networkManager.state() == QProcess::NotRunning) return;
+    ::kill(pid_t(m_networkManager.processId()), SIGCONT);
+    m_networkManager.terminate();
+    m_networkManager.waitForFinished();
+    QTRY_VERIFY(!NetworkManagerLineSource::isRunningOn(m_bus));
+}
+
+// NetworkManager (the mock) on the private bus, which it takes for the
+// system bus.
+void TestNetworkManagerLine::startNetworkManager() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_busAddress);
+    m_networkManager.setProcessEnvironment(environment);
+    m_networkManager.setStandardOutputFile(QProcess::nullDevice());
+    m_networkManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_networkManager.start(kPython, {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                                     QStringLiteral("networkmanager")});
+    QVERIFY(m_networkManager.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(NetworkManagerLineSource::isRunningOn(m_bus), 10000);
+}
+
+// The reply's first value; invalid (with a warning) when the call failed.
+QVariant TestNetworkManagerLine::mockCall(const QString& path, const QString& interface, const QString& method,
+                                          const QVariantList& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, interface, method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        qWarning() << method << reply.errorName() << reply.errorMessage();
+        return QVariant();
+    }
+    return reply.arguments().value(0, QStringLiteral("(no value)"));
+}
+
+// A device of type modem (8); the mock has no modem of its own.
+QString TestNetworkManagerLine::addModem() {
+    const QString device = mockCall(kManagerPath, kMockInterface, QStringLiteral("AddEthernetDevice"),
+                                    {QStringLiteral("mock_Modem%1").arg(++m_objects), QStringLiteral("ttyUSB0"), 30})
+                               .toString();
+    if (device.isEmpty()) return device;
+    const QVariant set = mockCall(kManagerPath, kMockInterface, QStringLiteral("SetProperty"),
+                                  {device, QStringLiteral("org.freedesktop.NetworkManager.Device"),
+                                   QStringLiteral("DeviceType"), QVariant::fromValue(QDBusVariant(8u))});
+    return set.isValid() ? device : QString();
+}
+
+// A stored connection of the type given and an active connection for it.
+QString TestNetworkManagerLine::addActiveConnection(const QString& device, const QString& type, const QString& id,
+                                                    uint state) {
+    const ConnectionSettings settings{
+        {QStringLiteral("connection"), QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("type"), type}}}};
+    const QVariant stored = mockCall(kManagerPath + QStringLiteral("/Settings"),
+                                     QStringLiteral("org.freedesktop.NetworkManager.Settings"),
+                                     QStringLiteral("AddConnection"), {QVariant::fromValue(settings)});
+    if (!stored.isValid()) return QString();
+    return mockCall(kManagerPath, kMockInterface, QStringLiteral("AddActiveConnection"),
+                    {QStringList{device}, qvariant_cast<QDBusObjectPath>(stored).path(), QStringLiteral("/"),
+                     QString::number(++m_objects), state})
+        .toString();
+}
+
+void TestNetworkManagerLine::setState(const QString& activePath, uint state) {
+    QVERIFY(mockCall(kManagerPath, kMockInterface, QStringLiteral("SetProperty"),
+                     {activePath, kActiveInterface, QStringLiteral("State"), QVariant::fromValue(QDBusVariant(state))})
+                .isValid());
+}
+
+void TestNetworkManagerLine::autoChoosesNetworkManagerOnlyWhenItIsThere() {
+    QVERIFY(isA<PppLineSource>(createLineSource(QStringLiteral("auto"), m_bus)));
+    QVERIFY(isA<PppLineSource>(createLineSource(QString(), m_bus)));
+    QVERIFY(isA<CombinedLineSource>(createLineSource(QStringLiteral("networkmanager"), m_bus)));
+
+    startNetworkManager();
+    QVERIFY(isA<CombinedLineSource>(createLineSource(QStringLiteral("auto"), m_bus)));
+    QVERIFY(isA<CombinedLineSource>(createLineSource(QStringLiteral("something else"), m_bus)));
+    QVERIFY(isA<PppLineSource>(createLineSource(QStringLiteral("ppp"), m_bus)));
+}
+
+void TestNetworkManagerLine::gsmActivatingActivatedHungUp() {
+    startNetworkManager();
+    const QString modem = addModem();
+    QVERIFY(!modem.isEmpty());
+    const QString active = addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivating);
+    QVERIFY(!active.isEmpty());
+    NetworkManagerLineSource source(m_bus);
+    DetectConnection detect(source);
+
+    detect.beginTick();
+    QCOMPARE(listed(source.snapshot()), QStringList{active + QStringLiteral(" My ISP")});
+    QVERIFY(detect.IsDialling());
+    QVERIFY(!detect.IsConnected());
+    QVERIFY(detect.ShouldTime(1));
+    QVERIFY(!detect.ShouldTime(2));
+    QCOMPARE(detect.GetConnectionName(), QStringLiteral("My ISP"));
+
+    setState(active, kActivated);
+    detect.beginTick();
+    QVERIFY(detect.IsConnected());
+    QVERIFY(detect.HasOneRasConnection());
+    QVERIFY(!detect.IsDialling());
+    QVERIFY(detect.ShouldTime(2));
+    QCOMPARE(detect.GetConnectionName(), QStringLiteral("My ISP"));
+
+    HangUp(source);
+    detect.beginTick();
+    QVERIFY(!detect.IsConnected());
+    QVERIFY(!detect.HasOneRasConnection());
+    QCOMPARE(detect.GetConnectionName(), QString());
+}
+
+void TestNetworkManagerLine::onlyDialUpConnectionsThatAreComingOrUp() {
+    startNetworkManager();
+    const QString modem = addModem();
+    QVERIFY(!modem.isEmpty());
+    for (const auto& [type, state] : {std::pair{"802-3-ethernet", kActivated}, {"802-11-wireless", kActivated},
+                                      {"vpn", kActivated}, {"gsm", kDeactivating}, {"cdma", 4u}})
+        QVERIFY(!addActiveConnection(modem, QString::fromLatin1(type), QStringLiteral("no"), state).isEmpty());
+    const QString pppoe = addActiveConnection(modem, QStringLiteral("pppoe"), QStringLiteral("DSL"), kActivating);
+    const QString bluetooth =
+        addActiveConnection(modem, QStringLiteral("bluetooth"), QStringLiteral("Phone"), kActivating);
+    NetworkManagerLineSource source(m_bus);
+
+    LineSnapshot s = source.snapshot();
+    QVERIFY(s.listReadable);
+    QCOMPARE(listed(s), (QStringList{pppoe + QStringLiteral(" DSL"), bluetooth + QStringLiteral(" Phone")}));
+    QVERIFY2(!s.connected, "activated connections that aren't dial-up don't make the line connected");
+
+    setState(bluetooth, kActivated);
+    QVERIFY(source.snapshot().connected);
+}
+
+// NetworkManager's own pppd is its connection, listed once; a pppd started by
+// hand beside it is a connection of its own.
+void TestNetworkManagerLine::handStartedPppdListedBesideNetworkManagersOwn() {
+    startNetworkManager();
+    const QString modem = addModem();
+    QVERIFY(!modem.isEmpty());
+    const QString active = addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivating);
+    FakeLineTree tree;
+    tree.addProcess(QStringLiteral("512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/1"));
+    tree.setInterface(QStringLiteral("ppp0 0x1091 unknown 1"));
+    std::vector<std::unique_ptr<LineSource>> parts;
+    parts.push_back(std::make_unique<NetworkManagerLineSource>(m_bus));
+    parts.push_back(std::make_unique<PppLineSource>(tree.root(), PppLineSource::PppdChoice::NotNetworkManagers));
+    CombinedLineSource line(std::move(parts));
+
+    LineSnapshot s = line.snapshot();
+    QCOMPARE(listed(s), QStringList{active + QStringLiteral(" My ISP")});
+    QVERIFY2(!s.connected, "NetworkManager says it is still activating");
+
+    tree.addProcess(QStringLiteral("600 pppd pppd call other"));
+    s = line.snapshot();
+    QCOMPARE(listed(s), (QStringList{active + QStringLiteral(" My ISP"), QStringLiteral("600 other")}));
+    QVERIFY(s.connected);
+
+    HangUp(line);
+    QCOMPARE(listed(line.snapshot()), QStringList{QStringLiteral("600 other")});
+}
+
+void TestNetworkManagerLine::stalledServiceReadsAsNotConnectedPromptly() {
+    startNetworkManager();
+    const QString modem = addModem();
+    QVERIFY(!modem.isEmpty());
+    QVERIFY(!addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated).isEmpty());
+    NetworkManagerLineSource source(m_bus, 250);
+    QVERIFY(source.snapshot().connected);
+
+    ::kill(pid_t(m_networkManager.processId()), SIGSTOP);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const LineSnapshot s = source.snapshot();
+    HangUp(source);
+    QVERIFY(!s.listReadable);
+    QVERIFY(!s.connected);
+    QVERIFY2(elapsed.elapsed() < 5000, "a stalled NetworkManager held the tick up for the bus's own timeout");
+}
+
+void TestNetworkManagerLine::noBusReadsAsNotConnected() {
+    const QDBusConnection nowhere =
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
+    NetworkManagerLineSource source(nowhere);
+    const LineSnapshot s = source.snapshot();
+    QVERIFY(!s.listReadable);
+    QVERIFY(!s.connected);
+    HangUp(source);
+    QVERIFY(isA<PppLineSource>(createLineSource(QStringLiteral("auto"), nowhere)));
+    QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+}
+
+QTEST_GUILESS_MAIN(TestNetworkManagerLine)
+#include "tst_networkmanagerline.moc"
