@@ -1,0 +1,77 @@
+// What one look at the dial-up line costs on this machine's real /proc, beside
+// what listing /proc once costs (the least any process scan can do), and a
+// whole tick's five questions, which must cost about one look.
+#include "DetectConnection.h"
+#include "PppLineSource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+void ListProcOnce(benchmark::State& state) {
+    for (auto _ : state) {
+        DIR* proc = ::opendir("/proc");
+        int entries = 0;
+        while (::readdir(proc)) ++entries;
+        ::closedir(proc);
+        benchmark::DoNotOptimize(entries);
+    }
+}
+BENCHMARK(ListProcOnce)->Unit(benchmark::kMicrosecond);
+
+void PppSnapshot(benchmark::State& state) {
+    PppLineSource source;
+    for (auto _ : state) benchmark::DoNotOptimize(source.snapshot());
+}
+BENCHMARK(PppSnapshot)->Unit(benchmark::kMicrosecond);
+
+void TickOfFiveQueries(benchmark::State& state) {
+    PppLineSource source;
+    DetectConnection detect(source);
+    for (auto _ : state) {
+        detect.beginTick();
+        benchmark::DoNotOptimize(detect.IsConnected());
+        benchmark::DoNotOptimize(detect.HasOneRasConnection());
+        benchmark::DoNotOptimize(detect.IsDialling());
+        benchmark::DoNotOptimize(detect.ShouldTime(1));
+        benchmark::DoNotOptimize(detect.GetConnectionName());
+    }
+}
+BENCHMARK(TickOfFiveQueries)->Unit(benchmark::kMicrosecond);
+
+// Prints as usual and keeps each benchmark's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void printRatio(const char* what, const std::string& measured, const std::string& baseline) const {
+        const auto m = m_times.find(measured), b = m_times.find(baseline);
+        if (m == m_times.end() || b == m_times.end() || b->second <= 0) return;
+        std::printf("%s: %.2f us = %.1f x %s (%.2f us)\n", what, m->second, m->second / b->second,
+                    baseline.c_str(), b->second);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("one line snapshot", "PppSnapshot", "ListProcOnce");
+    reporter.printRatio("one tick of five questions", "TickOfFiveQueries", "PppSnapshot");
+    benchmark::Shutdown();
+    return 0;
+}
