@@ -1,0 +1,238 @@
+#include "LinktallyLog.h"
+
+#include "DataFolder.h"
+#include "LogFileLock.h"
+#include "LogFormat.h"
+#include "LogReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::optional<std::pair<quint64, quint64>> identityOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return std::pair<quint64, quint64>(info.st_dev, info.st_ino);
+}
+
+QString saveMessage(int number, const QString& description) {
+    return QStringLiteral("Error # %1 (%2) saving log.").arg(number).arg(description);
+}
+
+// Makes the rename of the new log.dat itself survive a crash.
+void syncFolder(const QString& filePath) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(filePath).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+LinktallyLog::LinktallyLog(QString logPath) : m_path(std::move(logPath)) {}
+
+QString LinktallyLog::defaultLogPath() { return DataFolder::filePath(QString::fromLatin1(LogFormat::kFileName)); }
+
+void LinktallyLog::ensureLoaded() const {
+    if (!m_loaded) LoadEntrys();
+}
+
+void LinktallyLog::LoadEntrys() const {
+    m_loaded = true;
+    m_entries.clear();
+    m_totalCost = m_totalTime = 0;
+    m_keepFrom = 0;
+    m_rawEntry = 0;
+    m_rawEntryLength = 0;
+    m_fileIdentity.reset();
+
+    // With the lock held no record is half-way through being appended.
+    const LogFileLock lock(m_path, 2000);
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    m_fileIdentity = identityOf(m_path);
+    // Untouched reserved memory costs nothing; no record is shorter than 60 bytes.
+    m_entries.reserve(size_t(file.size() / 60 + 1));
+
+    LogReader reader(file);
+    LogReader::Record record;
+    while (reader.next(record)) {
+        if (record.complete) {
+            m_totalCost += record.entry.Cost;
+            m_totalTime += record.entry.Duration;
+        }
+        if (record.cutShortByEnd) {
+            m_rawEntry = qsizetype(m_entries.size()) + 1;
+            m_rawEntryLength = record.length;
+            m_keepFrom = record.offset;
+        }
+        m_entries.push_back({std::move(record.entry), record.complete});
+    }
+    if (m_rawEntry == 0) m_keepFrom = reader.offset();
+}
+
+const LinktallyLog::Slot& LinktallyLog::slot(qsizetype index) const {
+    ensureLoaded();
+    if (index < 1 || index > qsizetype(m_entries.size())) throw std::out_of_range("log entry index out of range");
+    return m_entries[size_t(index - 1)];
+}
+
+LinktallyLog::Slot& LinktallyLog::slot(qsizetype index) {
+    return const_cast<Slot&>(std::as_const(*this).slot(index));
+}
+
+const LogEntry& LinktallyLog::Entry(qsizetype index) const { return slot(index).entry; }
+QString LinktallyLog::Comments(qsizetype index) const { return Entry(index).Comments; }
+QString LinktallyLog::DialUpAcount(qsizetype index) const { return Entry(index).DialUpAcount; }
+QString LinktallyLog::Profile(qsizetype index) const { return Entry(index).Profile; }
+double LinktallyLog::Cost(qsizetype index) const { return Entry(index).Cost; }
+double LinktallyLog::Duration(qsizetype index) const { return Entry(index).Duration; }
+double LinktallyLog::TimeFinished(qsizetype index) const { return Entry(index).TimeFinished; }
+double LinktallyLog::TimeStarted(qsizetype index) const { return Entry(index).TimeStarted; }
+double LinktallyLog::DateStarted(qsizetype index) const { return Entry(index).DateStarted; }
+bool LinktallyLog::Failed(qsizetype index) const { return Entry(index).Failed; }
+
+qsizetype LinktallyLog::NumberOfLogEntrys() const {
+    ensureLoaded();
+    return qsizetype(m_entries.size());
+}
+
+double LinktallyLog::TotalCost() const {
+    ensureLoaded();
+    return m_totalCost;
+}
+
+double LinktallyLog::TotalTime() const {
+    ensureLoaded();
+    return m_totalTime;
+}
+
+void LinktallyLog::setComments(qsizetype index, const QString& comments) {
+    slot(index).entry.Comments = comments;
+    if (index == m_rawEntry) forgetRawEntry();
+}
+
+// The entry that was still waiting for its comment line is now written in
+// full by a save, so its bytes in the file are no longer kept.
+void LinktallyLog::forgetRawEntry() {
+    m_keepFrom += m_rawEntryLength;
+    m_rawEntry = 0;
+    m_rawEntryLength = 0;
+}
+
+void LinktallyLog::DeleteEntry(qsizetype index) { DeleteEntrys({index}); }
+
+void LinktallyLog::DeleteEntrys(const QList<qsizetype>& indexes) {
+    ensureLoaded();
+    const qsizetype count = qsizetype(m_entries.size());
+    std::vector<qsizetype> doomed;
+    for (qsizetype index : indexes)
+        if (index >= 1 && index <= count) doomed.push_back(index);
+    if (doomed.empty()) return;
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+
+    if (m_rawEntry != 0) {
+        if (std::binary_search(doomed.begin(), doomed.end(), m_rawEntry)) forgetRawEntry();
+        else m_rawEntry -= std::lower_bound(doomed.begin(), doomed.end(), m_rawEntry) - doomed.begin();
+    }
+
+    // One pass: every kept entry moves down over the deleted ones before it.
+    size_t write = size_t(doomed.front() - 1);
+    auto next = doomed.begin();
+    for (size_t read = write; read < m_entries.size(); ++read) {
+        if (next != doomed.end() && qsizetype(read + 1) == *next) {
+            ++next;
+            continue;
+        }
+        m_entries[write++] = std::move(m_entries[read]);
+    }
+    m_entries.resize(write);
+    recomputeTotals();
+}
+
+// Summed afresh rather than by subtraction, so an emptied log totals
+// exactly 0 and rounding never drifts.
+void LinktallyLog::recomputeTotals() const {
+    m_totalCost = m_totalTime = 0;
+    for (const Slot& s : m_entries) {
+        if (!s.inTotals) continue;
+        m_totalCost += s.entry.Cost;
+        m_totalTime += s.entry.Duration;
+    }
+}
+
+LinktallyLog::SaveError LinktallyLog::checkSameFile() const {
+    const auto now = identityOf(m_path);
+    if (m_fileIdentity && now && *now != *m_fileIdentity)
+        return saveMessage(QFileDevice::UnspecifiedError,
+                           QStringLiteral("log.dat was replaced by another program after it was loaded"));
+    if (m_fileIdentity && now && QFileInfo(m_path).size() < m_keepFrom + m_rawEntryLength)
+        return saveMessage(QFileDevice::UnspecifiedError,
+                           QStringLiteral("log.dat was shortened by another program after it was loaded"));
+    return std::nullopt;
+}
+
+// What the file holds beyond the entries in memory: records appended since
+// the load (and the raw entry, if any).
+QByteArray LinktallyLog::keptBytes() const {
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(m_keepFrom)) return {};
+    return file.readAll();
+}
+
+bool LinktallyLog::writeEntries(QIODevice& out, qint64& written) const {
+    constexpr qsizetype kBatch = 1 << 20;
+    QByteArray batch;
+    batch.reserve(kBatch + 4096);
+    written = 0;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (qsizetype(i + 1) == m_rawEntry) continue;
+        batch += LogFormat::record(m_entries[i].entry);
+        if (batch.size() >= kBatch) {
+            if (out.write(batch) != batch.size()) return false;
+            written += batch.size();
+            batch.clear();
+        }
+    }
+    if (!batch.isEmpty()) {
+        if (out.write(batch) != batch.size()) return false;
+        written += batch.size();
+    }
+    return true;
+}
+
+LinktallyLog::SaveError LinktallyLog::SaveEntrys() {
+    ensureLoaded();
+    const LogFileLock lock(m_path);
+    if (!lock.isLocked())
+        return saveMessage(QFileDevice::TimeOutError, QStringLiteral("log.dat is locked by another program"));
+    if (SaveError error = checkSameFile()) return error;
+    const QByteArray kept = keptBytes();
+
+    QSaveFile out(m_path);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)) return saveMessage(out.error(), out.errorString());
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qint64 written = 0;
+    if (!writeEntries(out, written) || out.write(kept) != kept.size()) {
+        const SaveError error = saveMessage(out.error(), out.errorString());
+        out.cancelWriting();
+        return error;
+    }
+    if (!out.commit()) return saveMessage(out.error(), out.errorString());
+    syncFolder(m_path);
+
+    m_keepFrom = written;
+    m_fileIdentity = identityOf(m_path);
+    return std::nullopt;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "LogEntry.h"
+
+#include <QIODevice>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The viewer's copy of log.dat. It is read on first use; entries are
+// numbered 1..NumberOfLogEntrys in file order. A per-entry query with an
+// index outside that range throws std::out_of_range.
+class LinktallyLog {
+public:
+    // The outcome of SaveEntrys: empty when saved, else the message to show.
+    using SaveError = std::optional<QString>;
+
+    explicit LinktallyLog(QString logPath = defaultLogPath());
+    static QString defaultLogPath();
+    QString LogPath() const { return m_path; }
+
+    // Removes one entry; later entries move down by one. An index outside
+    // 1..count changes nothing.
+    void DeleteEntry(qsizetype index);
+    // Removes several entries in one pass (indexes as they are before the
+    // call, in any order); indexes outside 1..count are ignored.
+    void DeleteEntrys(const QList<qsizetype>& indexes);
+
+    QString Comments(qsizetype index) const;
+    void setComments(qsizetype index, const QString& comments);
+    QString DialUpAcount(qsizetype index) const;
+    QString Profile(qsizetype index) const;
+    qsizetype NumberOfLogEntrys() const;
+    double Cost(qsizetype index) const;
+    double Duration(qsizetype index) const;
+    double TimeFinished(qsizetype index) const;
+    double TimeStarted(qsizetype index) const;
+    double DateStarted(qsizetype index) const;
+    bool Failed(qsizetype index) const;
+    double TotalCost() const;
+    double TotalTime() const;
+    // The whole entry, for code that walks the log.
+    const LogEntry& Entry(qsizetype index) const;
+
+    // Rewrites log.dat with the entries held, keeping whatever linktally
+    // appended since the load after them. Holds the log lock meanwhile and
+    // replaces the file in one step, so a failure leaves the old file.
+    SaveError SaveEntrys();
+
+private:
+    struct Slot {
+        LogEntry entry;
+        bool inTotals = true; // false for a record cut short or damaged
+    };
+
+    void ensureLoaded() const;
+    void LoadEntrys() const;
+    const Slot& slot(qsizetype index) const;
+    Slot& slot(qsizetype index);
+    void forgetRawEntry();
+    void recomputeTotals() const;
+    SaveError checkSameFile() const;
+    QByteArray keptBytes() const;
+    bool writeEntries(QIODevice& out, qint64& written) const;
+
+    QString m_path;
+    mutable std::vector<Slot> m_entries;
+    mutable bool m_loaded = false;
+    mutable double m_totalCost = 0;
+    mutable double m_totalTime = 0;
+    // Bytes of log.dat from m_keepFrom on are not held as entries (they were
+    // appended after the load) and are kept as they are by a save. When the
+    // file ended inside a record (linktally still waiting for its comment),
+    // that record is entry m_rawEntry and its bytes, m_rawEntryLength long,
+    // start the kept part, so linktally's comment line still completes it.
+    mutable qint64 m_keepFrom = 0;
+    mutable qsizetype m_rawEntry = 0;
+    mutable qint64 m_rawEntryLength = 0;
+    // The identity of the file loaded (device and inode), to notice that it
+    // was replaced by someone else before a save.
+    mutable std::optional<std::pair<quint64, quint64>> m_fileIdentity;
+};

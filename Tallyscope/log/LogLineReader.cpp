@@ -1,0 +1,65 @@
+#include "LogLineReader.h"
+
+#include <cstring>
+
+namespace {
+constexpr qsizetype kBlockSize = 1 << 20;
+}
+
+LogLineReader::LogLineReader(QIODevice& device, qint64 startOffset)
+    : m_device(device), m_buffer(kBlockSize, Qt::Uninitialized), m_offset(startOffset) {}
+
+bool LogLineReader::peek(QByteArrayView& line) {
+    if (m_lineEnd < 0 && !findLine()) return false;
+    line = m_line;
+    return true;
+}
+
+bool LogLineReader::take(QByteArrayView& line) {
+    if (!peek(line)) return false;
+    m_offset += m_lineEnd - m_begin;
+    m_begin = m_lineEnd;
+    m_lineEnd = -1;
+    return true;
+}
+
+bool LogLineReader::findLine() {
+    qsizetype searchFrom = m_begin;
+    for (;;) {
+        const char* data = m_buffer.constData();
+        const void* newline = std::memchr(data + searchFrom, '\n', size_t(m_end - searchFrom));
+        if (newline) {
+            const qsizetype lf = static_cast<const char*>(newline) - data;
+            const qsizetype length = (lf > m_begin && data[lf - 1] == '\r') ? lf - 1 - m_begin : lf - m_begin;
+            m_line = QByteArrayView(data + m_begin, length);
+            m_lineEnd = lf + 1;
+            return true;
+        }
+        searchFrom = m_end - m_begin;
+        if (!fill()) {
+            if (m_begin == m_end) return false;
+            m_line = QByteArrayView(m_buffer.constData() + m_begin, m_end - m_begin);
+            m_lineEnd = m_end;
+            return true;
+        }
+        searchFrom += m_begin;
+    }
+}
+
+// Moves the unconsumed bytes to the front and reads the next block; false
+// when nothing more could be read.
+bool LogLineReader::fill() {
+    if (m_atEnd) return false;
+    const qsizetype pending = m_end - m_begin;
+    if (m_begin > 0 && pending > 0) std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, size_t(pending));
+    m_begin = 0;
+    m_end = pending;
+    if (m_buffer.size() - m_end < kBlockSize / 2) m_buffer.resize(m_buffer.size() * 2);
+    const qint64 got = m_device.read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+    if (got <= 0) {
+        m_atEnd = true;
+        return false;
+    }
+    m_end += got;
+    return true;
+}

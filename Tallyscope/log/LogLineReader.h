@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+
+// Reads a device line by line in large blocks, without copying lines. A
+// line ends with LF or CR LF; the last line may have no line end. The view
+// of a line stays valid until the next call of peek() or take().
+class LogLineReader {
+public:
+    explicit LogLineReader(QIODevice& device, qint64 startOffset = 0);
+
+    // The next line without consuming it; false at the end of the device.
+    bool peek(QByteArrayView& line);
+    // The next line, consumed.
+    bool take(QByteArrayView& line);
+    // Byte offset (from the start of the device) of the next line.
+    qint64 offset() const { return m_offset; }
+
+private:
+    bool findLine();
+    bool fill();
+
+    QIODevice& m_device;
+    QByteArray m_buffer;
+    qsizetype m_begin = 0; // first unconsumed byte
+    qsizetype m_end = 0;   // end of the bytes read
+    qsizetype m_lineEnd = -1; // end of the peeked line including its line end, -1 when none
+    QByteArrayView m_line;
+    qint64 m_offset = 0;
+    bool m_atEnd = false;
+};

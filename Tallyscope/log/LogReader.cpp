@@ -1,0 +1,105 @@
+#include "LogReader.h"
+
+#include "LogItem.h"
+#include "LogText.h"
+
+namespace {
+
+void setDay(double& field, QByteArrayView content, LogReader::Record& record) {
+    if (auto value = LogItem::dayNumber(content)) field = *value;
+    else record.complete = false;
+}
+
+void setNumber(double& field, QByteArrayView content, LogReader::Record& record) {
+    if (auto value = LogItem::number(content)) field = *value;
+    else record.complete = false;
+}
+
+} // namespace
+
+LogReader::LogReader(QIODevice& device, qint64 startOffset) : m_lines(device, startOffset) {}
+
+bool LogReader::findMarker(qint64& markerOffset) {
+    QByteArrayView line;
+    for (;;) {
+        markerOffset = m_lines.offset();
+        if (!m_lines.take(line)) return false;
+        if (LogItem::isMarker(line)) return true;
+    }
+}
+
+bool LogReader::atEnd() {
+    QByteArrayView line;
+    return !m_lines.peek(line);
+}
+
+// The next item of the record being read; false at the end of the file or
+// at the next record's marker, which is left for the next record.
+bool LogReader::takeField(QByteArrayView& content) {
+    QByteArrayView line;
+    if (!m_lines.peek(line) || LogItem::isMarker(line)) return false;
+    m_lines.take(line);
+    content = LogItem::content(line);
+    return true;
+}
+
+void LogReader::cutShort(Record& record) {
+    record.complete = false;
+    record.cutShortByEnd = atEnd();
+}
+
+void LogReader::readFields(Record& record) {
+    LogEntry& e = record.entry;
+    QByteArrayView c;
+    if (!takeField(c)) return cutShort(record);
+    setDay(e.DateStarted, c, record);
+    if (!takeField(c)) return cutShort(record);
+    setDay(e.TimeStarted, c, record);
+    if (!takeField(c)) return cutShort(record);
+    setDay(e.TimeFinished, c, record);
+    if (!takeField(c)) return cutShort(record);
+    setNumber(e.Duration, c, record);
+    if (!takeField(c)) return cutShort(record);
+    setNumber(e.Cost, c, record);
+    if (!takeField(c)) return cutShort(record);
+    e.Profile = m_profiles.text(c);
+    if (!takeField(c)) return cutShort(record);
+    e.DialUpAcount = m_connections.text(c);
+    readFlagAndComment(record);
+}
+
+// The item after the connection name is the failed flag of a ten-line
+// record, or the comment of an older nine-line record. A lone "0" or "1"
+// counts as the flag only when the item after it is not a marker.
+void LogReader::readFlagAndComment(Record& record) {
+    QByteArrayView content;
+    if (!takeField(content)) return cutShort(record);
+    const std::optional<bool> flag = LogItem::flag(content);
+    if (!flag) {
+        record.entry.Comments = LogText::decode(content);
+        return;
+    }
+    const bool failed = *flag;
+    QByteArrayView line;
+    if (m_lines.peek(line) && LogItem::isMarker(line)) {
+        record.entry.Comments = failed ? QStringLiteral("1") : QStringLiteral("0");
+        return;
+    }
+    record.entry.Failed = failed;
+    if (!takeField(content)) return cutShort(record);
+    record.entry.Comments = LogText::decode(content);
+}
+
+bool LogReader::next(Record& record) {
+    record = Record();
+    qint64 markerOffset = 0;
+    QByteArrayView line;
+    // A marker on the last line, or right before another marker, starts no record.
+    do {
+        if (!findMarker(markerOffset) || !m_lines.peek(line)) return false;
+    } while (LogItem::isMarker(line));
+    record.offset = markerOffset;
+    readFields(record);
+    record.length = m_lines.offset() - record.offset;
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "LogEntry.h"
+#include "LogLineReader.h"
+#include "NameCache.h"
+
+#include <QIODevice>
+
+// Reads the records of log.dat one after the other. Text before a marker
+// is skipped; a marker always starts a new record, so a damaged or short
+// record never swallows the one after it.
+class LogReader {
+public:
+    struct Record {
+        LogEntry entry;
+        // False for a record cut short (by the end of the file or by the
+        // next marker) or holding a field that can't be read: it is kept
+        // but its cost and duration don't count in the totals.
+        bool complete = true;
+        bool cutShortByEnd = false;
+        qint64 offset = 0; // of its marker line
+        qint64 length = 0; // bytes up to the end of its last line
+    };
+
+    explicit LogReader(QIODevice& device, qint64 startOffset = 0);
+
+    // The next record; false when no further marker is followed by a record.
+    bool next(Record& record);
+    qint64 offset() const { return m_lines.offset(); }
+
+private:
+    bool findMarker(qint64& markerOffset);
+    bool takeField(QByteArrayView& content);
+    bool atEnd();
+    void readFields(Record& record);
+    void readFlagAndComment(Record& record);
+    void cutShort(Record& record);
+
+    LogLineReader m_lines;
+    NameCache m_profiles;
+    NameCache m_connections;
+};

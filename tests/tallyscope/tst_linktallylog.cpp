@@ -1,0 +1,364 @@
+#include "LinktallyLog.h"
+#include "LogFileLock.h"
+#include "LogFormat.h"
+#include "TempDataFolder.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray lines(const QList<QByteArray>& items, const QByteArray& lineEnd = "\r\n") {
+    QByteArray out;
+    for (const QByteArray& item : items) out += item + lineEnd;
+    return out;
+}
+
+QList<QByteArray> head(const QByteArray& date = "#2000-03-15#", const QByteArray& cost = "0.83",
+                       const QByteArray& profile = "\"Default\"", const QByteArray& duration = "2401") {
+    return {"\"LINKTALLY\"", date, "#14:05:09#", "#14:45:10#", duration, cost, profile, "\"MyISP\""};
+}
+
+QByteArray record10(const QByteArray& flag = "0", const QByteArray& comment = "\"\"") {
+    return lines(head() + QList<QByteArray>{flag, comment});
+}
+
+QByteArray record9(const QByteArray& comment) { return lines(head() + QList<QByteArray>{comment}); }
+
+// One entry as a line of text, so a table can state what a file reads as.
+QString describe(const LinktallyLog& log, qsizetype i) {
+    const LogEntry& e = log.Entry(i);
+    const QDateTime start(QDate(1899, 12, 30).addDays(qint64(e.DateStarted)), QTime(0, 0));
+    auto time = [](double day) { return QTime(0, 0).addMSecs(qRound64((day - std::floor(day)) * 86400000.0)).toString(u"HH:mm:ss"); };
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 [%9]")
+        .arg(start.date().toString(Qt::ISODate), time(e.TimeStarted), time(e.TimeFinished))
+        .arg(e.Duration)
+        .arg(e.Cost)
+        .arg(e.Profile, e.DialUpAcount, e.Failed ? QStringLiteral("failed") : QStringLiteral("ok"), e.Comments);
+}
+
+QStringList describeAll(const LinktallyLog& log) {
+    QStringList all;
+    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) all << describe(log, i);
+    return all;
+}
+
+const QString kPlain = QStringLiteral("2000-03-15 14:05:09 14:45:10 2401 0.83 Default MyISP ok []");
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+LogEntry numbered(int n) {
+    LogEntry e;
+    e.DateStarted = 36600 + n % 300;
+    e.TimeStarted = 0.5;
+    e.TimeFinished = 0.625;
+    e.Duration = n;
+    e.Cost = n / 100.0;
+    e.Profile = QStringLiteral("Appender");
+    e.DialUpAcount = QStringLiteral("Line %1").arg(n);
+    e.Comments = QStringLiteral("appended %1").arg(n);
+    return e;
+}
+
+bool appendUnderLock(const QString& path, const QByteArray& bytes) {
+    const LogFileLock lock(path);
+    if (!lock.isLocked()) return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT, 0600);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    return ok;
+}
+
+// The child process of saveKeepsRecordsAppendedMeanwhile: appends records
+// the way linktally does, head and comment under separate locks.
+int appendRecords(const QString& path, int first, int count) {
+    for (int n = first; n < first + count; ++n) {
+        const LogEntry e = numbered(n);
+        if (!appendUnderLock(path, LogFormat::recordHead(e))) return 1;
+        QThread::usleep(200);
+        if (!appendUnderLock(path, LogFormat::commentLine(e.Comments))) return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestLinktallyLog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_folder = std::make_unique<TempDataFolder>(); }
+    void cleanup() { m_folder.reset(); }
+
+    void reading_data();
+    void reading();
+    void missingFileIsEmpty();
+    void loadsLazilyFromTheDataFolder();
+    void outOfRangeGetThrows();
+    void saveWithoutEditsWritesTenLineRecords();
+    void deleting_data();
+    void deleting();
+    void commentEditIsSavedInItsRecordOnly();
+    void recordAwaitingItsCommentSurvivesASave();
+    void saveKeepsRecordsAppendedMeanwhile();
+    void replacedFileIsNotOverwritten();
+
+private:
+    QString logPath() const { return m_folder->file(QStringLiteral("log.dat")); }
+    std::unique_ptr<TempDataFolder> m_folder;
+};
+
+void TestLinktallyLog::reading_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<double>("totalCost");
+    QTest::addColumn<double>("totalTime");
+
+    QTest::newRow("ten-line record") << record10() << QStringList{kPlain} << 0.83 << 2401.0;
+    QTest::newRow("garbage before the marker")
+        << QByteArray("junk\r\n\r\n\"half\"\r\n#2000-01-01#\r\n12\r\n") + record10() << QStringList{kPlain} << 0.83
+        << 2401.0;
+    QTest::newRow("file ends after a marker")
+        << record10() + "\"LINKTALLY\"\r\n" << QStringList{kPlain} << 0.83 << 2401.0;
+    QTest::newRow("marker right after a marker")
+        << QByteArray("\"LINKTALLY\"\r\n") + record10() << QStringList{kPlain} << 0.83 << 2401.0;
+    QTest::newRow("nine-line records")
+        << record9("\"called twice\"") + record9("\"\"") + record10("1")
+        << QStringList{QString(kPlain).replace("[]", "[called twice]"), kPlain,
+                       QString(kPlain).replace(" ok ", " failed ")}
+        << 2.49 << 7203.0;
+    QTest::newRow("flag with blanks") << record10(" 1 ", "\"x\"")
+                                      << QStringList{QString(kPlain).replace(" ok []", " failed [x]")} << 0.83
+                                      << 2401.0;
+    QTest::newRow("10 is a comment") << record9("10") + record10()
+                                     << QStringList{QString(kPlain).replace("[]", "[10]"), kPlain} << 1.66 << 4802.0;
+    QTest::newRow("nine-line comment 0 before a record")
+        << record9("\"0\"") + record10() << QStringList{QString(kPlain).replace("[]", "[0]"), kPlain} << 1.66
+        << 4802.0;
+    QTest::newRow("nine-line comment 1 before a record")
+        << record9("1") + record10() << QStringList{QString(kPlain).replace("[]", "[1]"), kPlain} << 1.66 << 4802.0;
+    QTest::newRow("missing comment line")
+        << lines(head() + QList<QByteArray>{"0"}) + record10("1", "\"next\"")
+        << QStringList{QString(kPlain).replace("[]", "[0]"), QString(kPlain).replace(" ok []", " failed [next]")}
+        << 1.66 << 4802.0;
+    QTest::newRow("quotes and commas in a comment")
+        << record10("0", "\"he said \"hi\", twice, \"\"") << QStringList{QString(kPlain).replace("[]", "[he said \"hi\", twice, \"]")}
+        << 0.83 << 2401.0;
+    QTest::newRow("windows-1252 pound and euro")
+        << lines(head("#2000-03-15#", "0.83", "\"\xA3 and \x80\"") + QList<QByteArray>{"0", "\"caf\xE9\""})
+        << QStringList{QString(kPlain).replace("Default", u"£ and €"_qs).replace("[]", u"[café]"_qs)} << 0.83
+        << 2401.0;
+    QTest::newRow("utf-8 pound")
+        << lines(head("#2000-03-15#", "0.83", "\"\xC2\xA3\"") + QList<QByteArray>{"0", "\"\""})
+        << QStringList{QString(kPlain).replace("Default", u"£"_qs)} << 0.83 << 2401.0;
+    QTest::newRow("LF-only lines") << lines(head() + QList<QByteArray>{"0", "\"lf\""}, "\n")
+                                   << QStringList{QString(kPlain).replace("[]", "[lf]")} << 0.83 << 2401.0;
+    QTest::newRow("no line end at the end") << record10().chopped(2) << QStringList{kPlain} << 0.83 << 2401.0;
+    QTest::newRow("numbers without leading zero, date and time together")
+        << lines({"\"LINKTALLY\"", "#2000-03-15#", "#2000-03-15 23:50:00#", "#00:20:00#", "1800.5", ".25",
+                  "\"Default\"", "\"MyISP\"", "0", "\"\""})
+        << QStringList{"2000-03-15 23:50:00 00:20:00 1800.5 0.25 Default MyISP ok []"} << 0.25 << 1800.5;
+    QTest::newRow("record cut short by the end of the file")
+        << record10() + lines(head().mid(0, 5))
+        << QStringList{kPlain, "2000-03-15 14:05:09 14:45:10 2401 0   ok []"} << 0.83 << 2401.0;
+    QTest::newRow("record cut short by the next marker")
+        << lines(head().mid(0, 3)) + record10()
+        << QStringList{"2000-03-15 14:05:09 00:00:00 0 0   ok []", kPlain} << 0.83 << 2401.0;
+    QTest::newRow("unreadable cost kept but not totalled")
+        << lines(head("#2000-03-15#", "lots") + QList<QByteArray>{"0", "\"\""}) + record10()
+        << QStringList{QString(kPlain).replace("0.83", "0"), kPlain} << 0.83 << 2401.0;
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << 0.0 << 0.0;
+}
+
+void TestLinktallyLog::reading() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, entries);
+    QFETCH(double, totalCost);
+    QFETCH(double, totalTime);
+    writeFile(logPath(), file);
+    const LinktallyLog log(logPath());
+    QCOMPARE(describeAll(log), entries);
+    QCOMPARE(log.TotalCost(), totalCost);
+    QCOMPARE(log.TotalTime(), totalTime);
+}
+
+void TestLinktallyLog::missingFileIsEmpty() {
+    const LinktallyLog log(logPath());
+    QCOMPARE(log.NumberOfLogEntrys(), 0);
+    QCOMPARE(log.TotalCost(), 0.0);
+    QCOMPARE(log.TotalTime(), 0.0);
+}
+
+void TestLinktallyLog::loadsLazilyFromTheDataFolder() {
+    const LinktallyLog log;
+    QCOMPARE(log.LogPath(), logPath());
+    writeFile(logPath(), record10() + record10()); // written after construction, before the first get
+    QCOMPARE(log.NumberOfLogEntrys(), 2);
+    writeFile(logPath(), record10());
+    QCOMPARE(log.NumberOfLogEntrys(), 2); // no reload
+}
+
+void TestLinktallyLog::outOfRangeGetThrows() {
+    writeFile(logPath(), record10());
+    LinktallyLog log(logPath());
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.Cost(0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.Comments(2));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.setComments(2, "x"));
+    QCOMPARE(log.Cost(1), 0.83);
+}
+
+void TestLinktallyLog::saveWithoutEditsWritesTenLineRecords() {
+    const QByteArray file = "junk\r\n" + record9("\"old, \"quoted\"\"") +
+                            lines(head("#2000-03-16#", ".5", "\"\xA3\"") + QList<QByteArray>{" 1 ", "\"\""}, "\n") +
+                            record10("0", "\"c\"");
+    writeFile(logPath(), file);
+    QFile::setPermissions(logPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    LinktallyLog log(logPath());
+    const QStringList before = describeAll(log);
+    QCOMPARE(log.SaveEntrys(), std::nullopt);
+
+    QByteArray expected;
+    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) expected += LogFormat::record(log.Entry(i));
+    const QByteArray saved = readFile(logPath());
+    QCOMPARE(saved, expected);
+    QCOMPARE(saved.count("\r\n"), 30);
+    QCOMPARE(describeAll(LinktallyLog(logPath())), before);
+    QCOMPARE(QFile::permissions(logPath()),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+void TestLinktallyLog::deleting_data() {
+    QTest::addColumn<QList<qsizetype>>("doomed");
+    QTest::addColumn<QList<int>>("left"); // durations, one per entry
+    QTest::newRow("rows 3 and 5 together") << QList<qsizetype>{5, 3} << QList<int>{1, 2, 4, 6};
+    QTest::newRow("entry 2") << QList<qsizetype>{2} << QList<int>{1, 3, 4, 5, 6};
+    QTest::newRow("out of range") << QList<qsizetype>{0, -1, 7} << QList<int>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("every entry") << QList<qsizetype>{1, 2, 3, 4, 5, 6} << QList<int>{};
+}
+
+void TestLinktallyLog::deleting() {
+    QFETCH(QList<qsizetype>, doomed);
+    QFETCH(QList<int>, left);
+    QByteArray file;
+    for (int n = 1; n <= 6; ++n) file += LogFormat::record(numbered(n));
+    writeFile(logPath(), file);
+
+    LinktallyLog log(logPath());
+    log.DeleteEntrys(doomed);
+    QList<int> durations;
+    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) durations << int(log.Duration(i));
+    QCOMPARE(durations, left);
+    double cost = 0, time = 0;
+    for (int n : left) cost += n / 100.0, time += n;
+    QCOMPARE(log.TotalTime(), time);
+    QCOMPARE(log.TotalCost(), cost);
+
+    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QCOMPARE(LinktallyLog(logPath()).NumberOfLogEntrys(), left.size());
+    if (left.isEmpty()) QCOMPARE(readFile(logPath()), QByteArray());
+}
+
+void TestLinktallyLog::commentEditIsSavedInItsRecordOnly() {
+    writeFile(logPath(), record10() + record10("1") + record10());
+    LinktallyLog log(logPath());
+    log.setComments(2, QStringLiteral("new, \"text\""));
+    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    const QList<QByteArray> saved = readFile(logPath()).split('\n');
+    QCOMPARE(saved.at(9), QByteArray("\"\"\r"));
+    QCOMPARE(saved.at(19), QByteArray("\"new, \"text\"\"\r"));
+    QCOMPARE(saved.at(29), QByteArray("\"\"\r"));
+    const LinktallyLog again(logPath());
+    QCOMPARE(again.Comments(2), QStringLiteral("new, \"text\""));
+    QVERIFY(again.Failed(2));
+}
+
+// linktally writes a record's head, then asks for the comment and appends
+// it later; a save in between must leave the record for it to complete.
+void TestLinktallyLog::recordAwaitingItsCommentSurvivesASave() {
+    const LogEntry waiting = numbered(7);
+    writeFile(logPath(), record10() + record10() + LogFormat::recordHead(waiting));
+    LinktallyLog log(logPath());
+    QCOMPARE(log.NumberOfLogEntrys(), 3);
+    QCOMPARE(log.TotalTime(), 4802.0); // the short record is shown, not totalled
+    log.DeleteEntry(1);
+    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QVERIFY(appendUnderLock(logPath(), LogFormat::commentLine(waiting.Comments)));
+
+    const LinktallyLog again(logPath());
+    QCOMPARE(again.NumberOfLogEntrys(), 2);
+    QCOMPARE(again.Comments(2), waiting.Comments);
+    QCOMPARE(again.TotalTime(), 2401.0 + 7);
+}
+
+void TestLinktallyLog::saveKeepsRecordsAppendedMeanwhile() {
+    QByteArray file;
+    for (int n = 1; n <= 50; ++n) file += LogFormat::record(numbered(n));
+    writeFile(logPath(), file);
+    LinktallyLog log(logPath());
+    QCOMPARE(log.NumberOfLogEntrys(), 50);
+
+    QProcess appender;
+    appender.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--append-records"), logPath(), QStringLiteral("1000"), QStringLiteral("300")});
+    QVERIFY(appender.waitForStarted());
+    int saves = 0;
+    while (appender.state() != QProcess::NotRunning) {
+        log.setComments(1, QStringLiteral("save %1").arg(++saves));
+        QCOMPARE(log.SaveEntrys(), std::nullopt);
+        appender.waitForFinished(3);
+    }
+    QCOMPARE(appender.exitCode(), 0);
+    log.DeleteEntry(50);
+    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QVERIFY2(saves > 2, "the saves did not overlap the appends");
+
+    const LinktallyLog again(logPath());
+    QCOMPARE(again.NumberOfLogEntrys(), 49 + 300);
+    QCOMPARE(again.Comments(1), QStringLiteral("save %1").arg(saves));
+    for (int k = 0; k < 300; ++k) {
+        const LogEntry expected = numbered(1000 + k);
+        QCOMPARE(again.Duration(50 + k), expected.Duration);
+        QCOMPARE(again.DialUpAcount(50 + k), expected.DialUpAcount);
+        QCOMPARE(again.Comments(50 + k), expected.Comments);
+    }
+}
+
+void TestLinktallyLog::replacedFileIsNotOverwritten() {
+    writeFile(logPath(), record10() + record10());
+    LinktallyLog log(logPath());
+    QCOMPARE(log.NumberOfLogEntrys(), 2);
+    const QString other = logPath() + ".other";
+    writeFile(other, record10("1"));
+    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(logPath()).constData()) == 0);
+    log.DeleteEntry(1);
+    const auto error = log.SaveEntrys();
+    QVERIFY(error.has_value());
+    QVERIFY2(error->startsWith("Error # ") && error->endsWith(") saving log."), qPrintable(*error));
+    QCOMPARE(readFile(logPath()), record10("1"));
+}
+
+int main(int argc, char** argv) {
+    if (argc == 5 && QByteArray(argv[1]) == "--append-records")
+        return appendRecords(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), atoi(argv[4]));
+    QCoreApplication app(argc, argv);
+    TestLinktallyLog test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_linktallylog.moc"
