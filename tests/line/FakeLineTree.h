@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LineSource.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,3 +50,10 @@ private:
 
     QTemporaryDir m_dir;
 };
+
+// The connections of a snapshot as "handle entry-name" lines, for comparing.
+inline QStringList listed(const LineSnapshot& s) {
+    QStringList lines;
+    for (const LineConnection& c : s.connections) lines.append(c.handle + u' ' + c.entryName);
+    return lines;
+}

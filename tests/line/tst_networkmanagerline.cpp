@@ -34,12 +34,6 @@ constexpr uint kDeactivating = 3;
 
 using ConnectionSettings = QMap<QString, QVariantMap>;
 
-QStringList listed(const LineSnapshot& s) {
-    QStringList lines;
-    for (const LineConnection& c : s.connections) lines.append(c.handle + u' ' + c.entryName);
-    return lines;
-}
-
 template <typename T> bool isA(const std::unique_ptr<LineSource>& source) {
     return dynamic_cast<T*>(source.get()) != nullptr;
 }
@@ -87,6 +81,7 @@ void TestNetworkManagerLine::initTestCase() {
     QVERIFY(m_busDaemon.waitForStarted());
     QTRY_VERIFY(m_busDaemon.canReadLine());
     m_busAddress = QString::fromLocal8Bit(m_busDaemon.readLine()).trimmed();
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_busAddress.toLocal8Bit()); // before the first use of the system bus
     m_bus = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("private system bus"));
     QVERIFY2(m_bus.isConnected(), qPrintable(m_busAddress));
 }
@@ -174,6 +169,12 @@ void TestNetworkManagerLine::autoChoosesNetworkManagerOnlyWhenItIsThere() {
     QVERIFY(isA<CombinedLineSource>(createLineSource(QStringLiteral("auto"), m_bus)));
     QVERIFY(isA<CombinedLineSource>(createLineSource(QStringLiteral("something else"), m_bus)));
     QVERIFY(isA<PppLineSource>(createLineSource(QStringLiteral("ppp"), m_bus)));
+
+    qunsetenv("LINKTALLY_LINE");
+    QVERIFY2(isA<CombinedLineSource>(createLineSource()), "auto by default, on the system bus");
+    qputenv("LINKTALLY_LINE", "ppp");
+    QVERIFY(isA<PppLineSource>(createLineSource()));
+    qunsetenv("LINKTALLY_LINE");
 }
 
 void TestNetworkManagerLine::gsmActivatingActivatedHungUp() {

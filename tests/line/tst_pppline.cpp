@@ -16,12 +16,6 @@ const QString kOther = QStringLiteral("900 pppd /usr/sbin/pppd /dev/ttyUSB0 1152
 const QString kPppUp = QStringLiteral("ppp0 0x1091 unknown 1");
 const QString kPppDown = QStringLiteral("ppp0 0x1090 down 0");
 
-QStringList listed(const LineSnapshot& s) {
-    QStringList lines;
-    for (const LineConnection& c : s.connections) lines.append(c.handle + u' ' + c.entryName);
-    return lines;
-}
-
 // The line states the query tables start from.
 void buildTree(FakeLineTree& tree, const QString& state) {
     if (state == QLatin1StringView("unreadable")) {
