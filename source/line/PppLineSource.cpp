@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -35,7 +35,8 @@ bool readSmallFile(int directory, const char* path, QByteArray& into) {
     into.clear();
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) into.append(buffer, n);
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) into.append(buffer, n);
     ::close(fd);
     return n == 0;
 }
