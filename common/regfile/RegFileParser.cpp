@@ -79,7 +79,7 @@ bool RegFileParser::parse(const Apply& apply) {
 bool RegFileParser::nextLine(QString& line) {
     line.clear();
     bool continued = false;
-    while (m_pos <= m_text.size() && !(m_pos == m_text.size() && !continued)) {
+    while (m_pos < m_text.size()) {
         qsizetype end = m_text.indexOf(u'\n', m_pos);
         if (end < 0) end = m_text.size();
         QStringView physical = QStringView(m_text).mid(m_pos, end - m_pos);

@@ -35,7 +35,7 @@ QString RegKeyPath::toString() const {
 }
 
 QString RegKeyPath::problem() const {
-    if (path.count(u'\\') + 1 > kMaxDepth && !isRoot())
+    if (!isRoot() && path.count(u'\\') + 1 > kMaxDepth)
         return QStringLiteral("the key path is deeper than %1 levels").arg(kMaxDepth);
     if (RegFileText::holdsLineBreak(path)) return QStringLiteral("a key name holds a line break or NUL character");
     qsizetype nameLength = 0;
