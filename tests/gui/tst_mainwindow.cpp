@@ -1,0 +1,245 @@
+#include "AppState.h"
+#include "DayNumber.h"
+#include "Dialogs.h"
+#include "LocaleGuard.h"
+#include "RegistryTypes.h"
+#include "Settings.h"
+#include "StartupMessages.h"
+#include "TempDataFolder.h"
+#include "Twips.h"
+#include "frmMain.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString stored(const QString& profile, const QString& section, const QString& name) {
+    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, Registry::REG_SZ).toText();
+}
+
+void store(const QString& profile, const QString& section, const QString& name, const QString& text) {
+    Settings(profile).SaveProfileSetting(section, name, text);
+}
+
+QString shownText(const QWidget* w) {
+    if (auto label = qobject_cast<const QLabel*>(w)) return label->text();
+    if (auto button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+    if (auto frame = qobject_cast<const QGroupBox*>(w)) return frame->title();
+    return QString();
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void designTimeTexts_data();
+    void designTimeTexts();
+    void heightByProfileCount_data();
+    void heightByProfileCount();
+    void loadShowsStoredTotalsAndEmptiesBase();
+    void malformedStoredValuesGiveOneLoadMessage();
+    void closingAsksAndNoKeepsTheWindow();
+    void closingSavesTheTotals();
+    void sessionEndClosesWithoutAsking();
+    void failedRestartIsReported();
+
+private:
+    frmMain* loadWindow(int profileCount = 1);
+
+    std::unique_ptr<TempDataFolder> m_folder;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<frmMain> m_window;
+};
+
+void tst_MainWindow::initTestCase() { Dialogs::setTestMode(true); }
+
+void tst_MainWindow::init() {
+    m_folder = std::make_unique<TempDataFolder>();
+    m_state = std::make_unique<AppState>();
+    Dialogs::resetTestState();
+}
+
+void tst_MainWindow::cleanup() {
+    m_window.reset();
+    m_state.reset();
+    m_folder.reset();
+}
+
+frmMain* tst_MainWindow::loadWindow(int profileCount) {
+    for (int i = 1; i <= profileCount; ++i) m_state->ProfileNames << (i == 1 ? QStringLiteral("Default") : QStringLiteral("Other%1").arg(i));
+    m_state->ProfileCount = qint16(profileCount);
+    m_state->selectProfile(1);
+    m_window = std::make_unique<frmMain>(*m_state);
+    m_window->Form_Load();
+    return m_window.get();
+}
+
+void tst_MainWindow::designTimeTexts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    const char* rows[][2] = {
+        {"Frame1", "This session"},      {"Label1", "Time:"},
+        {"Time", "00:00:00"},            {"Label2", "Money:"},
+        {"Money", "00.00"},              {"Command2", "Reset"},
+        {"Frame2", "Cumulative total"},  {"Label6", "Time:"},
+        {"CTime", "00:00:00"},           {"Label7", "Money:"},
+        {"CMoney", "00.00"},             {"Label10", "Last reset:"},
+        {"LastResetLabel", "11/11/11"},  {"Command3", "Reset"},
+        {"Frame3", "Phone charges"},     {"Label4", "Charge rate:"},
+        {"Label3", "Cost per minute:"},  {"Cost", "00.00"},
+        {"Frame4", "ISP charges"},       {"Label5", "Free time left:"},
+        {"lblFreeTimeLeft", "Unlimited"}, {"Label8", "Cost per hour:"},
+        {"LblISPCostPerHour", "01.00"},  {"frameProfile", "Profile"},
+        {"Label9", "Current Profile:"},  {"lblCurrentProfile", "Default"},
+        {"cmdChangeProfile", "Change Profile"}, {"frameButtons", ""},
+        {"StartStop", "Start"},          {"cmdTallyscope", "View Log"},
+        {"cmdOptions", "Options"},       {"Command5", "About"},
+        {"Command6", "Calculator"},      {"hide", "Hide"},
+        {"help", "Help"},
+    };
+    for (const auto& row : rows) QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
+}
+
+void tst_MainWindow::designTimeTexts() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    frmMain window(*m_state);
+    const QWidget* control = window.findChild<QWidget*>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(shownText(control), text);
+    QVERIFY(window.findChild<QComboBox*>(QStringLiteral("Rate")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Linktally"));
+}
+
+void tst_MainWindow::heightByProfileCount_data() {
+    QTest::addColumn<int>("profiles");
+    QTest::addColumn<int>("heightTwips");
+    QTest::addColumn<int>("buttonsTopTwips");
+    QTest::addColumn<bool>("profileFrameShown");
+    QTest::newRow("one profile") << 1 << 5820 << 4560 << false;
+    QTest::newRow("two profiles") << 2 << 6720 << 5520 << true;
+    QTest::newRow("five profiles") << 5 << 6720 << 5520 << true;
+}
+
+void tst_MainWindow::heightByProfileCount() {
+    QFETCH(int, profiles);
+    QFETCH(int, heightTwips);
+    QFETCH(int, buttonsTopTwips);
+    QFETCH(bool, profileFrameShown);
+    frmMain* window = loadWindow(profiles);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->height(), Twips::toPixels(heightTwips, window));
+    QCOMPARE(window->controls().frameButtons->y(), Twips::toPixels(buttonsTopTwips, window));
+    QCOMPARE(window->controls().frameProfile->isVisible(), profileFrameShown);
+    const QRect buttons = window->controls().frameButtons->geometry();
+    QVERIFY(window->rect().contains(buttons));
+}
+
+void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
+    LocaleGuard locale(QStringLiteral("en_GB"));
+    store("Default", "CumulativeTotal", "Money", "12.5");
+    store("Default", "CumulativeTotal", "Time", "3661");
+    store("Default", "CumulativeTotal", "LastReset", "45000");
+    // Until its first load a profile takes its settings (not its totals) from its base.
+    store("Base", "Country", "Double", "$");
+    store("Base", "ISP Charges", "CostPerHour", "1.5");
+    WriteRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"), Registry::REG_SZ,
+                       QStringLiteral("Base"));
+
+    const MainWindowControls& c = loadWindow()->controls();
+    QCOMPARE(c.CMoney->text(), QStringLiteral("$12.50"));
+    QCOMPARE(c.CTime->text(), QStringLiteral("01:01:01"));
+    QCOMPARE(c.LastResetLabel->text(), QLocale().toString(DayNumber::toDate(45000), QLocale::ShortFormat));
+    QCOMPARE(c.Money->text(), QStringLiteral("$00.00"));
+    QCOMPARE(c.Time->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(c.lblCurrentProfile->text(), QStringLiteral("Default"));
+    QCOMPARE(c.Rate->count(), 5);
+    QCOMPARE(c.Rate->itemText(4), QStringLiteral("Rate 5"));
+    QCOMPARE(c.LblISPCostPerHour->text(), QStringLiteral("$01.50"));
+    QCOMPARE(c.StartStop->text(), QStringLiteral("Auto"));
+    QVERIFY(!c.StartStop->isEnabled());
+    QCOMPARE(m_state->DayNames.value(7), QStringLiteral("Sunday"));
+    QVERIFY(m_state->TrayReady);
+    QCOMPARE(ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
+                               Registry::REG_SZ).toText(), QString());
+    QVERIFY(Dialogs::shownTexts().isEmpty());
+}
+
+void tst_MainWindow::malformedStoredValuesGiveOneLoadMessage() {
+    store("Default", "Alarm", "AutoDisconnectTime", "soon");
+    store("Default", "Alarm", "ISPAlarm", "maybe");
+    store("Default", "CumulativeTotal", "Money", "7");
+
+    const MainWindowControls& c = loadWindow()->controls();
+    QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::loadError(13)});
+    QVERIFY(Dialogs::shownTexts().first().startsWith("There has been an error #13 while loading (frmMain). "));
+    QCOMPARE(c.CMoney->text(), QStringLiteral("£07.00"));
+    QCOMPARE(m_state->Profile.AutoDisconnectTime, qint16(25));
+    QCOMPARE(stored("Default", "ISP Charges", "LastReset"), QStringLiteral("0")); // the rest still loaded
+}
+
+void tst_MainWindow::closingAsksAndNoKeepsTheWindow() {
+    frmMain* window = loadWindow();
+    QSignalSpy ended(window, &frmMain::programEnded);
+    Dialogs::queueAnswer(QMessageBox::No);
+    window->close();
+    QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::closeQuestion()});
+    QVERIFY(window->isVisible());
+    QVERIFY(ended.isEmpty());
+
+    Dialogs::queueAnswer(QMessageBox::Yes);
+    window->unloadFor(frmMain::UnloadMode::Code);
+    QCOMPARE(Dialogs::shownTexts().size(), 2);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().first().toInt(), 0);
+}
+
+void tst_MainWindow::closingSavesTheTotals() {
+    store("Default", "CumulativeTotal", "Money", "4.25");
+    store("Default", "CumulativeTotal", "LastReset", "45000.6");
+    store("Default", "Alarm", "AlarmSounded", "True");
+    frmMain* window = loadWindow();
+    window->close();
+    QVERIFY(window->isUnloaded());
+    QCOMPARE(stored("Default", "CumulativeTotal", "Money"), QStringLiteral("4.25"));
+    QCOMPARE(stored("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
+    QCOMPARE(stored("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
+    QCOMPARE(stored("Default", "Misc", "LastChargeRate"), QStringLiteral("1"));
+}
+
+void tst_MainWindow::sessionEndClosesWithoutAsking() {
+    frmMain* window = loadWindow();
+    QSignalSpy ended(window, &frmMain::programEnded);
+    Dialogs::queueAnswer(QMessageBox::No); // would keep the window if it were asked
+    window->unloadFor(frmMain::UnloadMode::SessionEnd);
+    QVERIFY(Dialogs::shownTexts().isEmpty());
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!window->isVisible());
+}
+
+void tst_MainWindow::failedRestartIsReported() {
+    m_state->ProgramPath = m_folder->file(QStringLiteral("no-such-program"));
+    frmMain* window = loadWindow();
+    QSignalSpy ended(window, &frmMain::programEnded);
+    QTest::mouseClick(window->controls().cmdChangeProfile, Qt::LeftButton);
+    QVERIFY(m_state->RestartRequested);
+    QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::profileSwitchError(53)});
+    QVERIFY(Dialogs::shownTexts().first().startsWith("Error #53 in profile switch code. "));
+    QCOMPARE(ended.size(), 1);
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,197 @@
+#include "CommandLine.h"
+#include "ProfileChoice.h"
+#include "ProfileSettings.h"
+#include "ProgramOptions.h"
+#include "RegistryTypes.h"
+#include "RestartProgram.h"
+#include "Settings.h"
+#include "SettingsPaths.h"
+#include "SingleInstance.h"
+#include "TempDataFolder.h"
+#include "TerminationSignals.h"
+#include "UnloadSave.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+
+using Action = ProgramOptions::Action;
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void commandLineWords_data();
+    void commandLineWords();
+    void restartToken_data();
+    void restartToken();
+    void profileByWord_data();
+    void profileByWord();
+    void programOptions_data();
+    void programOptions();
+    void secondLockInTheSameFolderIsRefused();
+    void terminationSignalsArriveThroughTheEventLoop_data();
+    void terminationSignalsArriveThroughTheEventLoop();
+    void unloadWritesTotalsInTheirStoredForms();
+    void unloadReportsAnUnwritableStoreWithoutThrowing();
+    void restartOfAMissingProgramIsError53();
+};
+
+void tst_Startup::commandLineWords_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("empty") << "" << QStringList{""};
+    QTest::newRow("blanks only") << " \t " << QStringList{""};
+    QTest::newRow("blanks and tabs") << "  Home\t\tWork  x" << QStringList{"", "Home", "Work", "x"};
+    QTest::newRow("no quoting") << "\"My Profile\"" << QStringList{"", "\"My", "Profile\""};
+    QTest::newRow("more than ten words")
+        << "1 2 3 4 5 6 7 8 9 10 11 12" << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+}
+
+void tst_Startup::commandLineWords() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, words);
+    QCOMPARE(CommandLine::GetCommandLineArgs(line), words);
+}
+
+void tst_Startup::restartToken_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("restart");
+    QTest::newRow("token") << "FVHEBEKLGHUFSBHFTVGPZLCV" << true;
+    QTest::newRow("token and more") << "FVHEBEKLGHUFSBHFTVGPZLCV Home" << true;
+    QTest::newRow("lower case") << "fvhebeklghufsbhftvgpzlcv" << false;
+    QTest::newRow("second word") << "Home FVHEBEKLGHUFSBHFTVGPZLCV" << false;
+    QTest::newRow("no words") << "" << false;
+}
+
+void tst_Startup::restartToken() {
+    QFETCH(QString, line);
+    QFETCH(bool, restart);
+    QCOMPARE(CommandLine::isRestart(CommandLine::GetCommandLineArgs(line)), restart);
+}
+
+void tst_Startup::profileByWord_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("profiles");
+    QTest::addColumn<int>("index");
+    const QStringList profiles{"Home", " Work ", "My ISP", "home"};
+    QTest::newRow("other letter case") << "WORK" << profiles << 2;
+    QTest::newRow("stored name with blanks") << "work" << profiles << 2;
+    QTest::newRow("first profile wins among equal names") << "HOME" << profiles << 1;
+    QTest::newRow("first word wins") << "nothing work home" << profiles << 2;
+    QTest::newRow("a name with a space can't be named") << "My ISP" << profiles << 0;
+    QTest::newRow("no word") << "" << profiles << 0;
+    QTest::newRow("the restart token names none")
+        << "FVHEBEKLGHUFSBHFTVGPZLCV" << profiles << 0;
+}
+
+void tst_Startup::profileByWord() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, profiles);
+    QFETCH(int, index);
+    QCOMPARE(ProfileNamedOnCommandLine(CommandLine::GetCommandLineArgs(line), profiles), index);
+}
+
+void tst_Startup::programOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("commandLine");
+    QTest::newRow("none") << QStringList{} << Action::Run << "";
+    QTest::newRow("profile words") << QStringList{"Home", "x"} << Action::Run << "Home x";
+    QTest::newRow("help") << QStringList{"--help"} << Action::Help << "";
+    QTest::newRow("help after a word") << QStringList{"Home", "-h"} << Action::Help << "";
+    QTest::newRow("version") << QStringList{"--version"} << Action::Version << "";
+    QTest::newRow("unknown option") << QStringList{"Home", "--verbose"} << Action::UnknownOption << "Home --verbose";
+    QTest::newRow("restart token") << QStringList{"FVHEBEKLGHUFSBHFTVGPZLCV"} << Action::Run
+                                   << "FVHEBEKLGHUFSBHFTVGPZLCV";
+}
+
+void tst_Startup::programOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Action, action);
+    QFETCH(QString, commandLine);
+    const ProgramOptions options = ProgramOptions::parse(arguments);
+    QCOMPARE(options.action, action);
+    if (action == Action::Run || action == Action::UnknownOption) QCOMPARE(options.commandLine, commandLine);
+    if (action == Action::UnknownOption) QCOMPARE(options.unknownOption, QStringLiteral("--verbose"));
+}
+
+void tst_Startup::secondLockInTheSameFolderIsRefused() {
+    TempDataFolder folder;
+    SingleInstance first;
+    QVERIFY(first.tryAcquire());
+    SingleInstance second;
+    QVERIFY(!second.tryAcquire());
+    QVERIFY(QFile::exists(folder.file(QString::fromLatin1(SingleInstance::kLockFileName))));
+}
+
+void tst_Startup::terminationSignalsArriveThroughTheEventLoop_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void tst_Startup::terminationSignalsArriveThroughTheEventLoop() {
+    QFETCH(int, signalNumber);
+    TerminationSignals signalsToEnd;
+    QVERIFY(signalsToEnd.isActive());
+    QSignalSpy spy(&signalsToEnd, &TerminationSignals::terminationRequested);
+    ::raise(signalNumber);
+    QVERIFY(spy.isEmpty()); // nothing runs inside the handler itself
+    QVERIFY(spy.wait(2000));
+    QCOMPARE(spy.first().first().toInt(), signalNumber);
+}
+
+namespace {
+QString stored(const QString& profile, const QString& section, const QString& name) {
+    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, Registry::REG_SZ).toText();
+}
+} // namespace
+
+void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
+    TempDataFolder folder;
+    Settings settings(QStringLiteral("Default"));
+    ProfileSettings profile;
+    profile.CumulativeLastReset = 45000.75;
+    profile.AlarmSounded = true;
+    UnloadSave::FoldSession(profile, {600, 12.5, 3661});
+
+    QVERIFY(UnloadSave::SaveChargeRate(settings, 3).ok());
+    QVERIFY(UnloadSave::SaveTotals(settings, profile).ok());
+
+    QCOMPARE(stored("Default", "Misc", "LastChargeRate"), QStringLiteral("3"));
+    QCOMPARE(stored("Default", "CumulativeTotal", "Time"), QStringLiteral("3661"));
+    QCOMPARE(stored("Default", "CumulativeTotal", "Money"), QStringLiteral("12.5"));
+    QCOMPARE(stored("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
+    // Written as "ISP charges"/"freetimeleft", read back under the load's spelling.
+    QCOMPARE(stored("Default", "ISP Charges", "FreeTimeLeft"), QStringLiteral("600"));
+    QCOMPARE(stored("Default", "Alarm", "AlarmSounded"), QStringLiteral("True"));
+
+    profile.AlarmSounded = false;
+    QVERIFY(UnloadSave::SaveTotals(settings, profile).ok());
+    QCOMPARE(stored("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
+}
+
+void tst_Startup::unloadReportsAnUnwritableStoreWithoutThrowing() {
+    TempDataFolder folder;
+    Settings settings(QStringLiteral("Default"));
+    settings.SaveProfileSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("Money"), QStringLiteral("1"));
+    qputenv("LINKTALLY_REGISTRY_READONLY", "1");
+    LoadReport report;
+    ProfileSettings profile;
+    profile.CumulativeMoney = 99;
+    report = UnloadSave::SaveTotals(settings, profile);
+    qunsetenv("LINKTALLY_REGISTRY_READONLY");
+    QCOMPARE(report.errorCount, 5);
+    QCOMPARE(report.firstNumber, 26001);
+    QCOMPARE(stored("Default", "CumulativeTotal", "Money"), QStringLiteral("1"));
+}
+
+void tst_Startup::restartOfAMissingProgramIsError53() {
+    QCOMPARE(StartNewCopy(QStringLiteral("/nonexistent/linktally")), 53);
+    QCOMPARE(StartNewCopy(QStringLiteral("/bin/true")), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_Startup)
+#include "tst_startup.moc"
