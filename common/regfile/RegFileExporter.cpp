@@ -20,20 +20,25 @@ QString quoted(const QString& text) {
     return u'"' + out + u'"';
 }
 
-QString nameField(const QString& name) { return name.isEmpty() ? QStringLiteral("@") : quoted(name); }
+QString nameField(const QString& name) {
+    return name.isEmpty() ? QStringLiteral("@") : quoted(name);
+}
 
 // A REG_SZ a quoted string carries unchanged: UTF-8 ending in its one NUL,
 // with no other NUL and no line break.
 std::optional<QString> plainText(const QByteArray& data) {
-    if (!data.endsWith('\0')) return std::nullopt;
+    if (!data.endsWith('\0'))
+        return std::nullopt;
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8(QByteArrayView(data).chopped(1));
-    if (utf8.hasError() || RegFileText::holdsLineBreak(text)) return std::nullopt;
+    if (utf8.hasError() || RegFileText::holdsLineBreak(text))
+        return std::nullopt;
     return text;
 }
 
 QString hexTypeField(qint32 type) {
-    if (type == REG_BINARY) return QStringLiteral("hex:");
+    if (type == REG_BINARY)
+        return QStringLiteral("hex:");
     return QStringLiteral("hex(%1):").arg(quint32(type), 0, 16);
 }
 
@@ -45,7 +50,8 @@ QString foldedHex(QString line, const QByteArray& bytes) {
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const bool last = i + 1 == bytes.size();
         QString token = QStringLiteral("%1").arg(quint8(bytes[i]), 2, 16, QLatin1Char('0'));
-        if (!last) token += u',';
+        if (!last)
+            token += u',';
         if (lineHasBytes && line.size() + token.size() + (last ? 0 : 1) > kFoldColumn) {
             out += line + u'\\' + kLineEnd;
             line = QStringLiteral("  ");
@@ -56,28 +62,33 @@ QString foldedHex(QString line, const QByteArray& bytes) {
     return out + line;
 }
 
-
-} // namespace
-
-QString RegFileExporter::valueLine(const RegistryStore::StoredValue& value) {
+// One value as its line, folded with "\" continuations when long.
+QString valueLine(const RegistryStore::StoredValue& value) {
     const QString head = nameField(value.name) + u'=';
     if (value.type == REG_SZ) {
-        if (const auto text = plainText(value.data)) return head + quoted(*text);
+        if (const auto text = plainText(value.data))
+            return head + quoted(*text);
     }
     if (value.type == REG_DWORD && value.data.size() == 4)
-        return head + QStringLiteral("dword:%1").arg(qFromLittleEndian<quint32>(value.data.constData()), 8, 16,
-                                                     QLatin1Char('0'));
-    const QByteArray bytes = RegFileText::isTextType(value.type) ? RegFileText::utf8ToUtf16Le(value.data) : value.data;
+        return head + QStringLiteral("dword:%1")
+                          .arg(qFromLittleEndian<quint32>(value.data.constData()), 8, 16,
+                               QLatin1Char('0'));
+    const QByteArray bytes =
+        RegFileText::isTextType(value.type) ? RegFileText::utf8ToUtf16Le(value.data) : value.data;
     return foldedHex(head + hexTypeField(value.type), bytes);
 }
+
+} // namespace
 
 std::optional<QString> RegFileExporter::exportText(const QList<RegKeyPath>& trees) {
     m_error.clear();
     const QList<RegKeyPath> wanted =
-        trees.isEmpty() ? QList<RegKeyPath>{{HKEY_LOCAL_MACHINE, {}}, {HKEY_CURRENT_USER, {}}} : trees;
+        trees.isEmpty() ? QList<RegKeyPath>{{HKEY_LOCAL_MACHINE, {}}, {HKEY_CURRENT_USER, {}}}
+                        : trees;
     QString out = QLatin1String(RegFileParser::kVersion5Header) + kLineEnd + kLineEnd;
     for (const RegKeyPath& tree : wanted) {
-        if (!writeTree(tree, out)) return std::nullopt;
+        if (!writeTree(tree, out))
+            return std::nullopt;
     }
     return out;
 }
@@ -91,7 +102,8 @@ bool RegFileExporter::writeTree(const RegKeyPath& tree, QString& out) {
     QList<RegKeyPath> pending{{tree.root, m_store.keySpelling(tree.root, tree.path)}};
     while (!pending.isEmpty()) {
         const RegKeyPath key = pending.takeLast();
-        if (!writeSection(key, out)) return false;
+        if (!writeSection(key, out))
+            return false;
         const QStringList children = m_store.subKeys(key.root, key.path);
         for (auto child = children.crbegin(); child != children.crend(); ++child)
             pending.append({key.root, key.isRoot() ? *child : key.path + u'\\' + *child});
@@ -101,17 +113,20 @@ bool RegFileExporter::writeTree(const RegKeyPath& tree, QString& out) {
 
 bool RegFileExporter::writeSection(const RegKeyPath& key, QString& out) {
     if (RegFileText::holdsLineBreak(key.path)) {
-        m_error = QStringLiteral("the key %1 has a line break in its name, which a .reg file can't hold")
-                      .arg(key.toString().simplified());
+        m_error =
+            QStringLiteral("the key %1 has a line break in its name, which a .reg file can't hold")
+                .arg(key.toString().simplified());
         return false;
     }
     const QList<RegistryStore::StoredValue> values = m_store.values(key.root, key.path);
     // A root has no section of its own unless values sit directly on it.
-    if (key.isRoot() && values.isEmpty()) return true;
+    if (key.isRoot() && values.isEmpty())
+        return true;
     out += u'[' + key.toString() + u']' + kLineEnd;
     for (const RegistryStore::StoredValue& value : values) {
         if (RegFileText::holdsLineBreak(value.name)) {
-            m_error = QStringLiteral("the value \"%1\" of %2 has a line break in its name, which a .reg file can't hold")
+            m_error = QStringLiteral("the value \"%1\" of %2 has a line break in its name, which a "
+                                     ".reg file can't hold")
                           .arg(value.name.simplified(), key.toString());
             return false;
         }

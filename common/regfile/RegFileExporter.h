@@ -14,16 +14,14 @@
 // (line breaks, NULs, no single terminating NUL) go out as hex(1).
 class RegFileExporter {
 public:
-    explicit RegFileExporter(const RegistryStore& store) : m_store(store) {}
+    explicit RegFileExporter(const RegistryStore& store)
+        : m_store(store) {}
 
     // The file text of each tree with everything below it (both roots when
     // trees is empty), or nothing when a key is missing or a name can't be
     // written; errorString() then says why.
     std::optional<QString> exportText(const QList<RegKeyPath>& trees = {});
     QString errorString() const { return m_error; }
-
-    // One value as its line (possibly folded with "\" continuations).
-    static QString valueLine(const RegistryStore::StoredValue& value);
 
 private:
     bool writeTree(const RegKeyPath& tree, QString& out);

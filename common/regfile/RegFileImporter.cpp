@@ -35,18 +35,24 @@ bool RegFileImporter::importBytes(const QByteArray& bytes, const QString& fileNa
     // The whole file is checked before the store is touched, so a bad line
     // is reported as such even when the store can't be written.
     if (!parser.parse([](const RegFileChange&) { return true; })) {
-        m_error = QStringLiteral("%1:%2: %3").arg(fileName).arg(parser.errorLine()).arg(parser.errorString());
+        m_error = QStringLiteral("%1:%2: %3")
+                      .arg(fileName)
+                      .arg(parser.errorLine())
+                      .arg(parser.errorString());
         return false;
     }
-    const WriteStatus status = m_store.transaction(
-        [&](RegistryStore& store) { return parser.parse([&](const RegFileChange& change) { return apply(store, change); }); });
-    if (status == WriteStatus::Ok) return true;
+    const WriteStatus status = m_store.transaction([&](RegistryStore& store) {
+        return parser.parse([&](const RegFileChange& change) { return apply(store, change); });
+    });
+    if (status == WriteStatus::Ok)
+        return true;
     const WriteStatus cause = m_status != WriteStatus::Ok ? m_status : status;
-    m_error = cause == WriteStatus::KeyNotWritable
-                  ? QStringLiteral("%1: the settings store %2 can't be written; nothing was imported")
-                        .arg(fileName, m_store.filePath())
-                  : QStringLiteral("%1: the settings store %2 refused a change; nothing was imported")
-                        .arg(fileName, m_store.filePath());
+    m_error =
+        cause == WriteStatus::KeyNotWritable
+            ? QStringLiteral("%1: the settings store %2 can't be written; nothing was imported")
+                  .arg(fileName, m_store.filePath())
+            : QStringLiteral("%1: the settings store %2 refused a change; nothing was imported")
+                  .arg(fileName, m_store.filePath());
     return false;
 }
 
@@ -59,10 +65,14 @@ WriteStatus RegFileImporter::applyChange(RegistryStore& store, const RegFileChan
     const qint32 root = change.key.root;
     const QString& path = change.key.path;
     switch (change.kind) {
-    case RegFileChange::Kind::CreateKey: return store.createKey(root, path);
-    case RegFileChange::Kind::DeleteKey: return store.deleteKey(root, path);
-    case RegFileChange::Kind::SetValue: return store.setValue(root, path, change.name, change.type, change.data);
-    case RegFileChange::Kind::DeleteValue: return store.deleteValue(root, path, change.name);
+    case RegFileChange::Kind::CreateKey:
+        return store.createKey(root, path);
+    case RegFileChange::Kind::DeleteKey:
+        return store.deleteKey(root, path);
+    case RegFileChange::Kind::SetValue:
+        return store.setValue(root, path, change.name, change.type, change.data);
+    case RegFileChange::Kind::DeleteValue:
+        return store.deleteValue(root, path, change.name);
     }
     return WriteStatus::WriteFailed;
 }

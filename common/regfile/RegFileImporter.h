@@ -15,7 +15,8 @@ public:
     // exhausting memory.
     static constexpr qint64 kMaxFileSize = 32 * 1024 * 1024;
 
-    explicit RegFileImporter(RegistryStore& store) : m_store(store) {}
+    explicit RegFileImporter(RegistryStore& store)
+        : m_store(store) {}
 
     bool importFile(const QString& filePath);
     // fileName names the file in messages.
@@ -28,7 +29,8 @@ public:
 
 private:
     bool apply(RegistryStore& store, const RegFileChange& change);
-    static RegistryStore::WriteStatus applyChange(RegistryStore& store, const RegFileChange& change);
+    static RegistryStore::WriteStatus applyChange(RegistryStore& store,
+                                                  const RegFileChange& change);
 
     RegistryStore& m_store;
     RegistryStore::WriteStatus m_status = RegistryStore::WriteStatus::Ok;

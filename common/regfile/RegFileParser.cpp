@@ -15,7 +15,8 @@ constexpr qsizetype kExcerptLength = 40;
 
 // A piece of a hostile line short enough to quote in a message.
 QString excerpt(QStringView text) {
-    return text.size() > kExcerptLength ? text.left(kExcerptLength).toString() + u'…' : text.toString();
+    return text.size() > kExcerptLength ? text.left(kExcerptLength).toString() + u'…'
+                                        : text.toString();
 }
 
 bool isHexDigit(QChar c) {
@@ -23,9 +24,9 @@ bool isHexDigit(QChar c) {
 }
 
 bool allHex(QStringView digits, qsizetype maxDigits) {
-    return !digits.isEmpty() && digits.size() <= maxDigits && std::all_of(digits.begin(), digits.end(), isHexDigit);
+    return !digits.isEmpty() && digits.size() <= maxDigits &&
+           std::all_of(digits.begin(), digits.end(), isHexDigit);
 }
-
 
 QStringView beforeComment(QStringView text) {
     const qsizetype semicolon = text.indexOf(u';');
@@ -42,7 +43,8 @@ std::optional<QString> quotedText(QStringView& rest) {
             rest = rest.mid(i + 1);
             return out;
         }
-        if (c == u'\\' && i + 1 < rest.size() && (rest[i + 1] == u'\\' || rest[i + 1] == u'"')) ++i;
+        if (c == u'\\' && i + 1 < rest.size() && (rest[i + 1] == u'\\' || rest[i + 1] == u'"'))
+            ++i;
         out += rest[i];
     }
     return std::nullopt;
@@ -55,9 +57,11 @@ bool onlyCommentLeft(QStringView rest) {
 
 } // namespace
 
-RegFileParser::RegFileParser(const QString& text) : m_text(text) {
+RegFileParser::RegFileParser(const QString& text)
+    : m_text(text) {
     // Some tools pad a file with NULs after its last line.
-    while (m_text.endsWith(QChar(0))) m_text.chop(1);
+    while (m_text.endsWith(QChar(0)))
+        m_text.chop(1);
 }
 
 bool RegFileParser::parse(const Apply& apply) {
@@ -67,10 +71,12 @@ bool RegFileParser::parse(const Apply& apply) {
     m_keyVolume = 0;
     m_error.clear();
     m_errorLine = 0;
-    if (!readHeader()) return false;
+    if (!readHeader())
+        return false;
     QString line;
     while (nextLine(line)) {
-        if (!parseLine(line, apply)) return false;
+        if (!parseLine(line, apply))
+            return false;
     }
     return true;
 }
@@ -81,10 +87,12 @@ bool RegFileParser::nextLine(QString& line) {
     bool continued = false;
     while (m_pos < m_text.size()) {
         qsizetype end = m_text.indexOf(u'\n', m_pos);
-        if (end < 0) end = m_text.size();
+        if (end < 0)
+            end = m_text.size();
         QStringView physical = QStringView(m_text).mid(m_pos, end - m_pos);
         m_pos = end + 1;
-        if (!continued) m_lineNumber = m_nextLineNumber;
+        if (!continued)
+            m_lineNumber = m_nextLineNumber;
         ++m_nextLineNumber;
         physical = physical.trimmed();
         const bool comment = !continued && physical.startsWith(u';');
@@ -102,7 +110,8 @@ bool RegFileParser::nextLine(QString& line) {
 bool RegFileParser::readHeader() {
     QString line;
     while (nextLine(line)) {
-        if (line.isEmpty()) continue;
+        if (line.isEmpty())
+            continue;
         if (line == QLatin1String(kRegedit4Header)) {
             m_unicode = false;
             return true;
@@ -119,30 +128,40 @@ bool RegFileParser::readHeader() {
 }
 
 bool RegFileParser::parseLine(QStringView line, const Apply& apply) {
-    if (line.isEmpty() || line.startsWith(u';')) return true;
-    if (line.contains(QChar(0))) return fail(QStringLiteral("the line holds a NUL character"));
-    if (line.startsWith(u'[')) return parseKeyLine(line, apply);
+    if (line.isEmpty() || line.startsWith(u';'))
+        return true;
+    if (line.contains(QChar(0)))
+        return fail(QStringLiteral("the line holds a NUL character"));
+    if (line.startsWith(u'['))
+        return parseKeyLine(line, apply);
     return parseValueLine(line, apply);
 }
 
 bool RegFileParser::parseKeyLine(QStringView line, const Apply& apply) {
     // A key name may hold "]", so the last one closes it.
     const qsizetype close = line.lastIndexOf(u']');
-    if (close < 0) return fail(QStringLiteral("a key line without its closing \"]\""));
+    if (close < 0)
+        return fail(QStringLiteral("a key line without its closing \"]\""));
     if (!onlyCommentLeft(line.mid(close + 1)))
-        return fail(QStringLiteral("unexpected text after the key: \"%1\"").arg(excerpt(line.mid(close + 1))));
+        return fail(QStringLiteral("unexpected text after the key: \"%1\"")
+                        .arg(excerpt(line.mid(close + 1))));
     QStringView name = line.mid(1, close - 1);
     const bool deletion = name.startsWith(u'-');
-    if (deletion) name = name.mid(1);
+    if (deletion)
+        name = name.mid(1);
     const std::optional<RegKeyPath> key = RegKeyPath::parse(name.toString());
     if (!key)
-        return fail(QStringLiteral("the key \"%1\" is not below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER")
-                        .arg(excerpt(name)));
-    if (const QString problem = key->problem(); !problem.isEmpty()) return fail(problem);
-    if (deletion && key->isRoot()) return fail(QStringLiteral("a root key can't be deleted"));
+        return fail(
+            QStringLiteral("the key \"%1\" is not below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER")
+                .arg(excerpt(name)));
+    if (const QString problem = key->problem(); !problem.isEmpty())
+        return fail(problem);
+    if (deletion && key->isRoot())
+        return fail(QStringLiteral("a root key can't be deleted"));
     m_keyVolume += qint64(key->path.count(u'\\') + 1) * key->path.size();
     if (m_keyVolume > kMaxKeyVolume)
-        return fail(QStringLiteral("the file names more and longer keys than one import may create"));
+        return fail(
+            QStringLiteral("the file names more and longer keys than one import may create"));
     m_key = deletion ? std::nullopt : key;
     RegFileChange change;
     change.kind = deletion ? RegFileChange::Kind::DeleteKey : RegFileChange::Kind::CreateKey;
@@ -151,7 +170,8 @@ bool RegFileParser::parseKeyLine(QStringView line, const Apply& apply) {
 }
 
 bool RegFileParser::parseValueLine(QStringView line, const Apply& apply) {
-    if (!m_key) return fail(QStringLiteral("a value without a [key] line before it"));
+    if (!m_key)
+        return fail(QStringLiteral("a value without a [key] line before it"));
     RegFileChange change;
     change.kind = RegFileChange::Kind::SetValue;
     change.key = *m_key;
@@ -160,13 +180,16 @@ bool RegFileParser::parseValueLine(QStringView line, const Apply& apply) {
         rest = rest.mid(1);
     } else if (rest.startsWith(u'"')) {
         const std::optional<QString> name = quotedText(rest);
-        if (!name) return fail(QStringLiteral("a value name without its closing quote"));
+        if (!name)
+            return fail(QStringLiteral("a value name without its closing quote"));
         change.name = *name;
     } else {
-        return fail(QStringLiteral("\"%1\" is not a [key], a \"name\"=value or a comment").arg(excerpt(rest)));
+        return fail(QStringLiteral("\"%1\" is not a [key], a \"name\"=value or a comment")
+                        .arg(excerpt(rest)));
     }
     rest = rest.trimmed();
-    if (!rest.startsWith(u'=')) return fail(QStringLiteral("\"=\" expected after the value name"));
+    if (!rest.startsWith(u'='))
+        return fail(QStringLiteral("\"=\" expected after the value name"));
     return parseData(rest.mid(1).trimmed(), change) && apply(change);
 }
 
@@ -177,21 +200,26 @@ bool RegFileParser::parseData(QStringView data, RegFileChange& change) {
     }
     if (data.startsWith(u'"')) {
         const std::optional<QString> text = quotedText(data);
-        if (!text) return fail(QStringLiteral("a text without its closing quote"));
+        if (!text)
+            return fail(QStringLiteral("a text without its closing quote"));
         if (!onlyCommentLeft(data))
-            return fail(QStringLiteral("unexpected text after the closing quote: \"%1\"").arg(excerpt(data)));
+            return fail(QStringLiteral("unexpected text after the closing quote: \"%1\"")
+                            .arg(excerpt(data)));
         change.type = REG_SZ;
         change.data = text->toUtf8() + '\0';
         return true;
     }
-    if (data.startsWith(u"dword:", Qt::CaseInsensitive)) return parseDword(beforeComment(data.mid(6)), change);
-    if (data.startsWith(u"hex", Qt::CaseInsensitive)) return parseHex(data.mid(3), change);
+    if (data.startsWith(u"dword:", Qt::CaseInsensitive))
+        return parseDword(beforeComment(data.mid(6)), change);
+    if (data.startsWith(u"hex", Qt::CaseInsensitive))
+        return parseHex(data.mid(3), change);
     return fail(QStringLiteral("unknown value data \"%1\"").arg(excerpt(data)));
 }
 
 bool RegFileParser::parseDword(QStringView digits, RegFileChange& change) {
     if (!allHex(digits, 8))
-        return fail(QStringLiteral("a dword needs 1 to 8 hex digits, not \"%1\"").arg(excerpt(digits)));
+        return fail(
+            QStringLiteral("a dword needs 1 to 8 hex digits, not \"%1\"").arg(excerpt(digits)));
     const quint32 number = digits.toUInt(nullptr, 16);
     change.type = REG_DWORD;
     change.data.resize(4);
@@ -204,19 +232,23 @@ bool RegFileParser::parseHex(QStringView rest, RegFileChange& change) {
     if (rest.startsWith(u'(')) {
         const qsizetype close = rest.indexOf(u')');
         const QStringView type = close < 0 ? QStringView() : rest.mid(1, close - 1);
-        if (!allHex(type, 8)) return fail(QStringLiteral("a value type \"hex(N)\" needs N in hex digits"));
+        if (!allHex(type, 8))
+            return fail(QStringLiteral("a value type \"hex(N)\" needs N in hex digits"));
         change.type = qint32(type.toUInt(nullptr, 16));
         rest = rest.mid(close + 1);
     }
-    if (!rest.startsWith(u':')) return fail(QStringLiteral("\":\" expected after \"hex\""));
+    if (!rest.startsWith(u':'))
+        return fail(QStringLiteral("\":\" expected after \"hex\""));
     QStringView list = beforeComment(rest.mid(1));
-    if (list.endsWith(u',')) list.chop(1);
+    if (list.endsWith(u','))
+        list.chop(1);
     QByteArray bytes;
     bytes.reserve(list.size() / 3 + 1);
     if (!list.isEmpty()) {
         for (QStringView token : list.tokenize(u',')) {
             token = token.trimmed();
-            if (!allHex(token, 2)) return fail(QStringLiteral("\"%1\" is not a hex byte").arg(excerpt(token)));
+            if (!allHex(token, 2))
+                return fail(QStringLiteral("\"%1\" is not a hex byte").arg(excerpt(token)));
             bytes.append(char(token.toUInt(nullptr, 16)));
         }
     }
@@ -225,7 +257,8 @@ bool RegFileParser::parseHex(QStringView rest, RegFileChange& change) {
     } else if (!m_unicode) {
         change.data = RegFileText::fromEightBit(bytes).toUtf8();
     } else if (bytes.size() % 2 != 0) {
-        return fail(QStringLiteral("the UTF-16 text of a hex(%1) value has an odd number of bytes").arg(change.type));
+        return fail(QStringLiteral("the UTF-16 text of a hex(%1) value has an odd number of bytes")
+                        .arg(change.type));
     } else {
         change.data = RegFileText::utf16LeToUtf8(bytes);
     }

@@ -43,14 +43,19 @@ bool looksLikeUtf16Le(const QByteArray& bytes) {
 namespace RegFileText {
 
 bool isTextType(qint32 type) {
-    return type == Registry::REG_SZ || type == Registry::REG_EXPAND_SZ || type == Registry::REG_MULTI_SZ;
+    return type == Registry::REG_SZ || type == Registry::REG_EXPAND_SZ ||
+           type == Registry::REG_MULTI_SZ;
 }
 
 QString decodeFile(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE")) return decodeUtf16(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16LE);
-    if (bytes.startsWith("\xFE\xFF")) return decodeUtf16(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16BE);
-    if (bytes.startsWith("\xEF\xBB\xBF")) return fromEightBit(bytes.mid(3));
-    if (looksLikeUtf16Le(bytes)) return decodeUtf16(bytes, QStringConverter::Utf16LE);
+    if (bytes.startsWith("\xFF\xFE"))
+        return decodeUtf16(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16LE);
+    if (bytes.startsWith("\xFE\xFF"))
+        return decodeUtf16(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16BE);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return fromEightBit(bytes.mid(3));
+    if (looksLikeUtf16Le(bytes))
+        return decodeUtf16(bytes, QStringConverter::Utf16LE);
     return fromEightBit(bytes);
 }
 

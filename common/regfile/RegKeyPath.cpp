@@ -21,8 +21,10 @@ qint32 rootOf(const QString& name) {
 std::optional<RegKeyPath> RegKeyPath::parse(const QString& text) {
     const qsizetype separator = text.indexOf(u'\\');
     const qint32 root = rootOf(separator < 0 ? text : text.left(separator));
-    if (root == 0) return std::nullopt;
-    return RegKeyPath{root, separator < 0 ? QString() : RegistryStore::normalizedPath(text.mid(separator + 1))};
+    if (root == 0)
+        return std::nullopt;
+    return RegKeyPath{root, separator < 0 ? QString()
+                                          : RegistryStore::normalizedPath(text.mid(separator + 1))};
 }
 
 QString RegKeyPath::rootName(qint32 root) {
@@ -37,7 +39,8 @@ QString RegKeyPath::toString() const {
 QString RegKeyPath::problem() const {
     if (!isRoot() && path.count(u'\\') + 1 > kMaxDepth)
         return QStringLiteral("the key path is deeper than %1 levels").arg(kMaxDepth);
-    if (RegFileText::holdsLineBreak(path)) return QStringLiteral("a key name holds a line break or NUL character");
+    if (RegFileText::holdsLineBreak(path))
+        return QStringLiteral("a key name holds a line break or NUL character");
     qsizetype nameLength = 0;
     for (const QChar c : path) {
         nameLength = c == u'\\' ? 0 : nameLength + 1;

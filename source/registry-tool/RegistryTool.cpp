@@ -12,7 +12,9 @@ namespace {
 
 const char* const kProgram = "linktally-registry";
 
-bool isKeyName(const QString& word) { return RegKeyPath::parse(word).has_value(); }
+bool isKeyName(const QString& word) {
+    return RegKeyPath::parse(word).has_value();
+}
 
 } // namespace
 
@@ -57,7 +59,8 @@ QString RegistryTool::usage() {
 }
 
 int RegistryTool::run(const ToolArguments& arguments) {
-    if (!arguments.error.isEmpty()) return badArguments(arguments.error);
+    if (!arguments.error.isEmpty())
+        return badArguments(arguments.error);
     if (arguments.help) {
         m_stdout.write(usage().toUtf8());
         return Success;
@@ -66,37 +69,49 @@ int RegistryTool::run(const ToolArguments& arguments) {
         m_stdout.write(QByteArray(kProgram) + ' ' + LINKTALLY_VERSION + '\n');
         return Success;
     }
-    if (arguments.typeGiven && arguments.command != u"set") return badArguments(QStringLiteral("--type belongs to \"set\""));
-    if (arguments.command == u"export") return exportKeys(arguments.words);
-    if (arguments.command == u"import") return importFile(arguments.words);
-    if (arguments.command == u"set") return setValue(arguments);
-    if (arguments.command == u"delete") return deleteKeyOrValue(arguments.words);
-    if (arguments.command.isEmpty()) return badArguments(QStringLiteral("a command is missing"));
+    if (arguments.typeGiven && arguments.command != u"set")
+        return badArguments(QStringLiteral("--type belongs to \"set\""));
+    if (arguments.command == u"export")
+        return exportKeys(arguments.words);
+    if (arguments.command == u"import")
+        return importFile(arguments.words);
+    if (arguments.command == u"set")
+        return setValue(arguments);
+    if (arguments.command == u"delete")
+        return deleteKeyOrValue(arguments.words);
+    if (arguments.command.isEmpty())
+        return badArguments(QStringLiteral("a command is missing"));
     return badArguments(QStringLiteral("unknown command \"%1\"").arg(arguments.command));
 }
 
 int RegistryTool::exportKeys(const QStringList& words) {
-    if (words.size() > 2) return badArguments(QStringLiteral("export takes at most FILE and KEY"));
+    if (words.size() > 2)
+        return badArguments(QStringLiteral("export takes at most FILE and KEY"));
     const bool onlyKey = words.size() == 1 && isKeyName(words.first());
     const QString fileName = words.isEmpty() || onlyKey ? QStringLiteral("-") : words.first();
     QList<RegKeyPath> trees;
     if (onlyKey || words.size() == 2) {
         const auto key = keyArgument(words.last(), true);
-        if (!key) return BadArguments;
+        if (!key)
+            return BadArguments;
         trees.append(*key);
     }
     RegistryStore* store = openStore(false);
-    if (!store) return Failure;
+    if (!store)
+        return Failure;
     RegFileExporter exporter(*store);
     const std::optional<QString> text = exporter.exportText(trees);
-    if (!text) return report(exporter.errorString());
+    if (!text)
+        return report(exporter.errorString());
     return writeOutput(fileName, text->toUtf8()) ? Success : Failure;
 }
 
 int RegistryTool::importFile(const QStringList& words) {
-    if (words.size() != 1) return badArguments(QStringLiteral("import takes one FILE"));
+    if (words.size() != 1)
+        return badArguments(QStringLiteral("import takes one FILE"));
     RegistryStore* store = openStore(true);
-    if (!store) return Failure;
+    if (!store)
+        return Failure;
     RegFileImporter importer(*store);
     bool imported = false;
     if (words.first() == u"-") {
@@ -106,47 +121,60 @@ int RegistryTool::importFile(const QStringList& words) {
     } else {
         imported = importer.importFile(words.first());
     }
-    if (imported) return Success;
+    if (imported)
+        return Success;
     m_stderr.write(importer.errorString().toUtf8() + '\n');
     return Failure;
 }
 
 int RegistryTool::setValue(const ToolArguments& arguments) {
     const QStringList& words = arguments.words;
-    if (words.size() < 3) return badArguments(QStringLiteral("set takes KEY, NAME and VALUE"));
+    if (words.size() < 3)
+        return badArguments(QStringLiteral("set takes KEY, NAME and VALUE"));
     const std::optional<qint32> type = ValueArguments::typeCode(arguments.type);
     if (!type)
-        return badArguments(QStringLiteral("unknown type \"%1\" (%2)").arg(arguments.type, ValueArguments::typeNames()));
+        return badArguments(QStringLiteral("unknown type \"%1\" (%2)")
+                                .arg(arguments.type, ValueArguments::typeNames()));
     const auto key = keyArgument(words[0], false);
-    if (!key) return BadArguments;
+    if (!key)
+        return BadArguments;
     const QString name = words[1] == u"@" ? QString() : words[1];
     if (RegFileText::holdsLineBreak(name))
-        return badArguments(QStringLiteral("a value name can't hold a line break or NUL character"));
+        return badArguments(
+            QStringLiteral("a value name can't hold a line break or NUL character"));
     ValueArguments values;
     const std::optional<QByteArray> data = values.encode(*type, words.mid(2));
-    if (!data) return badArguments(values.error());
+    if (!data)
+        return badArguments(values.error());
     RegistryStore* store = openStore(true);
-    if (!store) return Failure;
+    if (!store)
+        return Failure;
     if (store->setValue(key->root, key->path, name, *type, *data) != RegistryStore::WriteStatus::Ok)
-        return report(QStringLiteral("the settings store %1 can't be written").arg(store->filePath()));
+        return report(
+            QStringLiteral("the settings store %1 can't be written").arg(store->filePath()));
     return Success;
 }
 
 int RegistryTool::deleteKeyOrValue(const QStringList& words) {
-    if (words.isEmpty() || words.size() > 2) return badArguments(QStringLiteral("delete takes KEY and perhaps NAME"));
+    if (words.isEmpty() || words.size() > 2)
+        return badArguments(QStringLiteral("delete takes KEY and perhaps NAME"));
     const bool wholeKey = words.size() == 1;
     const auto key = keyArgument(words[0], !wholeKey);
-    if (!key) return BadArguments;
+    if (!key)
+        return BadArguments;
     RegistryStore* store = openStore(true);
-    if (!store) return Failure;
+    if (!store)
+        return Failure;
     const QString name = wholeKey || words[1] == u"@" ? QString() : words[1];
     if (!store->keyExists(key->root, key->path))
         return report(QStringLiteral("the key %1 does not exist").arg(key->toString()));
     if (!wholeKey && !store->value(key->root, key->path, name))
         return report(QStringLiteral("the key %1 has no value \"%2\"").arg(key->toString(), name));
-    const auto status = wholeKey ? store->deleteKey(key->root, key->path) : store->deleteValue(key->root, key->path, name);
+    const auto status = wholeKey ? store->deleteKey(key->root, key->path)
+                                 : store->deleteValue(key->root, key->path, name);
     if (status != RegistryStore::WriteStatus::Ok)
-        return report(QStringLiteral("the settings store %1 can't be written").arg(store->filePath()));
+        return report(
+            QStringLiteral("the settings store %1 can't be written").arg(store->filePath()));
     return Success;
 }
 
@@ -157,8 +185,9 @@ RegistryStore* RegistryTool::openStore(bool forWriting) {
         return nullptr;
     }
     if (forWriting && !store.isWritable()) {
-        report(QStringLiteral("the settings store %1 can't be written (it or its folder is read-only)")
-                   .arg(store.filePath()));
+        report(
+            QStringLiteral("the settings store %1 can't be written (it or its folder is read-only)")
+                .arg(store.filePath()));
         return nullptr;
     }
     return &store;
@@ -168,22 +197,28 @@ std::optional<RegKeyPath> RegistryTool::keyArgument(const QString& word, bool ma
     const std::optional<RegKeyPath> key = RegKeyPath::parse(word);
     QString problem;
     if (!key)
-        problem = QStringLiteral("\"%1\" does not start with HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKLM or HKCU")
-                      .arg(word);
+        problem =
+            QStringLiteral(
+                "\"%1\" does not start with HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKLM or HKCU")
+                .arg(word);
     else if (!mayBeRoot && key->isRoot())
-        problem = QStringLiteral("name a key below the root, e.g. %1\\Software").arg(key->toString());
+        problem =
+            QStringLiteral("name a key below the root, e.g. %1\\Software").arg(key->toString());
     else
         problem = key->problem();
-    if (problem.isEmpty()) return key;
+    if (problem.isEmpty())
+        return key;
     badArguments(problem);
     return std::nullopt;
 }
 
 bool RegistryTool::writeOutput(const QString& fileName, const QByteArray& bytes) {
-    if (fileName == u"-") return m_stdout.write(bytes) == bytes.size() && m_stdout.flush();
+    if (fileName == u"-")
+        return m_stdout.write(bytes) == bytes.size() && m_stdout.flush();
     // A failed export never leaves half a file in place of a good one.
     QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
     report(QStringLiteral("%1 can't be written: %2").arg(fileName, file.errorString()));
     return false;
 }

@@ -35,7 +35,8 @@ ToolArguments ToolArguments::parse(const QStringList& arguments) {
             parsed.error = QStringLiteral("unknown option %1").arg(argument);
         }
     }
-    if (!words.isEmpty()) parsed.command = words.takeFirst();
+    if (!words.isEmpty())
+        parsed.command = words.takeFirst();
     parsed.words = words;
     return parsed;
 }
