@@ -27,8 +27,9 @@ QString RegistryTool::usage() {
     return QStringLiteral(
         "Usage: linktally-registry COMMAND [ARGUMENTS]\n"
         "\n"
-        "Reads and changes the Linktally settings store (registry.db in the data\n"
-        "folder: $LINKTALLY_HOME, else $XDG_DATA_HOME/linktally).\n"
+        "Reads and changes the Linktally settings store: registry.db in the data\n"
+        "folder, $LINKTALLY_HOME, else $XDG_DATA_HOME/linktally, else\n"
+        "~/.local/share/linktally.\n"
         "\n"
         "Commands:\n"
         "  export [FILE|-] [KEY]    Write KEY and everything below it (default: both\n"
