@@ -1,0 +1,398 @@
+#include "frmMain.h"
+
+#include "DisplayFormats.h"
+#include "LogTableModel.h"
+#include "NumberText.h"
+#include "Prompts.h"
+#include "ViewerText.h"
+#include "WindowPlacement.h"
+#include "frmAbout.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Column widths as a share of the list's width when the window opens; the
+// comments take a whole width of their own.
+constexpr double kColumnShares[kLogColumnCount] = {1.0 / 9, 1.0 / 25, 1.0 / 9, 1.0 / 9, 1.0 / 9,
+                                                   1.0 / 12, 1.0 / 11, 1.0 / 9, 1.0};
+
+// Saved filter values, each under "tallyscope\<name>".
+const QString kConnection = QStringLiteral("Connection");
+const QString kProfile = QStringLiteral("Profile");
+const QString kCost = QStringLiteral("Cost");
+const QString kShowFails = QStringLiteral("ShowFails");
+const QString kShowSuccessfuls = QStringLiteral("ShowSuccessfuls");
+
+template <typename W>
+W* named(W* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QComboBox* editableCombo(const QString& name, QWidget* parent) {
+    auto* combo = named(new QComboBox(parent), name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+    return named(new QPushButton(caption, parent), name);
+}
+
+QString flagText(bool ticked) { return ticked ? QStringLiteral("1") : QStringLiteral("0"); }
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent), m_view(m_log, ViewerSettings::FirstProfileCurrencySymbol()) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Linktally log viewer"));
+    resize(900, 600);
+    buildControls();
+    applySavedPlacement();
+    fillFilters();
+    applySavedFilters();
+    connectRefreshes();
+    m_settingUp = false;
+    DisplayLog();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildControls() {
+    m_model = new LogTableModel(m_view, this);
+    lstLogView = named(new QTableView(this), QStringLiteral("lstLogView"));
+    lstLogView->setModel(m_model);
+    lstLogView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstLogView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstLogView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstLogView->setShowGrid(false);
+    lstLogView->setWordWrap(false);
+    lstLogView->verticalHeader()->hide();
+    lstLogView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lstLogView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    lstLogView->horizontalHeader()->setSectionsClickable(true);
+    lstLogView->horizontalHeader()->setSortIndicatorShown(true);
+    lstLogView->horizontalHeader()->setSortIndicator(int(LogColumn::Date), Qt::AscendingOrder);
+    lstLogView->horizontalHeader()->setStretchLastSection(false);
+    lstLogView->installEventFilter(this);
+    connect(lstLogView->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmMain::sortByColumn);
+    connect(lstLogView, &QTableView::doubleClicked, this, [this] { EditComments(); });
+
+    auto* bottom = new QGridLayout;
+    bottom->addWidget(buildFilterPanel(), 0, 0, 1, 2);
+    bottom->addWidget(buildTotals(), 0, 2, Qt::AlignRight | Qt::AlignTop);
+    bottom->addWidget(buildButtons1(), 1, 0, Qt::AlignLeft);
+    bottom->addWidget(buildButtons2(), 1, 2, Qt::AlignRight);
+    bottom->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lstLogView, 1);
+    layout->addLayout(bottom);
+}
+
+QWidget* frmMain::buildFilterPanel() {
+    auto* frame = named(new QGroupBox(QStringLiteral("Only show log entries:"), this), QStringLiteral("Frame1"));
+    chkShowSuccessful = named(new QCheckBox(QStringLiteral("Show successful dials"), frame), QStringLiteral("chkShowSuccessful"));
+    chkShowFailes = named(new QCheckBox(QStringLiteral("Show failed dials"), frame), QStringLiteral("chkShowFailes"));
+    chkShowSuccessful->setChecked(true);
+    chkShowFailes->setChecked(true);
+    cboProfile = editableCombo(QStringLiteral("cboProfile"), frame);
+    cboDunCon = editableCombo(QStringLiteral("cboDunCon"), frame);
+    chkAfter = named(new QCheckBox(frame), QStringLiteral("chkAfter"));
+    cboAfter = editableCombo(QStringLiteral("cboAfter"), frame);
+    chkBefore = named(new QCheckBox(frame), QStringLiteral("chkBefore"));
+    cboBefore = editableCombo(QStringLiteral("cboBefore"), frame);
+    cboAfter->setEnabled(false);
+    cboBefore->setEnabled(false);
+    txtCost = named(new QLineEdit(frame), QStringLiteral("txtCost"));
+
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(chkShowSuccessful, 0, 0, 1, 2);
+    grid->addWidget(chkShowFailes, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("For profile:"), frame), 0, 2);
+    grid->addWidget(cboProfile, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Using connection:"), frame), 1, 2);
+    grid->addWidget(cboDunCon, 1, 3);
+    grid->addWidget(chkAfter, 0, 4);
+    grid->addWidget(new QLabel(QStringLiteral("After:"), frame), 0, 5);
+    grid->addWidget(cboAfter, 0, 6);
+    grid->addWidget(chkBefore, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Before:"), frame), 1, 5);
+    grid->addWidget(cboBefore, 1, 6);
+    grid->addWidget(new QLabel(QStringLiteral("Costing more than:"), frame), 2, 2);
+    grid->addWidget(txtCost, 2, 3);
+    return frame;
+}
+
+QWidget* frmMain::buildTotals() {
+    auto* frame = named(new QGroupBox(this), QStringLiteral("frmTotals"));
+    lblTotalTime = named(new QLabel(frame), QStringLiteral("lblTotalTime"));
+    lblTotalCost = named(new QLabel(frame), QStringLiteral("lblTotalCost"));
+    auto* form = new QFormLayout(frame);
+    form->addRow(QStringLiteral("Total time:"), lblTotalTime);
+    form->addRow(QStringLiteral("Total cost:"), lblTotalCost);
+    return frame;
+}
+
+QWidget* frmMain::buildButtons1() {
+    auto* frame = named(new QWidget(this), QStringLiteral("frmButtons1"));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    QPushButton* exportLog = button(QStringLiteral("cmdExport"), QStringLiteral("Export log"), frame);
+    QPushButton* statistics = button(QStringLiteral("cmdStatistics"), QStringLiteral("Statistics"), frame);
+    QPushButton* print = button(QStringLiteral("cmdPrint"), QStringLiteral("Print"), frame);
+    row->addWidget(exportLog);
+    row->addWidget(statistics);
+    row->addWidget(print);
+    connect(exportLog, &QPushButton::clicked, this, [this] { notYetAvailable(QStringLiteral("Exporting the log")); });
+    connect(statistics, &QPushButton::clicked, this, [this] { notYetAvailable(QStringLiteral("Statistics")); });
+    connect(print, &QPushButton::clicked, this, [this] { notYetAvailable(QStringLiteral("Printing")); });
+    return frame;
+}
+
+QWidget* frmMain::buildButtons2() {
+    auto* frame = named(new QWidget(this), QStringLiteral("frmButtons2"));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    QPushButton* about = button(QStringLiteral("cmdAbout"), QStringLiteral("About"), frame);
+    QPushButton* exitButton = button(QStringLiteral("Command3"), QStringLiteral("Exit"), frame);
+    row->addWidget(about);
+    row->addWidget(exitButton);
+    connect(about, &QPushButton::clicked, this, &frmMain::showAbout);
+    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+    return frame;
+}
+
+void frmMain::connectRefreshes() {
+    for (QComboBox* combo : {cboProfile, cboDunCon, cboAfter, cboBefore}) {
+        connect(combo, &QComboBox::activated, this, &frmMain::DisplayLog);
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &frmMain::DisplayLog);
+    }
+    connect(txtCost, &QLineEdit::textChanged, this, &frmMain::DisplayLog);
+    connect(chkShowSuccessful, &QCheckBox::clicked, this,
+            [this] { keepOneShowBoxTicked(chkShowSuccessful, chkShowFailes); });
+    connect(chkShowFailes, &QCheckBox::clicked, this,
+            [this] { keepOneShowBoxTicked(chkShowFailes, chkShowSuccessful); });
+    connect(chkAfter, &QCheckBox::clicked, this, [this](bool ticked) {
+        cboAfter->setEnabled(ticked);
+        DisplayLog();
+    });
+    connect(chkBefore, &QCheckBox::clicked, this, [this](bool ticked) {
+        cboBefore->setEnabled(ticked);
+        DisplayLog();
+    });
+}
+
+// Unticking one of the two show boxes ticks the other, so that some
+// entries can always be shown.
+void frmMain::keepOneShowBoxTicked(QCheckBox* changed, QCheckBox* other) {
+    if (!changed->isChecked()) other->setChecked(true);
+    DisplayLog();
+}
+
+void frmMain::fillFilters() {
+    const QDate today = QDate::currentDate();
+    for (int back = 0; back <= 30; ++back) cboBefore->addItem(ViewerText::DateText(today.addDays(-back)));
+    cboBefore->setCurrentText(ViewerText::DateText(today));
+    for (int back = 30; back >= 0; --back) cboAfter->addItem(ViewerText::DateText(today.addDays(-back)));
+    cboAfter->setCurrentText(ViewerText::DateText(today.addMonths(-1)));
+
+    cboProfile->addItem(QStringLiteral("Any"));
+    cboProfile->addItems(ViewerSettings::ProfileNames());
+    cboProfile->setCurrentText(QStringLiteral("Any"));
+    cboDunCon->addItem(QStringLiteral("Any"));
+    cboDunCon->addItems(m_view.ConnectionNames());
+    cboDunCon->setCurrentText(QStringLiteral("Any"));
+    txtCost->setText(m_view.FormatMoney(0, 0));
+}
+
+void frmMain::applySavedFilters() {
+    if (auto text = ViewerSettings::value(kConnection)) cboDunCon->setCurrentText(*text);
+    if (auto text = ViewerSettings::value(kProfile)) cboProfile->setCurrentText(*text);
+    if (auto text = ViewerSettings::value(kCost)) txtCost->setText(*text);
+    if (auto text = ViewerSettings::value(kShowFails)) chkShowFailes->setChecked(NumberText::ParseStoredNumber(*text) != 0);
+    if (auto text = ViewerSettings::value(kShowSuccessfuls))
+        chkShowSuccessful->setChecked(NumberText::ParseStoredNumber(*text) != 0);
+    if (!chkShowFailes->isChecked() && !chkShowSuccessful->isChecked()) chkShowSuccessful->setChecked(true);
+}
+
+void frmMain::applySavedPlacement() {
+    WindowPlacement::apply(*this, {ViewerSettings::twips(QStringLiteral("WindY")),
+                                   ViewerSettings::twips(QStringLiteral("WindHeight")),
+                                   ViewerSettings::twips(QStringLiteral("WindX")),
+                                   ViewerSettings::twips(QStringLiteral("WindWidth"))});
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_columnsSized) return;
+    m_columnsSized = true;
+    const int width = lstLogView->viewport()->width();
+    for (int column = 0; column < kLogColumnCount; ++column)
+        lstLogView->setColumnWidth(column, int(width * kColumnShares[column]));
+}
+
+LogFilter frmMain::currentFilter() const {
+    LogFilter filter;
+    filter.showSuccessful = chkShowSuccessful->isChecked();
+    filter.showFailed = chkShowFailes->isChecked();
+    filter.profile = cboProfile->currentText();
+    filter.connection = cboDunCon->currentText();
+    filter.cost = txtCost->text();
+    filter.afterTicked = chkAfter->isChecked();
+    filter.after = cboAfter->currentText();
+    filter.beforeTicked = chkBefore->isChecked();
+    filter.before = cboBefore->currentText();
+    return filter;
+}
+
+void frmMain::DisplayLog() {
+    // The "Invalid date." box moves the focus, which would refresh again.
+    if (m_settingUp || m_refreshing) return;
+    const QScopedValueRollback<bool> guard(m_refreshing, true);
+    const LogView::Refresh result = m_view.DisplayLog(currentFilter(), currentOrder());
+    if (result != LogView::Refresh::Done) {
+        QComboBox* invalid = result == LogView::Refresh::InvalidBefore ? cboBefore : cboAfter;
+        Prompts::message(this, QStringLiteral("Invalid date."), QMessageBox::Warning);
+        invalid->setFocus();
+        return;
+    }
+    showShownEntries();
+    Q_EMIT logRefreshed();
+}
+
+// Puts the figures of the view's last refresh on screen.
+void frmMain::showShownEntries() {
+    m_model->reload();
+    if (m_sortColumn != LogColumn::Date)
+        m_model->sortByText(m_sortColumn, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    lblTotalTime->setText(DisplayFormats::FormatDuration(m_view.ShownTime()));
+    lblTotalCost->setText(m_view.FormatMoney(m_view.ShownCost(), 0));
+}
+
+// A click on "Date" lists the entries in log order or reverse log order; a
+// click on any other column sorts the rows by that column's text. Each
+// click turns the direction round.
+void frmMain::sortByColumn(int column) {
+    m_descending = !m_descending;
+    m_sortColumn = LogColumn(column);
+    const Qt::SortOrder order = m_descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    lstLogView->horizontalHeader()->setSortIndicator(column, order);
+    if (m_sortColumn == LogColumn::Date) DisplayLog();
+    else m_model->sortByText(m_sortColumn, order);
+}
+
+QList<qsizetype> frmMain::selectedLogIndexes() const {
+    QModelIndexList rows = lstLogView->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QList<qsizetype> indexes;
+    for (const QModelIndex& row : rows) indexes << m_model->logIndex(row.row());
+    return indexes;
+}
+
+void frmMain::DeleteSelectedEntry() {
+    QList<qsizetype> indexes = selectedLogIndexes();
+    if (indexes.isEmpty()) return;
+    std::sort(indexes.begin(), indexes.end());
+    const QString question = indexes.size() == 1 ? QStringLiteral("Delete selected log entry?")
+                                                 : QStringLiteral("Delete selected log entries?");
+    if (Prompts::question(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) return;
+    m_view.DeleteEntries(indexes);
+    // Should the refresh stop at a bad date, the list still shows what is left.
+    showShownEntries();
+    DisplayLog();
+}
+
+void frmMain::EditComments() {
+    const QList<qsizetype> indexes = selectedLogIndexes();
+    if (indexes.isEmpty()) return;
+    const QString prompt = indexes.size() == 1 ? QStringLiteral("Please enter comment for this log entry")
+                                               : QStringLiteral("Please enter comment for these log entries");
+    const std::optional<QString> comment = Prompts::input(this, prompt, m_log.Comments(indexes.first()));
+    if (!comment) return; // cancelled: the comments stay as they are
+    m_view.SetComments(indexes, *comment);
+    DisplayLog();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstLogView && event->type() == QEvent::KeyRelease &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        DeleteSelectedEntry();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// True when the window may close: the user saved or dropped the changes.
+bool frmMain::askToSave() {
+    if (!m_view.LogChanged()) return true;
+    const QMessageBox::StandardButton answer = Prompts::question(
+        this, QStringLiteral("Save changes to log file?"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No) return true;
+    if (answer != QMessageBox::Yes) return false;
+    if (const LinktallyLog::SaveError error = m_log.SaveEntrys()) {
+        // The changes are still here: the user can try again or close without saving.
+        Prompts::message(this, *error, QMessageBox::Critical);
+        return false;
+    }
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!askToSave()) {
+        event->ignore();
+        return;
+    }
+    saveSettings();
+    if (m_about) m_about->close();
+    event->accept();
+}
+
+void frmMain::saveSettings() {
+    ViewerSettings settings;
+    const WindowPlacement::Twips placement = WindowPlacement::read(*this);
+    settings.setValue(QStringLiteral("WindY"), QString::number(*placement.top));
+    settings.setValue(QStringLiteral("WindHeight"), QString::number(*placement.height));
+    settings.setValue(QStringLiteral("WindX"), QString::number(*placement.left));
+    settings.setValue(QStringLiteral("WindWidth"), QString::number(*placement.width));
+    settings.setValue(kConnection, cboDunCon->currentText());
+    settings.setValue(kProfile, cboProfile->currentText());
+    settings.setValue(kCost, txtCost->text());
+    settings.setValue(kShowFails, flagText(chkShowFailes->isChecked()));
+    settings.setValue(kShowSuccessfuls, flagText(chkShowSuccessful->isChecked()));
+    if (!settings.writeFailure().isEmpty())
+        Prompts::message(this,
+                         QStringLiteral("The viewer's window and filter settings could not be saved: ") +
+                             settings.writeFailure() + u'.',
+                         QMessageBox::Warning);
+}
+
+void frmMain::showAbout() {
+    if (!m_about) m_about = new frmAbout(this);
+    m_about->show();
+    m_about->raise();
+}
+
+void frmMain::notYetAvailable(const QString& what) {
+    Prompts::message(this, what + QStringLiteral(" is not available yet."), QMessageBox::Information);
+}

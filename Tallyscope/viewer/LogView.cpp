@@ -1,0 +1,157 @@
+#include "LogView.h"
+
+#include "DayNumber.h"
+#include "DisplayFormats.h"
+#include "NumberText.h"
+#include "ViewerText.h"
+
+#include <QSet>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// A date filter's limit as a day number: the whole day of the date given.
+std::optional<double> dateLimit(bool ticked, const QString& text, double whenUnticked) {
+    if (!ticked) return whenUnticked;
+    const std::optional<QDate> date = ViewerText::ParseDate(text);
+    if (!date) return std::nullopt;
+    return DayNumber::fromDate(*date);
+}
+
+// A name filter: "any" and "all" in any letter case pass everything,
+// otherwise the names must match ignoring letter case.
+struct NameFilter {
+    explicit NameFilter(const QString& text)
+        : m_text(text.toLower()), m_any(m_text == u"any" || m_text == u"all") {}
+    bool passes(const QString& name) const { return m_any || name.compare(m_text, Qt::CaseInsensitive) == 0; }
+
+private:
+    QString m_text;
+    bool m_any;
+};
+
+} // namespace
+
+LogView::LogView(LinktallyLog& log, QString currencySymbol)
+    : m_log(log), m_currencySymbol(std::move(currencySymbol)) {
+    clearFigures();
+}
+
+double LogView::NoDateBefore() { return DayNumber::fromDate(QDate(1000, 1, 1)); }
+double LogView::NoDateAfter() { return DayNumber::fromDate(QDate(3000, 1, 1)); }
+
+void LogView::clearFigures() {
+    m_dayTotals.fill(0);
+    m_shownIndexes.clear();
+    m_shownTime = m_shownCost = 0;
+    m_failedShown = 0;
+    m_firstShownDate = m_earliestShownDate = NoDateBefore();
+    m_lastLogDate = NoDateAfter();
+}
+
+LogView::Refresh LogView::DisplayLog(const LogFilter& filter, int order) {
+    const std::optional<double> before = dateLimit(filter.beforeTicked, filter.before, NoDateAfter());
+    if (!before) return Refresh::InvalidBefore;
+    const std::optional<double> after = dateLimit(filter.afterTicked, filter.after, NoDateBefore());
+    if (!after) return Refresh::InvalidAfter;
+
+    clearFigures();
+    const NameFilter profile(filter.profile);
+    const NameFilter connection(filter.connection);
+    const double threshold = ParseMoney(filter.cost);
+    const qsizetype count = m_log.NumberOfLogEntrys();
+    m_shownIndexes.reserve(count);
+
+    const bool oldestFirst = order == 1;
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype index = oldestFirst ? k + 1 : count - k;
+        const LogEntry& e = m_log.Entry(index);
+        // Only the calendar day counts, so "Before" includes its own date.
+        const double day = std::floor(e.DateStarted);
+        if (day < *after || day > *before) continue;
+        if (threshold != 0 && !(e.Cost > threshold)) continue;
+        if (e.Failed ? !filter.showFailed : !filter.showSuccessful) continue;
+        if (!profile.passes(e.Profile) || !connection.passes(e.DialUpAcount)) continue;
+        addShown(index, e);
+    }
+    if (count > 0) m_lastLogDate = m_log.DateStarted(count);
+    return Refresh::Done;
+}
+
+void LogView::addShown(qsizetype index, const LogEntry& e) {
+    if (e.Failed) ++m_failedShown;
+    m_shownTime += e.Duration;
+    m_shownCost += e.Cost;
+    if (m_shownIndexes.isEmpty()) m_firstShownDate = m_earliestShownDate = e.DateStarted;
+    else if (e.DateStarted < m_earliestShownDate) m_earliestShownDate = e.DateStarted;
+    m_dayTotals[size_t(ViewerText::Weekday(e.DateStarted) - 1)] += e.Duration;
+    m_shownIndexes.append(index);
+}
+
+void LogView::DeleteEntries(const QList<qsizetype>& indexes) {
+    m_log.DeleteEntrys(indexes);
+    m_logChanged = true;
+}
+
+void LogView::SetComments(const QList<qsizetype>& indexes, const QString& comments) {
+    for (qsizetype index : indexes) m_log.setComments(index, comments);
+    m_logChanged = true;
+}
+
+QString LogView::FormatMoney(double value, int extra) const {
+    return DisplayFormats::FormatMoney(value, extra, m_currencySymbol);
+}
+
+double LogView::ParseMoney(const QString& text) const {
+    QString rest = text;
+    if (!m_currencySymbol.isEmpty()) rest.remove(m_currencySymbol);
+    return NumberText::LeadingNumber(rest);
+}
+
+const std::array<QString, 8>& LogView::DayAbbrevs() {
+    static const std::array<QString, 8> names = {
+        QStringLiteral("null"), QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
+        QStringLiteral("Thu"),  QStringLiteral("Fri"), QStringLiteral("Sat"), QStringLiteral("Sun")};
+    return names;
+}
+
+QStringList LogView::ColumnTitles() {
+    return {QStringLiteral("Date"),     QStringLiteral("Failed"),  QStringLiteral("Time Started"),
+            QStringLiteral("Time Finished"), QStringLiteral("Duration"), QStringLiteral("Cost"),
+            QStringLiteral("Profile"),  QStringLiteral("Connection"), QStringLiteral("Comments")};
+}
+
+QString LogView::CellText(qsizetype logIndex, LogColumn column) const {
+    const LogEntry& e = m_log.Entry(logIndex);
+    switch (column) {
+    case LogColumn::Date:
+        return ViewerText::DateText(e.DateStarted) + QStringLiteral(" (") +
+               DayAbbrevs()[size_t(ViewerText::Weekday(e.DateStarted))] + u')';
+    case LogColumn::Failed: return e.Failed ? QStringLiteral("Yes") : QStringLiteral("No");
+    case LogColumn::TimeStarted: return ViewerText::TimeText(e.TimeStarted);
+    case LogColumn::TimeFinished: return ViewerText::TimeText(e.TimeFinished);
+    case LogColumn::Duration: return DisplayFormats::FormatDuration(e.Duration);
+    case LogColumn::Cost: return FormatMoney(e.Cost, 0);
+    case LogColumn::Profile: return e.Profile;
+    case LogColumn::Connection: return e.DialUpAcount;
+    case LogColumn::Comments: return e.Comments;
+    }
+    return {};
+}
+
+QStringList LogView::ConnectionNames() const {
+    QStringList names;
+    QSet<QString> seen;
+    const QString* previous = nullptr;
+    for (qsizetype i = 1, count = m_log.NumberOfLogEntrys(); i <= count; ++i) {
+        const QString& name = m_log.Entry(i).DialUpAcount;
+        if (previous && *previous == name) continue;
+        previous = &name;
+        if (seen.contains(name)) continue;
+        seen.insert(name);
+        names.append(name);
+    }
+    return names;
+}

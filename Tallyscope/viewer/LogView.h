@@ -1,0 +1,96 @@
+#pragma once
+
+#include "LinktallyLog.h"
+#include "LogFilter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The columns of the viewer's list, in order.
+enum class LogColumn { Date, Failed, TimeStarted, TimeFinished, Duration, Cost, Profile, Connection, Comments };
+inline constexpr int kLogColumnCount = 9;
+
+// What the viewer shows of the log: which entries pass the filters, in
+// which order, and the figures of the last refresh that the statistics,
+// export and print use. No widgets: the window only shows these.
+class LogView {
+public:
+    enum class Refresh { Done, InvalidBefore, InvalidAfter };
+
+    LogView(LinktallyLog& log, QString currencySymbol);
+
+    LinktallyLog& log() { return m_log; }
+    const LinktallyLog& log() const { return m_log; }
+
+    // Recomputes the shown entries and every figure below. order 1 walks
+    // the log oldest first, any other value newest first. A date filter
+    // that is ticked but holds no date stops the refresh and changes nothing.
+    Refresh DisplayLog(const LogFilter& filter, int order = 1);
+
+    // --- Figures of the last refresh ---
+    qsizetype ShownCount() const { return m_shownIndexes.size(); }
+    qsizetype FailedShown() const { return m_failedShown; }
+    double ShownTime() const { return m_shownTime; } // seconds
+    double ShownCost() const { return m_shownCost; }
+    // DateStarted of the first entry placed in the list (in the list's
+    // order); 1000-01-01 when none.
+    double FirstShownDate() const { return m_firstShownDate; }
+    // The earliest DateStarted among the shown entries whatever the order;
+    // 1000-01-01 when none. The span "first shown to last logged" should
+    // start here, since in newest-first order FirstShownDate is the newest.
+    double EarliestShownDate() const { return m_earliestShownDate; }
+    // DateStarted of the log's last entry, whatever the filters;
+    // 3000-01-01 when the log is empty.
+    double LastLogDate() const { return m_lastLogDate; }
+    // Seconds of the shown entries by weekday, [0] = Monday .. [6] = Sunday.
+    const std::array<double, 7>& DayTotals() const { return m_dayTotals; }
+    // Log index (1-based) of each shown entry, in the order of the list.
+    const QList<qsizetype>& ShownIndexes() const { return m_shownIndexes; }
+
+    // Set by a confirmed delete or a comment edit; never reset.
+    bool LogChanged() const { return m_logChanged; }
+
+    // Removes entries (log indexes) and marks the log changed.
+    void DeleteEntries(const QList<qsizetype>& indexes);
+    // Gives every entry listed the same comment and marks the log changed.
+    void SetComments(const QList<qsizetype>& indexes, const QString& comments);
+
+    // --- Texts ---
+    QString CurrencySymbol() const { return m_currencySymbol; }
+    // The currency symbol, then the amount as "#00.00" plus up to `extra`
+    // optional decimals, with a point.
+    QString FormatMoney(double value, int extra = 0) const;
+    // The leading number of the text once every currency symbol is
+    // removed, "." as decimal point; 0 when there is none.
+    double ParseMoney(const QString& text) const;
+    // The text of one cell of the list for the entry at logIndex.
+    QString CellText(qsizetype logIndex, LogColumn column) const;
+    static QStringList ColumnTitles();
+    // "null", "Mon" .. "Sun", index = weekday (Monday = 1).
+    static const std::array<QString, 8>& DayAbbrevs();
+    // Each distinct connection name of the log once, in log order; names
+    // that differ only in letter case are separate names.
+    QStringList ConnectionNames() const;
+
+    static double NoDateBefore(); // 1000-01-01
+    static double NoDateAfter();  // 3000-01-01
+
+private:
+    void clearFigures();
+    void addShown(qsizetype index, const LogEntry& entry);
+
+    LinktallyLog& m_log;
+    QString m_currencySymbol;
+    bool m_logChanged = false;
+    qsizetype m_failedShown = 0;
+    double m_shownTime = 0;
+    double m_shownCost = 0;
+    double m_firstShownDate = 0;
+    double m_earliestShownDate = 0;
+    double m_lastLogDate = 0;
+    std::array<double, 7> m_dayTotals{};
+    QList<qsizetype> m_shownIndexes;
+};

@@ -1,0 +1,73 @@
+#include "ViewerSettings.h"
+
+#include "NumberText.h"
+#include "cRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxProfiles = 1000;
+
+RegistryValue read(const QString& key, const QString& name, const RegistryValue& fallback) {
+    cRegistry registry;
+    registry.setClassKey(Registry::HKEY_LOCAL_MACHINE);
+    registry.setSectionKey(key);
+    registry.setValueKey(name);
+    registry.setDefault(fallback);
+    return registry.Value();
+}
+
+QString viewerValueName(const QString& name) { return QStringLiteral("tallyscope\\") + name; }
+
+} // namespace
+
+QString ViewerSettings::programKey() { return QStringLiteral("Software\\Brindle\\Linktally\\"); }
+
+QStringList ViewerSettings::ProfileNames() {
+    const double stored = NumberText::ParseStoredNumber(read(programKey(), QStringLiteral("NumOfProfiles"), "1").toText());
+    const int count = int(std::clamp(std::round(stored), 0.0, double(kMaxProfiles)));
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << read(programKey(), QStringLiteral("ProfileName%1").arg(i), "Default").toText();
+    return names;
+}
+
+QString ViewerSettings::CurrencySymbol(const QString& profile) {
+    return read(programKey() + profile + QStringLiteral("\\Country"), QStringLiteral("Double"), "$").toText();
+}
+
+QString ViewerSettings::FirstProfileCurrencySymbol() {
+    const QStringList names = ProfileNames();
+    return names.isEmpty() ? QStringLiteral("$") : CurrencySymbol(names.first());
+}
+
+std::optional<QString> ViewerSettings::value(const QString& name) {
+    const QString text = read(programKey(), viewerValueName(name), {}).toText();
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+std::optional<int> ViewerSettings::twips(const QString& name) {
+    const std::optional<QString> text = value(name);
+    if (!text) return std::nullopt;
+    bool ok = false;
+    const double number = text->trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number) || std::fabs(number) > 1.0e8) return std::nullopt;
+    return int(std::lround(number));
+}
+
+void ViewerSettings::setValue(const QString& name, const QString& text) {
+    cRegistry registry;
+    registry.setClassKey(Registry::HKEY_LOCAL_MACHINE);
+    registry.setSectionKey(programKey());
+    registry.setValueKey(viewerValueName(name));
+    registry.setValueType(Registry::REG_SZ);
+    try {
+        registry.setValue(text);
+    } catch (const RegistryError& error) {
+        if (m_writeFailure.isEmpty())
+            m_writeFailure = QStringLiteral("Error %1 (%2)").arg(error.number()).arg(error.description());
+    }
+}

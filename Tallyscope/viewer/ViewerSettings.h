@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the viewer keeps in the registry store: it reads linktally's profile
+// list and the first profile's currency symbol, and keeps its own window
+// and filter values under names beginning "tallyscope\" directly in the
+// program key (the backslash is part of the value name). Reads never fail;
+// a failed write is remembered so the window can tell the user once.
+class ViewerSettings {
+public:
+    static QString programKey();
+
+    static QStringList ProfileNames();
+    // The profile's own Country/Double value (no inheritance); "$" when missing.
+    static QString CurrencySymbol(const QString& profile);
+    // The currency symbol of the first profile of the list.
+    static QString FirstProfileCurrencySymbol();
+
+    // The value "tallyscope\<name>"; nothing when it is missing or empty.
+    static std::optional<QString> value(const QString& name);
+    // A stored window placement value (twips); nothing when missing or not
+    // a number.
+    static std::optional<int> twips(const QString& name);
+
+    // Writes "tallyscope\<name>"; a failure is kept in writeFailure().
+    void setValue(const QString& name, const QString& text);
+    // The description of the first failed write; empty when all succeeded.
+    QString writeFailure() const { return m_writeFailure; }
+
+private:
+    QString m_writeFailure;
+};

@@ -1,0 +1,71 @@
+#include "ViewerText.h"
+
+#include "DayNumber.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace ViewerText {
+
+namespace {
+
+bool hasFourDigitYear(const QString& format) { return format.contains(QStringLiteral("yyyy")); }
+
+QString withFourDigitYear(QString format) {
+    if (!hasFourDigitYear(format)) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
+// Qt reads "yy" as 1900-1999; dates typed with two digits mean the nearest century.
+QDate pivotTwoDigitYear(const QDate& date) {
+    return date.year() < 1930 ? date.addYears(100) : date;
+}
+
+} // namespace
+
+QString dateFormat() { return withFourDigitYear(QLocale().dateFormat(QLocale::ShortFormat)); }
+
+QString timeFormat() {
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    // The long form carries the time zone; a log time has none.
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    return format.trimmed();
+}
+
+QString DateText(const QDate& date) { return QLocale().toString(date, dateFormat()); }
+
+QString DateText(double dayNumber) { return DateText(DayNumber::toDate(dayNumber)); }
+
+QString TimeText(double dayNumber) { return QLocale().toString(DayNumber::toTime(dayNumber), timeFormat()); }
+
+std::optional<QDate> ParseDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const QLocale locale;
+    const QString formats[] = {dateFormat(), locale.dateFormat(QLocale::ShortFormat),
+                               locale.dateFormat(QLocale::LongFormat), QStringLiteral("yyyy-MM-dd")};
+    for (const QString& format : formats) {
+        const QDate date = locale.toDate(trimmed, format);
+        if (date.isValid()) return hasFourDigitYear(format) ? date : pivotTwoDigitYear(date);
+    }
+    return std::nullopt;
+}
+
+qint64 PeriodSpan(const QString& interval, const QDate& from, const QDate& to) {
+    if (interval == u"m") return (to.year() - from.year()) * 12 + (to.month() - from.month()) + 1;
+    if (interval == u"yyyy") return to.year() - from.year() + 1;
+    return from.daysTo(to) + 1;
+}
+
+qint64 PeriodSpan(const QString& interval, double from, double to) {
+    return PeriodSpan(interval, DayNumber::toDate(from), DayNumber::toDate(to));
+}
+
+int Weekday(double dayNumber) {
+    // Day 0, 30 December 1899, was a Saturday.
+    const qint64 day = static_cast<qint64>(std::floor(dayNumber));
+    return int(((day + 5) % 7 + 7) % 7) + 1;
+}
+
+} // namespace ViewerText
