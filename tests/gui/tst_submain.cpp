@@ -1,0 +1,190 @@
+#include "AppState.h"
+#include "CommandLine.h"
+#include "Dialogs.h"
+#include "RegistryStore.h"
+#include "Settings.h"
+#include "SingleInstance.h"
+#include "StartupMessages.h"
+#include "SubMain.h"
+#include "TempDataFolder.h"
+#include "frmChooseProfile.h"
+#include "frmMain.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+void storeProfiles(const QStringList& names) {
+    Settings settings;
+    settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QString::number(names.size()));
+    for (int i = 0; i < names.size(); ++i)
+        settings.WriteProgramSetting(QStringLiteral("ProfileName%1").arg(i + 1), names.at(i));
+}
+
+} // namespace
+
+// The start-up routine in this process, with its windows offscreen.
+class tst_SubMain : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void oneProfileNeedsNoChooser();
+    void wordSelectsProfileWithoutChooser();
+    void chooserOkWithoutSelectionTakesTheFirst();
+    void chooserDoubleClickTakesThatProfile();
+    void closingTheChooserEndsTheProgram();
+    void secondCopyIsRefusedUnlessRestarted();
+    void damagedStoreEndsWithoutTouchingIt();
+
+private:
+    SubMain* start(const QString& commandLine = QString());
+    frmChooseProfile* chooser() const;
+
+    std::unique_ptr<TempDataFolder> m_folder;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<SubMain> m_subMain;
+    std::unique_ptr<QSignalSpy> m_ended;
+};
+
+void tst_SubMain::initTestCase() {
+    Dialogs::setTestMode(true);
+    qputenv("LINKTALLY_SPLASH_MS", "0");
+}
+
+void tst_SubMain::init() {
+    m_folder = std::make_unique<TempDataFolder>();
+    Dialogs::resetTestState();
+}
+
+void tst_SubMain::cleanup() {
+    if (chooser()) delete chooser();
+    m_ended.reset();
+    m_subMain.reset();
+    m_state.reset();
+    m_folder.reset();
+}
+
+SubMain* tst_SubMain::start(const QString& commandLine) {
+    m_state = std::make_unique<AppState>();
+    m_state->CommandLineWords = CommandLine::GetCommandLineArgs(commandLine);
+    m_subMain = std::make_unique<SubMain>(*m_state);
+    m_ended = std::make_unique<QSignalSpy>(m_subMain.get(), &SubMain::programEnded);
+    m_subMain->Main();
+    return m_subMain.get();
+}
+
+frmChooseProfile* tst_SubMain::chooser() const {
+    return m_subMain ? m_subMain->chooser() : nullptr;
+}
+
+void tst_SubMain::oneProfileNeedsNoChooser() {
+    SubMain* subMain = start();
+    QVERIFY(!chooser());
+    QVERIFY(subMain->mainWindow());
+    QVERIFY(subMain->mainWindow()->isVisible());
+    QCOMPARE(m_state->ProfileIndex, qint16(1));
+    QCOMPARE(m_state->ProfileNames, QStringList{"Default"});
+    QVERIFY(m_ended->isEmpty());
+}
+
+void tst_SubMain::wordSelectsProfileWithoutChooser() {
+    storeProfiles({"Home", " Work "});
+    SubMain* subMain = start(QStringLiteral("nothing WORK"));
+    QVERIFY(!chooser());
+    QVERIFY(subMain->mainWindow());
+    QCOMPARE(m_state->ProfileIndex, qint16(2));
+    QCOMPARE(subMain->mainWindow()->controls().lblCurrentProfile->text(), QStringLiteral(" Work "));
+    QVERIFY(subMain->mainWindow()->controls().frameProfile->isVisible());
+}
+
+void tst_SubMain::chooserOkWithoutSelectionTakesTheFirst() {
+    storeProfiles({"Home", "Work"});
+    SubMain* subMain = start(CommandLine::kRestartToken);
+    QVERIFY(chooser());
+    QVERIFY(!subMain->mainWindow());
+    QCOMPARE(chooser()->windowTitle(), QStringLiteral("Linktally - Select Profile"));
+    auto list = chooser()->findChild<QListWidget*>(QStringLiteral("lstProfiles"));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), QStringLiteral("Work"));
+    QVERIFY(list->selectedItems().isEmpty());
+    auto ok = chooser()->findChild<QPushButton*>(QStringLiteral("Command1"));
+    QCOMPARE(ok->text(), QStringLiteral("Ok"));
+    QVERIFY(ok->hasFocus() || !chooser()->isActiveWindow());
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(subMain->mainWindow());
+    QCOMPARE(m_state->ProfileIndex, qint16(1));
+    QCOMPARE(subMain->mainWindow()->controls().lblCurrentProfile->text(), QStringLiteral("Home"));
+    QTRY_VERIFY(!chooser());
+}
+
+void tst_SubMain::chooserDoubleClickTakesThatProfile() {
+    storeProfiles({"Home", "Work", "Away"});
+    SubMain* subMain = start();
+    auto list = chooser()->findChild<QListWidget*>(QStringLiteral("lstProfiles"));
+    const QRect row = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QVERIFY(subMain->mainWindow());
+    QCOMPARE(m_state->ProfileIndex, qint16(3));
+    QCOMPARE(m_state->settings.currentProfile(), QStringLiteral("Away"));
+}
+
+void tst_SubMain::closingTheChooserEndsTheProgram() {
+    storeProfiles({"Home", "Work"});
+    SubMain* subMain = start();
+    chooser()->close();
+    QCOMPARE(m_ended->size(), 1);
+    QCOMPARE(m_ended->first().first().toInt(), 0);
+    QVERIFY(!subMain->mainWindow());
+}
+
+void tst_SubMain::secondCopyIsRefusedUnlessRestarted() {
+    SingleInstance running;
+    QVERIFY(running.tryAcquire());
+
+    start(QStringLiteral("Default"));
+    QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::alreadyRunning()});
+    QCOMPARE(m_ended->size(), 1);
+    QCOMPARE(m_ended->first().first().toInt(), 1);
+    QVERIFY(!m_subMain->mainWindow());
+
+    Dialogs::resetTestState();
+    SubMain* restarted = start(CommandLine::kRestartToken);
+    QVERIFY(Dialogs::shownTexts().isEmpty());
+    QVERIFY(restarted->mainWindow());
+    QVERIFY(m_ended->isEmpty());
+}
+
+void tst_SubMain::damagedStoreEndsWithoutTouchingIt() {
+    const QString path = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
+    QByteArray garbage(8192, 'x');
+    garbage.prepend("SQLite format 3");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    start();
+    QCOMPARE(m_ended->size(), 1);
+    QCOMPARE(m_ended->first().first().toInt(), 1);
+    QCOMPARE(Dialogs::shownTexts().size(), 1);
+    QVERIFY(Dialogs::shownTexts().first().contains(path));
+    QVERIFY(!m_subMain->mainWindow());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), garbage);
+}
+
+QTEST_MAIN(tst_SubMain)
+#include "tst_submain.moc"

@@ -1,0 +1,278 @@
+#include "CommandLine.h"
+#include "RegistryStore.h"
+#include "RegistryTypes.h"
+#include "Settings.h"
+#include "TempDataFolder.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+// The real linktally binary, run offscreen on a private data folder; every
+// message it would show goes to its standard error instead.
+class tst_ProgramRun : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void helpAndVersionOpenNoWindow_data();
+    void helpAndVersionOpenNoWindow();
+    void firstRunWritesTheWholeLayout();
+    void signalsCloseAndSaveTheTotals_data();
+    void signalsCloseAndSaveTheTotals();
+    void secondCopyIsRefusedButTheRestartWordPasses();
+    void lockOfAKilledCopyIsTakenOver();
+    void commandLineWordSelectsTheProfile();
+    void damagedStoreIsLeftAlone();
+
+private:
+    QProcess* launch(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"));
+    // Runs to the end; the exit code (-1 when it crashed or did not end).
+    int runToEnd(QProcess& process);
+    // Waits until the main window's load has emptied Base of the profile.
+    bool waitUntilLoaded(const QString& profile = QStringLiteral("Default"));
+    void markNotLoaded(const QString& profile = QStringLiteral("Default"));
+    QString exportStore();
+
+    static QString buildDir() { return qEnvironmentVariable("LINKTALLY_BUILD_DIR"); }
+
+    std::unique_ptr<TempDataFolder> m_folder;
+    QList<QProcess*> m_started; // owned by the test object, ended and deleted in cleanup
+};
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+QString stored(const QString& profile, const QString& section, const QString& name) {
+    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, Registry::REG_SZ).toText();
+}
+
+void store(const QString& profile, const QString& section, const QString& name, const QString& text) {
+    Settings(profile).SaveProfileSetting(section, name, text);
+}
+
+void storeProfiles(const QStringList& names) {
+    Settings settings;
+    settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QString::number(names.size()));
+    for (int i = 0; i < names.size(); ++i)
+        settings.WriteProgramSetting(QStringLiteral("ProfileName%1").arg(i + 1), names.at(i));
+}
+
+} // namespace
+
+void tst_ProgramRun::init() {
+    QVERIFY2(QFile::exists(buildDir() + QStringLiteral("/source/app/linktally")), "linktally is not built");
+    m_folder = std::make_unique<TempDataFolder>();
+}
+
+void tst_ProgramRun::cleanup() {
+    for (QProcess* process : std::as_const(m_started)) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(kWaitMs);
+        }
+        delete process;
+    }
+    m_started.clear();
+    m_folder.reset();
+}
+
+QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& platform) {
+    auto* process = new QProcess(this);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QStringLiteral("LINKTALLY_AUTO_ANSWER"), QStringLiteral("yes"));
+    env.insert(QStringLiteral("LINKTALLY_SPLASH_MS"), QStringLiteral("0"));
+    env.insert(QStringLiteral("LINKTALLY_LINE"), QStringLiteral("ppp"));
+    process->setProcessEnvironment(env);
+    process->start(buildDir() + QStringLiteral("/source/app/linktally"), arguments);
+    process->waitForStarted(kWaitMs);
+    m_started << process;
+    return process;
+}
+
+int tst_ProgramRun::runToEnd(QProcess& process) {
+    if (!process.waitForFinished(kWaitMs)) return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool tst_ProgramRun::waitUntilLoaded(const QString& profile) {
+    const auto loaded = [&] {
+        const auto base = RegistryStore::current().value(Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(profile),
+                                                         QStringLiteral("Base"));
+        return base && ReadRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"), Registry::REG_SZ)
+                           .toText()
+                           .isEmpty();
+    };
+    if (QTest::qWaitFor(loaded, kWaitMs)) return true;
+    for (QProcess* process : std::as_const(m_started))
+        qWarning("linktally %lld said: %s", process->processId(), process->readAllStandardError().constData());
+    return false;
+}
+
+void tst_ProgramRun::markNotLoaded(const QString& profile) {
+    // A Base naming the profile itself changes nothing it reads; the next load empties it.
+    WriteRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"), Registry::REG_SZ, profile);
+}
+
+QString tst_ProgramRun::exportStore() {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
+    tool.setProcessEnvironment(env);
+    tool.start(buildDir() + QStringLiteral("/source/registry-tool/linktally-registry"), {QStringLiteral("export")});
+    tool.waitForFinished(kWaitMs);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+void tst_ProgramRun::helpAndVersionOpenNoWindow_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stdoutStart");
+    QTest::addColumn<QString>("stderrPart");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: linktally" << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "linktally 4.5\n" << "";
+    QTest::newRow("unknown option") << QStringList{"Home", "--frobnicate"} << 2 << ""
+                                    << "unknown option --frobnicate";
+}
+
+void tst_ProgramRun::helpAndVersionOpenNoWindow() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stdoutStart);
+    QFETCH(QString, stderrPart);
+    // A platform that does not exist: opening any window would abort.
+    auto process = launch(arguments, QStringLiteral("no-such-platform"));
+    QCOMPARE(runToEnd(*process), exitCode);
+    if (!stdoutStart.isEmpty()) QVERIFY(QString::fromUtf8(process->readAllStandardOutput()).startsWith(stdoutStart));
+    QVERIFY(QString::fromUtf8(process->readAllStandardError()).contains(stderrPart));
+    QVERIFY(!QFile::exists(m_folder->file(QString::fromLatin1(RegistryStore::kFileName))));
+}
+
+void tst_ProgramRun::firstRunWritesTheWholeLayout() {
+    auto process = launch({});
+    QVERIFY(waitUntilLoaded());
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*process), 0);
+
+    const QString text = exportStore();
+    const QString profileKey = QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Brindle\\Linktally\\Default");
+    for (const char* line : {"\"NumOfProfiles\"=\"1\"", "\"ProfileName1\"=\"Default\"", "\"Base\"=\"\"",
+                             "\"Name3\"=\"Weekend\"", "\"Amount5\"=\"0.05\"", "\"Double\"=\"£\"",
+                             "\"AutoDisconnectTime\"=\"25\"", "\"ConnectionDetectMode\"=\"2\"",
+                             "\"UnlimitedTime\"=\"-1\"", "\"AlarmSounded\"=\"False\"", "\"LastChargeRate\"=\""})
+        QVERIFY2(text.contains(QString::fromUtf8(line)), line);
+    for (const char* section : {"CumulativeTotal", "Charges", "Alarm", "Log", "Misc", "Country", "TaskBar"})
+        QVERIFY2(text.contains(profileKey + u'\\' + QString::fromLatin1(section) + u']', Qt::CaseInsensitive), section);
+    QVERIFY(text.contains(profileKey + QStringLiteral("\\ISP Charges]"), Qt::CaseInsensitive));
+    // Every setting of the profile, Base included, and the two program values.
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("^\"[^\"]+\"="), QRegularExpression::MultilineOption)),
+             2 + 1 + 61);
+}
+
+void tst_ProgramRun::signalsCloseAndSaveTheTotals_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void tst_ProgramRun::signalsCloseAndSaveTheTotals() {
+    QFETCH(int, signalNumber);
+    store("Default", "CumulativeTotal", "Money", "3.5");
+    store("Default", "CumulativeTotal", "Time", "120");
+    store("Default", "CumulativeTotal", "LastReset", "45000.75");
+    store("Default", "Alarm", "AlarmSounded", "True");
+    store("Default", "ISP Charges", "FreeTimeLeft", "99");
+
+    auto process = launch({});
+    QVERIFY(waitUntilLoaded());
+    ::kill(pid_t(process->processId()), signalNumber);
+    QCOMPARE(runToEnd(*process), 0);
+
+    QCOMPARE(stored("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
+    QCOMPARE(stored("Default", "CumulativeTotal", "Money"), QStringLiteral("3.5"));
+    QCOMPARE(stored("Default", "CumulativeTotal", "Time"), QStringLiteral("120"));
+    QCOMPARE(stored("Default", "ISP charges", "freetimeleft"), QStringLiteral("99"));
+    QCOMPARE(stored("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
+    // Closed as the session ends: nothing asked.
+    QVERIFY(!process->readAllStandardError().contains("Close Linktally?"));
+}
+
+void tst_ProgramRun::secondCopyIsRefusedButTheRestartWordPasses() {
+    auto first = launch({});
+    QVERIFY(waitUntilLoaded());
+
+    for (const QStringList& arguments : {QStringList{}, QStringList{"Default"}, QStringList{"fvhebeklghufsbhftvgpzlcv"}}) {
+        auto second = launch(arguments);
+        QCOMPARE(runToEnd(*second), 1);
+        QVERIFY(second->readAllStandardError().contains("There is allready a instance of Linktally running."));
+    }
+
+    markNotLoaded();
+    auto restarted = launch({CommandLine::kRestartToken});
+    QVERIFY(waitUntilLoaded());
+    QCOMPARE(restarted->state(), QProcess::Running);
+
+    // Once the old copy has gone, the restarted one holds the lock.
+    ::kill(pid_t(first->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*first), 0);
+    QTest::qWait(1200);
+    auto third = launch({});
+    QCOMPARE(runToEnd(*third), 1);
+    QVERIFY(third->readAllStandardError().contains("There is allready a instance of Linktally running."));
+
+    ::kill(pid_t(restarted->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*restarted), 0);
+}
+
+void tst_ProgramRun::lockOfAKilledCopyIsTakenOver() {
+    auto killed = launch({});
+    QVERIFY(waitUntilLoaded());
+    ::kill(pid_t(killed->processId()), SIGKILL);
+    QCOMPARE(runToEnd(*killed), -1);
+
+    markNotLoaded();
+    auto next = launch({});
+    QVERIFY(waitUntilLoaded());
+    ::kill(pid_t(next->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*next), 0);
+    QVERIFY(next->readAllStandardError().isEmpty() || !next->readAllStandardError().contains("allready"));
+}
+
+void tst_ProgramRun::commandLineWordSelectsTheProfile() {
+    storeProfiles({"Home", "Work"});
+    auto process = launch({"wORk"});
+    QVERIFY(waitUntilLoaded(QStringLiteral("Work")));
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*process), 0);
+    QVERIFY(!stored("Work", "Misc", "LastChargeRate").isEmpty());
+    QVERIFY(!RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(QStringLiteral("Home"))));
+}
+
+void tst_ProgramRun::damagedStoreIsLeftAlone() {
+    const QString path = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
+    const QByteArray garbage = QByteArray("SQLite format 3") + QByteArray(4096, '\x5a');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    auto process = launch({});
+    QCOMPARE(runToEnd(*process), 1);
+    QVERIFY(QString::fromUtf8(process->readAllStandardError()).contains(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), garbage);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")) || QFileInfo(path + QStringLiteral("-wal")).size() == 0);
+}
+
+QTEST_GUILESS_MAIN(tst_ProgramRun)
+#include "tst_programrun.moc"
