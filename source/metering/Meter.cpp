@@ -1,0 +1,432 @@
+#include "Meter.h"
+
+#include "AutoSelectRate.h"
+#include "Clock.h"
+#include "DayNumber.h"
+#include "DisplayFormats.h"
+#include "LogWriter.h"
+#include "NumberText.h"
+#include "RegistryError.h"
+#include "Settings.h"
+#include "UserPrompts.h"
+
+#include <QLocale>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+using DisplayFormats::FormatDuration;
+using NumberText::finiteOrZero;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Linktally");
+
+} // namespace
+
+Meter::Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSource& line, UserPrompts& prompts,
+             LogWriter& log, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_store(store)
+    , m_clock(clock)
+    , m_line(line)
+    , m_prompts(prompts)
+    , m_log(log) {
+    m_settings.AlarmSounded = false;
+    m_state.RateIndex = AutoSelectRate(m_settings.ChargeRates, m_clock.now());
+    m_state.LastAutoRate = m_state.RateIndex;
+    m_state.FreeTimeOut = charges().FreeTimeLeftNow() == 0;
+    m_display.Caption = kTitle;
+    m_display.TrayTooltip = profileName() + QStringLiteral(" - ") + kTitle;
+    m_display.LastResetLabel = QLocale().toString(DayNumber::toDate(m_settings.CumulativeLastReset), QLocale::ShortFormat);
+    FillRateList();
+    refreshLabels();
+}
+
+Meter::~Meter() = default;
+
+double Meter::SecondsNow() const { return m_clock.secondsCounter(); }
+
+ChargeCalculator Meter::charges() const { return ChargeCalculator(m_state, m_settings, SecondsNow()); }
+
+QString Meter::profileName() const { return m_store.currentProfile(); }
+
+QString Meter::money(double amount) const {
+    return DisplayFormats::FormatMoney(amount, 1, m_settings.CurrencySymbol);
+}
+
+template <typename Prompt>
+auto Meter::modal(Prompt&& prompt) {
+    publish();
+    blockTray();
+    const auto afterwards = qScopeGuard([this] {
+        releaseTray();
+        m_line.beginTick();
+    });
+    return prompt();
+}
+
+// ---- The two ticks ---------------------------------------------------------
+
+void Meter::Timer1(const QString& rateText) {
+    m_line.beginTick();
+    applyPickedRate(rateText);
+    checkAlarms();
+    if (m_settings.Auto) detectConnection();
+    if (!m_line.HasOneRasConnection()) m_line.ConnectedSeen = false;
+    checkFreeTimeOut();
+    monthlyFreeTimeReset();
+    publish();
+}
+
+void Meter::Timer2() {
+    updateCaption();
+    autoChangeRate();
+    publish();
+}
+
+void Meter::applyPickedRate(const QString& rateText) {
+    if (rateText == m_settings.rate(m_state.RateIndex).Name) return;
+    int picked = 0;
+    for (int i = 1; i <= 5; ++i)
+        if (m_settings.rate(i).Name == rateText) picked = i; // the last of equal names wins
+    if (picked) ChangeRate(picked);
+}
+
+void Meter::checkAlarms() {
+    if (m_settings.AlarmSounded || !m_state.Timing || m_alarmOpen) return;
+    const ChargeCalculator c = charges();
+    const bool cumulative = m_settings.Total == 1;
+    const bool session = m_settings.Total == 2;
+    if (!cumulative && !session) return;
+    if (m_settings.Alarm == 1) {
+        const double limit = finiteOrZero(m_settings.AlarmMoney);
+        const double spent = cumulative ? c.CumulativeMoneyNow() : c.SessionMoney();
+        if (spent > limit) RaiseAlarm(QStringLiteral("You have spent more than ") + money(limit));
+    } else if (m_settings.Alarm == 2) {
+        const double limit = finiteOrZero(m_settings.AlarmTime);
+        const double spent = cumulative ? c.CumulativeTimeNow() : c.SessionTime();
+        if (spent > limit)
+            RaiseAlarm(QStringLiteral("You have spent longer than ") + FormatDuration(limit) +
+                       QStringLiteral(" on the internet"));
+    }
+}
+
+void Meter::detectConnection() {
+    const int mode = m_settings.ConnectionDetectMode;
+    if (mode != 3 && recogniseFailedDial()) return;
+    if (m_line.IsConnected()) m_line.ConnectedSeen = true;
+    if (m_line.ShouldTime(mode))
+        StartConnection();
+    else
+        EndConnection(false);
+}
+
+bool Meter::recogniseFailedDial() {
+    if (m_line.IsDialling()) {
+        m_state.DialSeen = true;
+        m_state.DialName = m_line.GetConnectionName();
+        return false;
+    }
+    if (m_line.IsConnected() || !m_state.DialSeen) {
+        m_state.DialSeen = false;
+        return false;
+    }
+    // The dial ended without a connection.
+    m_state.DialSeen = false;
+    if (m_state.Timing) {
+        EndConnection(true);
+    } else if (const std::optional<LogEntry> record = logRecordFor(true, m_state.DialName, charges())) {
+        WriteLogRecord(*record);
+    }
+    return true;
+}
+
+void Meter::checkFreeTimeOut() {
+    if (m_settings.UnlimitedTime || m_state.FreeTimeOut || m_alarmOpen) return;
+    if (charges().FreeTimeLeftNow() != 0) return;
+    // The ISP charge counts the seconds beyond the free time by itself, so
+    // the counters need no adjustment here.
+    m_state.FreeTimeOut = true;
+    if (!m_settings.ISPAlarm) return;
+    m_state.AlarmMessage = QStringLiteral("You have run out of ISP free time");
+    const QScopedValueRollback alarmOpen(m_alarmOpen, true);
+    modal([&] { m_prompts.showAlarm(m_state.AlarmMessage); });
+}
+
+void Meter::monthlyFreeTimeReset() {
+    const QDate today = m_clock.now().date();
+    if (today.month() != m_settings.IspLastResetMonth && m_settings.ResetDay <= today.day()) {
+        m_settings.IspLastResetMonth = qint16(today.month());
+        SetFreeTimeLeftNow(m_settings.FreeTimePerMonth);
+        m_monthlyResetUnsaved = true;
+    }
+    if (m_monthlyResetUnsaved) saveMonthlyReset();
+}
+
+// Saved at once, so a restart later this month does not grant the month's
+// free time again. A store that can't be written is reported once; the
+// save is tried again on the following ticks.
+void Meter::saveMonthlyReset() {
+    try {
+        m_store.SaveProfileSetting(QStringLiteral("ISP charges"), QStringLiteral("lastreset"),
+                                   QString::number(m_settings.IspLastResetMonth));
+        m_store.SaveProfileSetting(QStringLiteral("ISP charges"), QStringLiteral("freetimeleft"),
+                                   NumberText::DefaultNumberText(charges().FreeTimeLeftNow()));
+        m_monthlyResetUnsaved = false;
+        m_monthlyResetErrorShown = false;
+    } catch (const RegistryError& error) {
+        if (m_monthlyResetErrorShown) return;
+        m_monthlyResetErrorShown = true;
+        reportSaveError(error, QStringLiteral("the monthly reset of the ISP free time"));
+    }
+}
+
+void Meter::reportSaveError(const RegistryError& error, const QString& what) {
+    const QString text = QStringLiteral("There has been an error #%1 (%2) while saving %3.")
+                             .arg(error.number())
+                             .arg(error.description(), what);
+    modal([&] { m_prompts.message(text, kTitle); });
+}
+
+void Meter::updateCaption() {
+    QString caption = kTitle;
+    if (m_state.Timing) {
+        const ChargeCalculator c = charges();
+        const bool cumulative = m_settings.TaskBarFrom == 2;
+        const QString total = m_settings.TaskBarDisplay == 2
+                                  ? money(cumulative ? c.CumulativeMoneyNow() : c.SessionMoney())
+                                  : FormatDuration(cumulative ? c.CumulativeTimeNow() : c.SessionTime());
+        caption = total + QStringLiteral(" - ") + kTitle;
+    }
+    if (caption == m_display.Caption) return;
+    m_display.Caption = caption;
+    m_display.TrayTooltip = profileName() + QStringLiteral(" - ") + caption;
+}
+
+void Meter::autoChangeRate() {
+    const QDateTime now = m_clock.now();
+    const int chosen = AutoSelectRate(m_settings.ChargeRates, now);
+    if (chosen == m_state.RateIndex || chosen == m_state.LastAutoRate) return;
+    m_state.LastAutoRate = chosen;
+    if (m_settings.AskBeforeChanging) {
+        const QString question = QStringLiteral("The time is now: ") +
+                                 QLocale().toString(now.time(), QLocale::ShortFormat) +
+                                 QStringLiteral(". Do you want to change to the \"") +
+                                 m_settings.rate(chosen).Name.trimmed() + QStringLiteral("\" charge rate?");
+        if (!modal([&] { return m_prompts.askYesNo(question, kTitle); })) return;
+    }
+    ChangeRate(chosen);
+}
+
+// ---- Connections and rates ---------------------------------------------------
+
+void Meter::StartConnection() {
+    if (m_state.Timing) return;
+    const QDateTime now = m_clock.now();
+    m_state.Timing = true;
+    m_state.SegmentStart = SecondsNow();
+    m_state.ConnTimeBefore = 0;
+    m_state.ConnPhoneBefore = 0;
+    m_state.ConnStartDate = now.date();
+    m_state.ConnStartTime = now.time();
+    m_state.ConnectionName = m_line.GetConnectionName();
+    if (m_settings.HideOnLogon) Q_EMIT hideRequested();
+    publish();
+}
+
+void Meter::EndConnection(bool failed) {
+    if (!m_state.Timing) return;
+    const ChargeCalculator c = charges();
+    const double money = c.SessionMoney();
+    const double time = c.SessionTime();
+    const std::optional<LogEntry> record = logRecordFor(failed, m_state.ConnectionName, c);
+    m_state.SessionMoneyBase = money;
+    m_state.SessionTimeBase = time;
+    m_state.SessionPaidBase = std::max(m_state.SessionPaidBase, c.PaidSeconds(time));
+    m_state.Timing = false;
+    m_state.ConnPhoneBefore = 0;
+    m_state.ConnTimeBefore = 0;
+    if (record) WriteLogRecord(*record);
+    publish();
+}
+
+void Meter::ChangeRate(int newIndex) {
+    if (newIndex < 1 || newIndex > 5 || newIndex == m_state.RateIndex) return;
+    const ChargeCalculator c = charges();
+    m_state.ConnPhoneBefore = c.ConnectionPhoneCharge();
+    m_state.ConnTimeBefore = c.ConnectionTime();
+    m_state.RateIndex = newIndex;
+    m_state.SegmentStart = c.SecondsNow();
+    FillRateList();
+}
+
+void Meter::FillRateList() {
+    m_display.RateNames.clear();
+    for (int i = 1; i <= 5; ++i) m_display.RateNames.append(m_settings.rate(i).Name);
+    m_display.Rate = m_settings.rate(m_state.RateIndex).Name;
+    Q_EMIT rateListChanged();
+}
+
+bool Meter::StartStop() {
+    if (m_state.Timing)
+        EndConnection(false);
+    else
+        StartConnection();
+    return m_state.Timing;
+}
+
+// ---- Alarms ------------------------------------------------------------------
+
+void Meter::RaiseAlarm(const QString& message) {
+    m_state.AlarmMessage = message;
+    const bool connected = m_line.IsConnected();
+    const bool listed = m_line.HasOneRasConnection();
+    const bool timed = m_line.ShouldTime(m_settings.ConnectionDetectMode);
+    const QScopedValueRollback alarmOpen(m_alarmOpen, true);
+    if ((connected || listed || timed) && m_settings.AutoDisconnect) {
+        const bool never = modal([&] {
+            return m_prompts.showAlarmDisconnect(message, m_settings.AutoDisconnectTime,
+                                                 [this] { HangUp(m_line.source()); });
+        });
+        if (never) stopAutoDisconnect();
+    } else {
+        modal([&] { m_prompts.showAlarm(message); });
+    }
+    m_settings.AlarmSounded = true;
+}
+
+void Meter::stopAutoDisconnect() {
+    m_settings.AutoDisconnect = false;
+    try {
+        m_store.SaveProfileSetting(QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect"), QStringLiteral("0"));
+    } catch (const RegistryError& error) {
+        reportSaveError(error, QStringLiteral("the automatic disconnect setting"));
+    }
+}
+
+// ---- Free time and resets --------------------------------------------------------
+
+void Meter::SetFreeTimeLeftNow(double seconds) {
+    const ChargeCalculator c = charges();
+    // Settle what the old allowance has cost so far; the new one starts now.
+    m_state.SessionMoneyBase += c.IspCharge();
+    m_state.SessionPaidBase = 0;
+    m_settings.FreeTimeLeft = std::max(0.0, finiteOrZero(seconds)) + c.SessionTime();
+    m_state.FreeTimeOut = false;
+}
+
+// Moves the settled part of the session into the cumulative totals and takes
+// its time off the free time left; the session starts again from zero.
+void Meter::foldSession() {
+    const double used = m_state.SessionTimeBase;
+    m_settings.FreeTimeLeft = std::max(0.0, finiteOrZero(m_settings.FreeTimeLeft) - used);
+    m_settings.CumulativeMoney = finiteOrZero(m_settings.CumulativeMoney) + m_state.SessionMoneyBase;
+    m_settings.CumulativeTime = finiteOrZero(m_settings.CumulativeTime) + used;
+    m_state.SessionTimeBase = 0;
+    m_state.SessionMoneyBase = 0;
+    m_state.SessionPaidBase = 0;
+}
+
+void Meter::SessionReset(bool askFirst) {
+    if (askFirst &&
+        !modal([&] {
+            return m_prompts.askOkCancel(QStringLiteral("Are you sure you went to reset your total for this "
+                                                        "session? (It will be retained in the cumulative total)"),
+                                         kTitle);
+        }))
+        return;
+    const bool wasTiming = m_state.Timing;
+    EndConnection(false);
+    foldSession();
+    if (wasTiming) StartConnection();
+    if (m_settings.Total == 2) m_settings.AlarmSounded = false;
+    publish();
+}
+
+void Meter::CumulativeReset() {
+    if (!modal([&] {
+            return m_prompts.askOkCancel(QStringLiteral("Are you sure you went to reset your cumulative total? "),
+                                         kTitle);
+        }))
+        return;
+    if (modal([&] {
+            return m_prompts.askYesNo(QStringLiteral("Do you want to also reset the total for this session?"),
+                                      kTitle);
+        }))
+        SessionReset(false);
+    m_settings.CumulativeMoney = 0;
+    m_settings.CumulativeTime = 0;
+    const QDate today = m_clock.now().date();
+    m_settings.CumulativeLastReset = DayNumber::fromDate(today);
+    m_display.LastResetLabel = QLocale().toString(today, QLocale::ShortFormat);
+    if (m_settings.Total == 1) m_settings.AlarmSounded = false;
+    publish();
+}
+
+void Meter::CloseSession() {
+    EndConnection(false);
+    foldSession();
+    publish();
+}
+
+// ---- The log -------------------------------------------------------------------
+
+std::optional<LogEntry> Meter::logRecordFor(bool failed, const QString& connectionName,
+                                            const ChargeCalculator& c) const {
+    if (failed ? !m_settings.LogFails : !m_settings.LogEnabled) return std::nullopt;
+    const QDateTime now = m_clock.now();
+    LogEntry entry;
+    entry.Profile = profileName();
+    entry.DialUpAcount = connectionName;
+    entry.Failed = failed;
+    entry.TimeFinished = DayNumber::fromTime(now.time());
+    if (failed) {
+        entry.DateStarted = DayNumber::fromDate(now.date());
+        entry.TimeStarted = entry.TimeFinished;
+        entry.Cost = finiteOrZero(m_settings.FailCharge);
+    } else {
+        entry.DateStarted = DayNumber::fromDate(m_state.ConnStartDate);
+        entry.TimeStarted = DayNumber::fromTime(m_state.ConnStartTime);
+        entry.Duration = c.ConnectionTime();
+        entry.Cost = c.ConnectionPhoneCharge();
+    }
+    return entry;
+}
+
+// The record goes to the file whole, with its comment, once the comment is
+// known; it is never left in the file without its comment line.
+void Meter::WriteLogRecord(LogEntry record) {
+    if (m_settings.LogComments) {
+        record.Comments = modal([&] {
+            return m_prompts.inputBox(QStringLiteral("What comments would you like to add to the log for this dial?"),
+                                      QStringLiteral("Linktally - Comments"), QString());
+        });
+    }
+    if (!m_log.append(record)) modal([&] { m_prompts.message(QStringLiteral("Unable to open log file"), kTitle); });
+}
+
+// ---- The window's texts -------------------------------------------------------------
+
+void Meter::refreshLabels() {
+    const ChargeCalculator c = charges();
+    m_display.Time = FormatDuration(c.SessionTime());
+    m_display.Money = money(c.SessionMoney());
+    m_display.CTime = FormatDuration(c.CumulativeTimeNow());
+    m_display.CMoney = money(c.CumulativeMoneyNow());
+    m_display.Cost = money(m_settings.rate(m_state.RateIndex).Amount);
+    if (m_settings.UnlimitedTime) {
+        m_display.lblFreeTimeLeft = QStringLiteral("Unlimited");
+        m_display.LblISPCostPerHour = QStringLiteral("n/a");
+    } else {
+        m_display.lblFreeTimeLeft = FormatDuration(c.FreeTimeLeftNow());
+        m_display.LblISPCostPerHour = money(m_settings.CostPerHour);
+    }
+}
+
+void Meter::publish() {
+    refreshLabels();
+    Q_EMIT displayChanged();
+}

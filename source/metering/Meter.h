@@ -1,0 +1,138 @@
+#pragma once
+
+#include "ChargeCalculator.h"
+#include "DetectConnection.h"
+#include "LogEntry.h"
+#include "MeterDisplay.h"
+#include "MeterState.h"
+#include "ProfileSettings.h"
+
+#include <QObject>
+
+#include <optional>
+
+class Clock;
+class LineSource;
+class LogWriter;
+class RegistryError;
+class Settings;
+class UserPrompts;
+
+// The meter of the running profile: times connections of the dial-up line,
+// prices them, raises the alarms, resets the free time each month and logs
+// every connection and failed dial. The main window drives it with its two
+// timers (Timer1 every 500 ms, Timer2 every 2000 ms) and its commands, and
+// shows display() whenever displayChanged() is emitted.
+//
+// Durations come from the clock's seconds counter, which never jumps, so a
+// change of the wall clock does not change what a connection is charged;
+// dates and times of day (log, screen, rate rules) come from the wall clock.
+//
+// Every question goes through UserPrompts. While one is open the window may
+// call the ticks and commands again (from the dialog's event loop): the
+// state is consistent at every prompt, the line is read afresh after each
+// one, and at most one alarm window is open at a time.
+class Meter : public QObject {
+    Q_OBJECT
+public:
+    // The settings are the in-memory settings of the profile in use; the
+    // meter keeps the cumulative totals, FreeTimeLeft, IspLastResetMonth and
+    // AlarmSounded up to date in them. `store` names the profile in use and
+    // receives the monthly free-time reset. Starts as the main window's load
+    // leaves it: the rate chosen by the auto-select rules for now, alarms
+    // armed, nothing timed.
+    Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSource& line, UserPrompts& prompts,
+          LogWriter& log, QObject* parent = nullptr);
+    ~Meter() override;
+
+    // The fast tick. rateText is the text of the rate combo box: when it
+    // names another rate than the one in use, that rate is applied.
+    void Timer1(const QString& rateText);
+    // The slow tick: caption, tooltip and the automatic rate change.
+    void Timer2();
+
+    void StartConnection();          // nothing when already timing
+    void EndConnection(bool failed); // nothing when not timing
+    // Closes the present rate segment and opens one at rate newIndex (1..5).
+    void ChangeRate(int newIndex);
+    void FillRateList();
+    void RaiseAlarm(const QString& message);
+    // The session reset ("Reset" of "This session"); asks first if askFirst.
+    void SessionReset(bool askFirst);
+    // The cumulative reset ("Reset" of "Cumulative total"), with its questions.
+    void CumulativeReset();
+    // Start/Stop by hand: starts or ends timing; returns whether timing now.
+    bool StartStop();
+    // Sets the free time left from now on (the free-time window, the monthly
+    // reset); re-arms the free-time alarm.
+    void SetFreeTimeLeftNow(double seconds);
+    // At exit: ends a timed connection (logging it) and folds the session
+    // into the cumulative totals and FreeTimeLeft of the settings, which are
+    // then ready to be saved.
+    void CloseSession();
+
+    const MeterDisplay& display() const { return m_display; }
+    const MeterState& state() const { return m_state; }
+    // The figures of this moment.
+    ChargeCalculator charges() const;
+
+    // False while one of the program's prompts is open: tray clicks then
+    // only beep. Windows of their own that must block the tray (rule
+    // editor, free-time window, profile dialogs) use blockTray/releaseTray.
+    bool TrayReady() const { return m_trayBlocks == 0; }
+    void blockTray() { ++m_trayBlocks; }
+    void releaseTray() { if (m_trayBlocks > 0) --m_trayBlocks; }
+
+Q_SIGNALS:
+    // The texts of display() changed (labels, caption, tooltip).
+    void displayChanged();
+    // The rate list or the rate in use changed: refill the combo box from
+    // display().RateNames and set its text to display().Rate.
+    void rateListChanged();
+    // A connection started and the profile hides the window on logon.
+    void hideRequested();
+
+private:
+    void applyPickedRate(const QString& rateText);
+    void checkAlarms();
+    void detectConnection();
+    bool recogniseFailedDial();
+    void checkFreeTimeOut();
+    void monthlyFreeTimeReset();
+    void saveMonthlyReset();
+    void stopAutoDisconnect();
+    void autoChangeRate();
+    void updateCaption();
+    void foldSession();
+
+    // The record of the dial that ends now; nothing when it is not logged.
+    std::optional<LogEntry> logRecordFor(bool failed, const QString& connectionName,
+                                         const ChargeCalculator& c) const;
+    void WriteLogRecord(LogEntry record);
+
+    void refreshLabels();
+    void publish();
+    void reportSaveError(const RegistryError& error, const QString& what);
+    QString money(double amount) const;
+    QString profileName() const;
+    double SecondsNow() const;
+
+    // Runs a prompt: the window is brought up to date first, the tray is
+    // blocked while it is open, and the line is read afresh afterwards.
+    template <typename Prompt>
+    auto modal(Prompt&& prompt);
+
+    ProfileSettings& m_settings;
+    Settings& m_store;
+    Clock& m_clock;
+    DetectConnection m_line;
+    UserPrompts& m_prompts;
+    LogWriter& m_log;
+
+    MeterState m_state;
+    MeterDisplay m_display;
+    int m_trayBlocks = 0;
+    bool m_alarmOpen = false;
+    bool m_monthlyResetUnsaved = false;
+    bool m_monthlyResetErrorShown = false;
+};

@@ -1,0 +1,11 @@
+#include "SystemClock.h"
+
+#include <ctime>
+
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+
+double SystemClock::secondsCounter() const {
+    timespec t{};
+    ::clock_gettime(CLOCK_BOOTTIME, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}

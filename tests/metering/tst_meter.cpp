@@ -1,0 +1,679 @@
+#include "DayNumber.h"
+#include "DisplayFormats.h"
+#include "LocaleGuard.h"
+#include "MeterRig.h"
+#include "NumberText.h"
+#include "RegistryTypes.h"
+
+#include <QDir>
+#include <QTest>
+
+using DisplayFormats::FormatDuration;
+
+namespace {
+
+QString storedSetting(const QString& section, const QString& name) {
+    return ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")) + u'\\' + section, name,
+                             Registry::REG_SZ)
+        .toText();
+}
+
+void setAllAmounts(ProfileSettings& settings, double amount) {
+    for (int i = 1; i <= 5; ++i) settings.rate(i).Amount = amount;
+}
+
+} // namespace
+
+class TestMeter : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void connectionScenarios_data();
+    void connectionScenarios();
+    void manualStartStopIgnoresTheLine();
+    void phoneChargeExamples_data();
+    void phoneChargeExamples();
+    void chargedItsRealLength_data();
+    void chargedItsRealLength();
+    void rateChangeAtSixAsksOnce_data();
+    void rateChangeAtSixAsksOnce();
+    void ratePickedInListSplitsTheCharge();
+    void captionShowsChosenTotal_data();
+    void captionShowsChosenTotal();
+    void moneyAlarmFiresOncePerSession();
+    void noAlarmWhileNotTiming();
+    void hangUpInAlarmWindowEndsConnectionWhileOpen();
+    void neverDisconnectIsRemembered();
+    void ispFreeTimeChargedOncePerSecond();
+    void monthlyResetRearmsFreeTimeAlarm();
+    void monthlyResetSaveFailureReportedOnce();
+    void sessionResetLogsAndGoesOnTiming();
+    void cumulativeReset_data();
+    void cumulativeReset();
+    void logRecordBytes_data();
+    void logRecordBytes();
+    void logSwitches_data();
+    void logSwitches();
+    void failedDialNamesTheDialledLine();
+    void unwritableLogIsReportedAndLaterAppendsWork();
+};
+
+// ---- Detection modes --------------------------------------------------------
+
+void TestMeter::connectionScenarios_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("dialSeconds");      // one entry listed, not established
+    QTest::addColumn<double>("connectedSeconds"); // established
+    QTest::addColumn<double>("timed");
+    QTest::addColumn<bool>("failed");
+
+    QTest::newRow("mode 1: timed from the dial") << 1 << 10.0 << 60.0 << 70.0 << false;
+    QTest::newRow("mode 2: timed once connected") << 2 << 10.0 << 60.0 << 60.0 << false;
+    QTest::newRow("mode 2: dial that never connects") << 2 << 10.0 << 0.0 << 0.0 << true;
+    QTest::newRow("mode 1: dial that never connects") << 1 << 10.0 << 0.0 << 10.0 << true;
+    QTest::newRow("mode 3: listed without connected flag") << 3 << 30.0 << 0.0 << 30.0 << false;
+    QTest::newRow("mode 7 behaves as 2") << 7 << 10.0 << 60.0 << 60.0 << false;
+}
+
+void TestMeter::connectionScenarios() {
+    QFETCH(int, mode);
+    QFETCH(double, dialSeconds);
+    QFETCH(double, connectedSeconds);
+    QFETCH(double, timed);
+    QFETCH(bool, failed);
+
+    MeterRig rig;
+    rig.settings.ConnectionDetectMode = qint16(mode);
+    Meter& meter = rig.start();
+    rig.run(1);
+    rig.line.dialling();
+    rig.run(dialSeconds);
+    if (connectedSeconds > 0) {
+        rig.line.connected();
+        rig.run(connectedSeconds);
+        QVERIFY(meter.state().Timing);
+    }
+    rig.line.idle();
+    rig.run(2);
+
+    QVERIFY(!meter.state().Timing);
+    QCOMPARE(meter.charges().SessionTime(), timed);
+    QCOMPARE(meter.charges().SessionMoney(), timed / 60 * 0.10);
+    QCOMPARE(meter.display().Time, FormatDuration(timed));
+    const QList<QByteArrayList> records = rig.records();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0][8], failed ? QByteArray("1") : QByteArray("0"));
+    QCOMPARE(records[0][4], failed ? QByteArray("0") : NumberText::InvariantNumberText(timed).toLatin1());
+    QCOMPARE(records[0][5], failed ? QByteArray("0.05") : NumberText::InvariantNumberText(timed / 600).toLatin1());
+}
+
+void TestMeter::manualStartStopIgnoresTheLine() {
+    MeterRig rig;
+    rig.settings.Auto = false;
+    Meter& meter = rig.start();
+    rig.line.connected(QStringLiteral("isp"));
+    rig.run(5);
+    QVERIFY(!meter.state().Timing);
+
+    QVERIFY(meter.StartStop());
+    rig.line.idle();
+    rig.run(90);
+    QVERIFY(meter.state().Timing);
+    QVERIFY(!meter.StartStop());
+
+    QCOMPARE(meter.charges().SessionTime(), 90.0);
+    const QList<QByteArrayList> records = rig.records();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0][4], QByteArray("90"));
+    QCOMPARE(records[0][7], QByteArray("\"isp\""));
+}
+
+// ---- Charges ------------------------------------------------------------------
+
+void TestMeter::phoneChargeExamples_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("minCharge");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("charge");
+    QTest::addColumn<QByteArray>("logged");
+
+    QTest::newRow("30 s raised to the minimum") << 0.10 << 0.08 << 30.0 << 0.08 << QByteArray("0.08");
+    QTest::newRow("2 min above the minimum") << 0.10 << 0.08 << 120.0 << 0.20 << QByteArray("0.2");
+    QTest::newRow("rate 0 costs nothing") << 0.0 << 0.08 << 60.0 << 0.0 << QByteArray("0");
+}
+
+void TestMeter::phoneChargeExamples() {
+    QFETCH(double, amount);
+    QFETCH(double, minCharge);
+    QFETCH(double, seconds);
+    QFETCH(double, charge);
+    QFETCH(QByteArray, logged);
+
+    MeterRig rig;
+    rig.settings.Auto = false;
+    rig.settings.rate(1).Amount = amount;
+    rig.settings.MinCharge = minCharge;
+    Meter& meter = rig.start();
+    meter.StartStop();
+    rig.run(seconds);
+    QCOMPARE(meter.charges().ConnectionPhoneCharge(), charge);
+    meter.StartStop();
+
+    QCOMPARE(meter.charges().SessionMoney(), charge);
+    QCOMPARE(rig.records().at(0).at(5), logged);
+}
+
+void TestMeter::chargedItsRealLength_data() {
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("wallJump"); // seconds, halfway through
+    QTest::addColumn<QByteArray>("date");
+    QTest::addColumn<QByteArray>("started");
+    QTest::addColumn<QByteArray>("finished");
+
+    QTest::newRow("across midnight") << QDateTime(QDate(2025, 12, 8), QTime(23, 59)) << 120.0 << 0
+                                     << QByteArray("#2025-12-08#") << QByteArray("#23:59:00#")
+                                     << QByteArray("#00:01:00#");
+    QTest::newRow("across a month end") << QDateTime(QDate(2025, 11, 30), QTime(23, 59)) << 120.0 << 0
+                                        << QByteArray("#2025-11-30#") << QByteArray("#23:59:00#")
+                                        << QByteArray("#00:01:00#");
+    QTest::newRow("wall clock put forward an hour")
+        << QDateTime(QDate(2025, 12, 8), QTime(12, 0)) << 600.0 << 3600 << QByteArray("#2025-12-08#")
+        << QByteArray("#12:00:00#") << QByteArray("#13:10:00#");
+    QTest::newRow("wall clock put back an hour")
+        << QDateTime(QDate(2025, 12, 8), QTime(12, 0)) << 600.0 << -3600 << QByteArray("#2025-12-08#")
+        << QByteArray("#12:00:00#") << QByteArray("#11:10:00#");
+}
+
+void TestMeter::chargedItsRealLength() {
+    QFETCH(QDateTime, start);
+    QFETCH(double, seconds);
+    QFETCH(int, wallJump);
+    QFETCH(QByteArray, date);
+    QFETCH(QByteArray, started);
+    QFETCH(QByteArray, finished);
+
+    MeterRig rig;
+    rig.settings.Auto = false;
+    setAllAmounts(rig.settings, 0.10);
+    rig.clock.setWallClock(start);
+    Meter& meter = rig.start();
+    meter.StartStop();
+    rig.run(seconds / 2);
+    rig.clock.jumpWallClock(wallJump);
+    rig.run(seconds / 2);
+    QCOMPARE(meter.display().Time, FormatDuration(seconds));
+    meter.StartStop();
+
+    QCOMPARE(meter.charges().SessionTime(), seconds);
+    QCOMPARE(meter.charges().SessionMoney(), seconds / 60 * 0.10);
+    const QByteArrayList record = rig.records().at(0);
+    QCOMPARE(record[1], date);
+    QCOMPARE(record[2], started);
+    QCOMPARE(record[3], finished);
+    QCOMPARE(record[4], NumberText::InvariantNumberText(seconds).toLatin1());
+}
+
+void TestMeter::rateChangeAtSixAsksOnce_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("money");
+
+    // Timed from 17:59:00.5 to 18:01:00.5; the question comes at 18:00:00.
+    QTest::newRow("Yes") << true << 2 << 0.10 * 59.5 / 60 + 0.20 * 60.5 / 60;
+    QTest::newRow("No") << false << 1 << 0.10 * 120 / 60;
+}
+
+void TestMeter::rateChangeAtSixAsksOnce() {
+    QFETCH(bool, answer);
+    QFETCH(int, rate);
+    QFETCH(double, money);
+
+    MeterRig rig;
+    rig.settings.rate(2).Amount = 0.20;
+    rig.clock.setWallClock(QDateTime(QDate(2025, 12, 8), QTime(17, 59)));
+    rig.prompts.answers = {answer};
+    Meter& meter = rig.start();
+    QCOMPARE(meter.state().RateIndex, 1);
+    rig.line.connected();
+    rig.run(120);
+    rig.line.idle();
+    rig.tick();
+
+    QCOMPARE(rig.prompts.texts(QStringLiteral("yesno")),
+             QStringList{QStringLiteral("The time is now: %1. Do you want to change to the \"Evening\" charge rate?")
+                             .arg(QLocale().toString(QTime(18, 0), QLocale::ShortFormat))});
+    QVERIFY(rig.prompts.shown.first().startsWith(QStringLiteral("yesno|Linktally|")));
+    QCOMPARE(meter.state().RateIndex, rate);
+    QCOMPARE(meter.display().Rate, meter.display().RateNames.at(rate - 1));
+    QCOMPARE(meter.charges().SessionMoney(), money);
+    const QList<QByteArrayList> records = rig.records();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0][4], QByteArray("120"));
+    QCOMPARE(records[0][5], NumberText::InvariantNumberText(money).toLatin1());
+}
+
+void TestMeter::ratePickedInListSplitsTheCharge() {
+    MeterRig rig;
+    rig.settings.rate(2).Amount = 0.20;
+    Meter& meter = rig.start();
+    int refills = 0;
+    connect(&meter, &Meter::rateListChanged, this, [&] { ++refills; });
+    rig.line.connected();
+    rig.run(30);
+    rig.combo = QStringLiteral("Evening"); // applied by the next tick, at 30.5 s
+    rig.run(15);
+    QCOMPARE(refills, 1);
+    rig.combo = QStringLiteral("Evening"); // already in use: nothing
+    rig.run(15);
+    rig.line.idle();
+    rig.tick();
+
+    QCOMPARE(refills, 1);
+    QCOMPARE(meter.state().RateIndex, 2);
+    QCOMPARE(meter.charges().SessionMoney(), 0.10 * 30 / 60 + 0.20 * 30 / 60);
+}
+
+void TestMeter::captionShowsChosenTotal_data() {
+    QTest::addColumn<int>("display");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("cumulative money") << 2 << 2 << QStringLiteral("£01.10 - Linktally");
+    QTest::newRow("session money") << 2 << 1 << QStringLiteral("£00.10 - Linktally");
+    QTest::newRow("cumulative time") << 1 << 2 << QStringLiteral("01:01:00 - Linktally");
+    QTest::newRow("session time") << 1 << 1 << QStringLiteral("00:01:00 - Linktally");
+}
+
+void TestMeter::captionShowsChosenTotal() {
+    QFETCH(int, display);
+    QFETCH(int, from);
+    QFETCH(QString, caption);
+
+    MeterRig rig;
+    rig.settings.TaskBarDisplay = qint16(display);
+    rig.settings.TaskBarFrom = qint16(from);
+    rig.settings.CumulativeMoney = 1;
+    rig.settings.CumulativeTime = 3600;
+    Meter& meter = rig.start();
+    QCOMPARE(meter.display().Caption, QStringLiteral("Linktally"));
+    rig.line.connected();
+    rig.run(60.5);
+    meter.Timer2();
+    QCOMPARE(meter.display().Caption, caption);
+    QCOMPARE(meter.display().TrayTooltip, QStringLiteral("Default - ") + caption);
+
+    rig.line.idle();
+    rig.run(2);
+    QCOMPARE(meter.display().Caption, QStringLiteral("Linktally"));
+}
+
+// ---- Alarms ---------------------------------------------------------------------
+
+void TestMeter::moneyAlarmFiresOncePerSession() {
+    MeterRig rig;
+    rig.settings.Alarm = 1;
+    rig.settings.Total = 2;
+    rig.settings.AlarmMoney = 1.00;
+    rig.settings.rate(1).Amount = 1.00; // a pound a minute
+    Meter& meter = rig.start();
+    QList<double> moneyAtAlarm;
+    rig.prompts.whileOpen = [&](const QString& kind) {
+        if (kind == u"alarm") moneyAtAlarm.append(meter.charges().SessionMoney());
+    };
+    rig.line.connected();
+    rig.run(150);
+
+    QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")), QStringList{QStringLiteral("You have spent more than £01.00")});
+    QVERIFY(moneyAtAlarm[0] > 1.00 && moneyAtAlarm[0] <= 1.00 + 0.5 / 60); // the first tick past the limit
+    QVERIFY(rig.settings.AlarmSounded);
+
+    meter.SessionReset(false); // re-arms: the alarm watches this session
+    QVERIFY(!rig.settings.AlarmSounded);
+    rig.run(59);
+    QCOMPARE(moneyAtAlarm.size(), 1);
+    rig.run(2);
+    QCOMPARE(moneyAtAlarm.size(), 2);
+}
+
+void TestMeter::noAlarmWhileNotTiming() {
+    MeterRig rig;
+    rig.settings.Alarm = 2;
+    rig.settings.Total = 1;
+    rig.settings.AlarmTime = 60;
+    rig.settings.CumulativeTime = 3600;
+    rig.start();
+    rig.run(10);
+    QVERIFY(rig.prompts.shown.isEmpty());
+
+    rig.line.connected();
+    rig.run(1);
+    QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")),
+             QStringList{QStringLiteral("You have spent longer than 00:01:00 on the internet")});
+}
+
+// The countdown window hangs up while it is open; the ticks that run
+// meanwhile end the connection, and when the window closes the outer tick
+// neither starts timing again nor raises another alarm.
+void TestMeter::hangUpInAlarmWindowEndsConnectionWhileOpen() {
+    MeterRig rig;
+    rig.settings.Alarm = 1;
+    rig.settings.Total = 2;
+    rig.settings.AlarmMoney = 0.05;
+    rig.settings.AutoDisconnect = true;
+    rig.settings.AutoDisconnectTime = 25;
+    Meter& meter = rig.start();
+    bool timingWhenWindowCloses = true;
+    rig.prompts.whileOpen = [&](const QString& kind) {
+        if (kind != u"disconnect") return;
+        rig.prompts.hangUpLine();
+        rig.run(10);
+        timingWhenWindowCloses = meter.state().Timing;
+    };
+    rig.line.connected();
+    rig.run(60);
+
+    QCOMPARE(rig.prompts.texts(QStringLiteral("disconnect")), QStringList{QStringLiteral("You have spent more than £00.05")});
+    QCOMPARE(rig.prompts.countdown, 25);
+    QCOMPARE(rig.line.hungUp, QStringList{QStringLiteral("1")});
+    QVERIFY(!timingWhenWindowCloses);
+    QVERIFY(!meter.state().Timing);
+    QVERIFY(rig.settings.AlarmSounded);
+    QCOMPARE(rig.prompts.shown.size(), 1);
+    QCOMPARE(rig.records().size(), 1);
+    QVERIFY(meter.TrayReady());
+}
+
+void TestMeter::neverDisconnectIsRemembered() {
+    MeterRig rig;
+    rig.settings.Alarm = 1;
+    rig.settings.AlarmMoney = 0.01;
+    rig.settings.AutoDisconnect = true;
+    rig.prompts.neverDisconnect = true;
+    Meter& meter = rig.start();
+    rig.line.connected();
+    rig.run(10);
+
+    QCOMPARE(rig.prompts.texts(QStringLiteral("disconnect")).size(), 1);
+    QVERIFY(!rig.settings.AutoDisconnect);
+    QCOMPARE(storedSetting(QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect")), QStringLiteral("0"));
+    QVERIFY(meter.state().Timing);
+    QVERIFY(rig.line.hungUp.isEmpty());
+}
+
+// ---- ISP free time ----------------------------------------------------------------
+
+// 60 free seconds, then 3.60 an hour (0.001 a second), no phone charge:
+// a 100 s connection pays for 40 s, a second one of 50 s for its 50 s.
+void TestMeter::ispFreeTimeChargedOncePerSecond() {
+    MeterRig rig;
+    rig.settings.UnlimitedTime = false;
+    rig.settings.FreeTimeLeft = 60;
+    rig.settings.CostPerHour = 3.60;
+    rig.settings.ISPAlarm = true;
+    setAllAmounts(rig.settings, 0);
+    Meter& meter = rig.start();
+    QCOMPARE(meter.display().lblFreeTimeLeft, QStringLiteral("00:01:00"));
+    QCOMPARE(meter.display().LblISPCostPerHour, QStringLiteral("£03.60"));
+    QList<double> sessionTimeAtAlarm;
+    rig.prompts.whileOpen = [&](const QString&) { sessionTimeAtAlarm.append(meter.charges().SessionTime()); };
+
+    rig.line.connected();
+    rig.run(100);
+    rig.line.idle();
+    rig.tick();
+    QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")), QStringList{QStringLiteral("You have run out of ISP free time")});
+    QCOMPARE(sessionTimeAtAlarm, QList<double>{60.0});
+    QVERIFY(qFuzzyCompare(meter.charges().SessionMoney(), 0.04));
+
+    rig.run(5);
+    rig.line.connected();
+    rig.run(50);
+    rig.line.idle();
+    rig.tick();
+    QCOMPARE(meter.charges().SessionTime(), 150.0);
+    QVERIFY(qFuzzyCompare(meter.charges().SessionMoney(), 0.09));
+    QCOMPARE(meter.display().lblFreeTimeLeft, QStringLiteral("00:00:00"));
+    QCOMPARE(rig.prompts.shown.size(), 1);
+}
+
+// The allowance of a new month starts full at the reset, even in the middle
+// of a connection, and running out of it is reported again.
+void TestMeter::monthlyResetRearmsFreeTimeAlarm() {
+    MeterRig rig;
+    rig.settings.UnlimitedTime = false;
+    rig.settings.FreeTimeLeft = 0;
+    rig.settings.FreeTimePerMonth = 30;
+    rig.settings.CostPerHour = 3.60;
+    rig.settings.ISPAlarm = true;
+    setAllAmounts(rig.settings, 0);
+    rig.clock.setWallClock(QDateTime(QDate(2025, 12, 31), QTime(23, 59)));
+    Meter& meter = rig.start();
+    QVERIFY(meter.state().FreeTimeOut); // December's is used up already
+    rig.line.connected();
+    rig.run(120);
+    rig.line.idle();
+    rig.tick();
+
+    QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")), QStringList{QStringLiteral("You have run out of ISP free time")});
+    QCOMPARE(rig.settings.IspLastResetMonth, qint16(1));
+    QCOMPARE(storedSetting(QStringLiteral("ISP Charges"), QStringLiteral("LastReset")), QStringLiteral("1"));
+    QCOMPARE(storedSetting(QStringLiteral("ISP Charges"), QStringLiteral("FreeTimeLeft")), QStringLiteral("30"));
+    // 120 s on the line, 30 of them free.
+    QVERIFY(qFuzzyCompare(meter.charges().SessionMoney(), 0.09));
+    QCOMPARE(meter.charges().FreeTimeLeftNow(), 0.0);
+}
+
+void TestMeter::monthlyResetSaveFailureReportedOnce() {
+    MeterRig rig;
+    QVERIFY(QDir().mkpath(rig.folder.file(QStringLiteral("registry.db")))); // a store that can't be opened
+    rig.settings.IspLastResetMonth = 11;
+    rig.settings.FreeTimePerMonth = 3600;
+    Meter& meter = rig.start();
+    rig.line.connected();
+    rig.run(10);
+
+    const QStringList messages = rig.prompts.texts(QStringLiteral("message"));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(QStringLiteral("There has been an error #")), qPrintable(messages[0]));
+    QVERIFY(messages[0].endsWith(QStringLiteral("while saving the monthly reset of the ISP free time.")));
+    QVERIFY(meter.state().Timing);
+    QCOMPARE(rig.settings.FreeTimeLeft, 3600.0);
+}
+
+// ---- Resets ----------------------------------------------------------------------------
+
+void TestMeter::sessionResetLogsAndGoesOnTiming() {
+    MeterRig rig;
+    rig.settings.CumulativeTime = 100;
+    Meter& meter = rig.start();
+    rig.line.connected();
+    rig.run(30.5);
+
+    rig.prompts.answers = {false};
+    meter.SessionReset(true);
+    QCOMPARE(meter.charges().SessionTime(), 30.0);
+    QVERIFY(rig.records().isEmpty());
+
+    rig.prompts.answers = {true};
+    meter.SessionReset(true);
+    QCOMPARE(rig.prompts.texts(QStringLiteral("okcancel")).last(),
+             QStringLiteral("Are you sure you went to reset your total for this session? (It will be retained in the "
+                            "cumulative total)"));
+    QCOMPARE(rig.records().size(), 1);
+    QCOMPARE(rig.records()[0][4], QByteArray("30"));
+    QVERIFY(meter.state().Timing);
+    QCOMPARE(meter.display().Time, QStringLiteral("00:00:00"));
+    QCOMPARE(rig.settings.CumulativeTime, 130.0);
+
+    rig.run(10);
+    QCOMPARE(meter.display().Time, QStringLiteral("00:00:10"));
+    QCOMPARE(meter.display().CTime, QStringLiteral("00:02:20"));
+}
+
+void TestMeter::cumulativeReset_data() {
+    QTest::addColumn<bool>("alsoSession");
+    QTest::addColumn<double>("sessionTime");
+    QTest::addColumn<QString>("ctime");
+
+    QTest::newRow("session too") << true << 0.0 << QStringLiteral("00:00:00");
+    QTest::newRow("cumulative only") << false << 30.0 << QStringLiteral("00:00:30");
+}
+
+void TestMeter::cumulativeReset() {
+    QFETCH(bool, alsoSession);
+    QFETCH(double, sessionTime);
+    QFETCH(QString, ctime);
+
+    MeterRig rig;
+    rig.settings.Auto = false;
+    rig.settings.CumulativeMoney = 5;
+    rig.settings.CumulativeTime = 100;
+    rig.settings.CumulativeLastReset = 45000;
+    Meter& meter = rig.start();
+    meter.StartStop();
+    rig.run(30);
+    meter.StartStop();
+
+    rig.prompts.answers = {true, alsoSession};
+    meter.CumulativeReset();
+    QCOMPARE(rig.prompts.texts(QStringLiteral("okcancel")),
+             QStringList{QStringLiteral("Are you sure you went to reset your cumulative total? ")});
+    QCOMPARE(meter.charges().SessionTime(), sessionTime);
+    QCOMPARE(rig.settings.CumulativeTime, 0.0);
+    QCOMPARE(rig.settings.CumulativeMoney, 0.0);
+    QCOMPARE(meter.display().CTime, ctime);
+    QCOMPARE(rig.settings.CumulativeLastReset, DayNumber::fromDate(QDate(2025, 12, 8)));
+    QCOMPARE(meter.display().LastResetLabel, QLocale().toString(QDate(2025, 12, 8), QLocale::ShortFormat));
+}
+
+// ---- The log --------------------------------------------------------------------------
+
+void TestMeter::logRecordBytes_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray connected = "\"LINKTALLY\"\r\n#2025-12-08#\r\n#14:05:09#\r\n#14:07:39#\r\n150.5\r\n0.250833\r\n"
+                                 "\"Default\"\r\n\"Dial-up 1\"\r\n0\r\n\"Line was  slow, 2 calls\"\r\n";
+    const QByteArray failed = "\"LINKTALLY\"\r\n#2025-12-08#\r\n#14:05:14#\r\n#14:05:14#\r\n0\r\n0.05\r\n"
+                              "\"Default\"\r\n\"Dial-up 1\"\r\n1\r\n\"Line was  slow, 2 calls\"\r\n";
+    QTest::newRow("connection") << QStringLiteral("en_GB") << false << connected;
+    QTest::newRow("failed dial") << QStringLiteral("en_GB") << true << failed;
+    QTest::newRow("connection, comma locale") << QStringLiteral("de_DE") << false << connected;
+    QTest::newRow("failed dial, comma locale") << QStringLiteral("de_DE") << true << failed;
+}
+
+void TestMeter::logRecordBytes() {
+    QFETCH(QString, locale);
+    QFETCH(bool, failed);
+    QFETCH(QByteArray, bytes);
+
+    const LocaleGuard guard(locale);
+    MeterRig rig;
+    rig.settings.LogComments = true;
+    rig.prompts.inputs = {QStringLiteral("Line was\r\nslow, 2 calls")};
+    rig.clock.setWallClock(QDateTime(QDate(2025, 12, 8), QTime(14, 5, 8, 500)));
+    Meter& meter = rig.start();
+    bool trayReadyDuringPrompt = true;
+    rig.prompts.whileOpen = [&](const QString&) { trayReadyDuringPrompt = meter.TrayReady(); };
+
+    if (failed) {
+        rig.line.dialling(QStringLiteral("Dial-up 1"));
+        rig.run(5.5);
+    } else {
+        rig.line.connected(QStringLiteral("Dial-up 1"));
+        rig.run(150.5);
+        QCOMPARE(meter.display().Money, QStringLiteral("£00.25")); // 150 s so far
+    }
+    rig.line.idle();
+    rig.tick();
+
+    QCOMPARE(rig.logBytes(), bytes);
+    QCOMPARE(rig.prompts.shown,
+             QStringList{QStringLiteral("input|Linktally - Comments|What comments would you like to add to the log "
+                                        "for this dial?")});
+    QVERIFY(!trayReadyDuringPrompt);
+    QVERIFY(meter.TrayReady());
+    QCOMPARE(QFile::permissions(rig.log.path()),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+void TestMeter::logSwitches_data() {
+    QTest::addColumn<bool>("logEnabled");
+    QTest::addColumn<bool>("logFails");
+    QTest::addColumn<bool>("failedDial");
+    QTest::addColumn<int>("records");
+
+    QTest::newRow("connection logged") << true << true << false << 1;
+    QTest::newRow("logging off: connection not logged") << false << true << false << 0;
+    QTest::newRow("logging off: failed dial still logged") << false << true << true << 1;
+    QTest::newRow("failed dials not logged") << true << false << true << 0;
+}
+
+void TestMeter::logSwitches() {
+    QFETCH(bool, logEnabled);
+    QFETCH(bool, logFails);
+    QFETCH(bool, failedDial);
+    QFETCH(int, records);
+
+    MeterRig rig;
+    rig.settings.LogEnabled = logEnabled;
+    rig.settings.LogFails = logFails;
+    rig.settings.LogComments = true;
+    Meter& meter = rig.start();
+    rig.line.dialling();
+    rig.run(2);
+    if (!failedDial) {
+        rig.line.connected();
+        rig.run(10);
+    }
+    rig.line.idle();
+    rig.run(1);
+
+    QCOMPARE(rig.records().size(), records);
+    QCOMPARE(rig.prompts.texts(QStringLiteral("input")).size(), records); // no comment asked for an unlogged dial
+    QCOMPARE(meter.charges().SessionTime(), failedDial ? 0.0 : 10.0);
+}
+
+void TestMeter::failedDialNamesTheDialledLine() {
+    MeterRig rig;
+    rig.start();
+    rig.line.connected(QStringLiteral("work"));
+    rig.run(10);
+    rig.line.idle();
+    rig.run(1);
+    rig.line.dialling(QStringLiteral("home"));
+    rig.run(3);
+    rig.line.idle();
+    rig.run(1);
+
+    const QList<QByteArrayList> records = rig.records();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0][7], QByteArray("\"work\""));
+    QCOMPARE(records[1][7], QByteArray("\"home\""));
+    QCOMPARE(records[1][8], QByteArray("1"));
+}
+
+void TestMeter::unwritableLogIsReportedAndLaterAppendsWork() {
+    MeterRig rig;
+    Meter& meter = rig.start();
+    QVERIFY(QDir().mkpath(rig.log.path())); // log.dat can't be opened as a file
+    rig.line.connected();
+    rig.run(10);
+    rig.line.idle();
+    rig.run(1);
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")), QStringList{QStringLiteral("Unable to open log file")});
+    QCOMPARE(meter.charges().SessionTime(), 10.0);
+
+    QVERIFY(QDir().rmdir(rig.log.path()));
+    rig.line.connected();
+    rig.run(5);
+    rig.line.idle();
+    rig.run(1);
+    QCOMPARE(rig.records().size(), 1);
+    QCOMPARE(rig.records()[0][4], QByteArray("5"));
+    QCOMPARE(rig.prompts.shown.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestMeter)
+#include "tst_meter.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+// Needs lt_line (LineSource.h).
+#include "LineSource.h"
+
+#include <QStringList>
+
+// A dial-up line that shows whatever the test sets. Hanging up records the
+// connection's handle and, like a real line, removes every listed
+// connection and drops the "connected" flag.
+class ScriptedLine : public LineSource {
+public:
+    LineSnapshot snapshot() override {
+        ++snapshotsTaken;
+        return current;
+    }
+    void hangUp(const LineConnection& connection) override {
+        hungUp.append(connection.handle);
+        current.connections.removeIf([&](const LineConnection& c) { return c.handle == connection.handle; });
+        current.connected = false;
+    }
+
+    void idle() { current = LineSnapshot{true, {}, false}; }
+    // One entry listed, not yet established.
+    void dialling(const QString& entry = QStringLiteral("myisp")) { current = LineSnapshot{true, {{"1", entry}}, false}; }
+    // One entry listed and established.
+    void connected(const QString& entry = QStringLiteral("myisp")) { current = LineSnapshot{true, {{"1", entry}}, true}; }
+
+    LineSnapshot current{true, {}, false};
+    QStringList hungUp;
+    int snapshotsTaken = 0;
+};
