@@ -43,8 +43,12 @@ QString TimeText(double dayNumber) { return QLocale().toString(DayNumber::toTime
 std::optional<QDate> ParseDate(const QString& text) {
     const QString trimmed = text.trimmed();
     const QLocale locale;
-    const QString formats[] = {dateFormat(), locale.dateFormat(QLocale::ShortFormat),
-                               locale.dateFormat(QLocale::LongFormat), QStringLiteral("yyyy-MM-dd")};
+    // "d" and "M" read one or two digits.
+    const QString shortForm =
+        dateFormat().replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
+    const QString formats[] = {shortForm, QString(shortForm).replace(QStringLiteral("yyyy"), QStringLiteral("yy")),
+                               locale.dateFormat(QLocale::ShortFormat), locale.dateFormat(QLocale::LongFormat),
+                               QStringLiteral("yyyy-MM-dd")};
     for (const QString& format : formats) {
         const QDate date = locale.toDate(trimmed, format);
         if (date.isValid()) return hasFourDigitYear(format) ? date : pivotTwoDigitYear(date);

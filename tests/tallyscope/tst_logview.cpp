@@ -1,0 +1,278 @@
+#include "LocaleGuard.h"
+#include "LogFormat.h"
+#include "LogView.h"
+#include "TempDataFolder.h"
+#include "ViewerSettings.h"
+#include "ViewerText.h"
+#include "cRegistry.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+struct Row {
+    QDate date;
+    double cost;
+    QString profile;
+    QString connection;
+    bool failed;
+    double duration = 600;
+};
+
+// 2000-03-13 is a Monday.
+const QList<Row> kRows = {
+    {QDate(2000, 3, 13), 1.50, "Default", "MyISP", false},    // 1
+    {QDate(2000, 3, 14), 1.51, "default", "myisp", false},    // 2
+    {QDate(2000, 3, 15), 0.20, "Work", "MyISP", true, 0},     // 3
+    {QDate(2000, 3, 15), 3.00, "Work", "Other", false, 1200}, // 4
+    {QDate(2000, 3, 19), 0.00, "Default", "MyISP", false},    // 5
+};
+
+void writeLog(const QString& path, const QList<Row>& rows) {
+    QByteArray bytes;
+    for (const Row& row : rows) {
+        LogEntry e;
+        e.DateStarted = row.date.isValid() ? QDate(1899, 12, 30).daysTo(row.date) : 0;
+        e.TimeStarted = (14 * 3600 + 5 * 60 + 9) / 86400.0;
+        e.TimeFinished = (14 * 3600 + 45 * 60 + 10) / 86400.0;
+        e.Duration = row.duration;
+        e.Cost = row.cost;
+        e.Profile = row.profile;
+        e.DialUpAcount = row.connection;
+        e.Failed = row.failed;
+        bytes += LogFormat::record(e);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void writeRegistry(const QString& key, const QString& name, const QString& value) {
+    cRegistry r;
+    r.setClassKey(Registry::HKEY_LOCAL_MACHINE);
+    r.setSectionKey(key);
+    r.setValueKey(name);
+    r.setValueType(Registry::REG_SZ);
+    r.setValue(value);
+}
+
+double day(int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
+
+} // namespace
+
+Q_DECLARE_METATYPE(LogFilter)
+
+class TestLogView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        m_folder = std::make_unique<TempDataFolder>();
+        writeLog(m_folder->file("log.dat"), kRows);
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void filters_data();
+    void filters();
+    void invalidDateChangesNothing_data();
+    void invalidDateChangesNothing();
+    void figuresOfTheLastRefresh();
+    void emptyLog();
+    void cellTexts();
+    void moneyAndPeriods();
+    void connectionNamesKeepLetterCase();
+    void deleteKeepsTheShownListValid();
+    void settingsFromTheRegistry();
+
+private:
+    std::unique_ptr<TempDataFolder> m_folder;
+    LocaleGuard m_locale{QStringLiteral("en_GB")};
+};
+
+void TestLogView::filters_data() {
+    QTest::addColumn<LogFilter>("filter");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QList<qsizetype>>("shown");
+    const LogFilter all;
+    auto with = [&](auto change) {
+        LogFilter f = all;
+        change(f);
+        return f;
+    };
+    QTest::newRow("everything, log order") << all << 1 << QList<qsizetype>{1, 2, 3, 4, 5};
+    QTest::newRow("everything, newest first") << all << 0 << QList<qsizetype>{5, 4, 3, 2, 1};
+    QTest::newRow("before includes its own date")
+        << with([](LogFilter& f) { f.beforeTicked = true, f.before = "15/03/2000"; }) << 1
+        << QList<qsizetype>{1, 2, 3, 4};
+    QTest::newRow("after includes its own date")
+        << with([](LogFilter& f) { f.afterTicked = true, f.after = "15/03/2000"; }) << 1 << QList<qsizetype>{3, 4, 5};
+    QTest::newRow("unticked date is not used")
+        << with([](LogFilter& f) { f.before = "01/01/1999", f.after = "rubbish"; }) << 1
+        << QList<qsizetype>{1, 2, 3, 4, 5};
+    QTest::newRow("two-digit year, one-digit month") << with([](LogFilter& f) { f.beforeTicked = true, f.before = "14/3/00"; }) << 1
+                                    << QList<qsizetype>{1, 2};
+    QTest::newRow("threshold 1.50 hides 1.50, shows 1.51")
+        << with([](LogFilter& f) { f.cost = "$1.50"; }) << 1 << QList<qsizetype>{2, 4};
+    QTest::newRow("threshold of letters filters nothing")
+        << with([](LogFilter& f) { f.cost = "lots"; }) << 1 << QList<qsizetype>{1, 2, 3, 4, 5};
+    QTest::newRow("profile ALL") << with([](LogFilter& f) { f.profile = "ALL"; }) << 1 << QList<qsizetype>{1, 2, 3, 4, 5};
+    QTest::newRow("profile any") << with([](LogFilter& f) { f.profile = "any"; }) << 1 << QList<qsizetype>{1, 2, 3, 4, 5};
+    QTest::newRow("profile default matches Default")
+        << with([](LogFilter& f) { f.profile = "default"; }) << 1 << QList<qsizetype>{1, 2, 5};
+    QTest::newRow("connection myisp matches MyISP")
+        << with([](LogFilter& f) { f.connection = "myisp"; }) << 1 << QList<qsizetype>{1, 2, 3, 5};
+    QTest::newRow("failed only") << with([](LogFilter& f) { f.showSuccessful = false; }) << 1 << QList<qsizetype>{3};
+    QTest::newRow("successful only") << with([](LogFilter& f) { f.showFailed = false; }) << 1
+                                     << QList<qsizetype>{1, 2, 4, 5};
+    QTest::newRow("filters together")
+        << with([](LogFilter& f) { f.profile = "work", f.cost = "0.1", f.showFailed = false; }) << 0
+        << QList<qsizetype>{4};
+}
+
+void TestLogView::filters() {
+    QFETCH(LogFilter, filter);
+    QFETCH(int, order);
+    QFETCH(QList<qsizetype>, shown);
+    LinktallyLog log;
+    LogView view(log, "$");
+    QCOMPARE(view.DisplayLog(filter, order), LogView::Refresh::Done);
+    QCOMPARE(view.ShownIndexes(), shown);
+    QCOMPARE(view.ShownCount(), shown.size());
+}
+
+void TestLogView::invalidDateChangesNothing_data() {
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("before") << true << int(LogView::Refresh::InvalidBefore);
+    QTest::newRow("after") << false << int(LogView::Refresh::InvalidAfter);
+}
+
+void TestLogView::invalidDateChangesNothing() {
+    QFETCH(bool, before);
+    QFETCH(int, expected);
+    LinktallyLog log;
+    LogView view(log, "$");
+    LogFilter filter;
+    filter.profile = "Work";
+    view.DisplayLog(filter);
+    (before ? filter.beforeTicked : filter.afterTicked) = true;
+    (before ? filter.before : filter.after) = "31/02/2000";
+    filter.profile = "Any";
+    QCOMPARE(int(view.DisplayLog(filter)), expected);
+    QCOMPARE(view.ShownIndexes(), (QList<qsizetype>{3, 4}));
+}
+
+void TestLogView::figuresOfTheLastRefresh() {
+    LinktallyLog log;
+    LogView view(log, "$");
+    LogFilter filter;
+    filter.beforeTicked = true;
+    filter.before = "15/03/2000";
+    view.DisplayLog(filter, 0);
+    QCOMPARE(view.ShownCount(), 4);
+    QCOMPARE(view.FailedShown(), 1);
+    QCOMPARE(view.ShownTime(), 600.0 + 600 + 0 + 1200);
+    QCOMPARE(view.ShownCost(), 1.50 + 1.51 + 0.20 + 3.00);
+    QCOMPARE(view.FirstShownDate(), day(2000, 3, 15)); // newest first
+    QCOMPARE(view.EarliestShownDate(), day(2000, 3, 13));
+    QCOMPARE(view.LastLogDate(), day(2000, 3, 19)); // whatever the filter
+    const std::array<double, 7> days = {600, 600, 1200, 0, 0, 0, 0};
+    QCOMPARE(view.DayTotals(), days);
+    QCOMPARE(ViewerText::PeriodSpan("d", view.EarliestShownDate(), view.LastLogDate()), 7);
+}
+
+void TestLogView::emptyLog() {
+    writeLog(m_folder->file("log.dat"), {});
+    LinktallyLog log;
+    LogView view(log, "$");
+    QCOMPARE(view.DisplayLog(LogFilter()), LogView::Refresh::Done);
+    QCOMPARE(view.ShownCount(), 0);
+    QCOMPARE(view.FirstShownDate(), LogView::NoDateBefore());
+    QCOMPARE(view.LastLogDate(), LogView::NoDateAfter());
+    QCOMPARE(ViewerText::DateText(view.LastLogDate()), QStringLiteral("01/01/3000"));
+    QVERIFY(view.ConnectionNames().isEmpty());
+}
+
+void TestLogView::cellTexts() {
+    LinktallyLog log;
+    const LogView view(log, u"£"_qs);
+    QCOMPARE(view.CellText(3, LogColumn::Date), QStringLiteral("15/03/2000 (Wed)"));
+    QCOMPARE(view.CellText(5, LogColumn::Date), QStringLiteral("19/03/2000 (Sun)"));
+    QCOMPARE(view.CellText(3, LogColumn::Failed), QStringLiteral("Yes"));
+    QCOMPARE(view.CellText(4, LogColumn::Failed), QStringLiteral("No"));
+    QCOMPARE(view.CellText(4, LogColumn::TimeStarted), QStringLiteral("14:05:09"));
+    QCOMPARE(view.CellText(4, LogColumn::TimeFinished), QStringLiteral("14:45:10"));
+    QCOMPARE(view.CellText(4, LogColumn::Duration), QStringLiteral("00:20:00"));
+    QCOMPARE(view.CellText(4, LogColumn::Cost), u"£03.00"_qs);
+    QCOMPARE(view.CellText(4, LogColumn::Connection), QStringLiteral("Other"));
+    {
+        const LocaleGuard us(QStringLiteral("en_US"));
+        QCOMPARE(view.CellText(3, LogColumn::Date), QStringLiteral("3/15/2000 (Wed)"));
+        QCOMPARE(view.CellText(4, LogColumn::TimeStarted), QStringLiteral("2:05:09 PM"));
+        QCOMPARE(ViewerText::ParseDate("3/15/00"), QDate(2000, 3, 15));
+    }
+}
+
+void TestLogView::moneyAndPeriods() {
+    LinktallyLog log;
+    const LogView view(log, u"£"_qs);
+    QCOMPARE(view.FormatMoney(0, 0), u"£00.00"_qs);
+    QCOMPARE(view.FormatMoney(123.456, 0), u"£123.46"_qs);
+    QCOMPARE(view.ParseMoney(u"£1.50"_qs), 1.5);
+    QCOMPARE(view.ParseMoney(u" £ 2.5 £"_qs), 2.5);
+    QCOMPARE(view.ParseMoney("abc"), 0.0);
+    QCOMPARE(ViewerText::PeriodSpan("d", day(2000, 3, 1), day(2000, 3, 10)), 10);
+    QCOMPARE(ViewerText::PeriodSpan("d", day(2000, 3, 1), day(2000, 3, 1)), 1);
+    QCOMPARE(ViewerText::PeriodSpan("m", day(1999, 12, 31), day(2000, 1, 1)), 2);
+    QCOMPARE(LogView::DayAbbrevs()[3], QStringLiteral("Wed"));
+}
+
+void TestLogView::connectionNamesKeepLetterCase() {
+    LinktallyLog log;
+    const LogView view(log, "$");
+    QCOMPARE(view.ConnectionNames(), (QStringList{"MyISP", "myisp", "Other"}));
+}
+
+void TestLogView::deleteKeepsTheShownListValid() {
+    LinktallyLog log;
+    LogView view(log, "$");
+    view.DisplayLog(LogFilter());
+    QVERIFY(!view.LogChanged());
+    view.DeleteEntries({3, 5});
+    QVERIFY(view.LogChanged());
+    QCOMPARE(log.NumberOfLogEntrys(), 3);
+    QCOMPARE(log.Cost(3), 3.00);
+}
+
+void TestLogView::settingsFromTheRegistry() {
+    const QString key = ViewerSettings::programKey();
+    QCOMPARE(ViewerSettings::ProfileNames(), QStringList{"Default"});
+    QCOMPARE(ViewerSettings::FirstProfileCurrencySymbol(), QStringLiteral("$"));
+    writeRegistry(key, "NumOfProfiles", "2");
+    writeRegistry(key, "ProfileName1", "Home");
+    writeRegistry(key, "ProfileName2", "Work");
+    writeRegistry(key + "Home\\Country", "Double", u"£"_qs);
+    writeRegistry(key + "Work\\Country", "Double", u"€"_qs);
+    QCOMPARE(ViewerSettings::ProfileNames(), (QStringList{"Home", "Work"}));
+    QCOMPARE(ViewerSettings::FirstProfileCurrencySymbol(), u"£"_qs);
+
+    writeRegistry(key, "tallyscope\\WindX", "1500");
+    writeRegistry(key, "tallyscope\\WindY", "wide");
+    writeRegistry(key, "tallyscope\\WindWidth", "");
+    QCOMPARE(ViewerSettings::twips("WindX"), 1500);
+    QCOMPARE(ViewerSettings::twips("WindY"), std::nullopt);
+    QCOMPARE(ViewerSettings::twips("WindWidth"), std::nullopt);
+    QCOMPARE(ViewerSettings::twips("WindHeight"), std::nullopt);
+
+    ViewerSettings settings;
+    settings.setValue("Profile", "Work");
+    QCOMPARE(settings.writeFailure(), QString());
+    cRegistry r;
+    r.setClassKey(Registry::HKEY_LOCAL_MACHINE);
+    r.setSectionKey("Software\\Brindle\\Linktally");
+    r.setValueKey("tallyscope\\Profile");
+    QCOMPARE(r.Value().toText(), QStringLiteral("Work"));
+}
+
+QTEST_GUILESS_MAIN(TestLogView)
+#include "tst_logview.moc"
