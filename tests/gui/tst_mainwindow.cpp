@@ -5,6 +5,7 @@
 #include "RegistryTypes.h"
 #include "Settings.h"
 #include "StartupMessages.h"
+#include "StoredSettings.h"
 #include "TempDataFolder.h"
 #include "Twips.h"
 #include "frmMain.h"
@@ -21,13 +22,7 @@
 
 namespace {
 
-QString stored(const QString& profile, const QString& section, const QString& name) {
-    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, Registry::REG_SZ).toText();
-}
 
-void store(const QString& profile, const QString& section, const QString& name, const QString& text) {
-    Settings(profile).SaveProfileSetting(section, name, text);
-}
 
 QString shownText(const QWidget* w) {
     if (auto label = qobject_cast<const QLabel*>(w)) return label->text();
@@ -150,12 +145,12 @@ void tst_MainWindow::heightByProfileCount() {
 
 void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
     LocaleGuard locale(QStringLiteral("en_GB"));
-    store("Default", "CumulativeTotal", "Money", "12.5");
-    store("Default", "CumulativeTotal", "Time", "3661");
-    store("Default", "CumulativeTotal", "LastReset", "45000");
+    StoredSettings::write("Default", "CumulativeTotal", "Money", "12.5");
+    StoredSettings::write("Default", "CumulativeTotal", "Time", "3661");
+    StoredSettings::write("Default", "CumulativeTotal", "LastReset", "45000");
     // Until its first load a profile takes its settings (not its totals) from its base.
-    store("Base", "Country", "Double", "$");
-    store("Base", "ISP Charges", "CostPerHour", "1.5");
+    StoredSettings::write("Base", "Country", "Double", "$");
+    StoredSettings::write("Base", "ISP Charges", "CostPerHour", "1.5");
     WriteRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"), Registry::REG_SZ,
                        QStringLiteral("Base"));
 
@@ -179,16 +174,16 @@ void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
 }
 
 void tst_MainWindow::malformedStoredValuesGiveOneLoadMessage() {
-    store("Default", "Alarm", "AutoDisconnectTime", "soon");
-    store("Default", "Alarm", "ISPAlarm", "maybe");
-    store("Default", "CumulativeTotal", "Money", "7");
+    StoredSettings::write("Default", "Alarm", "AutoDisconnectTime", "soon");
+    StoredSettings::write("Default", "Alarm", "ISPAlarm", "maybe");
+    StoredSettings::write("Default", "CumulativeTotal", "Money", "7");
 
     const MainWindowControls& c = loadWindow()->controls();
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::loadError(13)});
     QVERIFY(Dialogs::shownTexts().first().startsWith("There has been an error #13 while loading (frmMain). "));
     QCOMPARE(c.CMoney->text(), QStringLiteral("£07.00"));
     QCOMPARE(m_state->Profile.AutoDisconnectTime, qint16(25));
-    QCOMPARE(stored("Default", "ISP Charges", "LastReset"), QStringLiteral("0")); // the rest still loaded
+    QCOMPARE(StoredSettings::read("Default", "ISP Charges", "LastReset"), QStringLiteral("0")); // the rest still loaded
 }
 
 void tst_MainWindow::closingAsksAndNoKeepsTheWindow() {
@@ -208,16 +203,16 @@ void tst_MainWindow::closingAsksAndNoKeepsTheWindow() {
 }
 
 void tst_MainWindow::closingSavesTheTotals() {
-    store("Default", "CumulativeTotal", "Money", "4.25");
-    store("Default", "CumulativeTotal", "LastReset", "45000.6");
-    store("Default", "Alarm", "AlarmSounded", "True");
+    StoredSettings::write("Default", "CumulativeTotal", "Money", "4.25");
+    StoredSettings::write("Default", "CumulativeTotal", "LastReset", "45000.6");
+    StoredSettings::write("Default", "Alarm", "AlarmSounded", "True");
     frmMain* window = loadWindow();
     window->close();
     QVERIFY(window->isUnloaded());
-    QCOMPARE(stored("Default", "CumulativeTotal", "Money"), QStringLiteral("4.25"));
-    QCOMPARE(stored("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
-    QCOMPARE(stored("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
-    QCOMPARE(stored("Default", "Misc", "LastChargeRate"), QStringLiteral("1"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("4.25"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
+    QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
+    QCOMPARE(StoredSettings::read("Default", "Misc", "LastChargeRate"), QStringLiteral("1"));
 }
 
 void tst_MainWindow::sessionEndClosesWithoutAsking() {

@@ -6,6 +6,7 @@
 #include "SingleInstance.h"
 #include "StartupMessages.h"
 #include "SubMain.h"
+#include "StoredSettings.h"
 #include "TempDataFolder.h"
 #include "frmChooseProfile.h"
 #include "frmMain.h"
@@ -18,17 +19,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-void storeProfiles(const QStringList& names) {
-    Settings settings;
-    settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QString::number(names.size()));
-    for (int i = 0; i < names.size(); ++i)
-        settings.WriteProgramSetting(QStringLiteral("ProfileName%1").arg(i + 1), names.at(i));
-}
-
-} // namespace
 
 // The start-up routine in this process, with its windows offscreen.
 class tst_SubMain : public QObject {
@@ -98,7 +88,7 @@ void tst_SubMain::oneProfileNeedsNoChooser() {
 }
 
 void tst_SubMain::wordSelectsProfileWithoutChooser() {
-    storeProfiles({"Home", " Work "});
+    StoredSettings::writeProfiles({"Home", " Work "});
     SubMain* subMain = start(QStringLiteral("nothing WORK"));
     QVERIFY(!chooser());
     QVERIFY(subMain->mainWindow());
@@ -108,7 +98,7 @@ void tst_SubMain::wordSelectsProfileWithoutChooser() {
 }
 
 void tst_SubMain::chooserOkWithoutSelectionTakesTheFirst() {
-    storeProfiles({"Home", "Work"});
+    StoredSettings::writeProfiles({"Home", "Work"});
     SubMain* subMain = start(CommandLine::kRestartToken);
     QVERIFY(chooser());
     QVERIFY(!subMain->mainWindow());
@@ -129,7 +119,7 @@ void tst_SubMain::chooserOkWithoutSelectionTakesTheFirst() {
 }
 
 void tst_SubMain::chooserDoubleClickTakesThatProfile() {
-    storeProfiles({"Home", "Work", "Away"});
+    StoredSettings::writeProfiles({"Home", "Work", "Away"});
     SubMain* subMain = start();
     auto list = chooser()->findChild<QListWidget*>(QStringLiteral("lstProfiles"));
     const QRect row = list->visualItemRect(list->item(2));
@@ -141,7 +131,7 @@ void tst_SubMain::chooserDoubleClickTakesThatProfile() {
 }
 
 void tst_SubMain::closingTheChooserEndsTheProgram() {
-    storeProfiles({"Home", "Work"});
+    StoredSettings::writeProfiles({"Home", "Work"});
     SubMain* subMain = start();
     chooser()->close();
     QCOMPARE(m_ended->size(), 1);

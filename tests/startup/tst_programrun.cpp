@@ -2,6 +2,7 @@
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
 #include "Settings.h"
+#include "StoredSettings.h"
 #include "TempDataFolder.h"
 
 #include <QDir>
@@ -49,20 +50,8 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 
-QString stored(const QString& profile, const QString& section, const QString& name) {
-    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, Registry::REG_SZ).toText();
-}
 
-void store(const QString& profile, const QString& section, const QString& name, const QString& text) {
-    Settings(profile).SaveProfileSetting(section, name, text);
-}
 
-void storeProfiles(const QStringList& names) {
-    Settings settings;
-    settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QString::number(names.size()));
-    for (int i = 0; i < names.size(); ++i)
-        settings.WriteProgramSetting(QStringLiteral("ProfileName%1").arg(i + 1), names.at(i));
-}
 
 } // namespace
 
@@ -186,22 +175,22 @@ void tst_ProgramRun::signalsCloseAndSaveTheTotals_data() {
 
 void tst_ProgramRun::signalsCloseAndSaveTheTotals() {
     QFETCH(int, signalNumber);
-    store("Default", "CumulativeTotal", "Money", "3.5");
-    store("Default", "CumulativeTotal", "Time", "120");
-    store("Default", "CumulativeTotal", "LastReset", "45000.75");
-    store("Default", "Alarm", "AlarmSounded", "True");
-    store("Default", "ISP Charges", "FreeTimeLeft", "99");
+    StoredSettings::write("Default", "CumulativeTotal", "Money", "3.5");
+    StoredSettings::write("Default", "CumulativeTotal", "Time", "120");
+    StoredSettings::write("Default", "CumulativeTotal", "LastReset", "45000.75");
+    StoredSettings::write("Default", "Alarm", "AlarmSounded", "True");
+    StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "99");
 
     auto process = launch({});
     QVERIFY(waitUntilLoaded());
     ::kill(pid_t(process->processId()), signalNumber);
     QCOMPARE(runToEnd(*process), 0);
 
-    QCOMPARE(stored("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
-    QCOMPARE(stored("Default", "CumulativeTotal", "Money"), QStringLiteral("3.5"));
-    QCOMPARE(stored("Default", "CumulativeTotal", "Time"), QStringLiteral("120"));
-    QCOMPARE(stored("Default", "ISP charges", "freetimeleft"), QStringLiteral("99"));
-    QCOMPARE(stored("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("3.5"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Time"), QStringLiteral("120"));
+    QCOMPARE(StoredSettings::read("Default", "ISP charges", "freetimeleft"), QStringLiteral("99"));
+    QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
     // Closed as the session ends: nothing asked.
     QVERIFY(!process->readAllStandardError().contains("Close Linktally?"));
 }
@@ -248,12 +237,12 @@ void tst_ProgramRun::lockOfAKilledCopyIsTakenOver() {
 }
 
 void tst_ProgramRun::commandLineWordSelectsTheProfile() {
-    storeProfiles({"Home", "Work"});
+    StoredSettings::writeProfiles({"Home", "Work"});
     auto process = launch({"wORk"});
     QVERIFY(waitUntilLoaded(QStringLiteral("Work")));
     ::kill(pid_t(process->processId()), SIGTERM);
     QCOMPARE(runToEnd(*process), 0);
-    QVERIFY(!stored("Work", "Misc", "LastChargeRate").isEmpty());
+    QVERIFY(!StoredSettings::read("Work", "Misc", "LastChargeRate").isEmpty());
     QVERIFY(!RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(QStringLiteral("Home"))));
 }
 

@@ -7,6 +7,7 @@
 #include "Settings.h"
 #include "SettingsPaths.h"
 #include "SingleInstance.h"
+#include "StoredSettings.h"
 #include "TempDataFolder.h"
 #include "TerminationSignals.h"
 #include "UnloadSave.h"
@@ -143,12 +144,6 @@ void tst_Startup::terminationSignalsArriveThroughTheEventLoop() {
     QCOMPARE(spy.first().first().toInt(), signalNumber);
 }
 
-namespace {
-QString stored(const QString& profile, const QString& section, const QString& name) {
-    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, Registry::REG_SZ).toText();
-}
-} // namespace
-
 void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
     TempDataFolder folder;
     Settings settings(QStringLiteral("Default"));
@@ -160,17 +155,17 @@ void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
     QVERIFY(UnloadSave::SaveChargeRate(settings, 3).ok());
     QVERIFY(UnloadSave::SaveTotals(settings, profile).ok());
 
-    QCOMPARE(stored("Default", "Misc", "LastChargeRate"), QStringLiteral("3"));
-    QCOMPARE(stored("Default", "CumulativeTotal", "Time"), QStringLiteral("3661"));
-    QCOMPARE(stored("Default", "CumulativeTotal", "Money"), QStringLiteral("12.5"));
-    QCOMPARE(stored("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
+    QCOMPARE(StoredSettings::read("Default", "Misc", "LastChargeRate"), QStringLiteral("3"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Time"), QStringLiteral("3661"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("12.5"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
     // Written as "ISP charges"/"freetimeleft", read back under the load's spelling.
-    QCOMPARE(stored("Default", "ISP Charges", "FreeTimeLeft"), QStringLiteral("600"));
-    QCOMPARE(stored("Default", "Alarm", "AlarmSounded"), QStringLiteral("True"));
+    QCOMPARE(StoredSettings::read("Default", "ISP Charges", "FreeTimeLeft"), QStringLiteral("600"));
+    QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("True"));
 
     profile.AlarmSounded = false;
     QVERIFY(UnloadSave::SaveTotals(settings, profile).ok());
-    QCOMPARE(stored("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
+    QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
 }
 
 void tst_Startup::unloadReportsAnUnwritableStoreWithoutThrowing() {
@@ -185,7 +180,7 @@ void tst_Startup::unloadReportsAnUnwritableStoreWithoutThrowing() {
     qunsetenv("LINKTALLY_REGISTRY_READONLY");
     QCOMPARE(report.errorCount, 5);
     QCOMPARE(report.firstNumber, 26001);
-    QCOMPARE(stored("Default", "CumulativeTotal", "Money"), QStringLiteral("1"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("1"));
 }
 
 void tst_Startup::restartOfAMissingProgramIsError53() {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "RegistryTypes.h"
+#include "Settings.h"
+
+#include <QStringList>
+
+// Reads and writes settings the way the program stores them, for tests that
+// prepare a store or check what a run left in it (link lt_settings).
+namespace StoredSettings {
+
+inline QString read(const QString& profile, const QString& section, const QString& name) {
+    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, Registry::REG_SZ).toText();
+}
+
+inline void write(const QString& profile, const QString& section, const QString& name, const QString& text) {
+    Settings(profile).SaveProfileSetting(section, name, text);
+}
+
+// NumOfProfiles and ProfileName1.. for these names.
+inline void writeProfiles(const QStringList& names) {
+    Settings settings;
+    settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QString::number(names.size()));
+    for (int i = 0; i < names.size(); ++i)
+        settings.WriteProgramSetting(QStringLiteral("ProfileName%1").arg(i + 1), names.at(i));
+}
+
+} // namespace StoredSettings
