@@ -1,0 +1,111 @@
+// What the meter's work of one tick costs (Timer1 and Timer2 together, on a
+// connection being timed, with the alarm, free-time and rate checks live)
+// beside one money text, the smallest piece of that work. The line is a
+// fixed snapshot, so the line's own queries are not part of the figure.
+#include "DisplayFormats.h"
+#include "LogWriter.h"
+#include "Meter.h"
+#include "Settings.h"
+#include "SystemClock.h"
+#include "TempDataFolder.h"
+#include "UserPrompts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+class SteadyLine : public LineSource {
+public:
+    LineSnapshot snapshot() override { return m_snapshot; }
+    void hangUp(const LineConnection&) override {}
+
+private:
+    LineSnapshot m_snapshot{true, {{QStringLiteral("1"), QStringLiteral("myisp")}}, true};
+};
+
+class NoPrompts : public UserPrompts {
+public:
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    bool askOkCancel(const QString&, const QString&) override { return false; }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    void message(const QString&, const QString&) override {}
+    void showAlarm(const QString&) override {}
+    bool showAlarmDisconnect(const QString&, int, const std::function<void()>&) override { return false; }
+};
+
+void OneMoneyText(benchmark::State& state) {
+    const QString symbol = QStringLiteral("£");
+    double amount = 1.2345;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DisplayFormats::FormatMoney(amount, 1, symbol));
+        amount += 0.001;
+    }
+}
+BENCHMARK(OneMoneyText);
+
+void Timer1AndTimer2(benchmark::State& state) {
+    const TempDataFolder folder;
+    ProfileSettings settings;
+    settings.Alarm = 1;
+    settings.Total = 2;
+    settings.AlarmMoney = 1e9;
+    settings.UnlimitedTime = false;
+    settings.FreeTimeLeft = 1e9;
+    settings.CostPerHour = 1.5;
+    settings.AskBeforeChanging = false;
+    settings.IspLastResetMonth = qint16(QDate::currentDate().month());
+    Settings store(QStringLiteral("Default"));
+    SystemClock clock;
+    SteadyLine line;
+    NoPrompts prompts;
+    LogWriter log;
+    Meter meter(settings, store, clock, line, prompts, log);
+    meter.Timer1(meter.display().Rate); // starts timing the connection
+    const QString rateText = meter.display().Rate;
+    for (auto _ : state) {
+        meter.Timer1(rateText);
+        meter.Timer2();
+    }
+    if (!meter.state().Timing) state.SkipWithError("the connection was not being timed");
+}
+BENCHMARK(Timer1AndTimer2);
+
+// Prints the usual table, then each benchmark's time as a multiple of the
+// first one's (the baseline).
+class BaselineReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            if (m_baseline.empty()) m_baseline = run.benchmark_name();
+            m_ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double base = m_ns[m_baseline];
+        for (const auto& [name, ns] : m_ns)
+            if (name != m_baseline && base > 0)
+                std::printf("%s: %.0f ns per tick = %.1f x %s (%.0f ns)\n", name.c_str(), ns, ns / base,
+                            m_baseline.c_str(), base);
+    }
+
+private:
+    std::string m_baseline;
+    std::map<std::string, double> m_ns;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    BaselineReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
