@@ -185,6 +185,7 @@ QWidget* frmMain::buildButtons2() {
 
 void frmMain::connectRefreshes() {
     for (QComboBox* combo : {cboProfile, cboDunCon, cboAfter, cboBefore}) {
+        combo->installEventFilter(this);
         connect(combo, &QComboBox::activated, this, &frmMain::DisplayLog);
         connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &frmMain::DisplayLog);
     }
@@ -339,6 +340,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         DeleteSelectedEntry();
         return true;
+    }
+    // The line edit of a drop-down has already finished editing on Enter;
+    // passed on to the drop-down, the key would make it finish a second time.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox*>(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,0 +1,428 @@
+#include "LocaleGuard.h"
+#include "LogFormat.h"
+#include "LogTableModel.h"
+#include "Prompts.h"
+#include "TempDataFolder.h"
+#include "ViewerSettings.h"
+#include "cRegistry.h"
+#include "frmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+struct Row {
+    QDate date;
+    double cost;
+    QString profile;
+    QString connection;
+    bool failed;
+};
+
+// 2000-03-13 is a Monday.
+const QList<Row> kRows = {
+    {QDate(2000, 3, 13), 1.50, "Default", "MyISP", false}, // 1
+    {QDate(2000, 3, 14), 1.51, "Default", "myisp", false}, // 2
+    {QDate(2000, 3, 15), 0.20, "Work", "MyISP", true},     // 3
+    {QDate(2000, 3, 15), 100.00, "Work", "Other", false},  // 4
+    {QDate(2000, 3, 19), 20.00, "Default", "MyISP", false}, // 5
+    {QDate(2000, 3, 20), 0.00, "Work", "MyISP", false},    // 6
+};
+
+QString registryText(const QString& name) {
+    cRegistry r;
+    r.setClassKey(Registry::HKEY_LOCAL_MACHINE);
+    r.setSectionKey(ViewerSettings::programKey());
+    r.setValueKey(name);
+    return r.Value().toText();
+}
+
+void setRegistryText(const QString& name, const QString& value) {
+    cRegistry r;
+    r.setClassKey(Registry::HKEY_LOCAL_MACHINE);
+    r.setSectionKey(ViewerSettings::programKey());
+    r.setValueKey(name);
+    r.setValueType(Registry::REG_SZ);
+    r.setValue(value);
+}
+
+enum class Action { TickBefore, TickAfter, TypeCost, TypeProfile, ChooseConnection };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void controlsAndCaptions();
+    void filters_data();
+    void filters();
+    void showPairKeepsOneTicked();
+    void invalidDateKeepsTheList();
+    void sortingByHeader();
+    void deleteRows3And5WithTheDeleteKey();
+    void editCommentsThenSaveOnClose();
+    void cancelledCommentChangesNothing();
+    void placement_data();
+    void placement();
+    void filterValuesSurviveARestart();
+    void aboutWindow();
+
+private:
+    template <typename T>
+    T* child(const QString& name) {
+        T* widget = m_window->findChild<T*>(name);
+        if (!widget) qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    QList<qsizetype> shownRows();
+    void selectLogIndexes(const QList<qsizetype>& indexes);
+    void typeInto(QComboBox* combo, const QString& text);
+    void openWindow();
+
+    std::unique_ptr<TempDataFolder> m_folder;
+    std::unique_ptr<frmMain> m_window;
+    LocaleGuard m_locale{QStringLiteral("en_GB")};
+};
+
+void TestFrmMain::init() {
+    m_folder = std::make_unique<TempDataFolder>();
+    QByteArray bytes;
+    for (const Row& row : kRows) {
+        LogEntry e;
+        e.DateStarted = QDate(1899, 12, 30).daysTo(row.date);
+        e.Duration = 60;
+        e.Cost = row.cost;
+        e.Profile = row.profile;
+        e.DialUpAcount = row.connection;
+        e.Failed = row.failed;
+        bytes += LogFormat::record(e);
+    }
+    QFile file(m_folder->file("log.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    Prompts::setTestMode(true);
+}
+
+void TestFrmMain::cleanup() {
+    m_window.reset();
+    Prompts::setTestMode(false);
+    m_folder.reset();
+}
+
+void TestFrmMain::openWindow() { m_window = std::make_unique<frmMain>(); }
+
+QList<qsizetype> TestFrmMain::shownRows() {
+    auto* model = static_cast<LogTableModel*>(child<QTableView>("lstLogView")->model());
+    QList<qsizetype> rows;
+    for (int row = 0; row < model->rowCount(); ++row) rows << model->logIndex(row);
+    return rows;
+}
+
+void TestFrmMain::selectLogIndexes(const QList<qsizetype>& indexes) {
+    auto* list = child<QTableView>("lstLogView");
+    auto* model = static_cast<LogTableModel*>(list->model());
+    list->clearSelection();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (indexes.contains(model->logIndex(row)))
+            list->selectionModel()->select(model->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TestFrmMain::typeInto(QComboBox* combo, const QString& text) {
+    combo->lineEdit()->setFocus();
+    combo->lineEdit()->setText(text);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+}
+
+void TestFrmMain::controlsAndCaptions() {
+    openWindow();
+    QCOMPARE(m_window->objectName(), QStringLiteral("frmMain"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Linktally log viewer"));
+    QCOMPARE(child<QGroupBox>("Frame1")->title(), QStringLiteral("Only show log entries:"));
+    QCOMPARE(child<QCheckBox>("chkShowSuccessful")->text(), QStringLiteral("Show successful dials"));
+    QCOMPARE(child<QCheckBox>("chkShowFailes")->text(), QStringLiteral("Show failed dials"));
+    QVERIFY(child<QCheckBox>("chkShowSuccessful")->isChecked() && child<QCheckBox>("chkShowFailes")->isChecked());
+    QVERIFY(!child<QCheckBox>("chkAfter")->isChecked() && !child<QComboBox>("cboAfter")->isEnabled());
+    QVERIFY(!child<QCheckBox>("chkBefore")->isChecked() && !child<QComboBox>("cboBefore")->isEnabled());
+    for (const char* name : {"frmTotals", "frmButtons1", "frmButtons2"}) QVERIFY(child<QWidget>(name));
+    QCOMPARE(child<QPushButton>("cmdExport")->text(), QStringLiteral("Export log"));
+    QCOMPARE(child<QPushButton>("cmdStatistics")->text(), QStringLiteral("Statistics"));
+    QCOMPARE(child<QPushButton>("cmdPrint")->text(), QStringLiteral("Print"));
+    QCOMPARE(child<QPushButton>("cmdAbout")->text(), QStringLiteral("About"));
+    QCOMPARE(child<QPushButton>("Command3")->text(), QStringLiteral("Exit"));
+
+    auto* profiles = child<QComboBox>("cboProfile");
+    QCOMPARE(profiles->currentText(), QStringLiteral("Any"));
+    QCOMPARE(profiles->itemText(0), QStringLiteral("Any"));
+    QCOMPARE(profiles->itemText(1), QStringLiteral("Default"));
+    auto* connections = child<QComboBox>("cboDunCon");
+    QStringList names;
+    for (int i = 0; i < connections->count(); ++i) names << connections->itemText(i);
+    QCOMPARE(names, (QStringList{"Any", "MyISP", "myisp", "Other"}));
+
+    const QDate today = QDate::currentDate();
+    auto* before = child<QComboBox>("cboBefore");
+    QCOMPARE(before->count(), 31);
+    QCOMPARE(before->currentText(), today.toString("dd/MM/yyyy"));
+    QCOMPARE(before->itemText(30), today.addDays(-30).toString("dd/MM/yyyy"));
+    auto* after = child<QComboBox>("cboAfter");
+    QCOMPARE(after->count(), 31);
+    QCOMPARE(after->itemText(0), today.addDays(-30).toString("dd/MM/yyyy"));
+    QCOMPARE(after->currentText(), today.addMonths(-1).toString("dd/MM/yyyy"));
+    QCOMPARE(child<QLineEdit>("txtCost")->text(), QStringLiteral("$00.00"));
+
+    auto* list = child<QTableView>("lstLogView");
+    QStringList titles;
+    for (int c = 0; c < list->model()->columnCount(); ++c) titles << list->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titles, LogView::ColumnTitles());
+    QCOMPARE(shownRows(), (QList<qsizetype>{6, 5, 4, 3, 2, 1})); // newest first at start
+    QCOMPARE(child<QLabel>("lblTotalTime")->text(), QStringLiteral("00:06:00"));
+    QCOMPARE(child<QLabel>("lblTotalCost")->text(), QStringLiteral("$123.21"));
+    QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("20/03/2000 (Mon)"));
+}
+
+void TestFrmMain::filters_data() {
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qsizetype>>("shown");
+    QTest::newRow("before includes its own date") << Action::TickBefore << "15/03/2000" << QList<qsizetype>{4, 3, 2, 1};
+    QTest::newRow("after includes its own date") << Action::TickAfter << "19/03/2000" << QList<qsizetype>{6, 5};
+    QTest::newRow("threshold 1.50 hides 1.50, shows 1.51") << Action::TypeCost << "$1.50" << QList<qsizetype>{5, 4, 2};
+    QTest::newRow("threshold of letters") << Action::TypeCost << "cheap" << QList<qsizetype>{6, 5, 4, 3, 2, 1};
+    QTest::newRow("profile ALL") << Action::TypeProfile << "ALL" << QList<qsizetype>{6, 5, 4, 3, 2, 1};
+    QTest::newRow("profile any") << Action::TypeProfile << "any" << QList<qsizetype>{6, 5, 4, 3, 2, 1};
+    QTest::newRow("profile work") << Action::TypeProfile << "work" << QList<qsizetype>{6, 4, 3};
+    QTest::newRow("connection MyISP chosen") << Action::ChooseConnection << "MyISP" << QList<qsizetype>{6, 5, 3, 2, 1};
+    QTest::newRow("connection myisp chosen") << Action::ChooseConnection << "myisp" << QList<qsizetype>{6, 5, 3, 2, 1};
+}
+
+void TestFrmMain::filters() {
+    QFETCH(Action, action);
+    QFETCH(QString, text);
+    QFETCH(QList<qsizetype>, shown);
+    openWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    switch (action) {
+    case Action::TickBefore:
+    case Action::TickAfter: {
+        const bool before = action == Action::TickBefore;
+        auto* tick = child<QCheckBox>(before ? "chkBefore" : "chkAfter");
+        auto* combo = child<QComboBox>(before ? "cboBefore" : "cboAfter");
+        QTest::mouseClick(tick, Qt::LeftButton);
+        QVERIFY(combo->isEnabled());
+        typeInto(combo, text);
+        break;
+    }
+    case Action::TypeCost: child<QLineEdit>("txtCost")->setText(text); break;
+    case Action::TypeProfile: typeInto(child<QComboBox>("cboProfile"), text); break;
+    case Action::ChooseConnection: {
+        auto* combo = child<QComboBox>("cboDunCon");
+        const int item = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        QVERIFY(item > 0);
+        combo->setCurrentIndex(item);
+        Q_EMIT combo->activated(item);
+        break;
+    }
+    }
+    QCOMPARE(shownRows(), shown);
+    QCOMPARE(Prompts::takeShown(), QStringList());
+}
+
+void TestFrmMain::showPairKeepsOneTicked() {
+    openWindow();
+    auto* successful = child<QCheckBox>("chkShowSuccessful");
+    auto* failed = child<QCheckBox>("chkShowFailes");
+    QTest::mouseClick(failed, Qt::LeftButton);
+    QVERIFY(!failed->isChecked() && successful->isChecked());
+    QCOMPARE(shownRows(), (QList<qsizetype>{6, 5, 4, 2, 1}));
+    QTest::mouseClick(successful, Qt::LeftButton);
+    QVERIFY(failed->isChecked() && !successful->isChecked());
+    QCOMPARE(shownRows(), QList<qsizetype>{3});
+    QCOMPARE(child<QLabel>("lblTotalCost")->text(), QStringLiteral("$00.20"));
+}
+
+void TestFrmMain::invalidDateKeepsTheList() {
+    openWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    child<QLineEdit>("txtCost")->setText("5");
+    const QList<qsizetype> before = shownRows();
+    QTest::mouseClick(child<QCheckBox>("chkBefore"), Qt::LeftButton);
+    QCOMPARE(Prompts::takeShown(), QStringList());
+    auto* combo = child<QComboBox>("cboBefore");
+    typeInto(combo, "31/02/2000");
+    QCOMPARE(Prompts::takeShown(), QStringList{"Invalid date."});
+    QCOMPARE(shownRows(), before);
+    QVERIFY(combo->hasFocus() || combo->lineEdit()->hasFocus());
+}
+
+void TestFrmMain::sortingByHeader() {
+    openWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QHeaderView* header = child<QTableView>("lstLogView")->horizontalHeader();
+    auto clickHeader = [&](LogColumn column) {
+        const int section = int(column);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    };
+    const QList<qsizetype> first = shownRows();
+    clickHeader(LogColumn::Date);
+    QCOMPARE(shownRows(), (QList<qsizetype>{1, 2, 3, 4, 5, 6}));
+    clickHeader(LogColumn::Date);
+    QCOMPARE(shownRows(), first);
+    clickHeader(LogColumn::Cost); // descending now, by text: "$20.00" above "$100.00"
+    QCOMPARE(shownRows(), (QList<qsizetype>{5, 4, 2, 1, 3, 6}));
+    clickHeader(LogColumn::Cost);
+    QCOMPARE(shownRows(), (QList<qsizetype>{6, 3, 1, 2, 4, 5}));
+    QCOMPARE(m_window->view().ShownIndexes(), first); // the figures keep the refresh's order
+}
+
+void TestFrmMain::deleteRows3And5WithTheDeleteKey() {
+    openWindow();
+    auto* list = child<QTableView>("lstLogView");
+    selectLogIndexes({3, 5});
+    Prompts::setNextAnswer(QMessageBox::No);
+    QTest::keyRelease(list, Qt::Key_Delete);
+    QCOMPARE(Prompts::takeShown(), QStringList{"Delete selected log entries?"});
+    QCOMPARE(m_window->view().log().NumberOfLogEntrys(), 6);
+    QVERIFY(!m_window->view().LogChanged());
+
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    QTest::keyRelease(list, Qt::Key_Delete);
+    QCOMPARE(Prompts::takeShown(), QStringList{"Delete selected log entries?"});
+    const LinktallyLog& log = m_window->view().log();
+    QList<double> costs;
+    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) costs << log.Cost(i);
+    QCOMPARE(costs, (QList<double>{1.50, 1.51, 100.00, 0.00}));
+    QCOMPARE(shownRows(), (QList<qsizetype>{4, 3, 2, 1}));
+    QCOMPARE(child<QLabel>("lblTotalCost")->text(), QStringLiteral("$103.01"));
+    QVERIFY(m_window->view().LogChanged());
+
+    selectLogIndexes({2});
+    Prompts::setNextAnswer(QMessageBox::No);
+    QTest::keyRelease(list, Qt::Key_Delete);
+    QCOMPARE(Prompts::takeShown(), QStringList{"Delete selected log entry?"});
+}
+
+void TestFrmMain::editCommentsThenSaveOnClose() {
+    openWindow();
+    selectLogIndexes({1, 2, 4});
+    Prompts::setNextInput(QStringLiteral("called twice, \"busy\""));
+    m_window->EditComments();
+    QCOMPARE(Prompts::takeShown(), QStringList{"Please enter comment for these log entries"});
+    QCOMPARE(shownRows().size(), 6);
+
+    Prompts::setNextAnswer(QMessageBox::Cancel);
+    QVERIFY(!m_window->close());
+    QCOMPARE(Prompts::takeShown(), QStringList{"Save changes to log file?"});
+
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(m_window->close());
+    const LinktallyLog saved;
+    for (qsizetype i = 1; i <= 6; ++i)
+        QCOMPARE(saved.Comments(i), (i == 1 || i == 2 || i == 4) ? QStringLiteral("called twice, \"busy\"") : QString());
+}
+
+void TestFrmMain::cancelledCommentChangesNothing() {
+    openWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* list = child<QTableView>("lstLogView");
+    const QModelIndex row = list->model()->index(2, 0); // log entry 4
+    Prompts::setNextInput(std::nullopt);
+    const QPoint centre = list->visualRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QCOMPARE(Prompts::takeShown(), QStringList{"Please enter comment for this log entry"});
+    QVERIFY(!m_window->view().LogChanged());
+    QVERIFY(m_window->close());
+    QCOMPARE(Prompts::takeShown(), QStringList()); // nothing to save, nothing asked
+}
+
+void TestFrmMain::placement_data() {
+    QTest::addColumn<QStringList>("stored"); // top, height, left, width in twips
+    QTest::addColumn<QRect>("expected");     // empty: the window keeps its own placement
+    QTest::newRow("on the screen") << QStringList{"1500", "4500", "3000", "6000"} << QRect(200, 100, 400, 300);
+    QTest::newRow("off every screen") << QStringList{"1500", "4500", "300000", "6000"} << QRect();
+    QTest::newRow("left not a number keeps its own left")
+        << QStringList{"1500", "4500", "far", "6000"} << QRect(-1, 100, 400, 300);
+    QTest::newRow("no size") << QStringList{"1500", "0", "3000", "0"} << QRect();
+}
+
+void TestFrmMain::placement() {
+    QFETCH(QStringList, stored);
+    QFETCH(QRect, expected);
+    const char* names[] = {"WindY", "WindHeight", "WindX", "WindWidth"};
+    for (int i = 0; i < 4; ++i) setRegistryText(QStringLiteral("tallyscope\\") + names[i], stored[i]);
+    const QRect own = frmMain().geometry();
+    openWindow();
+    if (expected.isNull()) {
+        QCOMPARE(m_window->geometry(), own);
+        return;
+    }
+    if (expected.x() < 0) expected.moveLeft(own.x());
+    QCOMPARE(QRect(m_window->pos(), m_window->size()), expected);
+
+    m_window->move(30, 45);
+    QVERIFY(m_window->close());
+    QCOMPARE(registryText("tallyscope\\WindX"), QStringLiteral("450"));
+    QCOMPARE(registryText("tallyscope\\WindY"), QStringLiteral("675"));
+    QCOMPARE(registryText("tallyscope\\WindWidth"), QStringLiteral("6000"));
+    QCOMPARE(registryText("tallyscope\\WindHeight"), QStringLiteral("4500"));
+}
+
+void TestFrmMain::filterValuesSurviveARestart() {
+    setRegistryText("tallyscope\\Connection", "myisp");
+    setRegistryText("tallyscope\\Profile", "default");
+    setRegistryText("tallyscope\\ShowFails", "0");
+    setRegistryText("tallyscope\\ShowSuccessfuls", "0");
+    openWindow();
+    QCOMPARE(child<QComboBox>("cboDunCon")->currentText(), QStringLiteral("myisp"));
+    QCOMPARE(child<QLineEdit>("txtCost")->text(), QStringLiteral("$00.00")); // missing: the default
+    QVERIFY(!child<QCheckBox>("chkShowFailes")->isChecked());
+    QVERIFY(child<QCheckBox>("chkShowSuccessful")->isChecked()); // never both off
+    QCOMPARE(shownRows(), (QList<qsizetype>{5, 2, 1}));
+
+    child<QLineEdit>("txtCost")->setText("$1.50");
+    QVERIFY(m_window->close());
+    QCOMPARE(registryText("tallyscope\\Cost"), QStringLiteral("$1.50"));
+    QCOMPARE(registryText("tallyscope\\ShowFails"), QStringLiteral("0"));
+    QCOMPARE(registryText("tallyscope\\ShowSuccessfuls"), QStringLiteral("1"));
+    QCOMPARE(registryText("tallyscope\\Profile"), QStringLiteral("default"));
+    openWindow();
+    QCOMPARE(shownRows(), (QList<qsizetype>{5, 2}));
+}
+
+void TestFrmMain::aboutWindow() {
+    openWindow();
+    QTest::mouseClick(child<QPushButton>("cmdAbout"), Qt::LeftButton);
+    auto* about = m_window->findChild<QDialog*>("frmAbout");
+    QVERIFY(about && about->isVisible() && !about->isModal());
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Linktally log viewer"));
+    QCOMPARE(about->findChild<QLabel*>("lblTitle")->text(), QStringLiteral("Linktally log viewer"));
+    QCOMPARE(about->findChild<QLabel*>("lblDescription")->text(),
+             QStringLiteral("A viewer/exporter/printer for Linktally's log file."));
+    QCOMPARE(about->findChild<QLabel*>("lblVersion")->text(), QStringLiteral("Version: 4.5"));
+    QTest::mouseClick(about->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    QVERIFY(!about->isVisible());
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
