@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev
   python3 python3-dbusmock python3-dbus dbus iproute2 procps
   poppler-utils xvfb xauth
+  desktop-file-utils appstream groff-base
 )
 
 missing=()
