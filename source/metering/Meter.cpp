@@ -70,6 +70,8 @@ auto Meter::modal(Prompt&& prompt) {
 
 // ---- The two ticks ---------------------------------------------------------
 
+// The seconds counter needs no upkeep here: it never jumps, at midnight,
+// at a month's end or when the wall clock is set.
 void Meter::Timer1(const QString& rateText) {
     m_line.beginTick();
     applyPickedRate(rateText);
@@ -261,6 +263,7 @@ void Meter::ChangeRate(int newIndex) {
     m_state.RateIndex = newIndex;
     m_state.SegmentStart = c.SecondsNow();
     FillRateList();
+    publish();
 }
 
 void Meter::FillRateList() {
@@ -316,6 +319,7 @@ void Meter::SetFreeTimeLeftNow(double seconds) {
     m_state.SessionPaidBase = 0;
     m_settings.FreeTimeLeft = std::max(0.0, finiteOrZero(seconds)) + c.SessionTime();
     m_state.FreeTimeOut = false;
+    publish();
 }
 
 // Moves the settled part of the session into the cumulative totals and takes

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void connectionScenarios_data();
     void connectionScenarios();
     void manualStartStopIgnoresTheLine();
+    void hideOnLogonAsksWindowToHide();
+    void closeSessionFoldsIntoSettings();
     void phoneChargeExamples_data();
     void phoneChargeExamples();
     void chargedItsRealLength_data();
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void logSwitches_data();
     void logSwitches();
     void failedDialNamesTheDialledLine();
+    void newDialWhileCommentPromptIsOpenIsTimed();
     void unwritableLogIsReportedAndLaterAppendsWork();
 };
 
@@ -125,6 +128,39 @@ void TestMeter::manualStartStopIgnoresTheLine() {
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0][4], QByteArray("90"));
     QCOMPARE(records[0][7], QByteArray("\"isp\""));
+}
+
+void TestMeter::hideOnLogonAsksWindowToHide() {
+    MeterRig rig;
+    rig.settings.HideOnLogon = true;
+    Meter& meter = rig.start();
+    int hides = 0;
+    connect(&meter, &Meter::hideRequested, this, [&] { ++hides; });
+    rig.line.connected();
+    rig.run(5);
+    QCOMPARE(hides, 1);
+}
+
+// At exit the timed connection is logged and the session goes into the
+// totals that are saved: the cumulative totals and the free time left.
+void TestMeter::closeSessionFoldsIntoSettings() {
+    MeterRig rig;
+    rig.settings.CumulativeTime = 100;
+    rig.settings.CumulativeMoney = 1;
+    rig.settings.UnlimitedTime = false;
+    rig.settings.FreeTimeLeft = 600;
+    Meter& meter = rig.start();
+    rig.line.connected();
+    rig.run(60.5);
+    meter.CloseSession();
+
+    QVERIFY(!meter.state().Timing);
+    QCOMPARE(rig.records().size(), 1);
+    QCOMPARE(rig.settings.CumulativeTime, 160.0);
+    QCOMPARE(rig.settings.CumulativeMoney, 1.10);
+    QCOMPARE(rig.settings.FreeTimeLeft, 540.0);
+    QCOMPARE(meter.charges().SessionTime(), 0.0);
+    QCOMPARE(meter.charges().CumulativeMoneyNow(), 1.10);
 }
 
 // ---- Charges ------------------------------------------------------------------
@@ -246,6 +282,8 @@ void TestMeter::rateChangeAtSixAsksOnce() {
     QCOMPARE(meter.state().RateIndex, rate);
     QCOMPARE(meter.display().Rate, meter.display().RateNames.at(rate - 1));
     QCOMPARE(meter.charges().SessionMoney(), money);
+    QCOMPARE(meter.display().Money, DisplayFormats::FormatMoney(money, 1, QStringLiteral("£")));
+    QCOMPARE(meter.display().CMoney, meter.display().Money);
     const QList<QByteArrayList> records = rig.records();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0][4], QByteArray("120"));
@@ -652,6 +690,37 @@ void TestMeter::failedDialNamesTheDialledLine() {
     QCOMPARE(records[0][7], QByteArray("\"work\""));
     QCOMPARE(records[1][7], QByteArray("\"home\""));
     QCOMPARE(records[1][8], QByteArray("1"));
+}
+
+// The window keeps ticking while the comment box is open: a dial made
+// meanwhile is timed from the start, and each record reaches the file whole.
+void TestMeter::newDialWhileCommentPromptIsOpenIsTimed() {
+    MeterRig rig;
+    rig.settings.LogComments = true;
+    rig.prompts.inputs = {QStringLiteral("first"), QStringLiteral("second")};
+    Meter& meter = rig.start();
+    bool redialled = false;
+    rig.prompts.whileOpen = [&](const QString&) {
+        if (redialled) return;
+        redialled = true;
+        rig.line.connected(QStringLiteral("again"));
+        rig.run(10);
+    };
+    rig.line.connected(QStringLiteral("once"));
+    rig.run(30);
+    rig.line.idle();
+    rig.tick();
+    QVERIFY(meter.state().Timing);
+    rig.run(10);
+    rig.line.idle();
+    rig.tick();
+
+    const QList<QByteArrayList> records = rig.records();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0][7] + records[0][9], QByteArray("\"once\"\"first\""));
+    QCOMPARE(records[1][7] + records[1][9], QByteArray("\"again\"\"second\""));
+    QCOMPARE(records[1][4], QByteArray("20"));
+    QCOMPARE(meter.charges().SessionTime(), 50.0);
 }
 
 void TestMeter::unwritableLogIsReportedAndLaterAppendsWork() {
