@@ -27,21 +27,25 @@ bool renderPng(QSvgRenderer& renderer, int size, const QString& fileName) {
 int main(int argc, char** argv) {
     // Painting on a QImage needs no window system, so there is no application object.
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     if (arguments.size() < 5) {
         std::fputs("usage: lt_render_icons ICON.svg OUTPUT_DIR NAME SIZE...\n", stderr);
         return 2;
     }
     QSvgRenderer renderer(arguments.at(1));
     if (!renderer.isValid()) {
-        std::fprintf(stderr, "lt_render_icons: %s is not a valid SVG picture\n", qPrintable(arguments.at(1)));
+        std::fprintf(stderr, "lt_render_icons: %s is not a valid SVG picture\n",
+                     qPrintable(arguments.at(1)));
         return 1;
     }
     for (const QString& sizeText : arguments.mid(4)) {
         bool ok = false;
         const int size = sizeText.toInt(&ok);
-        const QString fileName =
-            QStringLiteral("%1/%2x%2/apps/%3.png").arg(arguments.at(2)).arg(size).arg(arguments.at(3));
+        const QString fileName = QStringLiteral("%1/%2x%2/apps/%3.png")
+                                     .arg(arguments.at(2))
+                                     .arg(size)
+                                     .arg(arguments.at(3));
         if (!ok || size <= 0 || !renderPng(renderer, size, fileName)) {
             std::fprintf(stderr, "lt_render_icons: could not write %s\n", qPrintable(fileName));
             return 1;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+// What an installation holds, relative to the install prefix; the Debian
+// package holds the same below /usr.
+namespace DistFiles {
+
+inline const QString kLinktallyId = QStringLiteral("io.github.linktally.Linktally");
+inline const QString kTallyscopeId = QStringLiteral("io.github.linktally.Tallyscope");
+inline const QList<int> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+struct Program {
+    QString command; // the executable in bin/
+    QString appId;   // empty for a command without desktop files
+};
+
+inline QList<Program> programs() {
+    QList<Program> list{{QStringLiteral("linktally"), kLinktallyId},
+                        {QStringLiteral("linktally-registry"), {}}};
+    if (LT_HAS_TALLYSCOPE)
+        list.append({QStringLiteral("tallyscope"), kTallyscopeId});
+    return list;
+}
+
+inline QString pngIcon(const QString& appId, int size) {
+    return QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId);
+}
+
+inline QString manPage(const QString& command) {
+    return QStringLiteral("share/man/man1/%1.1.gz").arg(command);
+}
+
+inline QStringList expectedFiles() {
+    QStringList files;
+    for (const Program& program : programs()) {
+        files << QStringLiteral("bin/") + program.command << manPage(program.command);
+        if (program.appId.isEmpty())
+            continue;
+        files << QStringLiteral("share/applications/%1.desktop").arg(program.appId)
+              << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(program.appId)
+              << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(program.appId);
+        for (int size : kIconSizes)
+            files << pngIcon(program.appId, size);
+    }
+    return files;
+}
+
+// Test rows: one per installed command, in a column "command".
+inline void addCommandRows() {
+    QTest::addColumn<QString>("command");
+    for (const Program& program : programs())
+        QTest::newRow(qPrintable(program.command)) << program.command;
+}
+
+} // namespace DistFiles

@@ -1,0 +1,180 @@
+#include "DistFiles.h"
+#include "ProcessRun.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace DistFiles;
+
+// `cpack -G DEB` of the build tree: the package's control data, its file
+// list, and whether it installs and starts on this machine.
+class tst_package : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void controlFields_data();
+    void controlFields();
+    void describedAndMaintained();
+    void dependsOnRuntimePackages_data();
+    void dependsOnRuntimePackages();
+    void fileList();
+    void onlyProgramFilesBelowUsr();
+    void dependenciesResolveOnThisMachine();
+    void packagedProgramsStart_data();
+    void packagedProgramsStart();
+
+private:
+    ProcessRun dpkgDeb(const QStringList& arguments) const;
+    QString controlField(const QString& name) const;
+
+    QTemporaryDir m_output;
+    QString m_package;
+    QStringList m_files; // regular files of the package, as "usr/..."
+    QStringList m_listing;
+};
+
+ProcessRun tst_package::dpkgDeb(const QStringList& arguments) const {
+    return ProcessRun::of(QStringLiteral("dpkg-deb"), arguments);
+}
+
+QString tst_package::controlField(const QString& name) const {
+    return dpkgDeb({QStringLiteral("--field"), m_package, name}).out.trimmed();
+}
+
+void tst_package::initTestCase() {
+    if (QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")).isEmpty())
+        QSKIP("dpkg-deb is missing: the Debian package is built and checked on Debian only");
+    QVERIFY(m_output.isValid());
+    const QString buildDir = qEnvironmentVariable("LINKTALLY_BUILD_DIR");
+    QVERIFY2(!buildDir.isEmpty(), "LINKTALLY_BUILD_DIR names the build tree to package");
+    const ProcessRun cpack = ProcessRun::of(
+        QStringLiteral(LT_CPACK_COMMAND),
+        {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), m_output.path(),
+         QStringLiteral("--config"), QDir(buildDir).filePath(QStringLiteral("CPackConfig.cmake"))},
+        buildDir);
+    QVERIFY2(cpack.succeeded(), cpack.report());
+    const QStringList packages =
+        QDir(m_output.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
+    QCOMPARE(packages.size(), 1);
+    m_package = QDir(m_output.path()).filePath(packages.first());
+
+    const ProcessRun contents = dpkgDeb({QStringLiteral("--contents"), m_package});
+    QVERIFY2(contents.succeeded(), contents.report());
+    m_listing = contents.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : std::as_const(m_listing)) {
+        if (!line.startsWith(u'-'))
+            continue;
+        m_files << line.section(QLatin1Char(' '), -1).mid(2); // "./usr/bin/x" -> "usr/bin/x"
+    }
+}
+
+void tst_package::controlFields_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    const QString architecture =
+        ProcessRun::of(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")})
+            .out.trimmed();
+    QTest::newRow("name") << "Package"
+                          << "linktally";
+    QTest::newRow("version") << "Version"
+                             << "4.5.0";
+    QTest::newRow("architecture") << "Architecture" << architecture;
+    QTest::newRow("section") << "Section"
+                             << "net";
+    QTest::newRow("priority") << "Priority"
+                              << "optional";
+}
+
+void tst_package::controlFields() {
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    QCOMPARE(controlField(field), expected);
+}
+
+void tst_package::describedAndMaintained() {
+    QVERIFY(controlField(QStringLiteral("Maintainer")).contains(u'@'));
+    const QString description = controlField(QStringLiteral("Description"));
+    QVERIFY2(description.contains(QStringLiteral("Linktally")) &&
+                 description.contains(QStringLiteral("Tallyscope")),
+             qPrintable(description));
+}
+
+void tst_package::dependsOnRuntimePackages_data() {
+    QTest::addColumn<QString>("package");
+    for (const char* package :
+         {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6dbus6", "libqt6printsupport6",
+          "libqt6svg6", "libsqlite3-0", "qt6-qpa-plugins"})
+        QTest::newRow(package) << QString::fromLatin1(package);
+}
+
+void tst_package::dependsOnRuntimePackages() {
+    QFETCH(QString, package);
+    const QString depends = controlField(QStringLiteral("Depends"));
+    QStringList names;
+    for (const QString& item : depends.split(QLatin1Char(',')))
+        names << item.trimmed().section(QLatin1Char(' '), 0, 0);
+    QVERIFY2(names.contains(package), qPrintable(depends));
+    QVERIFY2(!depends.contains(QStringLiteral("-dev")), qPrintable(depends));
+}
+
+void tst_package::fileList() {
+    for (const QString& file : expectedFiles()) {
+        const QString packaged = QStringLiteral("usr/") + file;
+        QVERIFY2(m_files.contains(packaged),
+                 qPrintable(packaged + QStringLiteral(" is not in the package")));
+    }
+    for (const Program& program : programs()) {
+        const QString path = QStringLiteral("./usr/bin/") + program.command;
+        const auto line =
+            std::find_if(m_listing.cbegin(), m_listing.cend(),
+                         [&path](const QString& l) { return l.endsWith(u' ' + path); });
+        QVERIFY(line != m_listing.cend());
+        QVERIFY2(line->startsWith(QStringLiteral("-rwxr-xr-x root/root")), qPrintable(*line));
+    }
+}
+
+// No test program, library, header or build path slips into the package.
+void tst_package::onlyProgramFilesBelowUsr() {
+    const QRegularExpression allowed(
+        QStringLiteral("^usr/(bin/(linktally|linktally-registry|tallyscope)|share/"
+                       "(applications|metainfo|icons/hicolor|man/man1|"
+                       "doc/linktally|linktally)/.+)$"));
+    for (const QString& file : std::as_const(m_files))
+        QVERIFY2(allowed.match(file).hasMatch(), qPrintable(file));
+    for (const QString& line : std::as_const(m_listing))
+        QVERIFY2(line.contains(QStringLiteral(" root/root ")), qPrintable(line));
+}
+
+// apt resolves every dependency against this machine's packages.
+void tst_package::dependenciesResolveOnThisMachine() {
+    if (QStandardPaths::findExecutable(QStringLiteral("apt-get")).isEmpty())
+        QSKIP("apt-get is missing");
+    const ProcessRun simulate = ProcessRun::of(
+        QStringLiteral("apt-get"), {QStringLiteral("install"), QStringLiteral("--simulate"),
+                                    QStringLiteral("--no-install-recommends"), m_package});
+    QVERIFY2(simulate.succeeded(), simulate.report());
+}
+
+void tst_package::packagedProgramsStart_data() {
+    addCommandRows();
+}
+
+// The stripped programs of the package run against the system libraries.
+void tst_package::packagedProgramsStart() {
+    QFETCH(QString, command);
+    QTemporaryDir root;
+    const ProcessRun extract = dpkgDeb({QStringLiteral("--extract"), m_package, root.path()});
+    QVERIFY2(extract.succeeded(), extract.report());
+    const ProcessRun version = ProcessRun::of(root.filePath(QStringLiteral("usr/bin/") + command),
+                                              {QStringLiteral("--version")});
+    QVERIFY2(version.succeeded(), version.report());
+    QCOMPARE(version.out,
+             QStringLiteral("%1 %2\n").arg(command, QStringLiteral(LINKTALLY_VERSION)));
+}
+
+QTEST_GUILESS_MAIN(tst_package)
+#include "tst_package.moc"
