@@ -34,7 +34,9 @@ public:
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
     void message(const QString&, const QString&) override {}
     void showAlarm(const QString&) override {}
-    bool showAlarmDisconnect(const QString&, int, const std::function<void()>&) override { return false; }
+    bool showAlarmDisconnect(const QString&, int, const std::function<void()>&) override {
+        return false;
+    }
 };
 
 void OneMoneyText(benchmark::State& state) {
@@ -70,7 +72,8 @@ void Timer1AndTimer2(benchmark::State& state) {
         meter.Timer1(rateText);
         meter.Timer2();
     }
-    if (!meter.state().Timing) state.SkipWithError("the connection was not being timed");
+    if (!meter.state().Timing)
+        state.SkipWithError("the connection was not being timed");
 }
 BENCHMARK(Timer1AndTimer2);
 
@@ -81,8 +84,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            if (m_baseline.empty()) m_baseline = run.benchmark_name();
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            if (m_baseline.empty())
+                m_baseline = run.benchmark_name();
             m_ns[run.benchmark_name()] = run.GetAdjustedRealTime();
         }
     }
@@ -91,8 +96,8 @@ public:
         const double base = m_ns[m_baseline];
         for (const auto& [name, ns] : m_ns)
             if (name != m_baseline && base > 0)
-                std::printf("%s: %.0f ns per tick = %.1f x %s (%.0f ns)\n", name.c_str(), ns, ns / base,
-                            m_baseline.c_str(), base);
+                std::printf("%s: %.0f ns per tick = %.1f x %s (%.0f ns)\n", name.c_str(), ns,
+                            ns / base, m_baseline.c_str(), base);
     }
 
 private:

@@ -14,7 +14,8 @@ public:
     // log.dat in the data folder.
     LogWriter();
     // Any other file (its folder must exist).
-    explicit LogWriter(const QString& logPath) : m_path(logPath) {}
+    explicit LogWriter(const QString& logPath)
+        : m_path(logPath) {}
 
     QString path() const { return m_path; }
 

@@ -14,7 +14,9 @@ double ChargeCalculator::ConnectionTime() const {
     return m_state.Timing ? m_state.ConnTimeBefore + SegmentElapsed() : 0.0;
 }
 
-double ChargeCalculator::SessionTime() const { return m_state.SessionTimeBase + ConnectionTime(); }
+double ChargeCalculator::SessionTime() const {
+    return m_state.SessionTimeBase + ConnectionTime();
+}
 
 double ChargeCalculator::CumulativeTimeNow() const {
     return finiteOrZero(m_settings.CumulativeTime) + SessionTime();
@@ -40,7 +42,8 @@ double ChargeCalculator::FreeTimeLeftNow() const {
 }
 
 double ChargeCalculator::PaidSeconds(double sessionSeconds) const {
-    if (m_settings.UnlimitedTime) return 0.0;
+    if (m_settings.UnlimitedTime)
+        return 0.0;
     return std::max(0.0, sessionSeconds - freeTimeAtSessionStart());
 }
 

@@ -15,7 +15,9 @@
 class ChargeCalculator {
 public:
     ChargeCalculator(const MeterState& state, const ProfileSettings& settings, double secondsNow)
-        : m_state(state), m_settings(settings), m_now(secondsNow) {}
+        : m_state(state)
+        , m_settings(settings)
+        , m_now(secondsNow) {}
 
     double SecondsNow() const { return m_now; }
     double SegmentElapsed() const;

@@ -25,8 +25,8 @@ const QString kTitle = QStringLiteral("Linktally");
 
 } // namespace
 
-Meter::Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSource& line, UserPrompts& prompts,
-             LogWriter& log, QObject* parent)
+Meter::Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSource& line,
+             UserPrompts& prompts, LogWriter& log, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_store(store)
@@ -40,25 +40,30 @@ Meter::Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSourc
     m_state.FreeTimeOut = charges().FreeTimeLeftNow() == 0;
     m_display.Caption = kTitle;
     m_display.TrayTooltip = profileName() + QStringLiteral(" - ") + kTitle;
-    m_display.LastResetLabel = QLocale().toString(DayNumber::toDate(m_settings.CumulativeLastReset), QLocale::ShortFormat);
+    showLastReset();
     FillRateList();
     refreshLabels();
 }
 
 Meter::~Meter() = default;
 
-double Meter::SecondsNow() const { return m_clock.secondsCounter(); }
+double Meter::SecondsNow() const {
+    return m_clock.secondsCounter();
+}
 
-ChargeCalculator Meter::charges() const { return ChargeCalculator(m_state, m_settings, SecondsNow()); }
+ChargeCalculator Meter::charges() const {
+    return ChargeCalculator(m_state, m_settings, SecondsNow());
+}
 
-QString Meter::profileName() const { return m_store.currentProfile(); }
+QString Meter::profileName() const {
+    return m_store.currentProfile();
+}
 
 QString Meter::money(double amount) const {
     return DisplayFormats::FormatMoney(amount, 1, m_settings.CurrencySymbol);
 }
 
-template <typename Prompt>
-auto Meter::modal(Prompt&& prompt) {
+template <typename Prompt> auto Meter::modal(Prompt&& prompt) {
     publish();
     blockTray();
     const auto afterwards = qScopeGuard([this] {
@@ -76,8 +81,10 @@ void Meter::Timer1(const QString& rateText) {
     m_line.beginTick();
     applyPickedRate(rateText);
     checkAlarms();
-    if (m_settings.Auto) detectConnection();
-    if (!m_line.HasOneRasConnection()) m_line.ConnectedSeen = false;
+    if (m_settings.Auto)
+        detectConnection();
+    if (!m_line.HasOneRasConnection())
+        m_line.ConnectedSeen = false;
     checkFreeTimeOut();
     monthlyFreeTimeReset();
     publish();
@@ -90,23 +97,29 @@ void Meter::Timer2() {
 }
 
 void Meter::applyPickedRate(const QString& rateText) {
-    if (rateText == m_settings.rate(m_state.RateIndex).Name) return;
+    if (rateText == m_settings.rate(m_state.RateIndex).Name)
+        return;
     int picked = 0;
     for (int i = 1; i <= 5; ++i)
-        if (m_settings.rate(i).Name == rateText) picked = i; // the last of equal names wins
-    if (picked) ChangeRate(picked);
+        if (m_settings.rate(i).Name == rateText)
+            picked = i; // the last of equal names wins
+    if (picked)
+        ChangeRate(picked);
 }
 
 void Meter::checkAlarms() {
-    if (m_settings.AlarmSounded || !m_state.Timing || m_alarmOpen) return;
+    if (m_settings.AlarmSounded || !m_state.Timing || m_alarmOpen)
+        return;
     const ChargeCalculator c = charges();
     const bool cumulative = m_settings.Total == 1;
     const bool session = m_settings.Total == 2;
-    if (!cumulative && !session) return;
+    if (!cumulative && !session)
+        return;
     if (m_settings.Alarm == 1) {
         const double limit = finiteOrZero(m_settings.AlarmMoney);
         const double spent = cumulative ? c.CumulativeMoneyNow() : c.SessionMoney();
-        if (spent > limit) RaiseAlarm(QStringLiteral("You have spent more than ") + money(limit));
+        if (spent > limit)
+            RaiseAlarm(QStringLiteral("You have spent more than ") + money(limit));
     } else if (m_settings.Alarm == 2) {
         const double limit = finiteOrZero(m_settings.AlarmTime);
         const double spent = cumulative ? c.CumulativeTimeNow() : c.SessionTime();
@@ -118,8 +131,10 @@ void Meter::checkAlarms() {
 
 void Meter::detectConnection() {
     const int mode = m_settings.ConnectionDetectMode;
-    if (mode != 3 && recogniseFailedDial()) return;
-    if (m_line.IsConnected()) m_line.ConnectedSeen = true;
+    if (mode != 3 && recogniseFailedDial())
+        return;
+    if (m_line.IsConnected())
+        m_line.ConnectedSeen = true;
     if (m_line.ShouldTime(mode))
         StartConnection();
     else
@@ -140,19 +155,23 @@ bool Meter::recogniseFailedDial() {
     m_state.DialSeen = false;
     if (m_state.Timing) {
         EndConnection(true);
-    } else if (const std::optional<LogEntry> record = logRecordFor(true, m_state.DialName, charges())) {
+    } else if (const std::optional<LogEntry> record =
+                   logRecordFor(true, m_state.DialName, charges())) {
         WriteLogRecord(*record);
     }
     return true;
 }
 
 void Meter::checkFreeTimeOut() {
-    if (m_settings.UnlimitedTime || m_state.FreeTimeOut || m_alarmOpen) return;
-    if (charges().FreeTimeLeftNow() != 0) return;
+    if (m_settings.UnlimitedTime || m_state.FreeTimeOut || m_alarmOpen)
+        return;
+    if (charges().FreeTimeLeftNow() != 0)
+        return;
     // The ISP charge counts the seconds beyond the free time by itself, so
     // the counters need no adjustment here.
     m_state.FreeTimeOut = true;
-    if (!m_settings.ISPAlarm) return;
+    if (!m_settings.ISPAlarm)
+        return;
     m_state.AlarmMessage = QStringLiteral("You have run out of ISP free time");
     const QScopedValueRollback alarmOpen(m_alarmOpen, true);
     modal([&] { m_prompts.showAlarm(m_state.AlarmMessage); });
@@ -165,7 +184,8 @@ void Meter::monthlyFreeTimeReset() {
         SetFreeTimeLeftNow(m_settings.FreeTimePerMonth);
         m_monthlyResetUnsaved = true;
     }
-    if (m_monthlyResetUnsaved) saveMonthlyReset();
+    if (m_monthlyResetUnsaved)
+        saveMonthlyReset();
 }
 
 // Saved at once, so a restart later this month does not grant the month's
@@ -180,7 +200,8 @@ void Meter::saveMonthlyReset() {
         m_monthlyResetUnsaved = false;
         m_monthlyResetErrorShown = false;
     } catch (const RegistryError& error) {
-        if (m_monthlyResetErrorShown) return;
+        if (m_monthlyResetErrorShown)
+            return;
         m_monthlyResetErrorShown = true;
         reportSaveError(error, QStringLiteral("the monthly reset of the ISP free time"));
     }
@@ -198,12 +219,14 @@ void Meter::updateCaption() {
     if (m_state.Timing) {
         const ChargeCalculator c = charges();
         const bool cumulative = m_settings.TaskBarFrom == 2;
-        const QString total = m_settings.TaskBarDisplay == 2
-                                  ? money(cumulative ? c.CumulativeMoneyNow() : c.SessionMoney())
-                                  : FormatDuration(cumulative ? c.CumulativeTimeNow() : c.SessionTime());
+        const QString total =
+            m_settings.TaskBarDisplay == 2
+                ? money(cumulative ? c.CumulativeMoneyNow() : c.SessionMoney())
+                : FormatDuration(cumulative ? c.CumulativeTimeNow() : c.SessionTime());
         caption = total + QStringLiteral(" - ") + kTitle;
     }
-    if (caption == m_display.Caption) return;
+    if (caption == m_display.Caption)
+        return;
     m_display.Caption = caption;
     m_display.TrayTooltip = profileName() + QStringLiteral(" - ") + caption;
 }
@@ -211,14 +234,17 @@ void Meter::updateCaption() {
 void Meter::autoChangeRate() {
     const QDateTime now = m_clock.now();
     const int chosen = AutoSelectRate(m_settings.ChargeRates, now);
-    if (chosen == m_state.RateIndex || chosen == m_state.LastAutoRate) return;
+    if (chosen == m_state.RateIndex || chosen == m_state.LastAutoRate)
+        return;
     m_state.LastAutoRate = chosen;
     if (m_settings.AskBeforeChanging) {
         const QString question = QStringLiteral("The time is now: ") +
                                  QLocale().toString(now.time(), QLocale::ShortFormat) +
                                  QStringLiteral(". Do you want to change to the \"") +
-                                 m_settings.rate(chosen).Name.trimmed() + QStringLiteral("\" charge rate?");
-        if (!modal([&] { return m_prompts.askYesNo(question, kTitle); })) return;
+                                 m_settings.rate(chosen).Name.trimmed() +
+                                 QStringLiteral("\" charge rate?");
+        if (!modal([&] { return m_prompts.askYesNo(question, kTitle); }))
+            return;
     }
     ChangeRate(chosen);
 }
@@ -226,7 +252,8 @@ void Meter::autoChangeRate() {
 // ---- Connections and rates ---------------------------------------------------
 
 void Meter::StartConnection() {
-    if (m_state.Timing) return;
+    if (m_state.Timing)
+        return;
     const QDateTime now = m_clock.now();
     m_state.Timing = true;
     m_state.SegmentStart = SecondsNow();
@@ -235,12 +262,14 @@ void Meter::StartConnection() {
     m_state.ConnStartDate = now.date();
     m_state.ConnStartTime = now.time();
     m_state.ConnectionName = m_line.GetConnectionName();
-    if (m_settings.HideOnLogon) Q_EMIT hideRequested();
+    if (m_settings.HideOnLogon)
+        Q_EMIT hideRequested();
     publish();
 }
 
 void Meter::EndConnection(bool failed) {
-    if (!m_state.Timing) return;
+    if (!m_state.Timing)
+        return;
     const ChargeCalculator c = charges();
     const double money = c.SessionMoney();
     const double time = c.SessionTime();
@@ -251,12 +280,14 @@ void Meter::EndConnection(bool failed) {
     m_state.Timing = false;
     m_state.ConnPhoneBefore = 0;
     m_state.ConnTimeBefore = 0;
-    if (record) WriteLogRecord(*record);
+    if (record)
+        WriteLogRecord(*record);
     publish();
 }
 
 void Meter::ChangeRate(int newIndex) {
-    if (newIndex < 1 || newIndex > 5 || newIndex == m_state.RateIndex) return;
+    if (newIndex < 1 || newIndex > 5 || newIndex == m_state.RateIndex)
+        return;
     const ChargeCalculator c = charges();
     m_state.ConnPhoneBefore = c.ConnectionPhoneCharge();
     m_state.ConnTimeBefore = c.ConnectionTime();
@@ -268,7 +299,8 @@ void Meter::ChangeRate(int newIndex) {
 
 void Meter::FillRateList() {
     m_display.RateNames.clear();
-    for (int i = 1; i <= 5; ++i) m_display.RateNames.append(m_settings.rate(i).Name);
+    for (int i = 1; i <= 5; ++i)
+        m_display.RateNames.append(m_settings.rate(i).Name);
     m_display.Rate = m_settings.rate(m_state.RateIndex).Name;
     Q_EMIT rateListChanged();
 }
@@ -294,7 +326,8 @@ void Meter::RaiseAlarm(const QString& message) {
             return m_prompts.showAlarmDisconnect(message, m_settings.AutoDisconnectTime,
                                                  [this] { HangUp(m_line.source()); });
         });
-        if (never) stopAutoDisconnect();
+        if (never)
+            stopAutoDisconnect();
     } else {
         modal([&] { m_prompts.showAlarm(message); });
     }
@@ -304,7 +337,8 @@ void Meter::RaiseAlarm(const QString& message) {
 void Meter::stopAutoDisconnect() {
     m_settings.AutoDisconnect = false;
     try {
-        m_store.SaveProfileSetting(QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect"), QStringLiteral("0"));
+        m_store.SaveProfileSetting(QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect"),
+                                   QStringLiteral("0"));
     } catch (const RegistryError& error) {
         reportSaveError(error, QStringLiteral("the automatic disconnect setting"));
     }
@@ -327,7 +361,8 @@ void Meter::SetFreeTimeLeftNow(double seconds) {
 void Meter::foldSession() {
     const double used = m_state.SessionTimeBase;
     m_settings.FreeTimeLeft = std::max(0.0, finiteOrZero(m_settings.FreeTimeLeft) - used);
-    m_settings.CumulativeMoney = finiteOrZero(m_settings.CumulativeMoney) + m_state.SessionMoneyBase;
+    m_settings.CumulativeMoney =
+        finiteOrZero(m_settings.CumulativeMoney) + m_state.SessionMoneyBase;
     m_settings.CumulativeTime = finiteOrZero(m_settings.CumulativeTime) + used;
     m_state.SessionTimeBase = 0;
     m_state.SessionMoneyBase = 0;
@@ -335,38 +370,40 @@ void Meter::foldSession() {
 }
 
 void Meter::SessionReset(bool askFirst) {
-    if (askFirst &&
-        !modal([&] {
-            return m_prompts.askOkCancel(QStringLiteral("Are you sure you went to reset your total for this "
-                                                        "session? (It will be retained in the cumulative total)"),
-                                         kTitle);
+    if (askFirst && !modal([&] {
+            return m_prompts.askOkCancel(
+                QStringLiteral("Are you sure you went to reset your total for this "
+                               "session? (It will be retained in the cumulative total)"),
+                kTitle);
         }))
         return;
     const bool wasTiming = m_state.Timing;
     EndConnection(false);
     foldSession();
-    if (wasTiming) StartConnection();
-    if (m_settings.Total == 2) m_settings.AlarmSounded = false;
+    if (wasTiming)
+        StartConnection();
+    if (m_settings.Total == 2)
+        m_settings.AlarmSounded = false;
     publish();
 }
 
 void Meter::CumulativeReset() {
     if (!modal([&] {
-            return m_prompts.askOkCancel(QStringLiteral("Are you sure you went to reset your cumulative total? "),
-                                         kTitle);
+            return m_prompts.askOkCancel(
+                QStringLiteral("Are you sure you went to reset your cumulative total? "), kTitle);
         }))
         return;
     if (modal([&] {
-            return m_prompts.askYesNo(QStringLiteral("Do you want to also reset the total for this session?"),
-                                      kTitle);
+            return m_prompts.askYesNo(
+                QStringLiteral("Do you want to also reset the total for this session?"), kTitle);
         }))
         SessionReset(false);
     m_settings.CumulativeMoney = 0;
     m_settings.CumulativeTime = 0;
-    const QDate today = m_clock.now().date();
-    m_settings.CumulativeLastReset = DayNumber::fromDate(today);
-    m_display.LastResetLabel = QLocale().toString(today, QLocale::ShortFormat);
-    if (m_settings.Total == 1) m_settings.AlarmSounded = false;
+    m_settings.CumulativeLastReset = DayNumber::fromDate(m_clock.now().date());
+    showLastReset();
+    if (m_settings.Total == 1)
+        m_settings.AlarmSounded = false;
     publish();
 }
 
@@ -380,7 +417,8 @@ void Meter::CloseSession() {
 
 std::optional<LogEntry> Meter::logRecordFor(bool failed, const QString& connectionName,
                                             const ChargeCalculator& c) const {
-    if (failed ? !m_settings.LogFails : !m_settings.LogEnabled) return std::nullopt;
+    if (failed ? !m_settings.LogFails : !m_settings.LogEnabled)
+        return std::nullopt;
     const QDateTime now = m_clock.now();
     LogEntry entry;
     entry.Profile = profileName();
@@ -405,11 +443,13 @@ std::optional<LogEntry> Meter::logRecordFor(bool failed, const QString& connecti
 void Meter::WriteLogRecord(LogEntry record) {
     if (m_settings.LogComments) {
         record.Comments = modal([&] {
-            return m_prompts.inputBox(QStringLiteral("What comments would you like to add to the log for this dial?"),
-                                      QStringLiteral("Linktally - Comments"), QString());
+            return m_prompts.inputBox(
+                QStringLiteral("What comments would you like to add to the log for this dial?"),
+                QStringLiteral("Linktally - Comments"), QString());
         });
     }
-    if (!m_log.append(record)) modal([&] { m_prompts.message(QStringLiteral("Unable to open log file"), kTitle); });
+    if (!m_log.append(record))
+        modal([&] { m_prompts.message(QStringLiteral("Unable to open log file"), kTitle); });
 }
 
 // ---- The window's texts -------------------------------------------------------------
@@ -428,6 +468,11 @@ void Meter::refreshLabels() {
         m_display.lblFreeTimeLeft = FormatDuration(c.FreeTimeLeftNow());
         m_display.LblISPCostPerHour = money(m_settings.CostPerHour);
     }
+}
+
+void Meter::showLastReset() {
+    m_display.LastResetLabel =
+        QLocale().toString(DayNumber::toDate(m_settings.CumulativeLastReset), QLocale::ShortFormat);
 }
 
 void Meter::publish() {

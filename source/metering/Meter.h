@@ -31,7 +31,11 @@ class UserPrompts;
 // Every question goes through UserPrompts. While one is open the window may
 // call the ticks and commands again (from the dialog's event loop): the
 // state is consistent at every prompt, the line is read afresh after each
-// one, and at most one alarm window is open at a time.
+// one, and at most one alarm window is open at a time. The ticks should go
+// on while a prompt is open (a line hung up by the alarm window, or a dial
+// made while the comment box is open, is then seen at once). A QTimer does
+// not call its own slot again from a nested event loop; connected with
+// Qt::QueuedConnection it does.
 class Meter : public QObject {
     Q_OBJECT
 public:
@@ -41,8 +45,8 @@ public:
     // receives the monthly free-time reset. Starts as the main window's load
     // leaves it: the rate chosen by the auto-select rules for now, alarms
     // armed, nothing timed.
-    Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSource& line, UserPrompts& prompts,
-          LogWriter& log, QObject* parent = nullptr);
+    Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSource& line,
+          UserPrompts& prompts, LogWriter& log, QObject* parent = nullptr);
     ~Meter() override;
 
     // The fast tick. rateText is the text of the rate combo box: when it
@@ -81,7 +85,10 @@ public:
     // editor, free-time window, profile dialogs) use blockTray/releaseTray.
     bool TrayReady() const { return m_trayBlocks == 0; }
     void blockTray() { ++m_trayBlocks; }
-    void releaseTray() { if (m_trayBlocks > 0) --m_trayBlocks; }
+    void releaseTray() {
+        if (m_trayBlocks > 0)
+            --m_trayBlocks;
+    }
 
 Q_SIGNALS:
     // The texts of display() changed (labels, caption, tooltip).
@@ -111,6 +118,7 @@ private:
     void WriteLogRecord(LogEntry record);
 
     void refreshLabels();
+    void showLastReset();
     void publish();
     void reportSaveError(const RegistryError& error, const QString& what);
     QString money(double amount) const;
@@ -119,8 +127,7 @@ private:
 
     // Runs a prompt: the window is brought up to date first, the tray is
     // blocked while it is open, and the line is read afresh afterwards.
-    template <typename Prompt>
-    auto modal(Prompt&& prompt);
+    template <typename Prompt> auto modal(Prompt&& prompt);
 
     ProfileSettings& m_settings;
     Settings& m_store;

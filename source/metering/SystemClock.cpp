@@ -2,7 +2,9 @@
 
 #include <ctime>
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
 double SystemClock::secondsCounter() const {
     timespec t{};

@@ -17,7 +17,8 @@ public:
     // True for OK.
     virtual bool askOkCancel(const QString& question, const QString& title) = 0;
     // The text typed; the empty text when the box is cancelled.
-    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    virtual QString inputBox(const QString& prompt, const QString& title,
+                             const QString& defaultText) = 0;
     // A message with an OK button.
     virtual void message(const QString& text, const QString& title) = 0;
 

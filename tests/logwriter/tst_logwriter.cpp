@@ -74,8 +74,8 @@ void TestLogWriter::appendsWholeRecordsToAPrivateFile() {
     QVERIFY(writer.append(entry(QStringLiteral("first"))));
     QVERIFY(writer.append(entry(QStringLiteral("second"))));
 
-    QCOMPARE(contents(writer.path()),
-             LogFormat::record(entry(QStringLiteral("first"))) + LogFormat::record(entry(QStringLiteral("second"))));
+    QCOMPARE(contents(writer.path()), LogFormat::record(entry(QStringLiteral("first"))) +
+                                          LogFormat::record(entry(QStringLiteral("second"))));
     QCOMPARE(QFile::permissions(writer.path()),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
@@ -94,7 +94,8 @@ void TestLogWriter::writeCutShortLeavesTheFileAsItWas() {
     QVERIFY(writer.append(entry(QStringLiteral("kept"))));
     const QByteArray before = contents(writer.path());
     {
-        const FileSizeLimit limit(rlim_t(before.size() + 20)); // room for two lines of the next record
+        const FileSizeLimit limit(
+            rlim_t(before.size() + 20)); // room for two lines of the next record
         QVERIFY(!writer.append(entry(QStringLiteral("lost"))));
     }
     QCOMPARE(contents(writer.path()), before);
@@ -116,13 +117,15 @@ void TestLogWriter::waitsForTheViewersLock() {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         viewerWrote = put(writer.path(), "rewritten by the viewer\r\n");
     });
-    while (!holding) std::this_thread::yield();
+    while (!holding)
+        std::this_thread::yield();
     const bool appended = writer.append(entry(QString()));
     viewer.join();
 
     QVERIFY(locked && viewerWrote);
     QVERIFY(appended);
-    QCOMPARE(contents(writer.path()), "rewritten by the viewer\r\n" + LogFormat::record(entry(QString())));
+    QCOMPARE(contents(writer.path()),
+             "rewritten by the viewer\r\n" + LogFormat::record(entry(QString())));
 }
 
 QTEST_GUILESS_MAIN(TestLogWriter)

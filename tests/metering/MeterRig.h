@@ -38,17 +38,20 @@ struct MeterRig {
     Meter& start() {
         meter = std::make_unique<Meter>(settings, store, clock, line, prompts, log);
         combo = meter->display().Rate;
-        QObject::connect(meter.get(), &Meter::rateListChanged, meter.get(), [this] { combo = meter->display().Rate; });
+        QObject::connect(meter.get(), &Meter::rateListChanged, meter.get(),
+                         [this] { combo = meter->display().Rate; });
         return *meter;
     }
 
     void tick() {
         clock.advance(0.5);
         meter->Timer1(combo);
-        if (++ticks % 4 == 0) meter->Timer2();
+        if (++ticks % 4 == 0)
+            meter->Timer2();
     }
     void run(double seconds) {
-        for (int i = qRound(seconds * 2); i > 0; --i) tick();
+        for (int i = qRound(seconds * 2); i > 0; --i)
+            tick();
     }
 
     QByteArray logBytes() const {
@@ -58,11 +61,13 @@ struct MeterRig {
     // The records of log.dat, ten lines each.
     QList<QByteArrayList> records() const {
         QByteArrayList lines = logBytes().split('\n');
-        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
         QList<QByteArrayList> out;
         for (qsizetype i = 0; i + 10 <= lines.size(); i += 10) {
             QByteArrayList record = lines.mid(i, 10);
-            for (QByteArray& line : record) line.chop(1); // the CR
+            for (QByteArray& line : record)
+                line.chop(1); // the CR
             out.append(record);
         }
         return out;

@@ -23,8 +23,12 @@ public:
         record(QStringLiteral("input"), title, prompt);
         return inputs.isEmpty() ? QString() : inputs.takeFirst();
     }
-    void message(const QString& text, const QString& title) override { record(QStringLiteral("message"), title, text); }
-    void showAlarm(const QString& message) override { record(QStringLiteral("alarm"), QString(), message); }
+    void message(const QString& text, const QString& title) override {
+        record(QStringLiteral("message"), title, text);
+    }
+    void showAlarm(const QString& message) override {
+        record(QStringLiteral("alarm"), QString(), message);
+    }
     bool showAlarmDisconnect(const QString& message, int countdownSeconds,
                              const std::function<void()>& hangUp) override {
         countdown = countdownSeconds;
@@ -38,7 +42,8 @@ public:
     QStringList texts(const QString& kind) const {
         QStringList out;
         for (const QString& p : shown)
-            if (p.startsWith(kind + u'|')) out.append(p.section(u'|', 2));
+            if (p.startsWith(kind + u'|'))
+                out.append(p.section(u'|', 2));
         return out;
     }
 
@@ -53,7 +58,8 @@ public:
 private:
     void record(const QString& kind, const QString& title, const QString& text) {
         shown.append(kind + u'|' + title + u'|' + text);
-        if (whileOpen) whileOpen(kind);
+        if (whileOpen)
+            whileOpen(kind);
     }
     bool answer(const QString& kind, const QString& title, const QString& text) {
         record(kind, title, text);

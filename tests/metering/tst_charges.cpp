@@ -57,7 +57,8 @@ void TestCharges::phoneCharge() {
     settings.MinCharge = minCharge;
     MeterState state = timing(segmentSeconds);
     state.ConnPhoneBefore = earlierSegments;
-    QVERIFY(qFuzzyCompare(1 + ChargeCalculator(state, settings, 5000).ConnectionPhoneCharge(), 1 + charge));
+    QVERIFY(qFuzzyCompare(1 + ChargeCalculator(state, settings, 5000).ConnectionPhoneCharge(),
+                          1 + charge));
 }
 
 void TestCharges::freeTimeAndIspCharge_data() {
@@ -70,7 +71,8 @@ void TestCharges::freeTimeAndIspCharge_data() {
     QTest::addColumn<double>("freeNow");
     QTest::addColumn<double>("ispCharge");
 
-    QTest::newRow("within the free time") << false << 100.0 << 0.0 << 0.0 << 50.0 << 3.6 << 50.0 << 0.0;
+    QTest::newRow("within the free time")
+        << false << 100.0 << 0.0 << 0.0 << 50.0 << 3.6 << 50.0 << 0.0;
     QTest::newRow("past the free time: only the seconds beyond")
         << false << 100.0 << 0.0 << 0.0 << 150.0 << 3.6 << 0.0 << 0.05;
     QTest::newRow("earlier connection not charged again")
@@ -78,8 +80,10 @@ void TestCharges::freeTimeAndIspCharge_data() {
     QTest::newRow("unlimited: free time falls, nothing charged")
         << true << 100.0 << 0.0 << 0.0 << 30.0 << 3.6 << 70.0 << 0.0;
     QTest::newRow("never below zero") << true << 100.0 << 0.0 << 0.0 << 1e7 << 3.6 << 0.0 << 0.0;
-    QTest::newRow("negative free time counts as none") << false << -50.0 << 0.0 << 0.0 << 10.0 << 3.6 << 0.0 << 0.01;
-    QTest::newRow("cost not a number reads as 0") << false << 0.0 << 0.0 << 0.0 << 100.0 << kNaN << 0.0 << 0.0;
+    QTest::newRow("negative free time counts as none")
+        << false << -50.0 << 0.0 << 0.0 << 10.0 << 3.6 << 0.0 << 0.01;
+    QTest::newRow("cost not a number reads as 0")
+        << false << 0.0 << 0.0 << 0.0 << 100.0 << kNaN << 0.0 << 0.0;
 }
 
 void TestCharges::freeTimeAndIspCharge() {
@@ -124,8 +128,9 @@ void TestCharges::labelsNeverShowNanOrInf() {
     meter.StartStop();
 
     const MeterDisplay& d = meter.display();
-    for (const QString& text : {d.Time, d.Money, d.CTime, d.CMoney, d.Cost, d.lblFreeTimeLeft, d.LblISPCostPerHour,
-                                d.Caption, QString::fromLatin1(rig.logBytes())}) {
+    for (const QString& text :
+         {d.Time, d.Money, d.CTime, d.CMoney, d.Cost, d.lblFreeTimeLeft, d.LblISPCostPerHour,
+          d.Caption, QString::fromLatin1(rig.logBytes())}) {
         QVERIFY2(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(text));
     }

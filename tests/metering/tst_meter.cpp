@@ -13,13 +13,14 @@ using DisplayFormats::FormatDuration;
 namespace {
 
 QString storedSetting(const QString& section, const QString& name) {
-    return ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")) + u'\\' + section, name,
-                             Registry::REG_SZ)
+    return ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")) + u'\\' + section,
+                             name, Registry::REG_SZ)
         .toText();
 }
 
 void setAllAmounts(ProfileSettings& settings, double amount) {
-    for (int i = 1; i <= 5; ++i) settings.rate(i).Amount = amount;
+    for (int i = 1; i <= 5; ++i)
+        settings.rate(i).Amount = amount;
 }
 
 } // namespace
@@ -105,8 +106,10 @@ void TestMeter::connectionScenarios() {
     const QList<QByteArrayList> records = rig.records();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0][8], failed ? QByteArray("1") : QByteArray("0"));
-    QCOMPARE(records[0][4], failed ? QByteArray("0") : NumberText::InvariantNumberText(timed).toLatin1());
-    QCOMPARE(records[0][5], failed ? QByteArray("0.05") : NumberText::InvariantNumberText(timed / 600).toLatin1());
+    QCOMPARE(records[0][4],
+             failed ? QByteArray("0") : NumberText::InvariantNumberText(timed).toLatin1());
+    QCOMPARE(records[0][5],
+             failed ? QByteArray("0.05") : NumberText::InvariantNumberText(timed / 600).toLatin1());
 }
 
 void TestMeter::manualStartStopIgnoresTheLine() {
@@ -172,7 +175,8 @@ void TestMeter::phoneChargeExamples_data() {
     QTest::addColumn<double>("charge");
     QTest::addColumn<QByteArray>("logged");
 
-    QTest::newRow("30 s raised to the minimum") << 0.10 << 0.08 << 30.0 << 0.08 << QByteArray("0.08");
+    QTest::newRow("30 s raised to the minimum")
+        << 0.10 << 0.08 << 30.0 << 0.08 << QByteArray("0.08");
     QTest::newRow("2 min above the minimum") << 0.10 << 0.08 << 120.0 << 0.20 << QByteArray("0.2");
     QTest::newRow("rate 0 costs nothing") << 0.0 << 0.08 << 60.0 << 0.0 << QByteArray("0");
 }
@@ -206,18 +210,18 @@ void TestMeter::chargedItsRealLength_data() {
     QTest::addColumn<QByteArray>("started");
     QTest::addColumn<QByteArray>("finished");
 
-    QTest::newRow("across midnight") << QDateTime(QDate(2025, 12, 8), QTime(23, 59)) << 120.0 << 0
-                                     << QByteArray("#2025-12-08#") << QByteArray("#23:59:00#")
-                                     << QByteArray("#00:01:00#");
-    QTest::newRow("across a month end") << QDateTime(QDate(2025, 11, 30), QTime(23, 59)) << 120.0 << 0
-                                        << QByteArray("#2025-11-30#") << QByteArray("#23:59:00#")
-                                        << QByteArray("#00:01:00#");
+    QTest::newRow("across midnight")
+        << QDateTime(QDate(2025, 12, 8), QTime(23, 59)) << 120.0 << 0 << QByteArray("#2025-12-08#")
+        << QByteArray("#23:59:00#") << QByteArray("#00:01:00#");
+    QTest::newRow("across a month end")
+        << QDateTime(QDate(2025, 11, 30), QTime(23, 59)) << 120.0 << 0 << QByteArray("#2025-11-30#")
+        << QByteArray("#23:59:00#") << QByteArray("#00:01:00#");
     QTest::newRow("wall clock put forward an hour")
-        << QDateTime(QDate(2025, 12, 8), QTime(12, 0)) << 600.0 << 3600 << QByteArray("#2025-12-08#")
-        << QByteArray("#12:00:00#") << QByteArray("#13:10:00#");
+        << QDateTime(QDate(2025, 12, 8), QTime(12, 0)) << 600.0 << 3600
+        << QByteArray("#2025-12-08#") << QByteArray("#12:00:00#") << QByteArray("#13:10:00#");
     QTest::newRow("wall clock put back an hour")
-        << QDateTime(QDate(2025, 12, 8), QTime(12, 0)) << 600.0 << -3600 << QByteArray("#2025-12-08#")
-        << QByteArray("#12:00:00#") << QByteArray("#11:10:00#");
+        << QDateTime(QDate(2025, 12, 8), QTime(12, 0)) << 600.0 << -3600
+        << QByteArray("#2025-12-08#") << QByteArray("#12:00:00#") << QByteArray("#11:10:00#");
 }
 
 void TestMeter::chargedItsRealLength() {
@@ -276,8 +280,10 @@ void TestMeter::rateChangeAtSixAsksOnce() {
     rig.tick();
 
     QCOMPARE(rig.prompts.texts(QStringLiteral("yesno")),
-             QStringList{QStringLiteral("The time is now: %1. Do you want to change to the \"Evening\" charge rate?")
-                             .arg(QLocale().toString(QTime(18, 0), QLocale::ShortFormat))});
+             QStringList{
+                 QStringLiteral(
+                     "The time is now: %1. Do you want to change to the \"Evening\" charge rate?")
+                     .arg(QLocale().toString(QTime(18, 0), QLocale::ShortFormat))});
     QVERIFY(rig.prompts.shown.first().startsWith(QStringLiteral("yesno|Linktally|")));
     QCOMPARE(meter.state().RateIndex, rate);
     QCOMPARE(meter.display().Rate, meter.display().RateNames.at(rate - 1));
@@ -356,13 +362,16 @@ void TestMeter::moneyAlarmFiresOncePerSession() {
     Meter& meter = rig.start();
     QList<double> moneyAtAlarm;
     rig.prompts.whileOpen = [&](const QString& kind) {
-        if (kind == u"alarm") moneyAtAlarm.append(meter.charges().SessionMoney());
+        if (kind == u"alarm")
+            moneyAtAlarm.append(meter.charges().SessionMoney());
     };
     rig.line.connected();
     rig.run(150);
 
-    QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")), QStringList{QStringLiteral("You have spent more than £01.00")});
-    QVERIFY(moneyAtAlarm[0] > 1.00 && moneyAtAlarm[0] <= 1.00 + 0.5 / 60); // the first tick past the limit
+    QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")),
+             QStringList{QStringLiteral("You have spent more than £01.00")});
+    QVERIFY(moneyAtAlarm[0] > 1.00 &&
+            moneyAtAlarm[0] <= 1.00 + 0.5 / 60); // the first tick past the limit
     QVERIFY(rig.settings.AlarmSounded);
 
     meter.SessionReset(false); // re-arms: the alarm watches this session
@@ -402,7 +411,8 @@ void TestMeter::hangUpInAlarmWindowEndsConnectionWhileOpen() {
     Meter& meter = rig.start();
     bool timingWhenWindowCloses = true;
     rig.prompts.whileOpen = [&](const QString& kind) {
-        if (kind != u"disconnect") return;
+        if (kind != u"disconnect")
+            return;
         rig.prompts.hangUpLine();
         rig.run(10);
         timingWhenWindowCloses = meter.state().Timing;
@@ -410,7 +420,8 @@ void TestMeter::hangUpInAlarmWindowEndsConnectionWhileOpen() {
     rig.line.connected();
     rig.run(60);
 
-    QCOMPARE(rig.prompts.texts(QStringLiteral("disconnect")), QStringList{QStringLiteral("You have spent more than £00.05")});
+    QCOMPARE(rig.prompts.texts(QStringLiteral("disconnect")),
+             QStringList{QStringLiteral("You have spent more than £00.05")});
     QCOMPARE(rig.prompts.countdown, 25);
     QCOMPARE(rig.line.hungUp, QStringList{QStringLiteral("1")});
     QVERIFY(!timingWhenWindowCloses);
@@ -433,7 +444,8 @@ void TestMeter::neverDisconnectIsRemembered() {
 
     QCOMPARE(rig.prompts.texts(QStringLiteral("disconnect")).size(), 1);
     QVERIFY(!rig.settings.AutoDisconnect);
-    QCOMPARE(storedSetting(QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect")), QStringLiteral("0"));
+    QCOMPARE(storedSetting(QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect")),
+             QStringLiteral("0"));
     QVERIFY(meter.state().Timing);
     QVERIFY(rig.line.hungUp.isEmpty());
 }
@@ -453,13 +465,16 @@ void TestMeter::ispFreeTimeChargedOncePerSecond() {
     QCOMPARE(meter.display().lblFreeTimeLeft, QStringLiteral("00:01:00"));
     QCOMPARE(meter.display().LblISPCostPerHour, QStringLiteral("£03.60"));
     QList<double> sessionTimeAtAlarm;
-    rig.prompts.whileOpen = [&](const QString&) { sessionTimeAtAlarm.append(meter.charges().SessionTime()); };
+    rig.prompts.whileOpen = [&](const QString&) {
+        sessionTimeAtAlarm.append(meter.charges().SessionTime());
+    };
 
     rig.line.connected();
     rig.run(100);
     rig.line.idle();
     rig.tick();
-    QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")), QStringList{QStringLiteral("You have run out of ISP free time")});
+    QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")),
+             QStringList{QStringLiteral("You have run out of ISP free time")});
     QCOMPARE(sessionTimeAtAlarm, QList<double>{60.0});
     QVERIFY(qFuzzyCompare(meter.charges().SessionMoney(), 0.04));
 
@@ -492,10 +507,13 @@ void TestMeter::monthlyResetRearmsFreeTimeAlarm() {
     rig.line.idle();
     rig.tick();
 
-    QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")), QStringList{QStringLiteral("You have run out of ISP free time")});
+    QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")),
+             QStringList{QStringLiteral("You have run out of ISP free time")});
     QCOMPARE(rig.settings.IspLastResetMonth, qint16(1));
-    QCOMPARE(storedSetting(QStringLiteral("ISP Charges"), QStringLiteral("LastReset")), QStringLiteral("1"));
-    QCOMPARE(storedSetting(QStringLiteral("ISP Charges"), QStringLiteral("FreeTimeLeft")), QStringLiteral("30"));
+    QCOMPARE(storedSetting(QStringLiteral("ISP Charges"), QStringLiteral("LastReset")),
+             QStringLiteral("1"));
+    QCOMPARE(storedSetting(QStringLiteral("ISP Charges"), QStringLiteral("FreeTimeLeft")),
+             QStringLiteral("30"));
     // 120 s on the line, 30 of them free.
     QVERIFY(qFuzzyCompare(meter.charges().SessionMoney(), 0.09));
     QCOMPARE(meter.charges().FreeTimeLeftNow(), 0.0);
@@ -503,7 +521,8 @@ void TestMeter::monthlyResetRearmsFreeTimeAlarm() {
 
 void TestMeter::monthlyResetSaveFailureReportedOnce() {
     MeterRig rig;
-    QVERIFY(QDir().mkpath(rig.folder.file(QStringLiteral("registry.db")))); // a store that can't be opened
+    QVERIFY(QDir().mkpath(
+        rig.folder.file(QStringLiteral("registry.db")))); // a store that can't be opened
     rig.settings.IspLastResetMonth = 11;
     rig.settings.FreeTimePerMonth = 3600;
     Meter& meter = rig.start();
@@ -512,8 +531,10 @@ void TestMeter::monthlyResetSaveFailureReportedOnce() {
 
     const QStringList messages = rig.prompts.texts(QStringLiteral("message"));
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].startsWith(QStringLiteral("There has been an error #")), qPrintable(messages[0]));
-    QVERIFY(messages[0].endsWith(QStringLiteral("while saving the monthly reset of the ISP free time.")));
+    QVERIFY2(messages[0].startsWith(QStringLiteral("There has been an error #")),
+             qPrintable(messages[0]));
+    QVERIFY(messages[0].endsWith(
+        QStringLiteral("while saving the monthly reset of the ISP free time.")));
     QVERIFY(meter.state().Timing);
     QCOMPARE(rig.settings.FreeTimeLeft, 3600.0);
 }
@@ -535,7 +556,8 @@ void TestMeter::sessionResetLogsAndGoesOnTiming() {
     rig.prompts.answers = {true};
     meter.SessionReset(true);
     QCOMPARE(rig.prompts.texts(QStringLiteral("okcancel")).last(),
-             QStringLiteral("Are you sure you went to reset your total for this session? (It will be retained in the "
+             QStringLiteral("Are you sure you went to reset your total for this session? (It will "
+                            "be retained in the "
                             "cumulative total)"));
     QCOMPARE(rig.records().size(), 1);
     QCOMPARE(rig.records()[0][4], QByteArray("30"));
@@ -581,7 +603,8 @@ void TestMeter::cumulativeReset() {
     QCOMPARE(rig.settings.CumulativeMoney, 0.0);
     QCOMPARE(meter.display().CTime, ctime);
     QCOMPARE(rig.settings.CumulativeLastReset, DayNumber::fromDate(QDate(2025, 12, 8)));
-    QCOMPARE(meter.display().LastResetLabel, QLocale().toString(QDate(2025, 12, 8), QLocale::ShortFormat));
+    QCOMPARE(meter.display().LastResetLabel,
+             QLocale().toString(QDate(2025, 12, 8), QLocale::ShortFormat));
 }
 
 // ---- The log --------------------------------------------------------------------------
@@ -591,10 +614,12 @@ void TestMeter::logRecordBytes_data() {
     QTest::addColumn<bool>("failed");
     QTest::addColumn<QByteArray>("bytes");
 
-    const QByteArray connected = "\"LINKTALLY\"\r\n#2025-12-08#\r\n#14:05:09#\r\n#14:07:39#\r\n150.5\r\n0.250833\r\n"
-                                 "\"Default\"\r\n\"Dial-up 1\"\r\n0\r\n\"Line was  slow, 2 calls\"\r\n";
-    const QByteArray failed = "\"LINKTALLY\"\r\n#2025-12-08#\r\n#14:05:14#\r\n#14:05:14#\r\n0\r\n0.05\r\n"
-                              "\"Default\"\r\n\"Dial-up 1\"\r\n1\r\n\"Line was  slow, 2 calls\"\r\n";
+    const QByteArray connected =
+        "\"LINKTALLY\"\r\n#2025-12-08#\r\n#14:05:09#\r\n#14:07:39#\r\n150.5\r\n0.250833\r\n"
+        "\"Default\"\r\n\"Dial-up 1\"\r\n0\r\n\"Line was  slow, 2 calls\"\r\n";
+    const QByteArray failed =
+        "\"LINKTALLY\"\r\n#2025-12-08#\r\n#14:05:14#\r\n#14:05:14#\r\n0\r\n0.05\r\n"
+        "\"Default\"\r\n\"Dial-up 1\"\r\n1\r\n\"Line was  slow, 2 calls\"\r\n";
     QTest::newRow("connection") << QStringLiteral("en_GB") << false << connected;
     QTest::newRow("failed dial") << QStringLiteral("en_GB") << true << failed;
     QTest::newRow("connection, comma locale") << QStringLiteral("de_DE") << false << connected;
@@ -628,8 +653,9 @@ void TestMeter::logRecordBytes() {
 
     QCOMPARE(rig.logBytes(), bytes);
     QCOMPARE(rig.prompts.shown,
-             QStringList{QStringLiteral("input|Linktally - Comments|What comments would you like to add to the log "
-                                        "for this dial?")});
+             QStringList{QStringLiteral(
+                 "input|Linktally - Comments|What comments would you like to add to the log "
+                 "for this dial?")});
     QVERIFY(!trayReadyDuringPrompt);
     QVERIFY(meter.TrayReady());
     QCOMPARE(QFile::permissions(rig.log.path()),
@@ -669,7 +695,8 @@ void TestMeter::logSwitches() {
     rig.run(1);
 
     QCOMPARE(rig.records().size(), records);
-    QCOMPARE(rig.prompts.texts(QStringLiteral("input")).size(), records); // no comment asked for an unlogged dial
+    QCOMPARE(rig.prompts.texts(QStringLiteral("input")).size(),
+             records); // no comment asked for an unlogged dial
     QCOMPARE(meter.charges().SessionTime(), failedDial ? 0.0 : 10.0);
 }
 
@@ -701,7 +728,8 @@ void TestMeter::newDialWhileCommentPromptIsOpenIsTimed() {
     Meter& meter = rig.start();
     bool redialled = false;
     rig.prompts.whileOpen = [&](const QString&) {
-        if (redialled) return;
+        if (redialled)
+            return;
         redialled = true;
         rig.line.connected(QStringLiteral("again"));
         rig.run(10);
@@ -731,7 +759,8 @@ void TestMeter::unwritableLogIsReportedAndLaterAppendsWork() {
     rig.run(10);
     rig.line.idle();
     rig.run(1);
-    QCOMPARE(rig.prompts.texts(QStringLiteral("message")), QStringList{QStringLiteral("Unable to open log file")});
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
+             QStringList{QStringLiteral("Unable to open log file")});
     QCOMPARE(meter.charges().SessionTime(), 10.0);
 
     QVERIFY(QDir().rmdir(rig.log.path()));

@@ -8,9 +8,11 @@ namespace {
 // rule held".
 std::array<ChargeRate, 5> rulesWith(const QList<double>& rule2, const QList<double>& rule3) {
     std::array<ChargeRate, 5> rates;
-    for (ChargeRate& rate : rates) rate = ChargeRate{QStringLiteral("x"), 0, 0, 0, 0, 0};
+    for (ChargeRate& rate : rates)
+        rate = ChargeRate{QStringLiteral("x"), 0, 0, 0, 0, 0};
     const auto set = [](ChargeRate& rate, const QList<double>& rule) {
-        if (rule.size() != 4) return;
+        if (rule.size() != 4)
+            return;
         rate.FromDay = rule[0];
         rate.ToDay = rule[1];
         rate.BeforeHour = rule[2];
@@ -72,17 +74,22 @@ void TestAutoSelectRate::rules_data() {
     QTest::newRow("across midnight: 18:00") << night << QList<double>{} << 3 << 18.0 << 2;
     QTest::newRow("across midnight: 00:00") << night << QList<double>{} << 3 << 0.0 << 2;
 
-    QTest::newRow("equal bounds: all day at 03:00") << QList<double>{1, 7, 13, 13} << QList<double>{} << 2 << 3.0 << 2;
-    QTest::newRow("equal bounds: all day at 23:59") << QList<double>{1, 7, 13, 13} << QList<double>{} << 2 << 23.99 << 2;
+    QTest::newRow("equal bounds: all day at 03:00")
+        << QList<double>{1, 7, 13, 13} << QList<double>{} << 2 << 3.0 << 2;
+    QTest::newRow("equal bounds: all day at 23:59")
+        << QList<double>{1, 7, 13, 13} << QList<double>{} << 2 << 23.99 << 2;
 
     const QList<double> beforeHalfSeven{1, 7, 7.5, 0};
-    QTest::newRow("fractional bound: 07:29") << beforeHalfSeven << QList<double>{} << 1 << 7 + 29 / 60.0 << 2;
+    QTest::newRow("fractional bound: 07:29")
+        << beforeHalfSeven << QList<double>{} << 1 << 7 + 29 / 60.0 << 2;
     QTest::newRow("fractional bound: 07:30") << beforeHalfSeven << QList<double>{} << 1 << 7.5 << 1;
 
     const QList<double> always{1, 7, 0, 0};
     QTest::newRow("first match wins") << QList<double>{6, 7, 0, 0} << always << 6 << 10.0 << 2;
-    QTest::newRow("later rule when the first does not hold") << QList<double>{6, 7, 0, 0} << always << 2 << 10.0 << 3;
-    QTest::newRow("none holds: rate 1") << QList<double>{6, 6, 0, 0} << QList<double>{6, 6, 0, 0} << 2 << 10.0 << 1;
+    QTest::newRow("later rule when the first does not hold")
+        << QList<double>{6, 7, 0, 0} << always << 2 << 10.0 << 3;
+    QTest::newRow("none holds: rate 1")
+        << QList<double>{6, 6, 0, 0} << QList<double>{6, 6, 0, 0} << 2 << 10.0 << 1;
 }
 
 void TestAutoSelectRate::rules() {

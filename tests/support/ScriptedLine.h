@@ -16,15 +16,20 @@ public:
     }
     void hangUp(const LineConnection& connection) override {
         hungUp.append(connection.handle);
-        current.connections.removeIf([&](const LineConnection& c) { return c.handle == connection.handle; });
+        current.connections.removeIf(
+            [&](const LineConnection& c) { return c.handle == connection.handle; });
         current.connected = false;
     }
 
     void idle() { current = LineSnapshot{true, {}, false}; }
     // One entry listed, not yet established.
-    void dialling(const QString& entry = QStringLiteral("myisp")) { current = LineSnapshot{true, {{"1", entry}}, false}; }
+    void dialling(const QString& entry = QStringLiteral("myisp")) {
+        current = LineSnapshot{true, {{"1", entry}}, false};
+    }
     // One entry listed and established.
-    void connected(const QString& entry = QStringLiteral("myisp")) { current = LineSnapshot{true, {{"1", entry}}, true}; }
+    void connected(const QString& entry = QStringLiteral("myisp")) {
+        current = LineSnapshot{true, {{"1", entry}}, true};
+    }
 
     LineSnapshot current{true, {}, false};
     QStringList hungUp;
