@@ -5,6 +5,7 @@
 #include "DataFolder.h"
 #include "DayNumber.h"
 #include "Dialogs.h"
+#include "LineSourceFactory.h"
 #include "ProfileChoice.h"
 #include "ProfileList.h"
 #include "RegistryError.h"
@@ -36,7 +37,6 @@ int SubMain::splashMilliseconds() {
 }
 
 void SubMain::Main() {
-    m_state.LogPath = DataFolder::filePath(QStringLiteral("log.dat"));
     if (!m_state.ProfileSelected) {
         m_state.MonthBaseDate = DayNumber::fromDate(QDate::currentDate());
         if (!prepareDataFolder() || !claimSingleInstance() || !storeIsHealthy()) return;
@@ -140,7 +140,8 @@ void SubMain::waitForSplash() {
 }
 
 void SubMain::loadMainWindow() {
-    m_main = std::make_unique<frmMain>(m_state);
+    m_line = createLineSource();
+    m_main = std::make_unique<frmMain>(m_state, m_clock, *m_line);
     connect(m_main.get(), &frmMain::loaded, this, [this] { m_splash.reset(); });
     connect(m_main.get(), &frmMain::programEnded, this, &SubMain::end);
     m_main->Form_Load();

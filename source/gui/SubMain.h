@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemClock.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -7,6 +9,7 @@
 #include <memory>
 
 struct AppState;
+class LineSource;
 class SingleInstance;
 class frmChooseProfile;
 class frmMain;
@@ -55,6 +58,8 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<frmSplash> m_splash;
     QPointer<frmChooseProfile> m_chooser;
+    SystemClock m_clock;
+    std::unique_ptr<LineSource> m_line;
     std::unique_ptr<frmMain> m_main;
     QElapsedTimer m_splashStart;
 };

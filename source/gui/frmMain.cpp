@@ -3,7 +3,8 @@
 #include "AppState.h"
 #include "DayNumber.h"
 #include "Dialogs.h"
-#include "DisplayFormats.h"
+#include "LogWriter.h"
+#include "Meter.h"
 #include "ProfileSettingsLoader.h"
 #include "RegistryError.h"
 #include "RegistryTypes.h"
@@ -51,14 +52,23 @@ double today() { return DayNumber::fromDate(QDate::currentDate()); }
 
 } // namespace
 
-frmMain::frmMain(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_c(MainWindowControls::create(this)) {
+frmMain::frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_c(MainWindowControls::create(this))
+    , m_clock(clock)
+    , m_line(line)
+    , m_prompts(this)
+    , m_timer1(new QTimer(this))
+    , m_timer2(new QTimer(this)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Dialogs::programTitle());
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer1.setInterval(kFastTickMs);
-    m_timer2.setObjectName(QStringLiteral("Timer2"));
-    m_timer2.setInterval(kSlowTickMs);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(kFastTickMs);
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    m_timer2->setInterval(kSlowTickMs);
+    connect(m_timer1, &QTimer::timeout, this, [this] { m_meter->Timer1(m_c.Rate->currentText()); });
+    connect(m_timer2, &QTimer::timeout, this, [this] { m_meter->Timer2(); });
     connect(m_c.cmdChangeProfile, &QPushButton::clicked, this, [this] {
         m_state.RestartRequested = true;
         unloadFor(UnloadMode::Code);
@@ -72,20 +82,14 @@ void frmMain::Form_Load() {
     hide();
     layoutForProfileCount();
     m_c.lblCurrentProfile->setText(m_state.currentProfileName());
-    m_state.TrayReady = true;
     m_state.DayNames = AppState::buildDayNames();
     loadSettings();
     forgetBaseProfile();
-    showStoredTotals();
-    fillRateList();
-    showRate();
-    if (m_state.Profile.Auto) {
-        m_c.StartStop->setEnabled(false);
-        m_c.StartStop->setText(QStringLiteral("Auto"));
-    }
-    m_state.Profile.AlarmSounded = false;
+    // The meter starts with the rate the rules choose for now, the alarms
+    // armed and the stored totals on show.
+    startMeter();
+    showDetectionMode();
     showTrayIcon();
-    showFreeTimeLabels();
     showUnlessHiddenOnStart();
     Q_EMIT loaded();
     startTimers();
@@ -118,53 +122,64 @@ void frmMain::forgetBaseProfile() {
     }
 }
 
-QString frmMain::money(double amount) const {
-    return DisplayFormats::FormatMoney(amount, 1, m_state.Profile.CurrencySymbol);
+void frmMain::startMeter() {
+    m_log = std::make_unique<LogWriter>();
+    m_meter = std::make_unique<Meter>(m_state.Profile, m_state.settings, m_clock, m_line, m_prompts, *m_log);
+    connect(m_meter.get(), &Meter::displayChanged, this, &frmMain::showDisplay);
+    connect(m_meter.get(), &Meter::rateListChanged, this, &frmMain::fillRateList);
+    connect(m_meter.get(), &Meter::hideRequested, this, &frmMain::hideToTray);
+    fillRateList();
+    showDisplay();
 }
 
-void frmMain::showStoredTotals() {
-    const ProfileSettings& p = m_state.Profile;
-    m_c.CMoney->setText(money(p.CumulativeMoney));
-    m_c.CTime->setText(DisplayFormats::FormatDuration(p.CumulativeTime));
-    m_c.LastResetLabel->setText(QLocale().toString(DayNumber::toDate(p.CumulativeLastReset), QLocale::ShortFormat));
-    m_c.Money->setText(money(0));
-    m_c.Time->setText(DisplayFormats::FormatDuration(0));
+void frmMain::showDisplay() {
+    const MeterDisplay& d = m_meter->display();
+    m_c.Time->setText(d.Time);
+    m_c.Money->setText(d.Money);
+    m_c.CTime->setText(d.CTime);
+    m_c.CMoney->setText(d.CMoney);
+    m_c.LastResetLabel->setText(d.LastResetLabel);
+    m_c.Cost->setText(d.Cost);
+    m_c.lblFreeTimeLeft->setText(d.lblFreeTimeLeft);
+    m_c.LblISPCostPerHour->setText(d.LblISPCostPerHour);
+    if (windowTitle() != d.Caption) setWindowTitle(d.Caption);
+    if (m_tray) m_tray->setToolTip(d.TrayTooltip);
 }
 
 void frmMain::fillRateList() {
+    const MeterDisplay& d = m_meter->display();
     m_c.Rate->clear();
-    for (const ChargeRate& rate : m_state.Profile.ChargeRates) m_c.Rate->addItem(rate.Name);
+    m_c.Rate->addItems(d.RateNames);
+    m_c.Rate->setCurrentText(d.Rate);
 }
 
-void frmMain::showRate() {
-    const ChargeRate& rate = m_state.Profile.rate(m_rateIndex);
-    m_c.Rate->setCurrentText(rate.Name);
-    m_c.Cost->setText(money(rate.Amount));
+void frmMain::showDetectionMode() {
+    if (!m_state.Profile.Auto) return;
+    m_c.StartStop->setEnabled(false);
+    m_c.StartStop->setText(QStringLiteral("Auto"));
 }
 
 void frmMain::showTrayIcon() {
     if (!m_tray) {
         m_tray = new QSystemTrayIcon(placeholderTrayIcon(), this);
         m_tray->setObjectName(QStringLiteral("ZTray"));
-        m_tray->setToolTip(Dialogs::programTitle());
+        m_tray->setToolTip(m_meter->display().TrayTooltip);
     }
     m_tray->show();
 }
 
-void frmMain::showFreeTimeLabels() {
-    if (m_state.Profile.UnlimitedTime) m_c.lblFreeTimeLeft->setText(QStringLiteral("Unlimited"));
-    m_c.LblISPCostPerHour->setText(money(m_state.Profile.CostPerHour));
+// Without a tray a hidden window could not be brought back: it stays shown.
+void frmMain::showUnlessHiddenOnStart() {
+    if (!m_state.Profile.HideOnStart || !QSystemTrayIcon::isSystemTrayAvailable()) show();
 }
 
-void frmMain::showUnlessHiddenOnStart() {
-    // Without a tray a hidden window could not be brought back.
-    const bool hidden = m_state.Profile.HideOnStart && QSystemTrayIcon::isSystemTrayAvailable();
-    if (!hidden) show();
+void frmMain::hideToTray() {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) hide();
 }
 
 void frmMain::startTimers() {
-    m_timer1.start();
-    m_timer2.start();
+    m_timer1->start();
+    m_timer2->start();
 }
 
 void frmMain::unloadFor(UnloadMode mode) {
@@ -179,8 +194,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!Form_QueryUnload(m_unloadMode)) {
-        event->ignore();
+    // The question may be open while the session ends and unloads the window.
+    if (!Form_QueryUnload(m_unloadMode) || m_unloaded) {
+        event->setAccepted(m_unloaded);
         return;
     }
     Form_Unload();
@@ -195,15 +211,23 @@ bool frmMain::Form_QueryUnload(UnloadMode mode) {
 
 void frmMain::Form_Unload() {
     m_unloaded = true;
-    m_timer1.stop();
-    m_timer2.stop();
-    LoadReport saveErrors = UnloadSave::SaveChargeRate(m_state.settings, m_rateIndex);
-    const LoadReport totals = UnloadSave::SaveTotals(m_state.settings, m_state.Profile);
-    if (saveErrors.ok()) saveErrors = totals;
-    reportSaveErrors(saveErrors);
+    m_timer1->stop();
+    m_timer2->stop();
+    // Nothing was loaded, so nothing may be written over the stored totals.
+    if (m_meter) saveRunningTotals();
     if (m_tray) m_tray->hide();
     if (m_state.RestartRequested) restartForProfileChange();
     Q_EMIT programEnded(0);
+}
+
+void frmMain::saveRunningTotals() {
+    LoadReport errors = UnloadSave::SaveChargeRate(m_state.settings, m_meter->state().RateIndex);
+    // A timed connection is ended and logged (its comment may be asked for),
+    // then the session folds into the cumulative totals and the free time.
+    m_meter->CloseSession();
+    const LoadReport totals = UnloadSave::SaveTotals(m_state.settings, m_state.Profile);
+    if (errors.ok()) errors = totals;
+    reportSaveErrors(errors);
 }
 
 void frmMain::reportSaveErrors(const LoadReport& report) {

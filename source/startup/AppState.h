@@ -8,9 +8,9 @@
 
 // What the program knows for the whole run: the profile list and the profile
 // in use, the flags that start-up, the windows and shutdown share, and the
-// in-memory settings of the profile in use.
+// in-memory settings of the profile in use. (Whether the tray may react is
+// the meter's TrayReady; the log is log.dat in the data folder, LogWriter's.)
 struct AppState {
-    QString LogPath;           // log.dat in the data folder
     double MonthBaseDate = 0;  // day number of the start-up day
     QStringList CommandLineWords; // GetCommandLineArgs of this run (index 0 empty)
     QString ProgramPath;       // the executable a profile change starts again
@@ -20,7 +20,6 @@ struct AppState {
     qint16 ProfileIndex = 0;   // 1-based; 0 until chosen
     bool ProfileSelected = false;
     bool RestartRequested = false;
-    bool TrayReady = false;    // false while one of the program's own prompts is open
 
     QStringList DayNames;      // "null", then "Monday" .. "Sunday" at 1 .. 7
 

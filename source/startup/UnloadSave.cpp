@@ -37,12 +37,6 @@ QString wholeDayText(double dayNumber) {
 
 } // namespace
 
-void FoldSession(ProfileSettings& profile, const RunningTotals& now) {
-    profile.FreeTimeLeft = now.freeTimeLeftNow;
-    profile.CumulativeMoney = now.cumulativeMoneyNow;
-    profile.CumulativeTime = now.cumulativeTimeNow;
-}
-
 LoadReport SaveChargeRate(Settings& settings, int rateIndex) {
     return save(settings, {{"Misc", "LastChargeRate", QString::number(rateIndex)}});
 }

@@ -5,19 +5,9 @@
 class Settings;
 struct ProfileSettings;
 
-// What the program writes back when it ends.
+// What the program writes back when it ends, once the meter has folded the
+// session into the cumulative totals and the free time left.
 namespace UnloadSave {
-
-// The figures of the moment the program ends, as the meter computes them.
-struct RunningTotals {
-    double freeTimeLeftNow = 0;    // stored free time minus this session's, not below 0
-    double cumulativeMoneyNow = 0; // stored cumulative money plus this session's
-    double cumulativeTimeNow = 0;  // likewise for seconds
-};
-
-// Folds this session into the stored totals and the free time left; the
-// session totals themselves are not kept.
-void FoldSession(ProfileSettings& profile, const RunningTotals& now);
 
 // Misc/LastChargeRate = rateIndex.
 LoadReport SaveChargeRate(Settings& settings, int rateIndex);

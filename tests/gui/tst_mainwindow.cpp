@@ -1,8 +1,11 @@
 #include "AppState.h"
 #include "DayNumber.h"
 #include "Dialogs.h"
+#include "FakeClock.h"
 #include "LocaleGuard.h"
+#include "Meter.h"
 #include "RegistryTypes.h"
+#include "ScriptedLine.h"
 #include "Settings.h"
 #include "StartupMessages.h"
 #include "StoredSettings.h"
@@ -16,7 +19,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -50,12 +55,16 @@ private Q_SLOTS:
     void closingSavesTheTotals();
     void sessionEndClosesWithoutAsking();
     void failedRestartIsReported();
+    void timersDriveTheMeter();
+    void closingEndsAndLogsATimedConnection();
 
 private:
     frmMain* loadWindow(int profileCount = 1);
 
     std::unique_ptr<TempDataFolder> m_folder;
     std::unique_ptr<AppState> m_state;
+    FakeClock m_clock{QDateTime(QDate(2025, 12, 8), QTime(12, 0))}; // a Monday noon
+    ScriptedLine m_line;
     std::unique_ptr<frmMain> m_window;
 };
 
@@ -77,7 +86,7 @@ frmMain* tst_MainWindow::loadWindow(int profileCount) {
     for (int i = 1; i <= profileCount; ++i) m_state->ProfileNames << (i == 1 ? QStringLiteral("Default") : QStringLiteral("Other%1").arg(i));
     m_state->ProfileCount = qint16(profileCount);
     m_state->selectProfile(1);
-    m_window = std::make_unique<frmMain>(*m_state);
+    m_window = std::make_unique<frmMain>(*m_state, m_clock, m_line);
     m_window->Form_Load();
     return m_window.get();
 }
@@ -111,7 +120,7 @@ void tst_MainWindow::designTimeTexts_data() {
 void tst_MainWindow::designTimeTexts() {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    frmMain window(*m_state);
+    frmMain window(*m_state, m_clock, m_line);
     const QWidget* control = window.findChild<QWidget*>(name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(shownText(control), text);
@@ -151,6 +160,8 @@ void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
     // Until its first load a profile takes its settings (not its totals) from its base.
     StoredSettings::write("Base", "Country", "Double", "$");
     StoredSettings::write("Base", "ISP Charges", "CostPerHour", "1.5");
+    StoredSettings::write("Base", "ISP Charges", "UnlimitedTime", "False");
+    StoredSettings::write("Base", "ISP Charges", "FreeTimeLeft", "3600");
     WriteRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"), Registry::REG_SZ,
                        QStringLiteral("Base"));
 
@@ -164,10 +175,11 @@ void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
     QCOMPARE(c.Rate->count(), 5);
     QCOMPARE(c.Rate->itemText(4), QStringLiteral("Rate 5"));
     QCOMPARE(c.LblISPCostPerHour->text(), QStringLiteral("$01.50"));
+    QCOMPARE(c.lblFreeTimeLeft->text(), QStringLiteral("01:00:00"));
     QCOMPARE(c.StartStop->text(), QStringLiteral("Auto"));
     QVERIFY(!c.StartStop->isEnabled());
     QCOMPARE(m_state->DayNames.value(7), QStringLiteral("Sunday"));
-    QVERIFY(m_state->TrayReady);
+    QVERIFY(m_window->meter()->TrayReady());
     QCOMPARE(ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
                                Registry::REG_SZ).toText(), QString());
     QVERIFY(Dialogs::shownTexts().isEmpty());
@@ -234,6 +246,61 @@ void tst_MainWindow::failedRestartIsReported() {
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::profileSwitchError(53)});
     QVERIFY(Dialogs::shownTexts().first().startsWith("Error #53 in profile switch code. "));
     QCOMPARE(ended.size(), 1);
+}
+
+namespace {
+void tick(frmMain* window, const char* timer) {
+    auto* t = window->findChild<QTimer*>(QString::fromLatin1(timer));
+    QVERIFY(t && t->isActive());
+    QMetaObject::invokeMethod(t, "timeout");
+}
+} // namespace
+
+void tst_MainWindow::timersDriveTheMeter() {
+    frmMain* window = loadWindow();
+    QCOMPARE(window->findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 500);
+    QCOMPARE(window->findChild<QTimer*>(QStringLiteral("Timer2"))->interval(), 2000);
+    QCOMPARE(window->controls().Rate->currentText(), QStringLiteral("Daytime"));
+    QCOMPARE(window->controls().Cost->text(), QStringLiteral("£00.01"));
+
+    m_line.connected();
+    tick(window, "Timer1");
+    QVERIFY(window->meter()->state().Timing);
+    m_clock.advance(600);
+    tick(window, "Timer1");
+    QCOMPARE(window->controls().Time->text(), QStringLiteral("00:10:00"));
+    QCOMPARE(window->controls().Money->text(), QStringLiteral("£00.10"));
+    QCOMPARE(window->controls().CTime->text(), QStringLiteral("00:10:00"));
+    tick(window, "Timer2");
+    QCOMPARE(window->windowTitle(), QStringLiteral("£00.10 - Linktally"));
+    QCOMPARE(window->trayIcon()->toolTip(), QStringLiteral("Default - £00.10 - Linktally"));
+
+    // A rate picked in the list applies on the next fast tick.
+    window->controls().Rate->setCurrentText(QStringLiteral("Weekend"));
+    tick(window, "Timer1");
+    QCOMPARE(window->meter()->state().RateIndex, 3);
+    QCOMPARE(window->controls().Cost->text(), QStringLiteral("£00.03"));
+}
+
+void tst_MainWindow::closingEndsAndLogsATimedConnection() {
+    StoredSettings::write("Default", "CumulativeTotal", "Money", "1");
+    StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "1000");
+    StoredSettings::write("Default", "ISP Charges", "LastReset", "12"); // this month's reset is done
+    frmMain* window = loadWindow();
+    m_line.connected(QStringLiteral("myisp"));
+    tick(window, "Timer1");
+    m_clock.advance(600);
+    window->unloadFor(frmMain::UnloadMode::SessionEnd);
+
+    QFile log(m_folder->file(QStringLiteral("log.dat")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray record = log.readAll();
+    QVERIFY(record.contains("myisp"));
+    QVERIFY(record.contains("Default"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Time"), QStringLiteral("600"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("1.1"));
+    QCOMPARE(StoredSettings::read("Default", "ISP Charges", "FreeTimeLeft"), QStringLiteral("400"));
+    QVERIFY(!window->meter()->state().Timing);
 }
 
 QTEST_MAIN(tst_MainWindow)

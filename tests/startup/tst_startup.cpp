@@ -150,7 +150,9 @@ void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
     ProfileSettings profile;
     profile.CumulativeLastReset = 45000.75;
     profile.AlarmSounded = true;
-    UnloadSave::FoldSession(profile, {600, 12.5, 3661});
+    profile.FreeTimeLeft = 600;
+    profile.CumulativeMoney = 12.5;
+    profile.CumulativeTime = 3661;
 
     QVERIFY(UnloadSave::SaveChargeRate(settings, 3).ok());
     QVERIFY(UnloadSave::SaveTotals(settings, profile).ok());
