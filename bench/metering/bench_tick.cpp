@@ -78,7 +78,7 @@ void Timer1AndTimer2(benchmark::State& state) {
 BENCHMARK(Timer1AndTimer2);
 
 // Prints the usual table, then each benchmark's time as a multiple of the
-// first one's (the baseline).
+// first one's (the baseline), in CPU time (the machine may be busy).
 class BaselineReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -88,7 +88,7 @@ public:
                 continue;
             if (m_baseline.empty())
                 m_baseline = run.benchmark_name();
-            m_ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+            m_ns[run.benchmark_name()] = run.GetAdjustedCPUTime();
         }
     }
     void Finalize() override {
