@@ -55,6 +55,8 @@ private Q_SLOTS:
     void closingSavesTheTotals();
     void sessionEndClosesWithoutAsking();
     void failedRestartIsReported();
+    void restartStartsTheProgramWithTheRestartWord();
+    void hiddenOnStartStaysShownWithoutATray();
     void timersDriveTheMeter();
     void closingEndsAndLogsATimedConnection();
 
@@ -246,6 +248,37 @@ void tst_MainWindow::failedRestartIsReported() {
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::profileSwitchError(53)});
     QVERIFY(Dialogs::shownTexts().first().startsWith("Error #53 in profile switch code. "));
     QCOMPARE(ended.size(), 1);
+}
+
+void tst_MainWindow::restartStartsTheProgramWithTheRestartWord() {
+    // A stand-in for the program that writes down its arguments.
+    const QString program = m_folder->file(QStringLiteral("linktally"));
+    const QString written = m_folder->file(QStringLiteral("arguments"));
+    {
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(written).toUtf8());
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    m_state->ProgramPath = program;
+    frmMain* window = loadWindow(2);
+    QSignalSpy ended(window, &frmMain::programEnded);
+    QTest::mouseClick(window->controls().cmdChangeProfile, Qt::LeftButton);
+    QVERIFY(Dialogs::shownTexts().isEmpty()); // no close question for a profile change
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!StoredSettings::read("Default", "Misc", "LastChargeRate").isEmpty());
+    QFile arguments(written);
+    QTRY_VERIFY(arguments.exists() && arguments.size() > 0);
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    QCOMPARE(arguments.readAll(), QByteArray("FVHEBEKLGHUFSBHFTVGPZLCV|"));
+}
+
+void tst_MainWindow::hiddenOnStartStaysShownWithoutATray() {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) QSKIP("needs a desktop without a tray (offscreen)");
+    StoredSettings::write("Default", "Misc", "HideOnStart", "-1");
+    frmMain* window = loadWindow();
+    QVERIFY(m_state->Profile.HideOnStart);
+    QVERIFY(window->isVisible());
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include "frmMain.h"
 
 #include <QGroupBox>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void closingTheChooserEndsTheProgram();
     void secondCopyIsRefusedUnlessRestarted();
     void damagedStoreEndsWithoutTouchingIt();
+    void splashStaysUpUntilTheWindowIsLoaded();
+    void unwritableStoreIsReportedAndTheWindowStillComesUp();
 
 private:
     SubMain* start(const QString& commandLine = QString());
@@ -174,6 +178,34 @@ void tst_SubMain::damagedStoreEndsWithoutTouchingIt() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
+}
+
+void tst_SubMain::splashStaysUpUntilTheWindowIsLoaded() {
+    qputenv("LINKTALLY_SPLASH_MS", "300");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    SubMain* subMain = start();
+    qputenv("LINKTALLY_SPLASH_MS", "0");
+    QVERIFY(subMain->mainWindow());
+    QVERIFY(elapsed.elapsed() >= 300);
+    const auto splashes = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(splashes.begin(), splashes.end(), [](QWidget* w) {
+        return w->objectName() == u"frmSplash" && w->isVisible();
+    }));
+}
+
+void tst_SubMain::unwritableStoreIsReportedAndTheWindowStillComesUp() {
+    Settings().WriteProgramSetting(QStringLiteral("Other"), QStringLiteral("x")); // a store, but no profiles
+    qputenv("LINKTALLY_REGISTRY_READONLY", "1");
+    SubMain* subMain = start();
+    qunsetenv("LINKTALLY_REGISTRY_READONLY");
+    const QStringList shown = Dialogs::shownTexts();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown.at(0).startsWith(QStringLiteral("There has been an error # 26001 (")));
+    QVERIFY(shown.at(0).endsWith(QStringLiteral(") in SubMain ,") + StartupMessages::kSupportContact));
+    QCOMPARE(shown.at(1), StartupMessages::loadError(26001));
+    QVERIFY(subMain->mainWindow());
+    QCOMPARE(m_state->ProfileNames, QStringList{"Default"});
 }
 
 QTEST_MAIN(tst_SubMain)
