@@ -65,17 +65,22 @@ void LinktallyLog::LoadEntrys() const {
 
     LogReader reader(file);
     LogReader::Record record;
-    while (reader.next(record)) {
+    for (;;) {
+        Slot& slot = m_entries.emplace_back();
+        if (!reader.next(slot.entry, record)) {
+            m_entries.pop_back();
+            break;
+        }
+        slot.inTotals = record.complete;
         if (record.complete) {
-            m_totalCost += record.entry.Cost;
-            m_totalTime += record.entry.Duration;
+            m_totalCost += slot.entry.Cost;
+            m_totalTime += slot.entry.Duration;
         }
         if (record.cutShortByEnd) {
-            m_rawEntry = qsizetype(m_entries.size()) + 1;
+            m_rawEntry = qsizetype(m_entries.size());
             m_rawEntryLength = record.length;
             m_keepFrom = record.offset;
         }
-        m_entries.push_back({std::move(record.entry), record.complete});
     }
     if (m_rawEntry == 0) m_keepFrom = reader.offset();
 }

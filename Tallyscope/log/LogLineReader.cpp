@@ -3,25 +3,12 @@
 #include <cstring>
 
 namespace {
-constexpr qsizetype kBlockSize = 1 << 20;
+// Small enough that a block read stays in the cache while it is parsed.
+constexpr qsizetype kBlockSize = 128 << 10;
 }
 
 LogLineReader::LogLineReader(QIODevice& device, qint64 startOffset)
     : m_device(device), m_buffer(kBlockSize, Qt::Uninitialized), m_offset(startOffset) {}
-
-bool LogLineReader::peek(QByteArrayView& line) {
-    if (m_lineEnd < 0 && !findLine()) return false;
-    line = m_line;
-    return true;
-}
-
-bool LogLineReader::take(QByteArrayView& line) {
-    if (!peek(line)) return false;
-    m_offset += m_lineEnd - m_begin;
-    m_begin = m_lineEnd;
-    m_lineEnd = -1;
-    return true;
-}
 
 bool LogLineReader::findLine() {
     qsizetype searchFrom = m_begin;

@@ -12,9 +12,19 @@ public:
     explicit LogLineReader(QIODevice& device, qint64 startOffset = 0);
 
     // The next line without consuming it; false at the end of the device.
-    bool peek(QByteArrayView& line);
+    bool peek(QByteArrayView& line) {
+        if (m_lineEnd < 0 && !findLine()) return false;
+        line = m_line;
+        return true;
+    }
     // The next line, consumed.
-    bool take(QByteArrayView& line);
+    bool take(QByteArrayView& line) {
+        if (!peek(line)) return false;
+        m_offset += m_lineEnd - m_begin;
+        m_begin = m_lineEnd;
+        m_lineEnd = -1;
+        return true;
+    }
     // Byte offset (from the start of the device) of the next line.
     qint64 offset() const { return m_offset; }
 

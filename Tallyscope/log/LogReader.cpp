@@ -48,8 +48,7 @@ void LogReader::cutShort(Record& record) {
     record.cutShortByEnd = atEnd();
 }
 
-void LogReader::readFields(Record& record) {
-    LogEntry& e = record.entry;
+void LogReader::readFields(LogEntry& e, Record& record) {
     QByteArrayView c;
     if (!takeField(c)) return cutShort(record);
     setDay(e.DateStarted, c, record);
@@ -65,32 +64,32 @@ void LogReader::readFields(Record& record) {
     e.Profile = m_profiles.text(c);
     if (!takeField(c)) return cutShort(record);
     e.DialUpAcount = m_connections.text(c);
-    readFlagAndComment(record);
+    readFlagAndComment(e, record);
 }
 
 // The item after the connection name is the failed flag of a ten-line
 // record, or the comment of an older nine-line record. A lone "0" or "1"
 // counts as the flag only when the item after it is not a marker.
-void LogReader::readFlagAndComment(Record& record) {
+void LogReader::readFlagAndComment(LogEntry& entry, Record& record) {
     QByteArrayView content;
     if (!takeField(content)) return cutShort(record);
     const std::optional<bool> flag = LogItem::flag(content);
     if (!flag) {
-        record.entry.Comments = LogText::decode(content);
+        entry.Comments = LogText::decode(content);
         return;
     }
     const bool failed = *flag;
     QByteArrayView line;
     if (m_lines.peek(line) && LogItem::isMarker(line)) {
-        record.entry.Comments = failed ? QStringLiteral("1") : QStringLiteral("0");
+        entry.Comments = failed ? QStringLiteral("1") : QStringLiteral("0");
         return;
     }
-    record.entry.Failed = failed;
+    entry.Failed = failed;
     if (!takeField(content)) return cutShort(record);
-    record.entry.Comments = LogText::decode(content);
+    entry.Comments = LogText::decode(content);
 }
 
-bool LogReader::next(Record& record) {
+bool LogReader::next(LogEntry& entry, Record& record) {
     record = Record();
     qint64 markerOffset = 0;
     QByteArrayView line;
@@ -99,7 +98,7 @@ bool LogReader::next(Record& record) {
         if (!findMarker(markerOffset) || !m_lines.peek(line)) return false;
     } while (LogItem::isMarker(line));
     record.offset = markerOffset;
-    readFields(record);
+    readFields(entry, record);
     record.length = m_lines.offset() - record.offset;
     return true;
 }

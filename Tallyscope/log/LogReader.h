@@ -12,7 +12,6 @@
 class LogReader {
 public:
     struct Record {
-        LogEntry entry;
         // False for a record cut short (by the end of the file or by the
         // next marker) or holding a field that can't be read: it is kept
         // but its cost and duration don't count in the totals.
@@ -24,16 +23,17 @@ public:
 
     explicit LogReader(QIODevice& device, qint64 startOffset = 0);
 
-    // The next record; false when no further marker is followed by a record.
-    bool next(Record& record);
+    // Reads the next record into entry (which must be empty); false when no
+    // further marker is followed by a record.
+    bool next(LogEntry& entry, Record& record);
     qint64 offset() const { return m_lines.offset(); }
 
 private:
     bool findMarker(qint64& markerOffset);
     bool takeField(QByteArrayView& content);
     bool atEnd();
-    void readFields(Record& record);
-    void readFlagAndComment(Record& record);
+    void readFields(LogEntry& entry, Record& record);
+    void readFlagAndComment(LogEntry& entry, Record& record);
     void cutShort(Record& record);
 
     LogLineReader m_lines;

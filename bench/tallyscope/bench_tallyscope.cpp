@@ -1,0 +1,149 @@
+// Loading and filtering a log of a million records: the load against reading
+// the same file into memory unparsed, the refresh against a bare walk over
+// the entries, and the memory the loaded log takes.
+
+#include "LinktallyLog.h"
+#include "LogFormat.h"
+#include "LogView.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kRecords = 1'000'000;
+
+// A log of kRecords records like linktally writes them, made once per run.
+const QString& generatedLog() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("log.dat"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) qFatal("can't write %s", qPrintable(file));
+        std::mt19937 random(7);
+        const QString profiles[] = {QStringLiteral("Home"), QStringLiteral("Work"), QStringLiteral("Default")};
+        const QString lines[] = {QStringLiteral("MyISP Dial-up"), QStringLiteral("Backup line"),
+                                 QStringLiteral("Office ISDN"), QStringLiteral("Mobile")};
+        const QString comments[] = {QString(), QString(), QStringLiteral("called twice"),
+                                    QStringLiteral("downloading the new drivers, line busy at first")};
+        QByteArray batch;
+        for (int n = 0; n < kRecords; ++n) {
+            LogEntry e;
+            e.DateStarted = 36526 + n / 300;
+            e.TimeStarted = (random() % 86400) / 86400.0;
+            e.TimeFinished = (random() % 86400) / 86400.0;
+            e.Duration = random() % 7200 + (random() % 10) / 10.0;
+            e.Cost = (random() % 300000) / 100000.0;
+            e.Profile = profiles[random() % 3];
+            e.DialUpAcount = lines[random() % 4];
+            e.Comments = comments[random() % 4];
+            e.Failed = random() % 20 == 0;
+            batch += LogFormat::record(e);
+            if (batch.size() > (1 << 20)) {
+                out.write(batch);
+                batch.clear();
+            }
+        }
+        out.write(batch);
+        return file;
+    }();
+    return path;
+}
+
+double megabytes(qint64 bytes) { return bytes / 1.0e6; }
+
+long statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    return 0;
+}
+
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Reading the whole file into memory is the baseline: the load parses the
+// same bytes, and should run at a third of this speed or better.
+void BM_LoadAgainstRawRead(benchmark::State& state) {
+    const QString& path = generatedLog();
+    double rawSeconds = 0, loadSeconds = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray all = file.readAll();
+        benchmark::DoNotOptimize(all.constData());
+        rawSeconds += timer.nsecsElapsed() / 1e9;
+        bytes = all.size();
+
+        timer.restart();
+        const LinktallyLog log(path);
+        if (log.NumberOfLogEntrys() != kRecords) state.SkipWithError("wrong number of entries");
+        loadSeconds += timer.nsecsElapsed() / 1e9;
+    }
+    const double runs = double(state.iterations());
+    state.counters["file_MB"] = megabytes(bytes);
+    state.counters["raw_read_MB_per_s"] = megabytes(bytes) / (rawSeconds / runs);
+    state.counters["load_MB_per_s"] = megabytes(bytes) / (loadSeconds / runs);
+    state.counters["load_speed_vs_raw_read"] = rawSeconds / loadSeconds;
+}
+BENCHMARK(BM_LoadAgainstRawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PeakMemoryOfLoadedLog(benchmark::State& state) {
+    const QString& path = generatedLog();
+    for (auto _ : state) {
+        resetPeakMemory();
+        const long before = statusKilobytes("VmRSS:");
+        const auto log = std::make_unique<LinktallyLog>(path);
+        benchmark::DoNotOptimize(log->NumberOfLogEntrys());
+        state.counters["rss_before_MB"] = before / 1024.0;
+        state.counters["peak_rss_MB"] = statusKilobytes("VmHWM:") / 1024.0;
+        state.counters["held_by_log_MB"] = (statusKilobytes("VmRSS:") - before) / 1024.0;
+    }
+}
+BENCHMARK(BM_PeakMemoryOfLoadedLog)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A refresh with a profile filter and a cost threshold, against the least
+// any refresh does: one walk over every entry.
+void BM_DisplayLogAgainstBareWalk(benchmark::State& state) {
+    static const LinktallyLog log(generatedLog());
+    LinktallyLog& entries = const_cast<LinktallyLog&>(log);
+    LogView view(entries, QStringLiteral("$"));
+    LogFilter filter;
+    filter.profile = QStringLiteral("home");
+    filter.cost = QStringLiteral("$1.50");
+    double walkSeconds = 0, refreshSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        double sum = 0;
+        for (qsizetype i = 1, n = log.NumberOfLogEntrys(); i <= n; ++i) sum += log.Entry(i).Cost;
+        benchmark::DoNotOptimize(sum);
+        walkSeconds += timer.nsecsElapsed() / 1e9;
+
+        timer.restart();
+        view.DisplayLog(filter, 0);
+        benchmark::DoNotOptimize(view.ShownCount());
+        refreshSeconds += timer.nsecsElapsed() / 1e9;
+    }
+    const double runs = double(state.iterations());
+    state.counters["shown"] = double(view.ShownCount());
+    state.counters["refresh_ms"] = refreshSeconds / runs * 1e3;
+    state.counters["refresh_ns_per_entry"] = refreshSeconds / runs / kRecords * 1e9;
+    state.counters["refresh_vs_bare_walk"] = refreshSeconds / walkSeconds;
+}
+BENCHMARK(BM_DisplayLogAgainstBareWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();
