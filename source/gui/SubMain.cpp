@@ -148,11 +148,16 @@ void SubMain::loadMainWindow() {
 }
 
 void SubMain::endSession() {
+    if (m_ending) return;
     if (m_main && !m_main->isUnloaded()) {
         m_main->unloadFor(frmMain::UnloadMode::SessionEnd);
         return;
     }
-    if (!m_main) end(0);
+    end(0);
 }
 
-void SubMain::end(int exitCode) { Q_EMIT programEnded(exitCode); }
+void SubMain::end(int exitCode) {
+    if (m_ending) return;
+    m_ending = true;
+    Q_EMIT programEnded(exitCode);
+}

@@ -62,4 +62,5 @@ private:
     std::unique_ptr<LineSource> m_line;
     std::unique_ptr<frmMain> m_main;
     QElapsedTimer m_splashStart;
+    bool m_ending = false; // programEnded has been emitted
 };

@@ -233,6 +233,7 @@ void tst_MainWindow::sessionEndClosesWithoutAsking() {
     frmMain* window = loadWindow();
     QSignalSpy ended(window, &frmMain::programEnded);
     Dialogs::queueAnswer(QMessageBox::No); // would keep the window if it were asked
+    window->hide();                        // living in the tray
     window->unloadFor(frmMain::UnloadMode::SessionEnd);
     QVERIFY(Dialogs::shownTexts().isEmpty());
     QCOMPARE(ended.size(), 1);
