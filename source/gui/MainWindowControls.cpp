@@ -49,14 +49,14 @@ MainWindowControls MainWindowControls::create(QWidget* w) {
     const int full = kWidthTwips - 240;
 
     c.Frame1 = frame(w, "Frame1", "This session", 120, 60, half, 1575);
-    c.Time = row(c.Frame1, "Label1", "Time:", "Time", "00:00:00", 300, 960, 1440);
-    c.Money = row(c.Frame1, "Label2", "Money:", "Money", "00.00", 600, 960, 1440);
+    c.Time = row(c.Frame1, "Label1", "Time:", "Time", "00:00:00", 300, 1140, 1260);
+    c.Money = row(c.Frame1, "Label2", "Money:", "Money", "00.00", 600, 1140, 1260);
     c.Command2 = button(c.Frame1, "Command2", "Reset", 120, 1110, 1095);
 
     c.Frame2 = frame(w, "Frame2", "Cumulative total", 120 + half + 120, 60, half, 1575);
-    c.CTime = row(c.Frame2, "Label6", "Time:", "CTime", "00:00:00", 300, 960, 1440);
-    c.CMoney = row(c.Frame2, "Label7", "Money:", "CMoney", "00.00", 570, 960, 1440);
-    c.LastResetLabel = row(c.Frame2, "Label10", "Last reset:", "LastResetLabel", "11/11/11", 840, 960, 1440);
+    c.CTime = row(c.Frame2, "Label6", "Time:", "CTime", "00:00:00", 300, 1140, 1260);
+    c.CMoney = row(c.Frame2, "Label7", "Money:", "CMoney", "00.00", 570, 1140, 1260);
+    c.LastResetLabel = row(c.Frame2, "Label10", "Last reset:", "LastResetLabel", "11/11/11", 840, 1140, 1260);
     c.Command3 = button(c.Frame2, "Command3", "Reset", 120, 1110, 1095);
 
     c.Frame3 = frame(w, "Frame3", "Phone charges", 120, 1740, full, 1215);

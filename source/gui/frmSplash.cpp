@@ -46,6 +46,7 @@ void frmSplash::paintEvent(QPaintEvent*) {
     QFont small = font();
     small.setPointSize(10);
     painter.setFont(small);
-    painter.drawText(area.adjusted(0, area.height() / 3, 0, 0), Qt::AlignCenter,
-                     QStringLiteral("Keep track of how much money and time you spend on the Internet.\nVersion " LINKTALLY_VERSION));
+    painter.drawText(area.adjusted(area.width() / 10, area.height() / 3, -area.width() / 10, 0),
+                     Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("Keep track of how much money and time you spend on the Internet.\n\nVersion " LINKTALLY_VERSION));
 }
