@@ -2,6 +2,7 @@
 #include "ProcessRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,12 +25,13 @@ private Q_SLOTS:
     void fileList();
     void onlyProgramFilesBelowUsr();
     void dependenciesResolveOnThisMachine();
-    void packagedProgramsStart_data();
-    void packagedProgramsStart();
+    void everyLinkedLibraryIsADependency();
+    void dpkgInstallsAndRemoves();
 
 private:
     ProcessRun dpkgDeb(const QStringList& arguments) const;
     QString controlField(const QString& name) const;
+    QStringList dependencyNames() const;
 
     QTemporaryDir m_output;
     QString m_package;
@@ -111,14 +113,20 @@ void tst_package::dependsOnRuntimePackages_data() {
         QTest::newRow(package) << QString::fromLatin1(package);
 }
 
+// The package names of the Depends field, without versions.
+QStringList tst_package::dependencyNames() const {
+    QStringList names;
+    for (const QString& item : controlField(QStringLiteral("Depends")).split(QLatin1Char(',')))
+        names << item.trimmed().section(QLatin1Char(' '), 0, 0);
+    return names;
+}
+
 void tst_package::dependsOnRuntimePackages() {
     QFETCH(QString, package);
-    const QString depends = controlField(QStringLiteral("Depends"));
-    QStringList names;
-    for (const QString& item : depends.split(QLatin1Char(',')))
-        names << item.trimmed().section(QLatin1Char(' '), 0, 0);
-    QVERIFY2(names.contains(package), qPrintable(depends));
-    QVERIFY2(!depends.contains(QStringLiteral("-dev")), qPrintable(depends));
+    const QStringList names = dependencyNames();
+    QVERIFY2(names.contains(package), qPrintable(names.join(u' ')));
+    for (const QString& name : names)
+        QVERIFY2(!name.endsWith(QStringLiteral("-dev")), qPrintable(name));
 }
 
 void tst_package::fileList() {
@@ -159,21 +167,82 @@ void tst_package::dependenciesResolveOnThisMachine() {
     QVERIFY2(simulate.succeeded(), simulate.report());
 }
 
-void tst_package::packagedProgramsStart_data() {
-    addCommandRows();
-}
-
-// The stripped programs of the package run against the system libraries.
-void tst_package::packagedProgramsStart() {
-    QFETCH(QString, command);
+// Each shared library a packaged program links comes from a package that
+// the package depends on, so a new library can't be forgotten in Depends.
+void tst_package::everyLinkedLibraryIsADependency() {
     QTemporaryDir root;
     const ProcessRun extract = dpkgDeb({QStringLiteral("--extract"), m_package, root.path()});
     QVERIFY2(extract.succeeded(), extract.report());
-    const ProcessRun version = ProcessRun::of(root.filePath(QStringLiteral("usr/bin/") + command),
-                                              {QStringLiteral("--version")});
-    QVERIFY2(version.succeeded(), version.report());
-    QCOMPARE(version.out,
-             QStringLiteral("%1 %2\n").arg(command, QStringLiteral(LINKTALLY_VERSION)));
+    QStringList libraries;
+    const QRegularExpression needed(QStringLiteral("\\(NEEDED\\).*\\[(.+)\\]"));
+    for (const Program& program : programs()) {
+        const ProcessRun dynamic =
+            ProcessRun::of(QStringLiteral("readelf"),
+                           {QStringLiteral("--dynamic"),
+                            root.filePath(QStringLiteral("usr/bin/") + program.command)});
+        QVERIFY2(dynamic.succeeded(), dynamic.report());
+        for (auto match = needed.globalMatch(dynamic.out); match.hasNext();)
+            libraries << match.next().captured(1);
+    }
+    libraries.removeDuplicates();
+    QVERIFY(!libraries.isEmpty());
+
+    // One search for all of them: lines "package[:arch]: /path/library".
+    QStringList search{QStringLiteral("--search")};
+    for (const QString& library : std::as_const(libraries))
+        search << QStringLiteral("*/") + library;
+    const QStringList owners = ProcessRun::of(QStringLiteral("dpkg"), search)
+                                   .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList depends = dependencyNames();
+    for (const QString& library : std::as_const(libraries)) {
+        QStringList packages;
+        for (const QString& line : owners)
+            if (line.endsWith(u'/' + library))
+                packages << line.section(QLatin1Char(':'), 0, 0);
+        const bool declared =
+            std::any_of(packages.cbegin(), packages.cend(),
+                        [&depends](const QString& p) { return depends.contains(p); });
+        QVERIFY2(declared, qPrintable(QStringLiteral("%1 comes from %2, which is not in Depends")
+                                          .arg(library, packages.join(QStringLiteral(", ")))));
+    }
+}
+
+// dpkg unpacks the package into a private root with its own package
+// database (the dependencies are apt's test above), the programs start from
+// there against the system libraries, and removal leaves nothing behind.
+void tst_package::dpkgInstallsAndRemoves() {
+    QTemporaryDir root;
+    const QDir admin(root.filePath(QStringLiteral("var/lib/dpkg")));
+    QVERIFY(admin.mkpath(QStringLiteral("info")) && admin.mkpath(QStringLiteral("updates")));
+    QFile status(admin.filePath(QStringLiteral("status")));
+    QVERIFY(status.open(QIODevice::WriteOnly));
+    status.close();
+    const QStringList dpkg{QStringLiteral("--root=") + root.path(),
+                           QStringLiteral("--force-not-root"), QStringLiteral("--log=/dev/null")};
+
+    const ProcessRun install = ProcessRun::of(
+        QStringLiteral("dpkg"), dpkg + QStringList{QStringLiteral("--force-depends"),
+                                                   QStringLiteral("--install"), m_package});
+    QVERIFY2(install.succeeded(), install.report());
+    const ProcessRun state =
+        ProcessRun::of(QStringLiteral("dpkg"),
+                       dpkg + QStringList{QStringLiteral("--status"), QStringLiteral("linktally")});
+    QVERIFY2(state.out.contains(QStringLiteral("Status: install ok installed")), state.report());
+    for (const Program& program : programs()) {
+        const ProcessRun version =
+            ProcessRun::of(root.filePath(QStringLiteral("usr/bin/") + program.command),
+                           {QStringLiteral("--version")});
+        QVERIFY2(version.succeeded(), version.report());
+        QCOMPARE(version.out,
+                 QStringLiteral("%1 %2\n").arg(program.command, QStringLiteral(LINKTALLY_VERSION)));
+    }
+
+    const ProcessRun remove =
+        ProcessRun::of(QStringLiteral("dpkg"),
+                       dpkg + QStringList{QStringLiteral("--remove"), QStringLiteral("linktally")});
+    QVERIFY2(remove.succeeded(), remove.report());
+    QVERIFY2(!QFileInfo::exists(root.filePath(QStringLiteral("usr"))),
+             "files are left after removal");
 }
 
 QTEST_GUILESS_MAIN(tst_package)
