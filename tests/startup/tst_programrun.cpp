@@ -1,4 +1,6 @@
 #include "CommandLine.h"
+#include "NumberText.h"
+#include "PppLineSource.h"
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
 #include "Settings.h"
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void firstRunWritesTheWholeLayout();
     void signalsCloseAndSaveTheTotals_data();
     void signalsCloseAndSaveTheTotals();
+    void terminationEndsAndLogsATimedConnection();
     void secondCopyIsRefusedButTheRestartWordPasses();
     void lockOfAKilledCopyIsTakenOver();
     void commandLineWordSelectsTheProfile();
@@ -193,6 +197,40 @@ void tst_ProgramRun::signalsCloseAndSaveTheTotals() {
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
     // Closed as the session ends: nothing asked.
     QVERIFY(!process->readAllStandardError().contains("Close Linktally?"));
+}
+
+void tst_ProgramRun::terminationEndsAndLogsATimedConnection() {
+#ifndef FAKE_PPPD
+    QSKIP("the stand-in pppd is not built");
+#else
+    if (!PppLineSource().snapshot().connections.isEmpty())
+        QSKIP("a pppd is already running on this machine; this test needs the line to itself");
+    QProcess pppd;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FAKE_PPPD_DIAL_MS"), QStringLiteral("60000")); // dials until hung up
+    pppd.setProcessEnvironment(env);
+    const auto endPppd = qScopeGuard([&] {
+        pppd.terminate();
+        pppd.waitForFinished(kWaitMs);
+    });
+    // Timing starts while dialling.
+    StoredSettings::write("Default", "Misc", "ConnectionDetectMode", "1");
+    StoredSettings::write("Default", "CumulativeTotal", "Time", "100");
+    auto process = launch({});
+    QVERIFY(waitUntilLoaded());
+    pppd.start(QStringLiteral(FAKE_PPPD), {QStringLiteral("call"), QStringLiteral("myisp")});
+    QVERIFY(pppd.waitForStarted());
+    QTest::qWait(2000); // a few ticks of the meter
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*process), 0);
+
+    QFile log(m_folder->file(QStringLiteral("log.dat")));
+    QVERIFY2(log.open(QIODevice::ReadOnly), "no log record written");
+    const QByteArray record = log.readAll();
+    QVERIFY(record.startsWith("\"LINKTALLY\"\r\n"));
+    QVERIFY(record.contains("\"Default\"\r\n\"myisp\"\r\n")); // profile, connection
+    QVERIFY(NumberText::ParseStoredNumber(StoredSettings::read("Default", "CumulativeTotal", "Time")) > 100);
+#endif
 }
 
 void tst_ProgramRun::secondCopyIsRefusedButTheRestartWordPasses() {
