@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // The start-up routine in this process, with its windows offscreen.
 class tst_SubMain : public QObject {
     Q_OBJECT
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void cleanup();
 
     void oneProfileNeedsNoChooser();
+    void dataFolderIsCreatedPrivateWithTheLockInIt();
     void wordSelectsProfileWithoutChooser();
     void chooserOkWithoutSelectionTakesTheFirst();
     void chooserDoubleClickTakesThatProfile();
@@ -89,6 +92,18 @@ void tst_SubMain::oneProfileNeedsNoChooser() {
     QCOMPARE(m_state->ProfileIndex, qint16(1));
     QCOMPARE(m_state->ProfileNames, QStringList{"Default"});
     QVERIFY(m_ended->isEmpty());
+}
+
+void tst_SubMain::dataFolderIsCreatedPrivateWithTheLockInIt() {
+    const QString folder = m_folder->file(QStringLiteral("new/linktally"));
+    qputenv("LINKTALLY_HOME", QFile::encodeName(folder));
+    start();
+    QVERIFY(m_subMain->mainWindow());
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0700u);
+    QVERIFY(QFile::exists(folder + u'/' + QString::fromLatin1(SingleInstance::kLockFileName)));
+    QVERIFY(QFile::exists(folder + QStringLiteral("/registry.db")));
 }
 
 void tst_SubMain::wordSelectsProfileWithoutChooser() {
