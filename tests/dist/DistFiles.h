@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -46,6 +47,16 @@ inline QStringList expectedFiles() {
             files << pngIcon(program.appId, size);
     }
     return files;
+}
+
+// How many pixels of a rendered icon are mostly opaque: a drawing that came
+// out blank or tiny has few.
+inline int paintedPixels(const QImage& image) {
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            painted += qAlpha(image.pixel(x, y)) > 128;
+    return painted;
 }
 
 // Test rows: one per installed command, in a column "command".

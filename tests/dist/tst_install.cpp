@@ -140,10 +140,7 @@ void tst_install::pngIcons() {
     QVERIFY2(!image.isNull(), qPrintable(file + QStringLiteral(" is not a PNG picture")));
     QCOMPARE(image.size(), QSize(size, size));
     QVERIFY(image.hasAlphaChannel());
-    int painted = 0;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            painted += qAlpha(image.pixel(x, y)) > 128;
+    const int painted = paintedPixels(image);
     QVERIFY2(painted > size * size / 3,
              qPrintable(QStringLiteral("only %1 painted pixels").arg(painted)));
 }
