@@ -3,7 +3,6 @@
 #include "AppState.h"
 #include "CommandLine.h"
 #include "DataFolder.h"
-#include "DayNumber.h"
 #include "Dialogs.h"
 #include "LineSourceFactory.h"
 #include "ProfileChoice.h"
@@ -16,7 +15,6 @@
 #include "frmMain.h"
 #include "frmSplash.h"
 
-#include <QDate>
 #include <QThread>
 
 namespace {
@@ -38,7 +36,6 @@ int SubMain::splashMilliseconds() {
 
 void SubMain::Main() {
     if (!m_state.ProfileSelected) {
-        m_state.MonthBaseDate = DayNumber::fromDate(QDate::currentDate());
         if (!prepareDataFolder() || !claimSingleInstance() || !storeIsHealthy()) return;
         m_splashStart.start();
         showSplash();

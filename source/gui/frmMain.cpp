@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "AppState.h"
+#include "Clock.h"
 #include "DayNumber.h"
 #include "Dialogs.h"
 #include "LogWriter.h"
@@ -16,10 +17,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -47,8 +46,6 @@ QIcon placeholderTrayIcon() {
     painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("L"));
     return QIcon(pixmap);
 }
-
-double today() { return DayNumber::fromDate(QDate::currentDate()); }
 
 } // namespace
 
@@ -110,7 +107,7 @@ void frmMain::reportLoadError(qint32 number, const QString& description) {
 }
 
 void frmMain::loadSettings() {
-    const LoadReport report = ProfileSettingsLoader(m_state.settings, today()).load(m_state.Profile);
+    const LoadReport report = ProfileSettingsLoader(m_state.settings, DayNumber::fromDate(m_clock.now().date())).load(m_state.Profile);
     if (!report.ok()) reportLoadError(report.firstNumber, report.firstDescription);
 }
 

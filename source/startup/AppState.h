@@ -9,9 +9,9 @@
 // What the program knows for the whole run: the profile list and the profile
 // in use, the flags that start-up, the windows and shutdown share, and the
 // in-memory settings of the profile in use. (Whether the tray may react is
-// the meter's TrayReady; the log is log.dat in the data folder, LogWriter's.)
+// the meter's TrayReady; the log is log.dat in the data folder, LogWriter's;
+// durations are measured on the meter's clock, which needs no base date.)
 struct AppState {
-    double MonthBaseDate = 0;  // day number of the start-up day
     QStringList CommandLineWords; // GetCommandLineArgs of this run (index 0 empty)
     QString ProgramPath;       // the executable a profile change starts again
 
