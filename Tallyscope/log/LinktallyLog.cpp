@@ -10,13 +10,19 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Logs from this size on are read in two parts at once.
+constexpr qint64 kSplitFrom = 4 << 20;
 
 std::optional<std::pair<quint64, quint64>> identityOf(const QString& path) {
     struct stat info {};
@@ -26,6 +32,15 @@ std::optional<std::pair<quint64, quint64>> identityOf(const QString& path) {
 
 QString saveMessage(int number, const QString& description) {
     return QStringLiteral("Error # %1 (%2) saving log.").arg(number).arg(description);
+}
+
+// The entries of a large log fill hundreds of megabytes at once: in huge
+// pages the kernel maps them in a fraction of the page faults. Only a hint.
+void adviseHugePages(const void* data, size_t bytes) {
+    constexpr uintptr_t kHuge = 2u << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // Makes the rename of the new log.dat itself survive a crash.
@@ -60,29 +75,85 @@ void LinktallyLog::LoadEntrys() const {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) return;
     m_fileIdentity = identityOf(m_path);
+    const qint64 size = file.size();
     // Untouched reserved memory costs nothing; no record is shorter than 60 bytes.
-    m_entries.reserve(size_t(file.size() / 60 + 1));
+    const size_t expected = size_t(size / 60 + 1);
 
-    LogReader reader(file);
+    // A large log is read in two parts at once, split at a marker: a marker
+    // always starts a record, so the parts read exactly as the whole would.
+    const qint64 split = size >= kSplitFrom && std::thread::hardware_concurrency() > 1
+                             ? LogReader::markerAfter(file, size / 2)
+                             : -1;
+    file.close();
+    if (split <= 0) {
+        takeParts(loadPart(m_path, 0, -1, expected), Part());
+        return;
+    }
+    Part second;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            second = loadPart(m_path, split, -1, expected / 2);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    Part first;
+    try {
+        first = loadPart(m_path, 0, split, expected);
+    } catch (...) {
+        worker.join();
+        throw;
+    }
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+    // The first part ends at a marker: nothing in it is cut short by the end.
+    first.rawOffset = -1;
+    takeParts(std::move(first), std::move(second));
+}
+
+LinktallyLog::Part LinktallyLog::loadPart(const QString& path, qint64 from, qint64 to, size_t expected) {
+    Part part;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return part;
+    part.entries.reserve(expected);
+    adviseHugePages(part.entries.data(), part.entries.capacity() * sizeof(Slot));
+    LogReader reader(file, from, to);
     LogReader::Record record;
     for (;;) {
-        Slot& slot = m_entries.emplace_back();
+        Slot& slot = part.entries.emplace_back();
         if (!reader.next(slot.entry, record)) {
-            m_entries.pop_back();
+            part.entries.pop_back();
             break;
         }
         slot.inTotals = record.complete;
         if (record.complete) {
-            m_totalCost += slot.entry.Cost;
-            m_totalTime += slot.entry.Duration;
+            part.cost += slot.entry.Cost;
+            part.time += slot.entry.Duration;
         }
         if (record.cutShortByEnd) {
-            m_rawEntry = qsizetype(m_entries.size());
-            m_rawEntryLength = record.length;
-            m_keepFrom = record.offset;
+            part.rawOffset = record.offset;
+            part.rawLength = record.length;
         }
     }
-    if (m_rawEntry == 0) m_keepFrom = reader.offset();
+    part.end = reader.offset();
+    return part;
+}
+
+void LinktallyLog::takeParts(Part&& first, Part&& second) const {
+    const Part& last = second.end > 0 ? second : first;
+    m_entries = std::move(first.entries);
+    m_entries.insert(m_entries.end(), std::make_move_iterator(second.entries.begin()),
+                     std::make_move_iterator(second.entries.end()));
+    second.entries = {};
+    m_totalCost = first.cost + second.cost;
+    m_totalTime = first.time + second.time;
+    m_keepFrom = last.end;
+    if (last.rawOffset >= 0) {
+        m_rawEntry = qsizetype(m_entries.size());
+        m_rawEntryLength = last.rawLength;
+        m_keepFrom = last.rawOffset;
+    }
 }
 
 const LinktallyLog::Slot& LinktallyLog::slot(qsizetype index) const {

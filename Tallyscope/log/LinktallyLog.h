@@ -55,8 +55,20 @@ private:
         bool inTotals = true; // false for a record cut short or damaged
     };
 
+    // The records of one part of the file, [from, to) (to = -1: the end).
+    struct Part {
+        std::vector<Slot> entries;
+        double cost = 0;
+        double time = 0;
+        qint64 end = 0;          // where reading stopped
+        qint64 rawOffset = -1;   // a last record cut short by the end of the file
+        qint64 rawLength = 0;
+    };
+
     void ensureLoaded() const;
     void LoadEntrys() const;
+    static Part loadPart(const QString& path, qint64 from, qint64 to, size_t expected);
+    void takeParts(Part&& first, Part&& second) const;
     const Slot& slot(qsizetype index) const;
     Slot& slot(qsizetype index);
     void forgetRawEntry();

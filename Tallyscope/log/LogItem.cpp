@@ -99,6 +99,8 @@ std::optional<double> datePart(QByteArrayView s, qsizetype& pos) {
         !expect(s, pos, '-') || !readDigits(s, pos, 2, day))
         return std::nullopt;
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return std::nullopt;
+    // Dates before the year 100 can't be written back (DayNumber::toDate).
+    if (year < 100) return std::nullopt;
     return double(daysSinceEpoch(year, month, day));
 }
 

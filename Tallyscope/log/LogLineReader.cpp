@@ -1,5 +1,6 @@
 #include "LogLineReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -7,8 +8,9 @@ namespace {
 constexpr qsizetype kBlockSize = 128 << 10;
 }
 
-LogLineReader::LogLineReader(QIODevice& device, qint64 startOffset)
-    : m_device(device), m_buffer(kBlockSize, Qt::Uninitialized), m_offset(startOffset) {}
+LogLineReader::LogLineReader(QIODevice& device, qint64 startOffset, qint64 endOffset)
+    : m_device(device), m_buffer(kBlockSize, Qt::Uninitialized), m_offset(startOffset),
+      m_unread(endOffset < 0 ? -1 : endOffset - startOffset) {}
 
 bool LogLineReader::findLine() {
     qsizetype searchFrom = m_begin;
@@ -42,11 +44,14 @@ bool LogLineReader::fill() {
     m_begin = 0;
     m_end = pending;
     if (m_buffer.size() - m_end < kBlockSize / 2) m_buffer.resize(m_buffer.size() * 2);
-    const qint64 got = m_device.read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+    qint64 room = m_buffer.size() - m_end;
+    if (m_unread >= 0) room = std::min(room, m_unread);
+    const qint64 got = room > 0 ? m_device.read(m_buffer.data() + m_end, room) : 0;
     if (got <= 0) {
         m_atEnd = true;
         return false;
     }
     m_end += got;
+    if (m_unread >= 0) m_unread -= got;
     return true;
 }

@@ -6,10 +6,12 @@
 
 // Reads a device line by line in large blocks, without copying lines. A
 // line ends with LF or CR LF; the last line may have no line end. The view
-// of a line stays valid until the next call of peek() or take().
+// of a line stays valid until the next call of peek() or take(). The
+// device is read from its current position, which is startOffset bytes into
+// the file, up to endOffset (-1: its end).
 class LogLineReader {
 public:
-    explicit LogLineReader(QIODevice& device, qint64 startOffset = 0);
+    explicit LogLineReader(QIODevice& device, qint64 startOffset = 0, qint64 endOffset = -1);
 
     // The next line without consuming it; false at the end of the device.
     bool peek(QByteArrayView& line) {
@@ -39,5 +41,6 @@ private:
     qsizetype m_lineEnd = -1; // end of the peeked line including its line end, -1 when none
     QByteArrayView m_line;
     qint64 m_offset = 0;
+    qint64 m_unread = -1; // bytes left before endOffset; -1 without an end
     bool m_atEnd = false;
 };

@@ -17,7 +17,20 @@ void setNumber(double& field, QByteArrayView content, LogReader::Record& record)
 
 } // namespace
 
-LogReader::LogReader(QIODevice& device, qint64 startOffset) : m_lines(device, startOffset) {}
+LogReader::LogReader(QIODevice& device, qint64 startOffset, qint64 endOffset)
+    : m_lines(device, startOffset, endOffset) {}
+
+qint64 LogReader::markerAfter(QIODevice& device, qint64 from) {
+    if (!device.seek(from)) return -1;
+    LogLineReader lines(device, from);
+    QByteArrayView line;
+    if (!lines.take(line)) return -1; // the rest of the line `from` falls in
+    for (;;) {
+        const qint64 offset = lines.offset();
+        if (!lines.take(line)) return -1;
+        if (LogItem::isMarker(line)) return offset;
+    }
+}
 
 bool LogReader::findMarker(qint64& markerOffset) {
     QByteArrayView line;

@@ -21,7 +21,14 @@ public:
         qint64 length = 0; // bytes up to the end of its last line
     };
 
-    explicit LogReader(QIODevice& device, qint64 startOffset = 0);
+    // Reads from the device's position, startOffset bytes into the file, up
+    // to endOffset (-1: the end of the file).
+    explicit LogReader(QIODevice& device, qint64 startOffset = 0, qint64 endOffset = -1);
+
+    // The offset of the first marker line that starts after `from`, so that
+    // a file can be read in parts that each begin with a record; -1 when
+    // there is none. Moves the device's position.
+    static qint64 markerAfter(QIODevice& device, qint64 from);
 
     // Reads the next record into entry (which must be empty); false when no
     // further marker is followed by a record.

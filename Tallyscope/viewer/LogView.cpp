@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <cmath>
 #include <optional>
 
@@ -91,8 +93,31 @@ void LogView::addShown(qsizetype index, const LogEntry& e) {
 }
 
 void LogView::DeleteEntries(const QList<qsizetype>& indexes) {
-    m_log.DeleteEntrys(indexes);
+    const qsizetype count = m_log.NumberOfLogEntrys();
+    QList<qsizetype> deleted;
+    for (qsizetype index : indexes)
+        if (index >= 1 && index <= count) deleted.append(index);
+    m_log.DeleteEntrys(deleted);
     m_logChanged = true;
+    keepShownAfterDelete(deleted);
+}
+
+// The shown entries lose the deleted ones and the others take their new
+// numbers, so the list and the figures stay right even if the next refresh
+// can't run (a date filter holding no date).
+void LogView::keepShownAfterDelete(QList<qsizetype> deleted) {
+    std::sort(deleted.begin(), deleted.end());
+    deleted.erase(std::unique(deleted.begin(), deleted.end()), deleted.end());
+    const QList<qsizetype> shown = m_shownIndexes;
+    clearFigures();
+    for (qsizetype index : shown) {
+        const auto below = std::lower_bound(deleted.begin(), deleted.end(), index);
+        if (below != deleted.end() && *below == index) continue;
+        const qsizetype renumbered = index - (below - deleted.begin());
+        addShown(renumbered, m_log.Entry(renumbered));
+    }
+    const qsizetype count = m_log.NumberOfLogEntrys();
+    m_lastLogDate = count > 0 ? m_log.DateStarted(count) : NoDateAfter();
 }
 
 void LogView::SetComments(const QList<qsizetype>& indexes, const QString& comments) {

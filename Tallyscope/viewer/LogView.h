@@ -81,6 +81,7 @@ public:
 private:
     void clearFigures();
     void addShown(qsizetype index, const LogEntry& entry);
+    void keepShownAfterDelete(QList<qsizetype> deleted);
 
     LinktallyLog& m_log;
     QString m_currencySymbol;

@@ -89,6 +89,7 @@ void BM_LoadAgainstRawRead(benchmark::State& state) {
         timer.restart();
         const LinktallyLog log(path);
         if (log.NumberOfLogEntrys() != kRecords) state.SkipWithError("wrong number of entries");
+        benchmark::DoNotOptimize(log.TotalCost());
         loadSeconds += timer.nsecsElapsed() / 1e9;
     }
     const double runs = double(state.iterations());
@@ -116,9 +117,9 @@ BENCHMARK(BM_PeakMemoryOfLoadedLog)->Unit(benchmark::kMillisecond)->Iterations(1
 // A refresh with a profile filter and a cost threshold, against the least
 // any refresh does: one walk over every entry.
 void BM_DisplayLogAgainstBareWalk(benchmark::State& state) {
-    static const LinktallyLog log(generatedLog());
-    LinktallyLog& entries = const_cast<LinktallyLog&>(log);
-    LogView view(entries, QStringLiteral("$"));
+    static LinktallyLog log(generatedLog());
+    log.NumberOfLogEntrys(); // loaded before timing
+    LogView view(log, QStringLiteral("$"));
     LogFilter filter;
     filter.profile = QStringLiteral("home");
     filter.cost = QStringLiteral("$1.50");

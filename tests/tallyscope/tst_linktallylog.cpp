@@ -108,6 +108,7 @@ private Q_SLOTS:
 
     void reading_data();
     void reading();
+    void largeLogReadsAsOne();
     void missingFileIsEmpty();
     void loadsLazilyFromTheDataFolder();
     void outOfRangeGetThrows();
@@ -196,6 +197,39 @@ void TestLinktallyLog::reading() {
     QCOMPARE(describeAll(log), entries);
     QCOMPARE(log.TotalCost(), totalCost);
     QCOMPARE(log.TotalTime(), totalTime);
+}
+
+// Large logs are read in parts split at a marker; the split must not
+// change what is read, whatever lies around the middle of the file.
+void TestLinktallyLog::largeLogReadsAsOne() {
+    constexpr int kRecords = 60000; // well over the size read in parts
+    const QByteArray odd = "garbage\r\n" + record9("\"0\"") + lines(head().mid(0, 4)) + "\"LINKTALLY\"\r\n";
+    QByteArray file;
+    for (int n = 1; n <= kRecords; ++n) {
+        if (n % 1000 == 0) file += odd;
+        file += LogFormat::record(numbered(n));
+    }
+    writeFile(logPath(), file);
+    const LinktallyLog log(logPath());
+    const int oddOnes = kRecords / 1000;
+    QCOMPARE(log.NumberOfLogEntrys(), kRecords + 2 * oddOnes);
+    double time = 0;
+    qsizetype i = 1;
+    for (int n = 1; n <= kRecords; ++n) {
+        if (n % 1000 == 0) {
+            QCOMPARE(log.Comments(i), QStringLiteral("0"));
+            QCOMPARE(log.Duration(i), 2401.0);
+            QCOMPARE(log.DateStarted(i + 1), log.DateStarted(i)); // the short record keeps what it has
+            QCOMPARE(log.Duration(i + 1), 0.0);
+            i += 2;
+            time += 2401; // the nine-line record; the short one is not totalled
+        }
+        QCOMPARE(log.Duration(i), double(n));
+        QCOMPARE(log.Comments(i), numbered(n).Comments);
+        time += n;
+        ++i;
+    }
+    QCOMPARE(log.TotalTime(), time);
 }
 
 void TestLinktallyLog::missingFileIsEmpty() {

@@ -238,10 +238,14 @@ void TestLogView::deleteKeepsTheShownListValid() {
     LogView view(log, "$");
     view.DisplayLog(LogFilter());
     QVERIFY(!view.LogChanged());
-    view.DeleteEntries({3, 5});
+    view.DeleteEntries({5, 3, 9, 3});
     QVERIFY(view.LogChanged());
     QCOMPARE(log.NumberOfLogEntrys(), 3);
     QCOMPARE(log.Cost(3), 3.00);
+    // Without a refresh the shown list already follows the new numbering.
+    QCOMPARE(view.ShownIndexes(), (QList<qsizetype>{1, 2, 3}));
+    QCOMPARE(view.ShownCost(), 1.50 + 1.51 + 3.00);
+    QCOMPARE(view.LastLogDate(), day(2000, 3, 15));
 }
 
 void TestLogView::settingsFromTheRegistry() {
