@@ -1,0 +1,177 @@
+#include "OptionsSaver.h"
+
+#include "NumberText.h"
+#include "OptionsControls.h"
+#include "ProfileSettings.h"
+#include "RegistryError.h"
+#include "Settings.h"
+#include "ShownNumbers.h"
+#include "StartWithDesktop.h"
+#include "StoredForms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <cmath>
+
+using NumberText::DefaultNumberText;
+using NumberText::FixDecimalSeparator;
+
+namespace {
+
+QString flagText(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
+QString trueFalse(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
+// Money amounts are stored with a point whatever the locale.
+QString moneyText(double amount) { return FixDecimalSeparator(DefaultNumberText(amount)); }
+
+// The box's text by the user's number form, rounded down to a whole number.
+std::optional<double> wholeNumber(const QLineEdit* box) {
+    const auto number = StoredForms::numberText(box->text()).value;
+    if (!number) return std::nullopt;
+    return std::floor(*number);
+}
+
+} // namespace
+
+OptionsSaver::OptionsSaver(const OptionsControls& controls, const ShownNumbers& shown, ProfileSettings& profile,
+                           Settings& store, const QString& openingSymbol)
+    : m_c(controls), m_shown(shown), m_profile(profile), m_store(store), m_openingSymbol(openingSymbol) {}
+
+void OptionsSaver::attempt(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const RegistryError& error) {
+        m_failures << QStringLiteral("error #%1: %2").arg(error.number()).arg(error.description());
+    } catch (const StartWithDesktop::AutostartError& error) {
+        m_failures << error.description();
+    }
+}
+
+void OptionsSaver::write(const char* section, const QString& name, const QString& text) {
+    attempt([&] { m_store.SaveProfileSetting(QString::fromLatin1(section), name, text); });
+}
+
+double OptionsSaver::money(const QLineEdit* box) const {
+    return m_shown.read(box, [this](const QString& text) {
+        return NumberText::StripCurrencySymbol(text, m_openingSymbol);
+    });
+}
+
+void OptionsSaver::checkBoxes() {
+    ProfileSettings& s = m_profile;
+    s.HideOnStart = m_c.chkHideOnStart->isChecked();
+    write("Misc", QStringLiteral("HideOnStart"), flagText(s.HideOnStart));
+    s.HideOnLogon = m_c.chkHideOnLogon->isChecked();
+    write("Misc", QStringLiteral("HideOnLogon"), flagText(s.HideOnLogon));
+    s.AskBeforeChanging = m_c.chkAskBeforeChanging->isChecked();
+    write("Charges", QStringLiteral("AskBeforeChanging"), flagText(s.AskBeforeChanging));
+    s.Auto = m_c.AutoCheckbox->isChecked();
+    write("Misc", QStringLiteral("Auto"), flagText(s.Auto));
+}
+
+void OptionsSaver::startWithDesktop(const QString& programPath) {
+    attempt([&] { StartWithDesktop::set(m_c.chkAutoRun->isChecked(), programPath); });
+}
+
+void OptionsSaver::charges() {
+    ProfileSettings& s = m_profile;
+    s.MinCharge = money(m_c.txtMinCharge);
+    write("Charges", QStringLiteral("MinCharge"), moneyText(s.MinCharge));
+    s.FailCharge = money(m_c.txtFailCost);
+    write("Charges", QStringLiteral("FailCharge"), moneyText(s.FailCharge));
+    for (int i = 1; i <= OptionsControls::kRateCount; ++i) {
+        s.rate(i).Name = m_c.RateName[i - 1]->text();
+        s.rate(i).Amount = money(m_c.PerMin[i - 1]);
+    }
+}
+
+void OptionsSaver::chargeRates() {
+    for (int i = 1; i <= OptionsControls::kRateCount; ++i) {
+        write("Charges", QStringLiteral("Name%1").arg(i), m_profile.rate(i).Name);
+        write("Charges", QStringLiteral("Amount%1").arg(i), moneyText(m_profile.rate(i).Amount));
+    }
+}
+
+std::optional<double> OptionsSaver::alarmTime() const {
+    if (m_shown.unchanged(m_c.txtATimeHours) && m_shown.unchanged(m_c.txtATimeMins)) return m_profile.AlarmTime;
+    const auto hours = wholeNumber(m_c.txtATimeHours);
+    const auto minutes = wholeNumber(m_c.txtATimeMins);
+    if (!hours || !minutes) return std::nullopt;
+    return (*hours * 60 + *minutes) * 60;
+}
+
+void OptionsSaver::alarm() {
+    ProfileSettings& s = m_profile;
+    if (!m_c.chkUseAlarm->isChecked())
+        s.Alarm = 3;
+    else
+        s.Alarm = m_c.cboACostDuration->currentText() == u"Cost" ? 1 : 2;
+    write("Alarm", QStringLiteral("Alarm"), QString::number(s.Alarm));
+
+    // A new limit arms the alarm again; a new kind or total alone does not.
+    const double newMoney = money(m_c.txtAMoney);
+    const double newTime = alarmTime().value_or(s.AlarmTime);
+    if (newMoney != s.AlarmMoney || newTime != s.AlarmTime) s.AlarmSounded = false;
+    s.AlarmMoney = newMoney;
+    write("Alarm", QStringLiteral("Money"), moneyText(s.AlarmMoney));
+    s.AlarmTime = newTime;
+    write("Alarm", QStringLiteral("Time"), DefaultNumberText(s.AlarmTime));
+
+    s.Total = m_c.cboATotal->currentText() == u"This Session" ? 2 : 1;
+    write("Alarm", QStringLiteral("Total"), QString::number(s.Total));
+
+    s.AutoDisconnect = m_c.chkAutoDisconnect->isChecked();
+    write("Alarm", QStringLiteral("AutoDisconnect"), flagText(s.AutoDisconnect));
+    s.ISPAlarm = m_c.chkISPAlarm->isChecked();
+    write("Alarm", QStringLiteral("ISPAlarm"), trueFalse(s.ISPAlarm));
+    if (const auto seconds = StoredForms::integerText(m_c.chkAutoDisconnectTime->text()).value)
+        s.AutoDisconnectTime = qint16(*seconds);
+    write("Alarm", QStringLiteral("AutoDisconnectTime"), QString::number(s.AutoDisconnectTime));
+}
+
+void OptionsSaver::log() {
+    ProfileSettings& s = m_profile;
+    s.LogEnabled = m_c.Log->isChecked();
+    write("Log", QStringLiteral("Enabled"), flagText(s.LogEnabled));
+    s.LogComments = m_c.chkLogComments->isChecked();
+    write("Log", QStringLiteral("Comments"), flagText(s.LogComments));
+    s.LogFails = m_c.chkLogFails->isChecked();
+    write("Log", QStringLiteral("LogFails"), flagText(s.LogFails));
+}
+
+void OptionsSaver::display() {
+    ProfileSettings& s = m_profile;
+    s.CurrencySymbol = m_c.Cur->text();
+    write("Country", QStringLiteral("Double"), s.CurrencySymbol);
+    s.TaskBarDisplay = m_c.TimeOrMoney[0]->isChecked() ? 1 : 2;
+    write("TaskBar", QStringLiteral("Display"), QString::number(s.TaskBarDisplay));
+    s.TaskBarFrom = m_c.ThisSesOrCum[0]->isChecked() ? 1 : 2;
+    write("TaskBar", QStringLiteral("From"), QString::number(s.TaskBarFrom));
+}
+
+void OptionsSaver::ispCharges() {
+    ProfileSettings& s = m_profile;
+    s.UnlimitedTime = m_c.ChkUnlimitedTime->isChecked();
+    write("ISP Charges", QStringLiteral("UnlimitedTime"), trueFalse(s.UnlimitedTime));
+    s.FreeTimePerMonth = m_shown.read(m_c.txtFreeTime, [](const QString& hours) {
+        return NumberText::ParseStoredNumber(hours) * 60 * 60;
+    });
+    write("ISP Charges", QStringLiteral("FreeTimePerMonth"), DefaultNumberText(s.FreeTimePerMonth));
+    s.CostPerHour = money(m_c.txtCostPerHour);
+    write("ISP Charges", QStringLiteral("CostPerHour"), DefaultNumberText(s.CostPerHour));
+    if (const auto day = StoredForms::integer(m_c.txtResetDay->text()).value) s.ResetDay = qint16(*day);
+    write("ISP Charges", QStringLiteral("ResetDay"), QString::number(s.ResetDay));
+}
+
+void OptionsSaver::detectionMode() {
+    ProfileSettings& s = m_profile;
+    if (m_c.optStart->isChecked())
+        s.ConnectionDetectMode = 1;
+    else if (m_c.optNT->isChecked())
+        s.ConnectionDetectMode = 3;
+    else
+        s.ConnectionDetectMode = 2;
+    write("Misc", QStringLiteral("ConnectionDetectMode"), QString::number(s.ConnectionDetectMode));
+}
