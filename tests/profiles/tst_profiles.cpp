@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "ProfileWorkingCopy.h"
+#include "ReadOnlyStore.h"
 #include "RegistryError.h"
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
@@ -35,12 +36,6 @@ std::optional<QString> storedText(qint32 root, const QString& key, const QString
 std::optional<QString> runValue() {
     return storedText(Registry::HKEY_CURRENT_USER, SettingsPaths::runKey(), SettingsPaths::runValueName());
 }
-
-// The store refuses every write for as long as the object lives.
-struct ReadOnlyStore {
-    ReadOnlyStore() { qputenv("LINKTALLY_REGISTRY_READONLY", "1"); }
-    ~ReadOnlyStore() { qunsetenv("LINKTALLY_REGISTRY_READONLY"); }
-};
 
 QByteArray readFile(const QString& path) {
     QFile file(path);

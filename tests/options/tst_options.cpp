@@ -1,0 +1,649 @@
+#include "LocaleGuard.h"
+#include "LogViewer.h"
+#include "OptionsPages.h"
+#include "OptionsRig.h"
+#include "ProfileMessages.h"
+#include "SettingsPaths.h"
+#include "StartWithDesktop.h"
+#include "frmNewProfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+QString shownText(const QWidget* w) {
+    if (auto box = qobject_cast<const QAbstractButton*>(w)) return box->text();
+    if (auto edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
+    if (auto frame = qobject_cast<const QGroupBox*>(w)) return frame->title();
+    return QString();
+}
+
+void selectProfileRow(QListWidget* list, int row) {
+    list->clearSelection();
+    if (row >= 0) list->item(row)->setSelected(true);
+}
+
+} // namespace
+
+class tst_Options : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pagesInTabOrder();
+    void controlsNamedAndCaptioned_data();
+    void controlsNamedAndCaptioned();
+    void openShowsTheSettings();
+    void detectionModeShownAndStored_data();
+    void detectionModeShownAndStored();
+
+    void okWithoutChangesRewritesEveryValueAsItWas();
+    void alarmTimeStoredInSecondsAndShownAgain();
+    void alarmRearmedOnlyByANewLimit_data();
+    void alarmRearmedOnlyByANewLimit();
+    void moneyBoxesStoreAPoint_data();
+    void moneyBoxesStoreAPoint();
+    void cancelWritesNothing();
+    void failedWritesToldOnce();
+    void startWithDesktopFollowsTheBox();
+    void okRefillsRatesAndSetsStartStop();
+
+    void ctrlTabAndHelpKeys();
+    void alarmBoxFollowsCostOrDuration();
+    void dependentControlsFollowTheirBoxes();
+    void viewLogStartsTheViewerOrSaysWhy();
+    void otherWindowsRequested();
+
+    void newProfileName_data();
+    void newProfileName();
+    void newProfileBaseWriteFailureReported();
+    void newProfileFromTheProfilesPageThenCancel();
+    void deleteProfile();
+    void deleteOtherProfileKeepsTheOneInUse();
+};
+
+void tst_Options::pagesInTabOrder() {
+    OptionsRig rig;
+    auto dialog = rig.open();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Options"));
+    QTabWidget* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("tbsOptions"));
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 8);
+    const QStringList captions{"Misc", "Auto", "Phone Charges", "ISP charges", "Alarm", "Log", "TaskBar", "Profiles"};
+    for (int k = 0; k < 8; ++k) {
+        QCOMPARE(tabs->tabText(k), captions.at(k));
+        QCOMPARE(tabs->tabToolTip(k), QString::fromUtf8(OptionsPages::kPages[k].tooltip));
+        QCOMPARE(tabs->widget(k)->objectName(), QStringLiteral("PicOptions%1").arg(k));
+    }
+    QCOMPARE(tabs->tabToolTip(3), QStringLiteral("Set ISP (Internet Service Provider) charges"));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(dialog->helpTopic(), 1005);
+}
+
+void tst_Options::controlsNamedAndCaptioned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    const QList<std::pair<const char*, const char*>> rows{
+        {"chkHideOnStart", "When the program is started."},
+        {"chkHideOnLogon", "When you logon to the internet."},
+        {"chkAutoRun", "Run Linktally when I load Windows."},
+        {"AutoCheckbox", "Automatically detect connection and start timing."},
+        {"optStart", "Automatically start timing when I start to connect."},
+        {"optFully", "Automatically start timing only when I am properly connected."},
+        {"optNT", "Compatibiity mode (Use this option if you have windows NT)."},
+        {"ConfigAutoSelect4", "Edit Auto Select"},
+        {"chkAskBeforeChanging", "Ask me before automatically changing the charge rate."},
+        {"ChkUnlimitedTime", "Unlimited free time"},
+        {"cmdSetFreeTimeLeft", "Set free time left"},
+        {"Command2", "Help"},
+        {"chkUseAlarm", "Warn me when my"},
+        {"chkISPAlarm", "Warn me when I run out of ISP free time"},
+        {"chkAutoDisconnect", "Automatically disconnect from the Internet in"},
+        {"Log", "Log all Internet time."},
+        {"chkLogFails", "Log failed dials."},
+        {"chkLogComments", " Add comments to log file."},
+        {"Command3", "View Log"},
+        {"TimeOrMoney0", "Time spent"},
+        {"TimeOrMoney1", "Money spent"},
+        {"ThisSesOrCum0", "This session"},
+        {"ThisSesOrCum1", "Cumulative total"},
+        {"Command4", "New Profile"},
+        {"Command5", "Delete Profile"},
+        {"cmdOK", "OK"},
+        {"cmdCancel", "Cancel"},
+    };
+    for (const auto& [name, text] : rows) QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text);
+}
+
+void tst_Options::controlsNamedAndCaptioned() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    OptionsRig rig;
+    auto dialog = rig.open();
+    const QList<QWidget*> found = dialog->findChildren<QWidget*>(name);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(shownText(found.first()), text);
+}
+
+void tst_Options::openShowsTheSettings() {
+    OptionsRig rig;
+    ProfileSettings& s = rig.state.Profile;
+    s.MinCharge = 0.2;
+    s.rate(2).Name = QStringLiteral("Nights");
+    s.rate(2).Amount = 0.0125;
+    s.Alarm = 3;
+    s.Total = 2;
+    s.CurrencySymbol = QStringLiteral("€");
+    s.TaskBarDisplay = 1;
+    s.UnlimitedTime = false;
+    s.FreeTimePerMonth = 5400;
+    s.ResetDay = 15;
+    s.AutoDisconnectTime = 40;
+    auto dialog = rig.open();
+    const OptionsControls& c = dialog->controls();
+    QCOMPARE(c.txtMinCharge->text(), QStringLiteral("€00.20"));
+    QCOMPARE(c.RateName[1]->text(), QStringLiteral("Nights"));
+    QCOMPARE(c.PerMin[1]->text(), QStringLiteral("€00.0125"));
+    QVERIFY(!c.chkUseAlarm->isChecked());
+    QCOMPARE(c.cboACostDuration->currentText(), QStringLiteral("Cost"));
+    QCOMPARE(c.cboATotal->currentText(), QStringLiteral("This Session"));
+    QCOMPARE(c.Cur->text(), QStringLiteral("€"));
+    QVERIFY(c.TimeOrMoney[0]->isChecked());
+    QVERIFY(c.ThisSesOrCum[1]->isChecked());
+    QCOMPARE(c.txtFreeTime->text(), QStringLiteral("1.5"));
+    QCOMPARE(c.txtResetDay->text(), QStringLiteral("15"));
+    QCOMPARE(c.chkAutoDisconnectTime->text(), QStringLiteral("40"));
+    QCOMPARE(c.lstProfiles->count(), 1);
+    QVERIFY(c.lstProfiles->selectedItems().isEmpty());
+}
+
+void tst_Options::detectionModeShownAndStored_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("storedAfterOk");
+    QTest::newRow("start") << 1 << "optStart" << "1";
+    QTest::newRow("fully") << 2 << "optFully" << "2";
+    QTest::newRow("nt") << 3 << "optNT" << "3";
+    QTest::newRow("any other") << 7 << "optFully" << "2";
+}
+
+void tst_Options::detectionModeShownAndStored() {
+    QFETCH(int, mode);
+    QFETCH(QString, button);
+    QFETCH(QString, storedAfterOk);
+    OptionsRig rig;
+    rig.state.Profile.ConnectionDetectMode = qint16(mode);
+    auto dialog = rig.open();
+    QVERIFY(dialog->findChild<QRadioButton*>(button)->isChecked());
+    dialog->controls().cmdOK->click();
+    QCOMPARE(rig.stored(QStringLiteral("Misc"), QStringLiteral("ConnectionDetectMode")), storedAfterOk);
+}
+
+void tst_Options::okWithoutChangesRewritesEveryValueAsItWas() {
+    OptionsRig rig;
+    ProfileSettings& s = rig.state.Profile;
+    // Values the boxes show rounded or converted.
+    s.rate(1).Amount = 0.012345;
+    s.AlarmMoney = 10.12345;
+    s.AlarmTime = 5430;
+    s.FreeTimePerMonth = 1000;
+    s.CostPerHour = 1.23456;
+    rig.open()->controls().cmdOK->click();
+    const QMap<QString, QString> first = OptionsRig::dump();
+    const ProfileSettings before = s;
+
+    s.AlarmSounded = true;
+    StoredSettings::write(QStringLiteral("Default"), QStringLiteral("Misc"), QStringLiteral("HideOnStart"),
+                          QStringLiteral("junk"));
+    StoredSettings::write(QStringLiteral("Default"), QStringLiteral("Alarm"), QStringLiteral("Money"),
+                          QStringLiteral("junk"));
+    auto dialog = rig.open();
+    dialog->controls().cmdOK->click();
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+
+    QCOMPARE(OptionsRig::dump(), first);
+    QVERIFY(s.AlarmSounded);
+    QCOMPARE(s.rate(1).Amount, 0.012345);
+    QCOMPARE(s.AlarmMoney, before.AlarmMoney);
+    QCOMPARE(s.AlarmTime, 5430.0);
+    QCOMPARE(s.FreeTimePerMonth, 1000.0);
+    QCOMPARE(s.CostPerHour, 1.23456);
+    QCOMPARE(rig.stored(QStringLiteral("Charges"), QStringLiteral("Amount1")), QStringLiteral("0.012345"));
+    QVERIFY(rig.prompts.shown.isEmpty());
+}
+
+void tst_Options::alarmTimeStoredInSecondsAndShownAgain() {
+    OptionsRig rig;
+    {
+        auto dialog = rig.open();
+        const OptionsControls& c = dialog->controls();
+        c.chkUseAlarm->setChecked(true);
+        c.cboACostDuration->setCurrentText(QStringLiteral("Duration"));
+        c.txtATimeHours->setText(QStringLiteral("1"));
+        c.txtATimeMins->setText(QStringLiteral("30"));
+        c.cmdOK->click();
+    }
+    QCOMPARE(rig.stored(QStringLiteral("Alarm"), QStringLiteral("Time")), QStringLiteral("5400"));
+    QCOMPARE(rig.stored(QStringLiteral("Alarm"), QStringLiteral("Alarm")), QStringLiteral("2"));
+    QCOMPARE(rig.state.Profile.AlarmTime, 5400.0);
+
+    auto dialog = rig.open();
+    const OptionsControls& c = dialog->controls();
+    QCOMPARE(c.txtATimeHours->text(), QStringLiteral("1"));
+    QCOMPARE(c.txtATimeMins->text(), QStringLiteral("30"));
+    QCOMPARE(c.cboACostDuration->currentText(), QStringLiteral("Duration"));
+}
+
+void tst_Options::alarmRearmedOnlyByANewLimit_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("rearmed");
+    QTest::newRow("nothing") << "nothing" << false;
+    QTest::newRow("money limit") << "money" << true;
+    QTest::newRow("minutes") << "minutes" << true;
+    QTest::newRow("minutes typed as shown with a fraction") << "minutes same" << false;
+    QTest::newRow("kind") << "kind" << false;
+    QTest::newRow("total") << "total" << false;
+    QTest::newRow("alarm off") << "off" << false;
+    QTest::newRow("hours not a number") << "bad hours" << false;
+}
+
+void tst_Options::alarmRearmedOnlyByANewLimit() {
+    QFETCH(QString, change);
+    QFETCH(bool, rearmed);
+    OptionsRig rig;
+    ProfileSettings& s = rig.state.Profile;
+    s.Alarm = 1;
+    s.AlarmMoney = 2.5;
+    s.AlarmTime = 3600;
+    s.AlarmSounded = true;
+    auto dialog = rig.open();
+    const OptionsControls& c = dialog->controls();
+    if (change == u"money") c.txtAMoney->setText(QStringLiteral("£05.00"));
+    if (change == u"minutes") c.txtATimeMins->setText(QStringLiteral("15"));
+    if (change == u"minutes same") c.txtATimeMins->setText(QStringLiteral("0.4"));
+    if (change == u"kind") c.cboACostDuration->setCurrentText(QStringLiteral("Duration"));
+    if (change == u"total") c.cboATotal->setCurrentText(QStringLiteral("This Session"));
+    if (change == u"off") c.chkUseAlarm->setChecked(false);
+    if (change == u"bad hours") c.txtATimeHours->setText(QStringLiteral("one"));
+    c.cmdOK->click();
+
+    QCOMPARE(s.AlarmSounded, !rearmed);
+    QCOMPARE(s.AlarmTime, change == u"minutes" ? 4500.0 : 3600.0);
+    QCOMPARE(s.AlarmMoney, change == u"money" ? 5.0 : 2.5);
+}
+
+void tst_Options::moneyBoxesStoreAPoint_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("newSymbol");
+    QTest::addColumn<QString>("costPerHourStored");
+    QTest::newRow("point locale") << "en_GB" << "£1.50" << "£" << "1.5";
+    QTest::newRow("comma locale") << "de_DE" << "£1.50" << "£" << "1,5";
+    QTest::newRow("comma typed in a comma locale") << "de_DE" << "£1,50" << "£" << "1,5";
+    QTest::newRow("symbol edited at the same time") << "en_GB" << "£1.50" << "€" << "1.5";
+}
+
+void tst_Options::moneyBoxesStoreAPoint() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, newSymbol);
+    QFETCH(QString, costPerHourStored);
+    LocaleGuard guard(locale);
+    OptionsRig rig;
+    auto dialog = rig.open();
+    const OptionsControls& c = dialog->controls();
+    for (QLineEdit* box : {c.txtMinCharge, c.txtFailCost, c.PerMin[0], c.txtAMoney, c.txtCostPerHour})
+        box->setText(typed);
+    c.Cur->setText(newSymbol);
+    c.cmdOK->click();
+
+    for (const char* name : {"MinCharge", "FailCharge", "Amount1"})
+        QCOMPARE(rig.stored(QStringLiteral("Charges"), QString::fromLatin1(name)), QStringLiteral("1.5"));
+    QCOMPARE(rig.stored(QStringLiteral("Alarm"), QStringLiteral("Money")), QStringLiteral("1.5"));
+    // The ISP's cost per hour keeps the user's own number form.
+    QCOMPARE(rig.stored(QStringLiteral("ISP Charges"), QStringLiteral("CostPerHour")), costPerHourStored);
+    QCOMPARE(rig.state.Profile.rate(1).Amount, 1.5);
+    QCOMPARE(rig.stored(QStringLiteral("Country"), QStringLiteral("Double")), newSymbol);
+}
+
+void tst_Options::cancelWritesNothing() {
+    OptionsRig rig;
+    const QMap<QString, QString> before = OptionsRig::dump();
+    const ProfileSettings saved = rig.state.Profile;
+    for (const bool byCloseBox : {false, true}) {
+        auto dialog = rig.open();
+        const OptionsControls& c = dialog->controls();
+        c.chkHideOnStart->setChecked(true);
+        c.chkAutoRun->setChecked(true);
+        c.RateName[0]->setText(QStringLiteral("Peak"));
+        c.txtAMoney->setText(QStringLiteral("£9"));
+        c.Cur->setText(QStringLiteral("$"));
+        c.lstProfiles->item(0)->setSelected(true);
+        if (byCloseBox)
+            dialog->close();
+        else
+            c.cmdCancel->click();
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(OptionsRig::dump(), before);
+    QCOMPARE(rig.state.Profile.rate(1).Name, saved.rate(1).Name);
+    QCOMPARE(rig.state.Profile.CurrencySymbol, saved.CurrencySymbol);
+    QVERIFY(!rig.state.Profile.HideOnStart);
+    QVERIFY(!QFile::exists(StartWithDesktop::autostartFilePath()));
+}
+
+void tst_Options::failedWritesToldOnce() {
+    OptionsRig rig;
+    auto dialog = rig.open();
+    dialog->controls().Cur->setText(QStringLiteral("$"));
+    dialog->controls().chkAutoRun->setChecked(true);
+    {
+        ReadOnlyStore readOnly;
+        dialog->controls().cmdOK->click();
+    }
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")).size(), 1);
+    QVERIFY(rig.prompts.texts(QStringLiteral("message")).first().startsWith(
+        QStringLiteral("Some settings could not be saved (error #")));
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(rig.state.Profile.CurrencySymbol, QStringLiteral("$")); // in use for this run
+    QCOMPARE(rig.stored(QStringLiteral("Country"), QStringLiteral("Double")), QStringLiteral("£"));
+    QVERIFY(!QFile::exists(StartWithDesktop::autostartFilePath()));
+}
+
+void tst_Options::startWithDesktopFollowsTheBox() {
+    OptionsRig rig;
+    const auto runValue = [] {
+        return ReadRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(), Registry::REG_SZ,
+                                 Registry::HKEY_CURRENT_USER)
+            .toText();
+    };
+    {
+        auto dialog = rig.open();
+        QVERIFY(!dialog->controls().chkAutoRun->isChecked());
+        dialog->controls().chkAutoRun->setChecked(true);
+        dialog->controls().cmdOK->click();
+    }
+    QCOMPARE(runValue(), QCoreApplication::applicationFilePath());
+    QFile entry(StartWithDesktop::autostartFilePath());
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains(StartWithDesktop::execValue(QCoreApplication::applicationFilePath()).toUtf8()));
+    entry.close();
+
+    auto dialog = rig.open();
+    QVERIFY(dialog->controls().chkAutoRun->isChecked());
+    dialog->controls().chkAutoRun->setChecked(false);
+    dialog->controls().cmdOK->click();
+    QCOMPARE(runValue(), QString());
+    QVERIFY(RegistryStore::current()
+                .value(Registry::HKEY_CURRENT_USER, SettingsPaths::runKey(), SettingsPaths::runValueName())
+                .has_value());
+    QVERIFY(!entry.exists());
+}
+
+void tst_Options::okRefillsRatesAndSetsStartStop() {
+    OptionsRig rig;
+    QSignalSpy rates(rig.meter.get(), &Meter::rateListChanged);
+    struct Case {
+        bool autoOn;
+        bool timing;
+        bool enabled;
+        QString caption;
+    };
+    for (const Case& expected : {Case{true, false, false, "Auto"}, Case{false, false, true, "Start"},
+                                 Case{false, true, true, "Stop"}}) {
+        if (expected.timing) rig.meter->StartConnection();
+        auto dialog = rig.open();
+        QSignalSpy startStop(dialog.get(), &frmOptions::startStopChanged);
+        dialog->controls().AutoCheckbox->setChecked(expected.autoOn);
+        dialog->controls().RateName[0]->setText(QStringLiteral("Peak"));
+        dialog->controls().cmdOK->click();
+        QCOMPARE(startStop.size(), 1);
+        QCOMPARE(startStop.first().at(0).toBool(), expected.enabled);
+        QCOMPARE(startStop.first().at(1).toString(), expected.caption);
+    }
+    QCOMPARE(rates.size(), 3);
+    QCOMPARE(rig.meter->display().RateNames.first(), QStringLiteral("Peak"));
+}
+
+void tst_Options::ctrlTabAndHelpKeys() {
+    OptionsRig rig;
+    auto dialog = rig.open();
+    const OptionsControls& c = dialog->controls();
+    c.tbsOptions->setCurrentIndex(7);
+    QCOMPARE(dialog->helpTopic(), 1011);
+    QTest::keyClick(c.lstProfiles, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(c.tbsOptions->currentIndex(), 0);
+    QTest::keyClick(c.Cur, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(c.tbsOptions->currentIndex(), 1);
+    QTest::keyClick(c.chkAutoRun, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(c.tbsOptions->currentIndex(), 1);
+
+    c.tbsOptions->setCurrentIndex(4);
+    QTest::keyClick(c.txtAMoney, Qt::Key_F1);
+    QCOMPARE(rig.helpShown, QList<int>{1008});
+    // The auto-select editor's help leaves its topic behind until another tab is chosen.
+    dialog->setHelpTopic(1006);
+    c.Command2->click();
+    c.tbsOptions->setCurrentIndex(3);
+    c.Command2->click();
+    QCOMPARE(rig.helpShown, (QList<int>{1008, 1006, 1007}));
+}
+
+void tst_Options::alarmBoxFollowsCostOrDuration() {
+    OptionsRig rig;
+    rig.state.Profile.Alarm = 2;
+    auto dialog = rig.open();
+    dialog->show();
+    const OptionsControls& c = dialog->controls();
+    c.tbsOptions->setCurrentIndex(4);
+    QVERIFY(c.frmAlarmTime->isVisible());
+    QVERIFY(!c.txtAMoney->isVisible());
+    c.cboACostDuration->setCurrentText(QStringLiteral("Cost"));
+    QVERIFY(c.txtAMoney->isVisible());
+    QVERIFY(!c.frmAlarmTime->isVisible());
+    QCOMPARE(c.txtAMoney->mapTo(dialog.get(), QPoint()), c.frmAlarmTime->mapTo(dialog.get(), QPoint()));
+}
+
+void tst_Options::dependentControlsFollowTheirBoxes() {
+    OptionsRig rig;
+    rig.state.Profile.Auto = false;
+    rig.state.Profile.UnlimitedTime = false;
+    auto dialog = rig.open();
+    const OptionsControls& c = dialog->controls();
+    QVERIFY(!c.frmAuto->isEnabled());
+    QVERIFY(!c.optFully->isEnabled());
+    QVERIFY(c.txtFreeTime->isEnabled());
+    QVERIFY(c.cmdSetFreeTimeLeft->isEnabled());
+
+    c.AutoCheckbox->click();
+    QVERIFY(c.frmAuto->isEnabled());
+    QVERIFY(c.optStart->isEnabled());
+    c.ChkUnlimitedTime->click();
+    for (QWidget* w : {static_cast<QWidget*>(c.txtFreeTime), static_cast<QWidget*>(c.txtCostPerHour),
+                       static_cast<QWidget*>(c.txtResetDay), static_cast<QWidget*>(c.cmdSetFreeTimeLeft),
+                       static_cast<QWidget*>(c.ispLabels.first())})
+        QVERIFY(!w->isEnabled());
+    QVERIFY(c.ChkUnlimitedTime->isEnabled());
+}
+
+void tst_Options::viewLogStartsTheViewerOrSaysWhy() {
+    OptionsRig rig;
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    const QString marker = bin.filePath(QStringLiteral("started"));
+    {
+        QFile script(bin.filePath(QStringLiteral("tallyscope")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$#\" > '" + QFile::encodeName(marker) + "'\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    auto dialog = rig.open();
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    dialog->controls().Command3->click();
+    QTRY_VERIFY(QFile::exists(marker));
+    QTRY_COMPARE(QFile(marker).size(), qint64(2)); // "0\n": started without arguments
+    QVERIFY(rig.prompts.shown.isEmpty());
+
+    qputenv("PATH", QFile::encodeName(bin.filePath(QStringLiteral("nothing-here"))));
+    dialog->controls().Command3->click();
+    qputenv("PATH", path);
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")), QStringList{LogViewer::cantStartMessage()});
+}
+
+void tst_Options::otherWindowsRequested() {
+    OptionsRig rig;
+    rig.state.Profile.UnlimitedTime = false; // the free-time button is disabled otherwise
+    auto dialog = rig.open();
+    QSignalSpy autoSelect(dialog.get(), &frmOptions::autoSelectRequested);
+    QSignalSpy freeTime(dialog.get(), &frmOptions::freeTimeLeftRequested);
+    dialog->controls().ConfigAutoSelect[2]->click();
+    dialog->controls().ConfigAutoSelect[0]->click();
+    QCOMPARE(autoSelect.size(), 2);
+    QCOMPARE(autoSelect.at(0).at(0).toInt(), 3);
+    QCOMPARE(autoSelect.at(1).at(0).toInt(), 1);
+    dialog->controls().cmdSetFreeTimeLeft->click();
+    QCOMPARE(freeTime.size(), 1);
+}
+
+void tst_Options::newProfileName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::newRow("empty") << "" << ProfileMessages::enterName() << "";
+    QTest::newRow("blanks only") << "   " << ProfileMessages::enterName() << "";
+    QTest::newRow("same name after trimming") << "  Default " << ProfileMessages::duplicateName() << "Default";
+    QTest::newRow("other letter case") << "default" << "" << "default";
+    QTest::newRow("trimmed new name") << " Work  " << "" << "Work";
+}
+
+void tst_Options::newProfileName() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, boxAfter);
+    OptionsRig rig;
+    ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
+    frmNewProfile dialog(profiles, 0, rig.prompts);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("New Profile"));
+    dialog.txtName()->setText(typed);
+    dialog.btnOK()->click();
+
+    QCOMPARE(dialog.txtName()->text(), boxAfter);
+    const bool refused = !message.isEmpty();
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")), refused ? QStringList{message} : QStringList{});
+    QCOMPARE(dialog.result(), refused ? int(QDialog::Rejected) : int(QDialog::Accepted));
+    QCOMPARE(profiles.EditProfileCount(), refused ? 1 : 2);
+    if (!refused) {
+        QCOMPARE(profiles.names().last(), boxAfter);
+        QVERIFY(RegistryStore::current().value(Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(boxAfter),
+                                               QStringLiteral("Base")));
+    }
+}
+
+void tst_Options::newProfileBaseWriteFailureReported() {
+    OptionsRig rig;
+    ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
+    frmNewProfile dialog(profiles, 1, rig.prompts);
+    dialog.txtName()->setText(QStringLiteral("Work"));
+    {
+        ReadOnlyStore readOnly;
+        dialog.btnOK()->click();
+    }
+    const QStringList messages = rig.prompts.texts(QStringLiteral("message"));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QStringLiteral("The profile \"Work\" could not be created (error #")),
+             qPrintable(messages.first()));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(profiles.names(), QStringList{QStringLiteral("Default")});
+}
+
+void tst_Options::newProfileFromTheProfilesPageThenCancel() {
+    OptionsRig rig;
+    auto dialog = rig.open();
+    const OptionsControls& c = dialog->controls();
+    selectProfileRow(c.lstProfiles, 0);
+    bool trayReadyWhileOpen = true;
+    whenModal([&](QWidget* modal) {
+        auto* newProfile = qobject_cast<frmNewProfile*>(modal);
+        QVERIFY(newProfile);
+        trayReadyWhileOpen = rig.meter->TrayReady();
+        newProfile->txtName()->setText(QStringLiteral("Work"));
+        newProfile->btnOK()->click();
+    });
+    c.Command4->click();
+
+    QVERIFY(!trayReadyWhileOpen);
+    QVERIFY(rig.meter->TrayReady());
+    QCOMPARE(c.lstProfiles->count(), 2);
+    QCOMPARE(c.lstProfiles->item(1)->text(), QStringLiteral("Work"));
+    c.cmdCancel->click();
+
+    // Only the new profile's key with its Base stays behind.
+    QCOMPARE(rig.state.ProfileCount, qint16(1));
+    QCOMPARE(ReadRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"), Registry::REG_SZ)
+                 .toText(),
+             QStringLiteral("1"));
+    const QString workKey = Settings::profileKey(QStringLiteral("Work"));
+    const QList<RegistryStore::StoredValue> values = RegistryStore::current().values(Registry::HKEY_LOCAL_MACHINE, workKey);
+    QCOMPARE(values.size(), 1);
+    QCOMPARE(values.first().name, QStringLiteral("Base"));
+    QCOMPARE(ReadRegistryValue(workKey, QStringLiteral("Base"), Registry::REG_SZ).toText(), QStringLiteral("Default"));
+    QVERIFY(RegistryStore::current().subKeys(Registry::HKEY_LOCAL_MACHINE, workKey).isEmpty());
+}
+
+void tst_Options::deleteProfile() {
+    OptionsRig rig({"Home", "Work"}, 1);
+    auto dialog = rig.open();
+    const OptionsControls& c = dialog->controls();
+
+    selectProfileRow(c.lstProfiles, -1);
+    c.Command5->click();
+    QVERIFY(rig.prompts.shown.isEmpty());
+
+    selectProfileRow(c.lstProfiles, 0);
+    c.Command5->click();
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")), QStringList{ProfileMessages::profileInUse("Home")});
+    QVERIFY(rig.prompts.texts(QStringLiteral("yesno")).isEmpty());
+
+    selectProfileRow(c.lstProfiles, 1);
+    rig.prompts.answers = {false};
+    c.Command5->click();
+    QCOMPARE(c.lstProfiles->count(), 2);
+    c.Command5->click();
+    QCOMPARE(rig.prompts.shown.last(), QStringLiteral("yesno|Delete|Delete profile?"));
+    QCOMPARE(c.lstProfiles->count(), 1);
+
+    // One profile left: nothing is asked.
+    rig.prompts.shown.clear();
+    selectProfileRow(c.lstProfiles, 0);
+    c.Command5->click();
+    QVERIFY(rig.prompts.shown.isEmpty());
+}
+
+void tst_Options::deleteOtherProfileKeepsTheOneInUse() {
+    OptionsRig rig({"Home", "Work", "Away"}, 3);
+    auto dialog = rig.open();
+    const OptionsControls& c = dialog->controls();
+    selectProfileRow(c.lstProfiles, 0);
+    c.Command5->click();
+    c.cmdOK->click();
+
+    QCOMPARE(rig.state.ProfileNames, (QStringList{"Work", "Away"}));
+    QCOMPARE(rig.state.ProfileIndex, qint16(2));
+    QCOMPARE(rig.state.currentProfileName(), QStringLiteral("Away"));
+    QCOMPARE(ReadRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"), Registry::REG_SZ)
+                 .toText(),
+             QStringLiteral("2"));
+}
+
+QTEST_MAIN(tst_Options)
+#include "tst_options.moc"
