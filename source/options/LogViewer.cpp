@@ -14,7 +14,8 @@ const QString kProgramName = QStringLiteral("tallyscope");
 
 QString programPath() {
     const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()).filePath(kProgramName));
-    if (beside.isFile() && beside.isExecutable()) return beside.absoluteFilePath();
+    if (beside.isFile() && beside.isExecutable())
+        return beside.absoluteFilePath();
     return QStandardPaths::findExecutable(kProgramName);
 }
 

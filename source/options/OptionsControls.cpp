@@ -19,8 +19,7 @@
 
 namespace {
 
-template <typename Widget>
-Widget* named(Widget* widget, const QString& name) {
+template <typename Widget> Widget* named(Widget* widget, const QString& name) {
     widget->setObjectName(name);
     return widget;
 }
@@ -40,13 +39,18 @@ QPushButton* button(const QString& name, const char* text) {
 QLineEdit* textBox(const QString& name, int widthInCharacters = 0) {
     auto* box = named(new QLineEdit, name);
     if (widthInCharacters > 0)
-        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QString(widthInCharacters, u'0')) + 16);
+        box->setMaximumWidth(
+            box->fontMetrics().horizontalAdvance(QString(widthInCharacters, u'0')) + 16);
     return box;
 }
 
-QLabel* label(const char* text) { return new QLabel(QString::fromUtf8(text)); }
+QLabel* label(const char* text) {
+    return new QLabel(QString::fromUtf8(text));
+}
 
-QString indexed(const char* name, int i) { return QString::fromLatin1(name) + QString::number(i); }
+QString indexed(const char* name, int i) {
+    return QString::fromLatin1(name) + QString::number(i);
+}
 
 // Room above and below, so every page keeps its controls at the top.
 QVBoxLayout* pageLayout(QWidget* page) {
@@ -58,7 +62,8 @@ QVBoxLayout* pageLayout(QWidget* page) {
 // A row of widgets from the left, with the rest of the row empty.
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
     auto* layout = new QHBoxLayout;
-    for (QWidget* w : widgets) layout->addWidget(w);
+    for (QWidget* w : widgets)
+        layout->addWidget(w);
     layout->addStretch();
     return layout;
 }
@@ -114,9 +119,12 @@ void OptionsControls::createAutoPage(QWidget* page) {
     chkAutoRun = checkBox("chkAutoRun", "Run Linktally when I load Windows.");
     AutoCheckbox = checkBox("AutoCheckbox", "Automatically detect connection and start timing.");
     frmAuto = named(new QGroupBox, QStringLiteral("frmAuto"));
-    optStart = radio(QStringLiteral("optStart"), "Automatically start timing when I start to connect.");
-    optFully = radio(QStringLiteral("optFully"), "Automatically start timing only when I am properly connected.");
-    optNT = radio(QStringLiteral("optNT"), "Compatibiity mode (Use this option if you have windows NT).");
+    optStart =
+        radio(QStringLiteral("optStart"), "Automatically start timing when I start to connect.");
+    optFully = radio(QStringLiteral("optFully"),
+                     "Automatically start timing only when I am properly connected.");
+    optNT = radio(QStringLiteral("optNT"),
+                  "Compatibiity mode (Use this option if you have windows NT).");
 
     auto* modes = new QVBoxLayout(frmAuto);
     modes->addWidget(optStart);
@@ -143,12 +151,14 @@ void OptionsControls::createPhoneChargesPage(QWidget* page) {
     }
     txtMinCharge = textBox(QStringLiteral("txtMinCharge"), 10);
     txtFailCost = textBox(QStringLiteral("txtFailCost"), 10);
-    chkAskBeforeChanging = checkBox("chkAskBeforeChanging", "Ask me before automatically changing the charge rate.");
+    chkAskBeforeChanging =
+        checkBox("chkAskBeforeChanging", "Ask me before automatically changing the charge rate.");
 
     auto* layout = pageLayout(page);
     layout->addLayout(rates);
     layout->addSpacing(8);
-    layout->addLayout(row({label("Minimum charge:"), txtMinCharge, label("Failed dials cost:"), txtFailCost}));
+    layout->addLayout(
+        row({label("Minimum charge:"), txtMinCharge, label("Failed dials cost:"), txtFailCost}));
     layout->addWidget(chkAskBeforeChanging);
 }
 
@@ -186,11 +196,18 @@ void OptionsControls::createAlarmPage(QWidget* page) {
     chkUseAlarm = checkBox("chkUseAlarm", "Warn me when my");
     cboATotal = named(new QComboBox, QStringLiteral("cboATotal"));
     cboACostDuration = named(new QComboBox, QStringLiteral("cboACostDuration"));
+    // Filled when the dialog opens, after it has been sized: room for
+    // "This Session" and "Duration" from the start.
+    for (QComboBox* box : {cboATotal, cboACostDuration}) {
+        box->setMinimumContentsLength(box == cboATotal ? 12 : 8);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
     txtAMoney = textBox(QStringLiteral("txtAMoney"), 10);
     txtATimeHours = textBox(QStringLiteral("txtATimeHours"), 5);
     txtATimeMins = textBox(QStringLiteral("txtATimeMins"), 4);
     chkISPAlarm = checkBox("chkISPAlarm", "Warn me when I run out of ISP free time");
-    chkAutoDisconnect = checkBox("chkAutoDisconnect", "Automatically disconnect from the Internet in");
+    chkAutoDisconnect =
+        checkBox("chkAutoDisconnect", "Automatically disconnect from the Internet in");
     chkAutoDisconnectTime = textBox(QStringLiteral("chkAutoDisconnectTime"), 5);
 
     frmAlarmTime = named(new QFrame, QStringLiteral("frmAlarmTime"));
@@ -207,7 +224,8 @@ void OptionsControls::createAlarmPage(QWidget* page) {
     alarmLimit->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
     auto* layout = pageLayout(page);
-    layout->addLayout(row({chkUseAlarm, cboATotal, label("total exceeds the "), cboACostDuration, alarmLimit}));
+    layout->addLayout(
+        row({chkUseAlarm, cboATotal, label("total exceeds the "), cboACostDuration, alarmLimit}));
     layout->addSpacing(8);
     layout->addWidget(chkISPAlarm);
     layout->addLayout(row({chkAutoDisconnect, chkAutoDisconnectTime, label("seconds")}));
@@ -228,7 +246,8 @@ void OptionsControls::createLogPage(QWidget* page) {
 }
 
 void OptionsControls::createTaskBarPage(QWidget* page) {
-    TimeOrMoney = {radio(indexed("TimeOrMoney", 0), "Time spent"), radio(indexed("TimeOrMoney", 1), "Money spent")};
+    TimeOrMoney = {radio(indexed("TimeOrMoney", 0), "Time spent"),
+                   radio(indexed("TimeOrMoney", 1), "Money spent")};
     ThisSesOrCum = {radio(indexed("ThisSesOrCum", 0), "This session"),
                     radio(indexed("ThisSesOrCum", 1), "Cumulative total")};
     // Two choices on one page: each pair is a group of its own.

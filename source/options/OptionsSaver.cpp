@@ -21,23 +21,34 @@ using NumberText::FixDecimalSeparator;
 
 namespace {
 
-QString flagText(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
-QString trueFalse(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
+QString flagText(bool on) {
+    return on ? QStringLiteral("-1") : QStringLiteral("0");
+}
+QString trueFalse(bool on) {
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
 // Money amounts are stored with a point whatever the locale.
-QString moneyText(double amount) { return FixDecimalSeparator(DefaultNumberText(amount)); }
+QString moneyText(double amount) {
+    return FixDecimalSeparator(DefaultNumberText(amount));
+}
 
 // The box's text by the user's number form, rounded down to a whole number.
 std::optional<double> wholeNumber(const QLineEdit* box) {
     const auto number = StoredForms::numberText(box->text()).value;
-    if (!number) return std::nullopt;
+    if (!number)
+        return std::nullopt;
     return std::floor(*number);
 }
 
 } // namespace
 
-OptionsSaver::OptionsSaver(const OptionsControls& controls, const ShownNumbers& shown, ProfileSettings& profile,
-                           Settings& store, const QString& openingSymbol)
-    : m_c(controls), m_shown(shown), m_profile(profile), m_store(store), m_openingSymbol(openingSymbol) {}
+OptionsSaver::OptionsSaver(const OptionsControls& controls, const ShownNumbers& shown,
+                           ProfileSettings& profile, Settings& store, const QString& openingSymbol)
+    : m_c(controls)
+    , m_shown(shown)
+    , m_profile(profile)
+    , m_store(store)
+    , m_openingSymbol(openingSymbol) {}
 
 void OptionsSaver::attempt(const std::function<void()>& step) {
     try {
@@ -59,16 +70,18 @@ double OptionsSaver::money(const QLineEdit* box) const {
     });
 }
 
+void OptionsSaver::flag(bool& setting, const QCheckBox* box, const char* section,
+                        const char* name) {
+    setting = box->isChecked();
+    write(section, QString::fromLatin1(name), flagText(setting));
+}
+
 void OptionsSaver::checkBoxes() {
     ProfileSettings& s = m_profile;
-    s.HideOnStart = m_c.chkHideOnStart->isChecked();
-    write("Misc", QStringLiteral("HideOnStart"), flagText(s.HideOnStart));
-    s.HideOnLogon = m_c.chkHideOnLogon->isChecked();
-    write("Misc", QStringLiteral("HideOnLogon"), flagText(s.HideOnLogon));
-    s.AskBeforeChanging = m_c.chkAskBeforeChanging->isChecked();
-    write("Charges", QStringLiteral("AskBeforeChanging"), flagText(s.AskBeforeChanging));
-    s.Auto = m_c.AutoCheckbox->isChecked();
-    write("Misc", QStringLiteral("Auto"), flagText(s.Auto));
+    flag(s.HideOnStart, m_c.chkHideOnStart, "Misc", "HideOnStart");
+    flag(s.HideOnLogon, m_c.chkHideOnLogon, "Misc", "HideOnLogon");
+    flag(s.AskBeforeChanging, m_c.chkAskBeforeChanging, "Charges", "AskBeforeChanging");
+    flag(s.Auto, m_c.AutoCheckbox, "Misc", "Auto");
 }
 
 void OptionsSaver::startWithDesktop(const QString& programPath) {
@@ -95,10 +108,12 @@ void OptionsSaver::chargeRates() {
 }
 
 std::optional<double> OptionsSaver::alarmTime() const {
-    if (m_shown.unchanged(m_c.txtATimeHours) && m_shown.unchanged(m_c.txtATimeMins)) return m_profile.AlarmTime;
+    if (m_shown.unchanged(m_c.txtATimeHours) && m_shown.unchanged(m_c.txtATimeMins))
+        return m_profile.AlarmTime;
     const auto hours = wholeNumber(m_c.txtATimeHours);
     const auto minutes = wholeNumber(m_c.txtATimeMins);
-    if (!hours || !minutes) return std::nullopt;
+    if (!hours || !minutes)
+        return std::nullopt;
     return (*hours * 60 + *minutes) * 60;
 }
 
@@ -113,7 +128,8 @@ void OptionsSaver::alarm() {
     // A new limit arms the alarm again; a new kind or total alone does not.
     const double newMoney = money(m_c.txtAMoney);
     const double newTime = alarmTime().value_or(s.AlarmTime);
-    if (newMoney != s.AlarmMoney || newTime != s.AlarmTime) s.AlarmSounded = false;
+    if (newMoney != s.AlarmMoney || newTime != s.AlarmTime)
+        s.AlarmSounded = false;
     s.AlarmMoney = newMoney;
     write("Alarm", QStringLiteral("Money"), moneyText(s.AlarmMoney));
     s.AlarmTime = newTime;
@@ -122,8 +138,7 @@ void OptionsSaver::alarm() {
     s.Total = m_c.cboATotal->currentText() == u"This Session" ? 2 : 1;
     write("Alarm", QStringLiteral("Total"), QString::number(s.Total));
 
-    s.AutoDisconnect = m_c.chkAutoDisconnect->isChecked();
-    write("Alarm", QStringLiteral("AutoDisconnect"), flagText(s.AutoDisconnect));
+    flag(s.AutoDisconnect, m_c.chkAutoDisconnect, "Alarm", "AutoDisconnect");
     s.ISPAlarm = m_c.chkISPAlarm->isChecked();
     write("Alarm", QStringLiteral("ISPAlarm"), trueFalse(s.ISPAlarm));
     if (const auto seconds = StoredForms::integerText(m_c.chkAutoDisconnectTime->text()).value)
@@ -133,12 +148,9 @@ void OptionsSaver::alarm() {
 
 void OptionsSaver::log() {
     ProfileSettings& s = m_profile;
-    s.LogEnabled = m_c.Log->isChecked();
-    write("Log", QStringLiteral("Enabled"), flagText(s.LogEnabled));
-    s.LogComments = m_c.chkLogComments->isChecked();
-    write("Log", QStringLiteral("Comments"), flagText(s.LogComments));
-    s.LogFails = m_c.chkLogFails->isChecked();
-    write("Log", QStringLiteral("LogFails"), flagText(s.LogFails));
+    flag(s.LogEnabled, m_c.Log, "Log", "Enabled");
+    flag(s.LogComments, m_c.chkLogComments, "Log", "Comments");
+    flag(s.LogFails, m_c.chkLogFails, "Log", "LogFails");
 }
 
 void OptionsSaver::display() {
@@ -161,7 +173,8 @@ void OptionsSaver::ispCharges() {
     write("ISP Charges", QStringLiteral("FreeTimePerMonth"), DefaultNumberText(s.FreeTimePerMonth));
     s.CostPerHour = money(m_c.txtCostPerHour);
     write("ISP Charges", QStringLiteral("CostPerHour"), DefaultNumberText(s.CostPerHour));
-    if (const auto day = StoredForms::integer(m_c.txtResetDay->text()).value) s.ResetDay = qint16(*day);
+    if (const auto day = StoredForms::integer(m_c.txtResetDay->text()).value)
+        s.ResetDay = qint16(*day);
     write("ISP Charges", QStringLiteral("ResetDay"), QString::number(s.ResetDay));
 }
 

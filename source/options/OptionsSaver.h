@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QLineEdit;
 class Settings;
 class ShownNumbers;
@@ -21,16 +22,16 @@ struct ProfileSettings;
 class OptionsSaver {
 public:
     // openingSymbol: the currency symbol the money boxes were shown with.
-    OptionsSaver(const OptionsControls& controls, const ShownNumbers& shown, ProfileSettings& profile,
-                 Settings& store, const QString& openingSymbol);
+    OptionsSaver(const OptionsControls& controls, const ShownNumbers& shown,
+                 ProfileSettings& profile, Settings& store, const QString& openingSymbol);
 
-    void checkBoxes();          // Misc and Charges flags
+    void checkBoxes(); // Misc and Charges flags
     void startWithDesktop(const QString& programPath);
-    void charges();             // minimum and failed-dial charges, rates in memory
-    void chargeRates();         // Name1.. and Amount1..
+    void charges();     // minimum and failed-dial charges, rates in memory
+    void chargeRates(); // Name1.. and Amount1..
     void alarm();
     void log();
-    void display();             // currency symbol and TaskBar
+    void display(); // currency symbol and TaskBar
     void ispCharges();
     void detectionMode();
 
@@ -42,6 +43,8 @@ public:
 
 private:
     void write(const char* section, const QString& name, const QString& text);
+    // The box into the flag, written "-1"/"0".
+    void flag(bool& setting, const QCheckBox* box, const char* section, const char* name);
     double money(const QLineEdit* box) const;
     std::optional<double> alarmTime() const;
 

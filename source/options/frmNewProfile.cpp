@@ -10,7 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmNewProfile::frmNewProfile(ProfileWorkingCopy& profiles, int baseIndex, UserPrompts& prompts, QWidget* parent)
+frmNewProfile::frmNewProfile(ProfileWorkingCopy& profiles, int baseIndex, UserPrompts& prompts,
+                             QWidget* parent)
     : QDialog(parent)
     , m_profiles(profiles)
     , m_baseIndex(baseIndex)
@@ -47,7 +48,8 @@ frmNewProfile::frmNewProfile(ProfileWorkingCopy& profiles, int baseIndex, UserPr
 void frmNewProfile::btnOK_Click() {
     const QString name = m_txtName->text().trimmed();
     m_txtName->setText(name);
-    if (!nameIsAcceptable(name)) return;
+    if (!nameIsAcceptable(name))
+        return;
     try {
         m_profiles.addProfile(name, m_baseIndex);
     } catch (const RegistryError& error) {

@@ -16,7 +16,8 @@ class UserPrompts;
 class frmNewProfile : public QDialog {
     Q_OBJECT
 public:
-    frmNewProfile(ProfileWorkingCopy& profiles, int baseIndex, UserPrompts& prompts, QWidget* parent = nullptr);
+    frmNewProfile(ProfileWorkingCopy& profiles, int baseIndex, UserPrompts& prompts,
+                  QWidget* parent = nullptr);
 
     QLineEdit* txtName() const { return m_txtName; }
     QPushButton* btnOK() const { return m_btnOK; }

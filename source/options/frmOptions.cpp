@@ -39,14 +39,16 @@ const QString kThisSession = QStringLiteral("This Session");
 
 QString settingsNotSaved(const QStringList& failures) {
     return StartupMessages::withContact(
-        QStringLiteral("Some settings could not be saved (%1). They are in use now, but Linktally will "
-                       "have forgotten them the next time it starts.")
+        QStringLiteral(
+            "Some settings could not be saved (%1). They are in use now, but Linktally will "
+            "have forgotten them the next time it starts.")
             .arg(failures.first()));
 }
 
 } // namespace
 
-frmOptions::frmOptions(AppState& state, Meter& meter, UserPrompts& prompts, HelpViewer showHelp, QWidget* parent)
+frmOptions::frmOptions(AppState& state, Meter& meter, UserPrompts& prompts, HelpViewer showHelp,
+                       QWidget* parent)
     : QDialog(parent)
     , m_state(state)
     , m_meter(meter)
@@ -58,27 +60,34 @@ frmOptions::frmOptions(AppState& state, Meter& meter, UserPrompts& prompts, Help
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
     connectReactions();
     Form_Load();
 }
 
-QString frmOptions::helpFile() { return QString::fromLatin1(OptionsPages::kHelpFile); }
+QString frmOptions::helpFile() {
+    return QString::fromLatin1(OptionsPages::kHelpFile);
+}
 
 void frmOptions::showHelp(int topic) const {
-    if (m_showHelp) m_showHelp(topic);
+    if (m_showHelp)
+        m_showHelp(topic);
 }
 
 void frmOptions::connectReactions() {
     connect(m_c.tbsOptions, &QTabWidget::currentChanged, this, &frmOptions::tbsOptions_Click);
     connect(m_c.AutoCheckbox, &QCheckBox::toggled, this, &frmOptions::AutoEnable);
     connect(m_c.ChkUnlimitedTime, &QCheckBox::toggled, this, [this](bool on) { ISPEnable(!on); });
-    connect(m_c.cboACostDuration, &QComboBox::currentIndexChanged, this, &frmOptions::cboACostDuration_Click);
+    connect(m_c.cboACostDuration, &QComboBox::currentIndexChanged, this,
+            &frmOptions::cboACostDuration_Click);
     connect(m_c.Command2, &QPushButton::clicked, this, [this] { showHelp(m_helpTopic); });
     connect(m_c.Command3, &QPushButton::clicked, this, &frmOptions::Command3_Click);
-    connect(m_c.cmdSetFreeTimeLeft, &QPushButton::clicked, this, &frmOptions::freeTimeLeftRequested);
+    connect(m_c.cmdSetFreeTimeLeft, &QPushButton::clicked, this,
+            &frmOptions::freeTimeLeftRequested);
     for (int i = 0; i < OptionsControls::kRateCount; ++i)
-        connect(m_c.ConfigAutoSelect[i], &QPushButton::clicked, this, [this, i] { Q_EMIT autoSelectRequested(i + 1); });
+        connect(m_c.ConfigAutoSelect[i], &QPushButton::clicked, this,
+                [this, i] { Q_EMIT autoSelectRequested(i + 1); });
     connect(m_c.Command4, &QPushButton::clicked, this, &frmOptions::Command4_Click);
     connect(m_c.Command5, &QPushButton::clicked, this, &frmOptions::Command5_Click);
     connect(m_c.cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
@@ -105,7 +114,8 @@ void frmOptions::Form_Load() {
 void frmOptions::centreOnScreen() {
     adjustSize();
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
+    if (!screen)
+        return;
     const QRect area = screen->availableGeometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
@@ -142,7 +152,8 @@ void frmOptions::showCharges() {
 void frmOptions::showAlarm() {
     const ProfileSettings& s = m_state.Profile;
     m_c.chkUseAlarm->setChecked(s.Alarm != 3);
-    m_c.cboACostDuration->setCurrentText(s.Alarm == 1 || s.Alarm == 3 ? kCost : QStringLiteral("Duration"));
+    m_c.cboACostDuration->setCurrentText(s.Alarm == 1 || s.Alarm == 3 ? kCost
+                                                                      : QStringLiteral("Duration"));
 
     showMoney(m_c.txtAMoney, s.AlarmMoney, 1);
     const double hours = std::trunc(s.AlarmTime / 3600);
@@ -175,16 +186,23 @@ void frmOptions::showIspCharges() {
 
 void frmOptions::showDetectionMode() {
     switch (m_state.Profile.ConnectionDetectMode) {
-    case 1: m_c.optStart->setChecked(true); break;
-    case 3: m_c.optNT->setChecked(true); break;
-    default: m_c.optFully->setChecked(true); break;
+    case 1:
+        m_c.optStart->setChecked(true);
+        break;
+    case 3:
+        m_c.optNT->setChecked(true);
+        break;
+    default:
+        m_c.optFully->setChecked(true);
+        break;
     }
 }
 
 // ---- Public routines -----------------------------------------------------------
 
 void frmOptions::ISPEnable(bool en) {
-    for (QLabel* label : m_c.ispLabels) label->setEnabled(en);
+    for (QLabel* label : m_c.ispLabels)
+        label->setEnabled(en);
     m_c.txtFreeTime->setEnabled(en);
     m_c.txtCostPerHour->setEnabled(en);
     m_c.txtResetDay->setEnabled(en);
@@ -206,11 +224,13 @@ void frmOptions::AutoEnable(bool en) {
 // ---- Reactions -----------------------------------------------------------------
 
 void frmOptions::tbsOptions_Click(int index) {
-    if (index >= 0 && index < OptionsControls::kPageCount) m_helpTopic = OptionsPages::kPages[index].helpTopic;
+    if (index >= 0 && index < OptionsControls::kPageCount)
+        m_helpTopic = OptionsPages::kPages[index].helpTopic;
 }
 
 bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -220,7 +240,8 @@ bool frmOptions::handleKey(const QKeyEvent* key) {
         return true;
     }
     if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
-        m_c.tbsOptions->setCurrentIndex((m_c.tbsOptions->currentIndex() + 1) % m_c.tbsOptions->count());
+        m_c.tbsOptions->setCurrentIndex((m_c.tbsOptions->currentIndex() + 1) %
+                                        m_c.tbsOptions->count());
         return true;
     }
     // Only Ctrl alone moves between the tabs; with Shift nothing moves.
@@ -235,7 +256,8 @@ void frmOptions::cboACostDuration_Click() {
 }
 
 void frmOptions::Command3_Click() {
-    if (!LogViewer::start()) m_prompts.message(LogViewer::cantStartMessage(), QString());
+    if (!LogViewer::start())
+        m_prompts.message(LogViewer::cantStartMessage(), QString());
 }
 
 int frmOptions::selectedProfilePosition() const {
@@ -248,7 +270,8 @@ void frmOptions::Command4_Click() {
     m_meter.blockTray();
     const int result = dialog.exec();
     m_meter.releaseTray();
-    if (result == QDialog::Accepted) SetupProfileList();
+    if (result == QDialog::Accepted)
+        SetupProfileList();
 }
 
 void frmOptions::Command5_Click() {
@@ -257,12 +280,14 @@ void frmOptions::Command5_Click() {
     case ProfileWorkingCopy::DeleteCheck::NothingToDo:
         return;
     case ProfileWorkingCopy::DeleteCheck::ProfileInUse:
-        m_prompts.message(ProfileMessages::profileInUse(m_profiles.EditProfileNames().at(position)), QString());
+        m_prompts.message(ProfileMessages::profileInUse(m_profiles.EditProfileNames().at(position)),
+                          QString());
         return;
     case ProfileWorkingCopy::DeleteCheck::Allowed:
         break;
     }
-    if (!m_prompts.askYesNo(ProfileMessages::deleteQuestion(), ProfileMessages::deleteTitle())) return;
+    if (!m_prompts.askYesNo(ProfileMessages::deleteQuestion(), ProfileMessages::deleteTitle()))
+        return;
     m_profiles.removeProfile(position);
     SetupProfileList();
 }
@@ -279,13 +304,14 @@ void frmOptions::cmdOK_Click() {
     save.alarm();
     save.log();
     const bool automatic = m_state.Profile.Auto;
-    Q_EMIT startStopChanged(!automatic, automatic                  ? QStringLiteral("Auto")
+    Q_EMIT startStopChanged(!automatic, automatic                ? QStringLiteral("Auto")
                                         : m_meter.state().Timing ? QStringLiteral("Stop")
                                                                  : QStringLiteral("Start"));
     save.display();
     save.ispCharges();
     save.attempt([this] { m_profiles.commit(m_state); });
     save.detectionMode();
-    if (!save.failures().isEmpty()) m_prompts.message(settingsNotSaved(save.failures()), QString());
+    if (!save.failures().isEmpty())
+        m_prompts.message(settingsNotSaved(save.failures()), QString());
     accept();
 }

@@ -8,10 +8,18 @@
 // What the profile dialogs tell and ask the user.
 namespace ProfileMessages {
 
-inline QString enterName() { return QStringLiteral("You must enter a name."); }
-inline QString duplicateName() { return QStringLiteral("There is already a profile with that name."); }
-inline QString deleteQuestion() { return QStringLiteral("Delete profile?"); }
-inline QString deleteTitle() { return QStringLiteral("Delete"); }
+inline QString enterName() {
+    return QStringLiteral("You must enter a name.");
+}
+inline QString duplicateName() {
+    return QStringLiteral("There is already a profile with that name.");
+}
+inline QString deleteQuestion() {
+    return QStringLiteral("Delete profile?");
+}
+inline QString deleteTitle() {
+    return QStringLiteral("Delete");
+}
 
 inline QString profileInUse(const QString& name) {
     return QStringLiteral("The profile \"%1\" is the one in use, so it can't be deleted. "
@@ -21,7 +29,8 @@ inline QString profileInUse(const QString& name) {
 
 inline QString profileNotCreated(const QString& name, const RegistryError& error) {
     return StartupMessages::withContact(
-        QStringLiteral("The profile \"%1\" could not be created (error #%2: %3). The profile list is unchanged.")
+        QStringLiteral("The profile \"%1\" could not be created (error #%2: %3). The profile list "
+                       "is unchanged.")
             .arg(name)
             .arg(error.number())
             .arg(error.description()));

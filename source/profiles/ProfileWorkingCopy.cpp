@@ -6,30 +6,38 @@
 #include "Settings.h"
 
 ProfileWorkingCopy::ProfileWorkingCopy(const QStringList& names, int positionInUse)
-    : m_names(QStringList{QString()} + names), m_inUse(positionInUse) {}
+    : m_names(QStringList{QString()} + names)
+    , m_inUse(positionInUse) {}
 
 ProfileWorkingCopy::NameProblem ProfileWorkingCopy::checkNewName(const QString& name) const {
-    if (name.isEmpty()) return NameProblem::Empty;
-    if (names().contains(name, Qt::CaseSensitive)) return NameProblem::Duplicate;
+    if (name.isEmpty())
+        return NameProblem::Empty;
+    if (names().contains(name, Qt::CaseSensitive))
+        return NameProblem::Duplicate;
     return NameProblem::None;
 }
 
 void ProfileWorkingCopy::addProfile(const QString& name, int baseIndex) {
-    const QString base = baseIndex >= 1 && baseIndex <= EditProfileCount() ? m_names.at(baseIndex) : QString();
+    const QString base =
+        baseIndex >= 1 && baseIndex <= EditProfileCount() ? m_names.at(baseIndex) : QString();
     WriteRegistryValue(Settings::profileKey(name), QStringLiteral("Base"), Registry::REG_SZ, base);
     m_names.append(name);
 }
 
 ProfileWorkingCopy::DeleteCheck ProfileWorkingCopy::checkDelete(int position) const {
-    if (position < 1 || position > EditProfileCount() || EditProfileCount() == 1) return DeleteCheck::NothingToDo;
-    if (position == m_inUse) return DeleteCheck::ProfileInUse;
+    if (position < 1 || position > EditProfileCount() || EditProfileCount() == 1)
+        return DeleteCheck::NothingToDo;
+    if (position == m_inUse)
+        return DeleteCheck::ProfileInUse;
     return DeleteCheck::Allowed;
 }
 
 void ProfileWorkingCopy::removeProfile(int position) {
-    if (checkDelete(position) != DeleteCheck::Allowed) return;
+    if (checkDelete(position) != DeleteCheck::Allowed)
+        return;
     m_names.removeAt(position);
-    if (position < m_inUse) --m_inUse;
+    if (position < m_inUse)
+        --m_inUse;
 }
 
 void ProfileWorkingCopy::commit(AppState& state) const {

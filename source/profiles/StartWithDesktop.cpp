@@ -14,8 +14,8 @@ namespace StartWithDesktop {
 namespace {
 
 void writeRunValue(const QString& text) {
-    WriteRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(), Registry::REG_SZ, text,
-                       Registry::HKEY_CURRENT_USER);
+    WriteRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(), Registry::REG_SZ,
+                       text, Registry::HKEY_CURRENT_USER);
 }
 
 void writeAutostartEntry(const QString& programPath) {
@@ -23,21 +23,24 @@ void writeAutostartEntry(const QString& programPath) {
     if (!QDir().mkpath(QFileInfo(path).path()))
         throw AutostartError(QStringLiteral("The folder of %1 can't be created.").arg(path));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(desktopEntry(programPath).toUtf8()) < 0 || !file.commit())
-        throw AutostartError(QStringLiteral("%1 can't be written: %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(desktopEntry(programPath).toUtf8()) < 0 ||
+        !file.commit())
+        throw AutostartError(
+            QStringLiteral("%1 can't be written: %2").arg(path, file.errorString()));
 }
 
 void removeAutostartEntry() {
     QFile file(autostartFilePath());
     if (file.exists() && !file.remove())
-        throw AutostartError(QStringLiteral("%1 can't be removed: %2").arg(file.fileName(), file.errorString()));
+        throw AutostartError(
+            QStringLiteral("%1 can't be removed: %2").arg(file.fileName(), file.errorString()));
 }
 
 } // namespace
 
 bool isOn() {
-    return !ReadRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(), Registry::REG_SZ,
-                              Registry::HKEY_CURRENT_USER)
+    return !ReadRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(),
+                              Registry::REG_SZ, Registry::HKEY_CURRENT_USER)
                 .toText()
                 .trimmed()
                 .isEmpty();
@@ -53,7 +56,8 @@ void set(bool on, const QString& programPath) {
 
 QString autostartFilePath() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || QDir::isRelativePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
+    if (config.isEmpty() || QDir::isRelativePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
     return config + QStringLiteral("/autostart/linktally.desktop");
 }
 
@@ -62,29 +66,36 @@ QString execValue(const QString& programPath) {
     // starts a field code; then the value itself escapes \ and line breaks.
     QString quoted;
     for (const QChar c : programPath) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
         quoted += c == u'%' ? QStringLiteral("%%") : QString(c);
     }
     QString value;
     for (const QChar c : u'"' + quoted + u'"') {
-        if (c == u'\\') value += QStringLiteral("\\\\");
-        else if (c == u'\n') value += QStringLiteral("\\n");
-        else if (c == u'\r') value += QStringLiteral("\\r");
-        else if (c == u'\t') value += QStringLiteral("\\t");
-        else value += c;
+        if (c == u'\\')
+            value += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            value += QStringLiteral("\\n");
+        else if (c == u'\r')
+            value += QStringLiteral("\\r");
+        else if (c == u'\t')
+            value += QStringLiteral("\\t");
+        else
+            value += c;
     }
     return value;
 }
 
 QString desktopEntry(const QString& programPath) {
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=Linktally\n"
-                          "Comment=Time dial-up and metered connections and keep their cost from the tray\n"
-                          "Exec=%1\n"
-                          "Icon=io.github.linktally.Linktally\n"
-                          "Terminal=false\n"
-                          "X-GNOME-Autostart-enabled=true\n")
+    return QStringLiteral(
+               "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=Linktally\n"
+               "Comment=Time dial-up and metered connections and keep their cost from the tray\n"
+               "Exec=%1\n"
+               "Icon=io.github.linktally.Linktally\n"
+               "Terminal=false\n"
+               "X-GNOME-Autostart-enabled=true\n")
         .arg(execValue(programPath));
 }
 

@@ -14,7 +14,8 @@ namespace StartWithDesktop {
 class AutostartError : public std::runtime_error {
 public:
     explicit AutostartError(const QString& description)
-        : std::runtime_error(description.toStdString()), m_description(description) {}
+        : std::runtime_error(description.toStdString())
+        , m_description(description) {}
     QString description() const { return m_description; }
 
 private:

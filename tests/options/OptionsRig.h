@@ -46,14 +46,16 @@ struct OptionsRig {
         state.ProfileNames = profiles;
         state.ProfileCount = qint16(profiles.size());
         state.selectProfile(inUse);
-        ProfileSettingsLoader(state.settings, DayNumber::fromDate(clock.now().date())).load(state.Profile);
+        ProfileSettingsLoader(state.settings, DayNumber::fromDate(clock.now().date()))
+            .load(state.Profile);
         log = std::make_unique<LogWriter>();
         meter = std::make_unique<Meter>(state.Profile, state.settings, clock, line, prompts, *log);
     }
     ~OptionsRig() { qunsetenv("XDG_CONFIG_HOME"); }
 
     std::unique_ptr<frmOptions> open() {
-        return std::make_unique<frmOptions>(state, *meter, prompts, [this](int topic) { helpShown << topic; });
+        return std::make_unique<frmOptions>(state, *meter, prompts,
+                                            [this](int topic) { helpShown << topic; });
     }
 
     QString stored(const QString& section, const QString& name) const {
@@ -64,11 +66,13 @@ struct OptionsRig {
     static QMap<QString, QString> dump() {
         QMap<QString, QString> out;
         const RegistryStore& store = RegistryStore::current();
-        const std::function<void(qint32, const QString&)> walk = [&](qint32 root, const QString& key) {
+        const std::function<void(qint32, const QString&)> walk = [&](qint32 root,
+                                                                     const QString& key) {
             for (const RegistryStore::StoredValue& v : store.values(root, key))
                 out.insert(QStringLiteral("%1|%2|%3").arg(root).arg(key, v.name),
                            cRegistry::decode(v.type, v.data).toText());
-            for (const QString& sub : store.subKeys(root, key)) walk(root, key + u'\\' + sub);
+            for (const QString& sub : store.subKeys(root, key))
+                walk(root, key + u'\\' + sub);
         };
         for (const qint32 root : {Registry::HKEY_LOCAL_MACHINE, Registry::HKEY_CURRENT_USER})
             walk(root, QStringLiteral("Software"));
@@ -83,7 +87,8 @@ inline void whenModal(const std::function<void(QWidget*)>& act) {
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
+        if (!modal)
+            return;
         timer->stop();
         timer->deleteLater();
         act(modal);

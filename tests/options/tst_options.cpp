@@ -23,15 +23,19 @@
 namespace {
 
 QString shownText(const QWidget* w) {
-    if (auto box = qobject_cast<const QAbstractButton*>(w)) return box->text();
-    if (auto edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
-    if (auto frame = qobject_cast<const QGroupBox*>(w)) return frame->title();
+    if (auto box = qobject_cast<const QAbstractButton*>(w))
+        return box->text();
+    if (auto edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (auto frame = qobject_cast<const QGroupBox*>(w))
+        return frame->title();
     return QString();
 }
 
 void selectProfileRow(QListWidget* list, int row) {
     list->clearSelection();
-    if (row >= 0) list->item(row)->setSelected(true);
+    if (row >= 0)
+        list->item(row)->setSelected(true);
 }
 
 } // namespace
@@ -78,7 +82,8 @@ void tst_Options::pagesInTabOrder() {
     QTabWidget* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("tbsOptions"));
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), 8);
-    const QStringList captions{"Misc", "Auto", "Phone Charges", "ISP charges", "Alarm", "Log", "TaskBar", "Profiles"};
+    const QStringList captions{"Misc",  "Auto", "Phone Charges", "ISP charges",
+                               "Alarm", "Log",  "TaskBar",       "Profiles"};
     for (int k = 0; k < 8; ++k) {
         QCOMPARE(tabs->tabText(k), captions.at(k));
         QCOMPARE(tabs->tabToolTip(k), QString::fromUtf8(OptionsPages::kPages[k].tooltip));
@@ -121,7 +126,8 @@ void tst_Options::controlsNamedAndCaptioned_data() {
         {"cmdOK", "OK"},
         {"cmdCancel", "Cancel"},
     };
-    for (const auto& [name, text] : rows) QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text);
+    for (const auto& [name, text] : rows)
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text);
 }
 
 void tst_Options::controlsNamedAndCaptioned() {
@@ -170,10 +176,14 @@ void tst_Options::detectionModeShownAndStored_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("storedAfterOk");
-    QTest::newRow("start") << 1 << "optStart" << "1";
-    QTest::newRow("fully") << 2 << "optFully" << "2";
-    QTest::newRow("nt") << 3 << "optNT" << "3";
-    QTest::newRow("any other") << 7 << "optFully" << "2";
+    QTest::newRow("start") << 1 << "optStart"
+                           << "1";
+    QTest::newRow("fully") << 2 << "optFully"
+                           << "2";
+    QTest::newRow("nt") << 3 << "optNT"
+                        << "3";
+    QTest::newRow("any other") << 7 << "optFully"
+                               << "2";
 }
 
 void tst_Options::detectionModeShownAndStored() {
@@ -185,7 +195,8 @@ void tst_Options::detectionModeShownAndStored() {
     auto dialog = rig.open();
     QVERIFY(dialog->findChild<QRadioButton*>(button)->isChecked());
     dialog->controls().cmdOK->click();
-    QCOMPARE(rig.stored(QStringLiteral("Misc"), QStringLiteral("ConnectionDetectMode")), storedAfterOk);
+    QCOMPARE(rig.stored(QStringLiteral("Misc"), QStringLiteral("ConnectionDetectMode")),
+             storedAfterOk);
 }
 
 void tst_Options::okWithoutChangesRewritesEveryValueAsItWas() {
@@ -202,10 +213,10 @@ void tst_Options::okWithoutChangesRewritesEveryValueAsItWas() {
     const ProfileSettings before = s;
 
     s.AlarmSounded = true;
-    StoredSettings::write(QStringLiteral("Default"), QStringLiteral("Misc"), QStringLiteral("HideOnStart"),
-                          QStringLiteral("junk"));
-    StoredSettings::write(QStringLiteral("Default"), QStringLiteral("Alarm"), QStringLiteral("Money"),
-                          QStringLiteral("junk"));
+    StoredSettings::write(QStringLiteral("Default"), QStringLiteral("Misc"),
+                          QStringLiteral("HideOnStart"), QStringLiteral("junk"));
+    StoredSettings::write(QStringLiteral("Default"), QStringLiteral("Alarm"),
+                          QStringLiteral("Money"), QStringLiteral("junk"));
     auto dialog = rig.open();
     dialog->controls().cmdOK->click();
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
@@ -217,7 +228,8 @@ void tst_Options::okWithoutChangesRewritesEveryValueAsItWas() {
     QCOMPARE(s.AlarmTime, 5430.0);
     QCOMPARE(s.FreeTimePerMonth, 1000.0);
     QCOMPARE(s.CostPerHour, 1.23456);
-    QCOMPARE(rig.stored(QStringLiteral("Charges"), QStringLiteral("Amount1")), QStringLiteral("0.012345"));
+    QCOMPARE(rig.stored(QStringLiteral("Charges"), QStringLiteral("Amount1")),
+             QStringLiteral("0.012345"));
     QVERIFY(rig.prompts.shown.isEmpty());
 }
 
@@ -267,13 +279,20 @@ void tst_Options::alarmRearmedOnlyByANewLimit() {
     s.AlarmSounded = true;
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
-    if (change == u"money") c.txtAMoney->setText(QStringLiteral("£05.00"));
-    if (change == u"minutes") c.txtATimeMins->setText(QStringLiteral("15"));
-    if (change == u"minutes same") c.txtATimeMins->setText(QStringLiteral("0.4"));
-    if (change == u"kind") c.cboACostDuration->setCurrentText(QStringLiteral("Duration"));
-    if (change == u"total") c.cboATotal->setCurrentText(QStringLiteral("This Session"));
-    if (change == u"off") c.chkUseAlarm->setChecked(false);
-    if (change == u"bad hours") c.txtATimeHours->setText(QStringLiteral("one"));
+    if (change == u"money")
+        c.txtAMoney->setText(QStringLiteral("£05.00"));
+    if (change == u"minutes")
+        c.txtATimeMins->setText(QStringLiteral("15"));
+    if (change == u"minutes same")
+        c.txtATimeMins->setText(QStringLiteral("0.4"));
+    if (change == u"kind")
+        c.cboACostDuration->setCurrentText(QStringLiteral("Duration"));
+    if (change == u"total")
+        c.cboATotal->setCurrentText(QStringLiteral("This Session"));
+    if (change == u"off")
+        c.chkUseAlarm->setChecked(false);
+    if (change == u"bad hours")
+        c.txtATimeHours->setText(QStringLiteral("one"));
     c.cmdOK->click();
 
     QCOMPARE(s.AlarmSounded, !rearmed);
@@ -286,10 +305,22 @@ void tst_Options::moneyBoxesStoreAPoint_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("newSymbol");
     QTest::addColumn<QString>("costPerHourStored");
-    QTest::newRow("point locale") << "en_GB" << "£1.50" << "£" << "1.5";
-    QTest::newRow("comma locale") << "de_DE" << "£1.50" << "£" << "1,5";
-    QTest::newRow("comma typed in a comma locale") << "de_DE" << "£1,50" << "£" << "1,5";
-    QTest::newRow("symbol edited at the same time") << "en_GB" << "£1.50" << "€" << "1.5";
+    QTest::newRow("point locale") << "en_GB"
+                                  << "£1.50"
+                                  << "£"
+                                  << "1.5";
+    QTest::newRow("comma locale") << "de_DE"
+                                  << "£1.50"
+                                  << "£"
+                                  << "1,5";
+    QTest::newRow("comma typed in a comma locale") << "de_DE"
+                                                   << "£1,50"
+                                                   << "£"
+                                                   << "1,5";
+    QTest::newRow("symbol edited at the same time") << "en_GB"
+                                                    << "£1.50"
+                                                    << "€"
+                                                    << "1.5";
 }
 
 void tst_Options::moneyBoxesStoreAPoint() {
@@ -301,16 +332,19 @@ void tst_Options::moneyBoxesStoreAPoint() {
     OptionsRig rig;
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
-    for (QLineEdit* box : {c.txtMinCharge, c.txtFailCost, c.PerMin[0], c.txtAMoney, c.txtCostPerHour})
+    for (QLineEdit* box :
+         {c.txtMinCharge, c.txtFailCost, c.PerMin[0], c.txtAMoney, c.txtCostPerHour})
         box->setText(typed);
     c.Cur->setText(newSymbol);
     c.cmdOK->click();
 
     for (const char* name : {"MinCharge", "FailCharge", "Amount1"})
-        QCOMPARE(rig.stored(QStringLiteral("Charges"), QString::fromLatin1(name)), QStringLiteral("1.5"));
+        QCOMPARE(rig.stored(QStringLiteral("Charges"), QString::fromLatin1(name)),
+                 QStringLiteral("1.5"));
     QCOMPARE(rig.stored(QStringLiteral("Alarm"), QStringLiteral("Money")), QStringLiteral("1.5"));
     // The ISP's cost per hour keeps the user's own number form.
-    QCOMPARE(rig.stored(QStringLiteral("ISP Charges"), QStringLiteral("CostPerHour")), costPerHourStored);
+    QCOMPARE(rig.stored(QStringLiteral("ISP Charges"), QStringLiteral("CostPerHour")),
+             costPerHourStored);
     QCOMPARE(rig.state.Profile.rate(1).Amount, 1.5);
     QCOMPARE(rig.stored(QStringLiteral("Country"), QStringLiteral("Double")), newSymbol);
 }
@@ -351,8 +385,9 @@ void tst_Options::failedWritesToldOnce() {
         dialog->controls().cmdOK->click();
     }
     QCOMPARE(rig.prompts.texts(QStringLiteral("message")).size(), 1);
-    QVERIFY(rig.prompts.texts(QStringLiteral("message")).first().startsWith(
-        QStringLiteral("Some settings could not be saved (error #")));
+    QVERIFY(rig.prompts.texts(QStringLiteral("message"))
+                .first()
+                .startsWith(QStringLiteral("Some settings could not be saved (error #")));
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(rig.state.Profile.CurrencySymbol, QStringLiteral("$")); // in use for this run
     QCOMPARE(rig.stored(QStringLiteral("Country"), QStringLiteral("Double")), QStringLiteral("£"));
@@ -362,8 +397,8 @@ void tst_Options::failedWritesToldOnce() {
 void tst_Options::startWithDesktopFollowsTheBox() {
     OptionsRig rig;
     const auto runValue = [] {
-        return ReadRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(), Registry::REG_SZ,
-                                 Registry::HKEY_CURRENT_USER)
+        return ReadRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(),
+                                 Registry::REG_SZ, Registry::HKEY_CURRENT_USER)
             .toText();
     };
     {
@@ -375,7 +410,8 @@ void tst_Options::startWithDesktopFollowsTheBox() {
     QCOMPARE(runValue(), QCoreApplication::applicationFilePath());
     QFile entry(StartWithDesktop::autostartFilePath());
     QVERIFY(entry.open(QIODevice::ReadOnly));
-    QVERIFY(entry.readAll().contains(StartWithDesktop::execValue(QCoreApplication::applicationFilePath()).toUtf8()));
+    QVERIFY(entry.readAll().contains(
+        StartWithDesktop::execValue(QCoreApplication::applicationFilePath()).toUtf8()));
     entry.close();
 
     auto dialog = rig.open();
@@ -384,7 +420,8 @@ void tst_Options::startWithDesktopFollowsTheBox() {
     dialog->controls().cmdOK->click();
     QCOMPARE(runValue(), QString());
     QVERIFY(RegistryStore::current()
-                .value(Registry::HKEY_CURRENT_USER, SettingsPaths::runKey(), SettingsPaths::runValueName())
+                .value(Registry::HKEY_CURRENT_USER, SettingsPaths::runKey(),
+                       SettingsPaths::runValueName())
                 .has_value());
     QVERIFY(!entry.exists());
 }
@@ -398,9 +435,11 @@ void tst_Options::okRefillsRatesAndSetsStartStop() {
         bool enabled;
         QString caption;
     };
-    for (const Case& expected : {Case{true, false, false, "Auto"}, Case{false, false, true, "Start"},
-                                 Case{false, true, true, "Stop"}}) {
-        if (expected.timing) rig.meter->StartConnection();
+    for (const Case& expected :
+         {Case{true, false, false, "Auto"}, Case{false, false, true, "Start"},
+          Case{false, true, true, "Stop"}}) {
+        if (expected.timing)
+            rig.meter->StartConnection();
         auto dialog = rig.open();
         QSignalSpy startStop(dialog.get(), &frmOptions::startStopChanged);
         dialog->controls().AutoCheckbox->setChecked(expected.autoOn);
@@ -450,7 +489,8 @@ void tst_Options::alarmBoxFollowsCostOrDuration() {
     c.cboACostDuration->setCurrentText(QStringLiteral("Cost"));
     QVERIFY(c.txtAMoney->isVisible());
     QVERIFY(!c.frmAlarmTime->isVisible());
-    QCOMPARE(c.txtAMoney->mapTo(dialog.get(), QPoint()), c.frmAlarmTime->mapTo(dialog.get(), QPoint()));
+    QCOMPARE(c.txtAMoney->mapTo(dialog.get(), QPoint()),
+             c.frmAlarmTime->mapTo(dialog.get(), QPoint()));
 }
 
 void tst_Options::dependentControlsFollowTheirBoxes() {
@@ -468,9 +508,10 @@ void tst_Options::dependentControlsFollowTheirBoxes() {
     QVERIFY(c.frmAuto->isEnabled());
     QVERIFY(c.optStart->isEnabled());
     c.ChkUnlimitedTime->click();
-    for (QWidget* w : {static_cast<QWidget*>(c.txtFreeTime), static_cast<QWidget*>(c.txtCostPerHour),
-                       static_cast<QWidget*>(c.txtResetDay), static_cast<QWidget*>(c.cmdSetFreeTimeLeft),
-                       static_cast<QWidget*>(c.ispLabels.first())})
+    for (QWidget* w :
+         {static_cast<QWidget*>(c.txtFreeTime), static_cast<QWidget*>(c.txtCostPerHour),
+          static_cast<QWidget*>(c.txtResetDay), static_cast<QWidget*>(c.cmdSetFreeTimeLeft),
+          static_cast<QWidget*>(c.ispLabels.first())})
         QVERIFY(!w->isEnabled());
     QVERIFY(c.ChkUnlimitedTime->isEnabled());
 }
@@ -497,7 +538,8 @@ void tst_Options::viewLogStartsTheViewerOrSaysWhy() {
     qputenv("PATH", QFile::encodeName(bin.filePath(QStringLiteral("nothing-here"))));
     dialog->controls().Command3->click();
     qputenv("PATH", path);
-    QCOMPARE(rig.prompts.texts(QStringLiteral("message")), QStringList{LogViewer::cantStartMessage()});
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
+             QStringList{LogViewer::cantStartMessage()});
 }
 
 void tst_Options::otherWindowsRequested() {
@@ -521,9 +563,14 @@ void tst_Options::newProfileName_data() {
     QTest::addColumn<QString>("boxAfter");
     QTest::newRow("empty") << "" << ProfileMessages::enterName() << "";
     QTest::newRow("blanks only") << "   " << ProfileMessages::enterName() << "";
-    QTest::newRow("same name after trimming") << "  Default " << ProfileMessages::duplicateName() << "Default";
-    QTest::newRow("other letter case") << "default" << "" << "default";
-    QTest::newRow("trimmed new name") << " Work  " << "" << "Work";
+    QTest::newRow("same name after trimming")
+        << "  Default " << ProfileMessages::duplicateName() << "Default";
+    QTest::newRow("other letter case") << "default"
+                                       << ""
+                                       << "default";
+    QTest::newRow("trimmed new name") << " Work  "
+                                      << ""
+                                      << "Work";
 }
 
 void tst_Options::newProfileName() {
@@ -539,13 +586,14 @@ void tst_Options::newProfileName() {
 
     QCOMPARE(dialog.txtName()->text(), boxAfter);
     const bool refused = !message.isEmpty();
-    QCOMPARE(rig.prompts.texts(QStringLiteral("message")), refused ? QStringList{message} : QStringList{});
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
+             refused ? QStringList{message} : QStringList{});
     QCOMPARE(dialog.result(), refused ? int(QDialog::Rejected) : int(QDialog::Accepted));
     QCOMPARE(profiles.EditProfileCount(), refused ? 1 : 2);
     if (!refused) {
         QCOMPARE(profiles.names().last(), boxAfter);
-        QVERIFY(RegistryStore::current().value(Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(boxAfter),
-                                               QStringLiteral("Base")));
+        QVERIFY(RegistryStore::current().value(
+            Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(boxAfter), QStringLiteral("Base")));
     }
 }
 
@@ -560,7 +608,8 @@ void tst_Options::newProfileBaseWriteFailureReported() {
     }
     const QStringList messages = rig.prompts.texts(QStringLiteral("message"));
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().startsWith(QStringLiteral("The profile \"Work\" could not be created (error #")),
+    QVERIFY2(messages.first().startsWith(
+                 QStringLiteral("The profile \"Work\" could not be created (error #")),
              qPrintable(messages.first()));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(profiles.names(), QStringList{QStringLiteral("Default")});
@@ -589,14 +638,17 @@ void tst_Options::newProfileFromTheProfilesPageThenCancel() {
 
     // Only the new profile's key with its Base stays behind.
     QCOMPARE(rig.state.ProfileCount, qint16(1));
-    QCOMPARE(ReadRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"), Registry::REG_SZ)
+    QCOMPARE(ReadRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"),
+                               Registry::REG_SZ)
                  .toText(),
              QStringLiteral("1"));
     const QString workKey = Settings::profileKey(QStringLiteral("Work"));
-    const QList<RegistryStore::StoredValue> values = RegistryStore::current().values(Registry::HKEY_LOCAL_MACHINE, workKey);
+    const QList<RegistryStore::StoredValue> values =
+        RegistryStore::current().values(Registry::HKEY_LOCAL_MACHINE, workKey);
     QCOMPARE(values.size(), 1);
     QCOMPARE(values.first().name, QStringLiteral("Base"));
-    QCOMPARE(ReadRegistryValue(workKey, QStringLiteral("Base"), Registry::REG_SZ).toText(), QStringLiteral("Default"));
+    QCOMPARE(ReadRegistryValue(workKey, QStringLiteral("Base"), Registry::REG_SZ).toText(),
+             QStringLiteral("Default"));
     QVERIFY(RegistryStore::current().subKeys(Registry::HKEY_LOCAL_MACHINE, workKey).isEmpty());
 }
 
@@ -611,7 +663,8 @@ void tst_Options::deleteProfile() {
 
     selectProfileRow(c.lstProfiles, 0);
     c.Command5->click();
-    QCOMPARE(rig.prompts.texts(QStringLiteral("message")), QStringList{ProfileMessages::profileInUse("Home")});
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
+             QStringList{ProfileMessages::profileInUse("Home")});
     QVERIFY(rig.prompts.texts(QStringLiteral("yesno")).isEmpty());
 
     selectProfileRow(c.lstProfiles, 1);
@@ -640,7 +693,8 @@ void tst_Options::deleteOtherProfileKeepsTheOneInUse() {
     QCOMPARE(rig.state.ProfileNames, (QStringList{"Work", "Away"}));
     QCOMPARE(rig.state.ProfileIndex, qint16(2));
     QCOMPARE(rig.state.currentProfileName(), QStringLiteral("Away"));
-    QCOMPARE(ReadRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"), Registry::REG_SZ)
+    QCOMPARE(ReadRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"),
+                               Registry::REG_SZ)
                  .toText(),
              QStringLiteral("2"));
 }

@@ -29,12 +29,14 @@ QString programValue(const QString& name) {
 // The stored text of a value; nothing when the value does not exist.
 std::optional<QString> storedText(qint32 root, const QString& key, const QString& name) {
     const auto stored = RegistryStore::current().value(root, key, name);
-    if (!stored) return std::nullopt;
+    if (!stored)
+        return std::nullopt;
     return cRegistry::decode(stored->type, stored->data).toText();
 }
 
 std::optional<QString> runValue() {
-    return storedText(Registry::HKEY_CURRENT_USER, SettingsPaths::runKey(), SettingsPaths::runValueName());
+    return storedText(Registry::HKEY_CURRENT_USER, SettingsPaths::runKey(),
+                      SettingsPaths::runValueName());
 }
 
 QByteArray readFile(const QString& path) {
@@ -195,7 +197,8 @@ void tst_Profiles::startWithDesktopOnAndOff() {
     QVERIFY(StartWithDesktop::isOn());
     const QByteArray text = readFile(entry);
     QVERIFY2(text.contains("\nExec=\"/opt/link tally/bin/linktally\"\n"), text.constData());
-    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (!validator.isEmpty()) {
         QProcess validate;
         validate.start(validator, {entry});
@@ -223,7 +226,8 @@ void tst_Profiles::startWithDesktopUnwritableStoreLeavesTheEntry() {
     StoredSettings::writeProfiles({QStringLiteral("Default")});
     {
         ReadOnlyStore readOnly;
-        QVERIFY_THROWS_EXCEPTION(RegistryError, StartWithDesktop::set(true, QStringLiteral("/usr/bin/linktally")));
+        QVERIFY_THROWS_EXCEPTION(RegistryError,
+                                 StartWithDesktop::set(true, QStringLiteral("/usr/bin/linktally")));
     }
     QVERIFY(!QFile::exists(StartWithDesktop::autostartFilePath()));
     QVERIFY(!runValue());
@@ -241,20 +245,25 @@ void tst_Profiles::autostartFolderFromEnvironment() {
     QFETCH(QByteArray, xdgConfigHome);
     QFETCH(bool, underHome);
     qputenv("XDG_CONFIG_HOME", xdgConfigHome);
-    const QString expected = underHome ? QDir::homePath() + QStringLiteral("/.config/autostart/linktally.desktop")
-                                       : QStringLiteral("/tmp/cfg/autostart/linktally.desktop");
+    const QString expected =
+        underHome ? QDir::homePath() + QStringLiteral("/.config/autostart/linktally.desktop")
+                  : QStringLiteral("/tmp/cfg/autostart/linktally.desktop");
     QCOMPARE(StartWithDesktop::autostartFilePath(), expected);
 }
 
 void tst_Profiles::execValueQuotesAndEscapes_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("exec");
-    QTest::newRow("plain") << "/usr/bin/linktally" << "\"/usr/bin/linktally\"";
-    QTest::newRow("blank") << "/opt/a b/linktally" << "\"/opt/a b/linktally\"";
+    QTest::newRow("plain") << "/usr/bin/linktally"
+                           << "\"/usr/bin/linktally\"";
+    QTest::newRow("blank") << "/opt/a b/linktally"
+                           << "\"/opt/a b/linktally\"";
     // $ and " are escaped for the quoting, the backslash twice (quoting,
     // then the value), % doubled against field codes.
-    QTest::newRow("reserved") << "/t/a$b\"c\\d%e" << "\"/t/a\\\\$b\\\\\"c\\\\\\\\d%%e\"";
-    QTest::newRow("line break") << "/t/a\nb" << "\"/t/a\\nb\"";
+    QTest::newRow("reserved") << "/t/a$b\"c\\d%e"
+                              << "\"/t/a\\\\$b\\\\\"c\\\\\\\\d%%e\"";
+    QTest::newRow("line break") << "/t/a\nb"
+                                << "\"/t/a\\nb\"";
 }
 
 void tst_Profiles::execValueQuotesAndEscapes() {
