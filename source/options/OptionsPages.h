@@ -25,6 +25,4 @@ inline constexpr std::array<Page, 8> kPages{{
     {"Profiles", "Options for multiple profiles", 1011},
 }};
 
-inline constexpr char kHelpFile[] = "linktally.hlp";
-
 } // namespace OptionsPages

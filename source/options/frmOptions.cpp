@@ -66,10 +66,6 @@ frmOptions::frmOptions(AppState& state, Meter& meter, UserPrompts& prompts, Help
     Form_Load();
 }
 
-QString frmOptions::helpFile() {
-    return QString::fromLatin1(OptionsPages::kHelpFile);
-}
-
 void frmOptions::showHelp(int topic) const {
     if (m_showHelp)
         m_showHelp(topic);

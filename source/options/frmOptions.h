@@ -9,6 +9,7 @@
 #include <functional>
 
 class Meter;
+class QKeyEvent;
 class UserPrompts;
 struct AppState;
 
@@ -43,7 +44,6 @@ public:
     int helpTopic() const { return m_helpTopic; }
     void setHelpTopic(int topic) { m_helpTopic = topic; }
     void showHelp(int topic) const;
-    static QString helpFile();
 
     const OptionsControls& controls() const { return m_c; }
     const ProfileWorkingCopy& profiles() const { return m_profiles; }
@@ -81,7 +81,7 @@ private:
     void Command4_Click();
     void Command5_Click();
     void cmdOK_Click();
-    bool handleKey(const class QKeyEvent* key);
+    bool handleKey(const QKeyEvent* key);
     int selectedProfilePosition() const;
     QString money(double amount, int extra) const;
     void showMoney(QLineEdit* box, double amount, int extra);

@@ -22,7 +22,6 @@ public:
     int EditProfileCount() const { return int(m_names.size()) - 1; }
     // The profiles in order, without element 0.
     QStringList names() const { return m_names.mid(1); }
-    int positionInUse() const { return m_inUse; }
 
     // What is wrong with a new profile's name, already trimmed.
     NameProblem checkNewName(const QString& name) const;

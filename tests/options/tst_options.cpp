@@ -69,6 +69,7 @@ private Q_SLOTS:
 
     void newProfileName_data();
     void newProfileName();
+    void newProfileCancelWritesNothing();
     void newProfileBaseWriteFailureReported();
     void newProfileFromTheProfilesPageThenCancel();
     void deleteProfile();
@@ -595,6 +596,18 @@ void tst_Options::newProfileName() {
         QVERIFY(RegistryStore::current().value(
             Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(boxAfter), QStringLiteral("Base")));
     }
+}
+
+void tst_Options::newProfileCancelWritesNothing() {
+    OptionsRig rig;
+    ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
+    frmNewProfile dialog(profiles, 1, rig.prompts);
+    dialog.txtName()->setText(QStringLiteral("Work"));
+    dialog.btnCancel()->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(profiles.EditProfileCount(), 1);
+    QVERIFY(!RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE,
+                                                Settings::profileKey(QStringLiteral("Work"))));
 }
 
 void tst_Options::newProfileBaseWriteFailureReported() {
