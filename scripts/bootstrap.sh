@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   libsqlite3-dev sqlite3
   libbenchmark-dev
+  clang libclang-rt-14-dev
   python3 python3-dbusmock python3-dbus dbus iproute2 procps
   poppler-utils xvfb xauth
   desktop-file-utils appstream groff-base

@@ -18,7 +18,7 @@ void setNumber(double& field, QByteArrayView content, LogReader::Record& record)
 } // namespace
 
 LogReader::LogReader(QIODevice& device, qint64 startOffset, qint64 endOffset)
-    : m_lines(device, startOffset, endOffset) {}
+    : m_lines(device, startOffset, endOffset), m_endsAtMarker(endOffset >= 0) {}
 
 qint64 LogReader::markerAfter(QIODevice& device, qint64 from) {
     if (!device.seek(from)) return -1;
@@ -93,7 +93,7 @@ void LogReader::readFlagAndComment(LogEntry& entry, Record& record) {
     }
     const bool failed = *flag;
     QByteArrayView line;
-    if (m_lines.peek(line) && LogItem::isMarker(line)) {
+    if (m_lines.peek(line) ? LogItem::isMarker(line) : m_endsAtMarker) {
         entry.Comments = failed ? QStringLiteral("1") : QStringLiteral("0");
         return;
     }

@@ -22,7 +22,8 @@ public:
     };
 
     // Reads from the device's position, startOffset bytes into the file, up
-    // to endOffset (-1: the end of the file).
+    // to endOffset (-1: the end of the file). An endOffset is where a marker
+    // line starts (see markerAfter), and the part is read as if followed by it.
     explicit LogReader(QIODevice& device, qint64 startOffset = 0, qint64 endOffset = -1);
 
     // The offset of the first marker line that starts after `from`, so that
@@ -46,4 +47,5 @@ private:
     LogLineReader m_lines;
     NameCache m_profiles;
     NameCache m_connections;
+    bool m_endsAtMarker = false;
 };

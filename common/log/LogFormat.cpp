@@ -17,7 +17,12 @@ QString oneLine(QString text) {
 
 } // namespace
 
-QByteArray textItem(const QString& text) { return '"' + oneLine(text).toUtf8() + '"'; }
+QByteArray textItem(const QString& text) {
+    QByteArray bytes = oneLine(text).toUtf8();
+    // A text line that reads as the marker would start a record of its own.
+    if (bytes == kMarker) bytes += ' ';
+    return '"' + bytes + '"';
+}
 
 QByteArray dateItem(const QDate& date) {
     return '#' + date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#';
@@ -31,7 +36,7 @@ QByteArray numberItem(double value) { return NumberText::InvariantNumberText(val
 
 QByteArray recordHead(const LogEntry& entry) {
     QByteArray out;
-    out += line(textItem(QString::fromLatin1(kMarker)));
+    out += line('"' + QByteArray(kMarker) + '"');
     out += line(dateItem(DayNumber::toDate(entry.DateStarted)));
     out += line(timeItem(DayNumber::toTime(entry.TimeStarted)));
     out += line(timeItem(DayNumber::toTime(entry.TimeFinished)));

@@ -16,7 +16,9 @@ inline constexpr char kMarker[] = "LINKTALLY";
 inline constexpr char kFileName[] = "log.dat";
 inline constexpr char kLineEnd[] = "\r\n";
 
-QByteArray textItem(const QString& text); // "text", line breaks become spaces
+// "text", line breaks become spaces; the text LINKTALLY gets a trailing
+// blank, so it is never taken for the marker.
+QByteArray textItem(const QString& text);
 QByteArray dateItem(const QDate& date);   // #yyyy-mm-dd#
 QByteArray timeItem(const QTime& time);   // #hh:mm:ss#
 QByteArray numberItem(double value);      // "." decimal point, no grouping

@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QUrl>
 
 #include <sqlite3.h>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +35,18 @@ CREATE TABLE IF NOT EXISTS reg_values(
 bool envFlag(const char* name) {
     const QByteArray v = qgetenv(name);
     return !v.isEmpty() && v != "0";
+}
+
+// SQLite keeps the index of a WAL-mode store in a "-shm" file beside it.
+// Where that file is missing and can't be made (a read-only folder or
+// mount), the store can only be read as a file that nobody changes.
+bool needsImmutableOpen(const QString& filePath) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
+    return ::access(folder.constData(), W_OK) != 0 && !QFileInfo::exists(filePath + QStringLiteral("-shm"));
+}
+
+QByteArray immutableUri(const QString& filePath) {
+    return "file:" + QUrl::toPercentEncoding(filePath, "/") + "?immutable=1";
 }
 
 } // namespace
@@ -58,9 +73,11 @@ RegistryStore::~RegistryStore() {
 void RegistryStore::open(bool readOnly) {
     const bool existed = QFileInfo::exists(m_filePath);
     if (!readOnly && !existed) DataFolder::ensureExists();
-    const QByteArray name = QFile::encodeName(m_filePath);
-    int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (readOnly && !existed) return; // nothing to read, nothing may be written
+    const bool immutable = existed && needsImmutableOpen(m_filePath);
+    const QByteArray name = immutable ? immutableUri(m_filePath) : QFile::encodeName(m_filePath);
+    int flags = readOnly || immutable ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (immutable) flags |= SQLITE_OPEN_URI;
     int rc = sqlite3_open_v2(name.constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK && !readOnly) {
         sqlite3_close_v2(m_db);

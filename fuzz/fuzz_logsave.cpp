@@ -1,0 +1,52 @@
+// The viewer's load and save of log.dat on arbitrary bytes: a save must
+// keep every entry, and what one save writes must load and save again to
+// the same bytes, so repeated edits never drift or lose records.
+
+#include "FuzzInput.h"
+#include "LinktallyLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString scratchLogPath() {
+    // tmpfs where there is one: every save syncs the file.
+    static const QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                       ? QStringLiteral("/dev/shm/lt-fuzz-XXXXXX")
+                                       : QDir::tempPath() + QStringLiteral("/lt-fuzz-XXXXXX"));
+    return dir.filePath(QStringLiteral("log.dat"));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    FuzzInput::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+                     "scratch log.dat not written");
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    FuzzInput::check(file.open(QIODevice::ReadOnly), "scratch log.dat not readable");
+    return file.readAll();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString path = scratchLogPath();
+    writeFile(path, FuzzInput::bytes(data, size));
+
+    LinktallyLog loaded(path);
+    const qsizetype count = loaded.NumberOfLogEntrys();
+    FuzzInput::check(!loaded.SaveEntrys(), "first save failed");
+    const QByteArray saved = readFile(path);
+
+    LinktallyLog reloaded(path);
+    FuzzInput::check(reloaded.NumberOfLogEntrys() == count, "a save changed the number of entries");
+    const double totalCost = reloaded.TotalCost();
+    FuzzInput::check(!reloaded.SaveEntrys(), "second save failed");
+    FuzzInput::check(readFile(path) == saved, "a second save changed the file");
+    FuzzInput::check(LinktallyLog(path).TotalCost() == totalCost, "a second save changed the total cost");
+    return 0;
+}
