@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "CommandLine.h"
+#include "ProgramIcon.h"
 #include "ProgramOptions.h"
 #include "SubMain.h"
 #include "TerminationSignals.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("linktally"));
     QApplication::setApplicationDisplayName(QStringLiteral("Linktally"));
     QApplication::setApplicationVersion(QStringLiteral(LINKTALLY_VERSION));
+    QApplication::setWindowIcon(ProgramIcon::icon());
     // The program lives in the tray: a hidden window is no reason to end.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <QApplication>
 #include <QInputDialog>
 
 #include <cstdio>
@@ -13,6 +14,8 @@ struct TestState {
     QList<Dialogs::Button> answers;
     QList<std::optional<QString>> inputs;
     QStringList shown;
+    int beeps = 0;
+    std::function<void(const QString&)> whileShown;
 };
 
 TestState& testState() {
@@ -46,6 +49,7 @@ void Dialogs::record(const QString& title, const QString& text) {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
         std::fflush(stderr);
     }
+    if (s.whileShown) s.whileShown(text);
 }
 
 void Dialogs::message(QWidget* parent, const QString& text, QMessageBox::Icon icon, const QString& title) {
@@ -87,10 +91,21 @@ bool Dialogs::inTestMode() { return testState().on; }
 void Dialogs::queueAnswer(Button answer) { testState().answers << answer; }
 void Dialogs::queueInput(const std::optional<QString>& text) { testState().inputs << text; }
 QStringList Dialogs::shownTexts() { return testState().shown; }
+int Dialogs::beeps() { return testState().beeps; }
+void Dialogs::setWhileShown(std::function<void(const QString&)> action) { testState().whileShown = std::move(action); }
+
+void Dialogs::beep() {
+    if (inTestMode())
+        ++testState().beeps;
+    else
+        QApplication::beep();
+}
 
 void Dialogs::resetTestState() {
     TestState& s = testState();
     s.answers.clear();
     s.inputs.clear();
     s.shown.clear();
+    s.beeps = 0;
+    s.whileShown = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -32,6 +33,9 @@ public:
     static std::optional<QString> inputText(QWidget* parent, const QString& prompt, const QString& title = QString(),
                                             const QString& defaultText = QString());
 
+    // The system beep (counted instead of sounded in test mode).
+    static void beep();
+
     static QString programTitle() { return QStringLiteral("Linktally"); }
 
     // Test hooks.
@@ -40,6 +44,10 @@ public:
     static void queueAnswer(Button answer);
     static void queueInput(const std::optional<QString>& text);
     static QStringList shownTexts();  // every text shown since the last reset
+    static int beeps();               // beeps since the last reset
+    // Runs while each box is "open" in test mode (after recording its text),
+    // so a test can act as the timers and the tray would meanwhile.
+    static void setWhileShown(std::function<void(const QString& text)> action);
     static void resetTestState();
 
 private:

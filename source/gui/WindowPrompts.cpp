@@ -1,10 +1,9 @@
 #include "WindowPrompts.h"
 
 #include "Dialogs.h"
-
-namespace {
-const QString kAlarmTitle = QStringLiteral("Alarm");
-}
+#include "TrayIcon.h"
+#include "frmAlarm.h"
+#include "frmAlarmDisconnect.h"
 
 bool WindowPrompts::askYesNo(const QString& question, const QString& title) {
     return Dialogs::question(m_parent, question, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -23,13 +22,23 @@ void WindowPrompts::message(const QString& text, const QString& title) {
 }
 
 void WindowPrompts::showAlarm(const QString& message) {
-    Dialogs::message(m_parent, message, QMessageBox::Warning, kAlarmTitle);
+    frmAlarm window(message, m_parent);
+    notify(message);
+    window.exec();
 }
 
-bool WindowPrompts::showAlarmDisconnect(const QString& message, int, const std::function<void()>& hangUp) {
-    // Until the countdown window exists: the alarm, then the hang-up the
-    // profile asked for.
-    Dialogs::message(m_parent, message, QMessageBox::Warning, kAlarmTitle);
-    hangUp();
-    return false;
+bool WindowPrompts::showAlarmDisconnect(const QString& message, int countdownSeconds,
+                                        const std::function<void()>& hangUp) {
+    frmAlarmDisconnect window(message, countdownSeconds, m_clock, hangUp, m_parent);
+    notify(message);
+    window.exec();
+    return window.dontEverDisconnect();
+}
+
+void WindowPrompts::notify(const QString& message) {
+    if (m_tray) m_tray->notify(message);
+}
+
+void WindowPrompts::setTray(TrayIcon* tray) {
+    m_tray = tray;
 }

@@ -2,13 +2,22 @@
 
 #include "UserPrompts.h"
 
+#include <QPointer>
+
+class Clock;
 class QWidget;
+class TrayIcon;
 
 // The meter's questions and messages as the program's message and input
-// boxes (through Dialogs, so tests can answer them).
+// boxes (through Dialogs, so tests can answer them) and its alarm windows.
+// An alarm also shows a desktop notification from the tray icon, so that a
+// user whose window is hidden notices it.
 class WindowPrompts : public UserPrompts {
 public:
-    explicit WindowPrompts(QWidget* parent) : m_parent(parent) {}
+    // The countdown of the disconnect alarm runs on clock.
+    WindowPrompts(QWidget* parent, const Clock& clock) : m_parent(parent), m_clock(clock) {}
+
+    void setTray(TrayIcon* tray);
 
     bool askYesNo(const QString& question, const QString& title) override;
     bool askOkCancel(const QString& question, const QString& title) override;
@@ -19,5 +28,9 @@ public:
                              const std::function<void()>& hangUp) override;
 
 private:
+    void notify(const QString& message);
+
     QWidget* m_parent;
+    const Clock& m_clock;
+    QPointer<TrayIcon> m_tray;
 };

@@ -1,27 +1,36 @@
 #include "frmMain.h"
 
 #include "AppState.h"
+#include "Calculator.h"
 #include "Clock.h"
 #include "DayNumber.h"
 #include "Dialogs.h"
+#include "HelpWindow.h"
+#include "LogViewer.h"
 #include "LogWriter.h"
 #include "Meter.h"
+#include "ProgramIcon.h"
 #include "ProfileSettingsLoader.h"
 #include "RegistryError.h"
 #include "RegistryTypes.h"
 #include "RestartProgram.h"
 #include "Settings.h"
 #include "StartupMessages.h"
+#include "TrayIcon.h"
 #include "Twips.h"
 #include "UnloadSave.h"
+#include "frmAbout.h"
+#include "frmAutoSelect.h"
+#include "frmOptions.h"
+#include "frmSetFreeTimeLeft.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QSystemTrayIcon>
 
 namespace {
 
@@ -30,21 +39,8 @@ constexpr int kButtonsTopSeveralProfiles = 5520;
 constexpr int kFastTickMs = 500;
 constexpr int kSlowTickMs = 2000;
 
-QIcon placeholderTrayIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x1f, 0x4e, 0x79));
-    painter.setPen(QColor(0xf2, 0xb1, 0x34));
-    painter.drawEllipse(1, 1, 30, 30);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(18);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("L"));
-    return QIcon(pixmap);
+QString startStopCaption(bool timing) {
+    return timing ? QStringLiteral("Stop") : QStringLiteral("Start");
 }
 
 } // namespace
@@ -55,24 +51,38 @@ frmMain::frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* paren
     , m_c(MainWindowControls::create(this))
     , m_clock(clock)
     , m_line(line)
-    , m_prompts(this)
+    , m_prompts(this, clock)
     , m_timer1(new QTimer(this))
     , m_timer2(new QTimer(this)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Dialogs::programTitle());
+    setWindowIcon(ProgramIcon::icon());
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(kFastTickMs);
     m_timer2->setObjectName(QStringLiteral("Timer2"));
     m_timer2->setInterval(kSlowTickMs);
-    connect(m_timer1, &QTimer::timeout, this, [this] { m_meter->Timer1(m_c.Rate->currentText()); });
-    connect(m_timer2, &QTimer::timeout, this, [this] { m_meter->Timer2(); });
-    connect(m_c.cmdChangeProfile, &QPushButton::clicked, this, [this] {
-        m_state.RestartRequested = true;
-        unloadFor(UnloadMode::Code);
-    });
+    // Queued, so the ticks go on while a prompt that a tick (or a command)
+    // opened is open: a timer never calls its slot again from inside it.
+    connect(
+        m_timer1, &QTimer::timeout, this,
+        [this] {
+            if (!m_unloaded) m_meter->Timer1(m_c.Rate->currentText());
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_timer2, &QTimer::timeout, this,
+        [this] {
+            if (!m_unloaded) m_meter->Timer2();
+        },
+        Qt::QueuedConnection);
+    connectCommands();
 }
 
 frmMain::~frmMain() = default;
+
+frmOptions* frmMain::optionsDialog() const { return m_options; }
+Calculator* frmMain::calculator() const { return m_calculator; }
+frmAbout* frmMain::aboutBox() const { return m_about; }
 
 void frmMain::Form_Load() {
     m_loadErrors = {};
@@ -151,18 +161,147 @@ void frmMain::fillRateList() {
 }
 
 void frmMain::showDetectionMode() {
-    if (!m_state.Profile.Auto) return;
-    m_c.StartStop->setEnabled(false);
-    m_c.StartStop->setText(QStringLiteral("Auto"));
+    if (m_state.Profile.Auto) showStartStop(false, QStringLiteral("Auto"));
+}
+
+// Under automatic detection neither the button nor the menu item can start
+// timing; the menu item keeps its own caption.
+void frmMain::showStartStop(bool enabled, const QString& caption) {
+    m_c.StartStop->setEnabled(enabled);
+    m_c.StartStop->setText(caption);
+    if (m_tray) m_tray->items().mStartStop->setEnabled(enabled);
 }
 
 void frmMain::showTrayIcon() {
     if (!m_tray) {
-        m_tray = new QSystemTrayIcon(placeholderTrayIcon(), this);
-        m_tray->setObjectName(QStringLiteral("ZTray"));
+        m_tray = new TrayIcon(this);
         m_tray->setToolTip(m_meter->display().TrayTooltip);
+        connect(m_tray, &QSystemTrayIcon::activated, this, &frmMain::ZTray_Click);
+        connectTrayMenu();
+        m_prompts.setTray(m_tray);
     }
+    m_tray->items().mStartStop->setEnabled(!m_state.Profile.Auto);
     m_tray->show();
+}
+
+void frmMain::ZTray_Click(QSystemTrayIcon::ActivationReason reason) {
+    if (!m_meter || !m_meter->TrayReady()) {
+        Dialogs::beep();
+        return;
+    }
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+        showWindow();
+        return;
+    }
+    // In front, so that the menu goes away when the user clicks elsewhere.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+    m_tray->popUpMenu();
+}
+
+void frmMain::showWindow() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+// ---- Commands ------------------------------------------------------------------
+
+void frmMain::connectCommands() {
+    connect(m_c.StartStop, &QPushButton::clicked, this, &frmMain::StartStop_Click);
+    connect(m_c.cmdTallyscope, &QPushButton::clicked, this, &frmMain::cmdTallyscope_Click);
+    connect(m_c.cmdOptions, &QPushButton::clicked, this, &frmMain::cmdOptions_Click);
+    connect(m_c.Command5, &QPushButton::clicked, this, &frmMain::Command5_Click);
+    connect(m_c.Command6, &QPushButton::clicked, this, &frmMain::Command6_Click);
+    connect(m_c.hide, &QPushButton::clicked, this, &frmMain::hideToTray);
+    connect(m_c.help, &QPushButton::clicked, this, [this] { showHelp(kHelpTopic); });
+    connect(m_c.Command2, &QPushButton::clicked, this, [this] { m_meter->SessionReset(true); });
+    connect(m_c.Command3, &QPushButton::clicked, this, [this] { m_meter->CumulativeReset(); });
+    connect(m_c.cmdChangeProfile, &QPushButton::clicked, this, [this] {
+        m_state.RestartRequested = true;
+        unloadFor(UnloadMode::Code);
+    });
+}
+
+// The menu items press the window's buttons, except Start/Stop, which keeps
+// a caption of its own.
+void frmMain::connectTrayMenu() {
+    const TrayIcon::MenuItems& m = m_tray->items();
+    connect(m.mStartStop, &QAction::triggered, this, &frmMain::mStartStop_Click);
+    connect(m.mShow, &QAction::triggered, this, &frmMain::showWindow);
+    connect(m.mViewLog, &QAction::triggered, m_c.cmdTallyscope, &QPushButton::click);
+    connect(m.mChgProfile, &QAction::triggered, m_c.cmdChangeProfile, &QPushButton::click);
+    connect(m.mOptions, &QAction::triggered, m_c.cmdOptions, &QPushButton::click);
+    connect(m.mExit, &QAction::triggered, this, [this] { unloadFor(UnloadMode::Code); });
+}
+
+void frmMain::StartStop_Click() {
+    m_c.StartStop->setText(startStopCaption(m_meter->StartStop()));
+}
+
+void frmMain::mStartStop_Click() {
+    m_tray->items().mStartStop->setText(startStopCaption(m_meter->StartStop()));
+}
+
+void frmMain::cmdTallyscope_Click() {
+    if (!LogViewer::start()) Dialogs::message(this, LogViewer::cantStartMessage());
+}
+
+// The options dialog does not block the window; one at a time.
+void frmMain::cmdOptions_Click() {
+    if (!m_options) {
+        m_options = new frmOptions(m_state, *m_meter, m_prompts, [this](int topic) { showHelp(topic); }, this);
+        m_options->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_options, &frmOptions::startStopChanged, this, &frmMain::showStartStop);
+        connect(m_options, &frmOptions::freeTimeLeftRequested, this, &frmMain::showFreeTimeWindow);
+        connect(m_options, &frmOptions::autoSelectRequested, this, &frmMain::showAutoSelectEditor);
+    }
+    m_options->show();
+    m_options->raise();
+    m_options->activateWindow();
+}
+
+void frmMain::showFreeTimeWindow() {
+    frmSetFreeTimeLeft window(*m_meter, m_options ? static_cast<QWidget*>(m_options) : this);
+    window.exec();
+}
+
+void frmMain::showAutoSelectEditor(int rate) {
+    frmAutoSelect editor(m_state, *m_meter, rate, [this](int topic) { showHelp(topic); },
+                         m_options ? static_cast<QWidget*>(m_options) : this);
+    editor.exec();
+}
+
+void frmMain::Command5_Click() {
+    if (!m_about) {
+        m_about = new frmAbout(this);
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_about->show();
+    m_about->raise();
+}
+
+void frmMain::Command6_Click() {
+    if (!m_calculator) {
+        m_calculator = new Calculator(m_state.Profile, m_meter->state().RateIndex, this);
+        m_calculator->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_calculator->show();
+    m_calculator->raise();
+}
+
+void frmMain::showHelp(int topic) {
+    HelpWindow::showTopic(topic, this);
+}
+
+void frmMain::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        showHelp(kF1HelpTopic);
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 // Without a tray a hidden window could not be brought back: it stays shown.

@@ -4,6 +4,8 @@
 #include "MainWindowControls.h"
 #include "WindowPrompts.h"
 
+#include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,7 +15,10 @@ class Clock;
 class LineSource;
 class LogWriter;
 class Meter;
-class QSystemTrayIcon;
+class Calculator;
+class TrayIcon;
+class frmAbout;
+class frmOptions;
 struct AppState;
 
 // The main window: shows the profile in use, the charge rate, the ISP
@@ -33,6 +38,8 @@ public:
 
     static constexpr int kHeightOneProfile = 5820;   // twips
     static constexpr int kHeightSeveralProfiles = 6720;
+    static constexpr int kHelpTopic = 1000;   // the Help button
+    static constexpr int kF1HelpTopic = 1002; // F1 in the window
 
     // The meter reads the time from clock and watches line.
     frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* parent = nullptr);
@@ -48,8 +55,17 @@ public:
 
     const MainWindowControls& controls() const { return m_c; }
     bool isUnloaded() const { return m_unloaded; }
-    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    TrayIcon* trayIcon() const { return m_tray; }
     Meter* meter() const { return m_meter.get(); }
+    // The windows the commands opened, while they are open.
+    frmOptions* optionsDialog() const;
+    Calculator* calculator() const;
+    frmAbout* aboutBox() const;
+
+    // A click on the tray icon: the left button shows the window, any other
+    // brings it forward and pops up the tray menu; while one of the
+    // program's prompts is open every click only beeps.
+    void ZTray_Click(QSystemTrayIcon::ActivationReason reason);
 
 Q_SIGNALS:
     // The program is to end (after the window has saved everything).
@@ -59,6 +75,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     bool Form_QueryUnload(UnloadMode mode);
@@ -72,6 +89,19 @@ private:
     void fillRateList();
     void showDetectionMode();
     void showTrayIcon();
+    void connectCommands();
+    void connectTrayMenu();
+    void StartStop_Click();
+    void mStartStop_Click();
+    void cmdTallyscope_Click();
+    void cmdOptions_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void showStartStop(bool enabled, const QString& caption);
+    void showFreeTimeWindow();
+    void showAutoSelectEditor(int rate);
+    void showHelp(int topic);
+    void showWindow();
     void hideToTray();
     void showUnlessHiddenOnStart();
     void startTimers();
@@ -87,7 +117,10 @@ private:
     WindowPrompts m_prompts;
     std::unique_ptr<LogWriter> m_log;
     std::unique_ptr<Meter> m_meter;
-    QSystemTrayIcon* m_tray = nullptr;
+    TrayIcon* m_tray = nullptr;
+    QPointer<frmOptions> m_options;
+    QPointer<Calculator> m_calculator;
+    QPointer<frmAbout> m_about;
     QTimer* m_timer1;
     QTimer* m_timer2;
     LoadReport m_loadErrors;

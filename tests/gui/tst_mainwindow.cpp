@@ -10,6 +10,7 @@
 #include "StartupMessages.h"
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
+#include "TrayIcon.h"
 #include "Twips.h"
 #include "frmMain.h"
 
@@ -287,6 +288,8 @@ void tick(frmMain* window, const char* timer) {
     auto* t = window->findChild<QTimer*>(QString::fromLatin1(timer));
     QVERIFY(t && t->isActive());
     QMetaObject::invokeMethod(t, "timeout");
+    // The window takes its ticks queued.
+    QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
 }
 } // namespace
 

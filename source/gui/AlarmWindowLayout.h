@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QBoxLayout;
+class QLabel;
+class QWidget;
+
+// What both alarm windows share: the caption and the warning sign beside
+// the message.
+namespace AlarmWindowLayout {
+
+inline QString caption() { return QStringLiteral("Alarm"); }
+
+// Sets the window's caption and puts the warning sign and the message label
+// `text` at the top of layout; returns the label.
+QLabel* addMessage(QWidget* window, QBoxLayout* layout, const QString& message);
+
+} // namespace AlarmWindowLayout

@@ -1,0 +1,83 @@
+#include "Calculator.h"
+
+#include "DisplayFormats.h"
+#include "NumberText.h"
+#include "ProfileSettings.h"
+#include "WidgetNames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+QString money(double amount, const ProfileSettings& settings) {
+    return DisplayFormats::FormatMoney(amount, 1, settings.CurrencySymbol);
+}
+
+} // namespace
+
+Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_settings(settings)
+    , m_hours(WidgetNames::named(new QLineEdit(QStringLiteral("0"), this), "txtHours"))
+    , m_minutes(WidgetNames::named(new QLineEdit(QStringLiteral("0"), this), "Time"))
+    , m_rate(WidgetNames::named(new QComboBox(this), "Rate"))
+    , m_includeIsp(WidgetNames::named(new QCheckBox(QStringLiteral("Include ISP charges"), this), "chkIncludeISP"))
+    , m_cost(WidgetNames::named(new QLabel(money(0, settings), this), "Cost"))
+    , m_timer(WidgetNames::named(new QTimer(this), "Timer1")) {
+    setObjectName(QStringLiteral("Calculator"));
+    setWindowTitle(QStringLiteral("Calculator"));
+
+    for (int i = 1; i <= 5; ++i) m_rate->addItem(settings.rate(i).Name);
+    m_rate->setCurrentIndex(qBound(1, rateIndex, 5) - 1);
+    m_includeIsp->setEnabled(!settings.UnlimitedTime);
+    m_hours->setAlignment(Qt::AlignRight);
+    m_minutes->setAlignment(Qt::AlignRight);
+    QFont bold = m_cost->font();
+    bold.setBold(true);
+    m_cost->setFont(bold);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral("Time .................."), this), "Label1"), 0, 0);
+    grid->addWidget(m_hours, 0, 1);
+    grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral(":"), this), "Label4"), 0, 2);
+    grid->addWidget(m_minutes, 0, 3);
+    grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral("Rate....................................."), this), "Label3"), 1, 0);
+    grid->addWidget(m_rate, 1, 1, 1, 3);
+    grid->addWidget(m_includeIsp, 2, 0, 1, 4);
+    grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral("Result  = "), this), "Label2"), 3, 0);
+    grid->addWidget(m_cost, 3, 1, 1, 3);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = WidgetNames::named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command1");
+    grid->addWidget(buttons, 4, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+
+    m_timer->setInterval(kTickMs);
+    connect(m_timer, &QTimer::timeout, this, &Calculator::Timer1_Timer);
+    m_timer->start();
+}
+
+// A result too large to show leaves the previous one on screen.
+void Calculator::Timer1_Timer() {
+    using NumberText::ParseStoredNumber;
+    const double minutes = ParseStoredNumber(m_hours->text()) * 60 + ParseStoredNumber(m_minutes->text());
+    const bool includeIsp = m_includeIsp->isChecked();
+    for (int i = 1; i <= 5; ++i) {
+        const ChargeRate& rate = m_settings.rate(i);
+        if (rate.Name != m_rate->currentText()) continue;
+        const double perMinute = rate.Amount + (includeIsp ? m_settings.CostPerHour / 60 : 0);
+        const double cost = minutes * perMinute;
+        if (std::isfinite(cost)) m_cost->setText(money(cost, m_settings));
+    }
+}

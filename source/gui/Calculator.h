@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTimer;
+struct ProfileSettings;
+
+// What a call of a given length would cost at one of the profile's charge
+// rates, optionally with the ISP's hourly charge: a plain per-minute price
+// (no minimum charge, no free time), recomputed every 100 ms while the user
+// types. Changes nothing of the meter.
+class Calculator : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 100;
+
+    // rateIndex (1 to 5) is the rate shown first: the one in use.
+    Calculator(const ProfileSettings& settings, int rateIndex, QWidget* parent = nullptr);
+
+private:
+    void Timer1_Timer();
+
+    const ProfileSettings& m_settings;
+    QLineEdit* m_hours;
+    QLineEdit* m_minutes;
+    QComboBox* m_rate;
+    QCheckBox* m_includeIsp;
+    QLabel* m_cost;
+    QTimer* m_timer;
+};

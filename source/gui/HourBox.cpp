@@ -1,0 +1,38 @@
+#include "HourBox.h"
+
+#include "NumberText.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr double kLastHour = 23;
+
+// Digits with at most one decimal point (the user's or "."), perhaps
+// without digits after it yet.
+bool isPlainNumber(const QString& text) {
+    const QString point = QRegularExpression::escape(QLocale().decimalPoint());
+    const QRegularExpression plain(QStringLiteral("^[0-9]*([.%1][0-9]*)?$").arg(point));
+    return plain.match(text).hasMatch();
+}
+
+} // namespace
+
+HourBox::HourBox(QWidget* parent) : QLineEdit(QStringLiteral("0"), parent) {
+    setAlignment(Qt::AlignRight);
+    connect(this, &QLineEdit::textChanged, this, &HourBox::keepAnHour);
+}
+
+QString HourBox::hourText(const QString& typed) {
+    if (typed.isEmpty()) return typed;
+    const double hour = NumberText::ParseStoredNumber(typed);
+    if (hour > kLastHour) return QStringLiteral("23");
+    if (hour < 0) return QStringLiteral("0");
+    return isPlainNumber(typed) ? typed : NumberText::DefaultNumberText(hour);
+}
+
+void HourBox::keepAnHour(const QString& typed) {
+    const QString shown = hourText(typed);
+    if (shown != typed) setText(shown);
+}

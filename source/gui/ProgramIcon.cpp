@@ -1,0 +1,16 @@
+#include "ProgramIcon.h"
+
+// The resources live in this static library: register them before use.
+static void registerIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace ProgramIcon {
+
+QIcon icon() {
+    static const bool registered = (registerIconResources(), true);
+    Q_UNUSED(registered);
+    return QIcon(QStringLiteral(":/icons/io.github.linktally.Linktally.svg"));
+}
+
+} // namespace ProgramIcon

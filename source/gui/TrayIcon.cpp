@@ -1,0 +1,41 @@
+#include "TrayIcon.h"
+
+#include "Dialogs.h"
+#include "ProgramIcon.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace {
+constexpr int kNotificationMs = 10000;
+}
+
+TrayIcon::TrayIcon(QObject* parent) : QSystemTrayIcon(ProgramIcon::icon(), parent), m_menu(std::make_unique<QMenu>()) {
+    setObjectName(QStringLiteral("ZTray"));
+    m_menu->setObjectName(QStringLiteral("TrayMenu"));
+    m_items.mStartStop = addItem("mStartStop", "Start");
+    m_items.mShow = addItem("mShow", "Show Main Window");
+    m_items.mViewLog = addItem("mViewLog", "View Log");
+    m_items.mChgProfile = addItem("mChgProfile", "Change Current Profile");
+    m_items.mOptions = addItem("mOptions", "Options");
+    m_items.mLine1 = m_menu->addSeparator();
+    m_items.mLine1->setObjectName(QStringLiteral("mLine1"));
+    m_items.mExit = addItem("mExit", "Exit");
+}
+
+TrayIcon::~TrayIcon() = default;
+
+QAction* TrayIcon::addItem(const char* name, const char* caption) {
+    QAction* item = m_menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+void TrayIcon::popUpMenu() {
+    m_menu->popup(QCursor::pos());
+}
+
+void TrayIcon::notify(const QString& message) {
+    showMessage(Dialogs::programTitle(), message, QSystemTrayIcon::Warning, kNotificationMs);
+    Q_EMIT notified(message);
+}

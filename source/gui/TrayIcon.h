@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+// The program's icon in the notification area (ZTray) with its pop-up menu
+// TrayMenu. It only offers the menu and the notifications; what a click
+// does is the main window's business (it listens to activated()).
+class TrayIcon : public QSystemTrayIcon {
+    Q_OBJECT
+public:
+    struct MenuItems {
+        QAction* mStartStop = nullptr;
+        QAction* mShow = nullptr;
+        QAction* mViewLog = nullptr;
+        QAction* mChgProfile = nullptr;
+        QAction* mOptions = nullptr;
+        QAction* mLine1 = nullptr;
+        QAction* mExit = nullptr;
+    };
+
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    QMenu* TrayMenu() const { return m_menu.get(); }
+    const MenuItems& items() const { return m_items; }
+
+    // Pops the menu up at the mouse pointer.
+    void popUpMenu();
+
+    // A short desktop notification with the program's title (where the
+    // desktop shows none, nothing appears).
+    void notify(const QString& message);
+
+Q_SIGNALS:
+    // A notification was handed to the desktop.
+    void notified(const QString& message);
+
+private:
+    QAction* addItem(const char* name, const char* caption);
+
+    std::unique_ptr<QMenu> m_menu;
+    MenuItems m_items;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+// Controls carry the names the rest of the program (and its tests) know
+// them by.
+namespace WidgetNames {
+
+template <typename W>
+W* named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+inline QLabel* label(const char* name, const QString& text, QWidget* parent) {
+    return named(new QLabel(text, parent), name);
+}
+
+} // namespace WidgetNames

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The plain alarm window: beeps as it opens, shows the alarm message and
+// closes on OK.
+class frmAlarm : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAlarm(const QString& message, QWidget* parent = nullptr);
+
+private:
+    QLabel* m_text;
+    QPushButton* m_ok;
+};

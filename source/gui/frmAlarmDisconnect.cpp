@@ -1,0 +1,112 @@
+#include "frmAlarmDisconnect.h"
+
+#include "AlarmWindowLayout.h"
+#include "Clock.h"
+#include "Dialogs.h"
+#include "WidgetNames.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+frmAlarmDisconnect::frmAlarmDisconnect(const QString& message, int countdownSeconds, const Clock& clock,
+                                       std::function<void()> hangUp, QWidget* parent)
+    : QDialog(parent)
+    , m_clock(clock)
+    , m_hangUp(std::move(hangUp))
+    , m_countdownSeconds(countdownSeconds)
+    , m_countdownStart(clock.secondsCounter())
+    , m_timer(new QTimer(this)) {
+    setObjectName(QStringLiteral("frmAlarmDisconnect"));
+    auto* layout = new QVBoxLayout(this);
+    m_text = AlarmWindowLayout::addMessage(this, layout, message);
+
+    auto* countdown = new QHBoxLayout;
+    countdown->addWidget(WidgetNames::label("Label1", QStringLiteral("Linktally will disconnect you from the Internet in"), this));
+    m_secondsToDiscon = WidgetNames::label("lblSecondsToDiscon", QStringLiteral("00"), this);
+    QFont font = m_secondsToDiscon->font();
+    font.setBold(true);
+    m_secondsToDiscon->setFont(font);
+    countdown->addWidget(m_secondsToDiscon);
+    countdown->addWidget(WidgetNames::label("Label2", QStringLiteral("seconds"), this));
+    countdown->addStretch();
+    layout->addLayout(countdown);
+
+    m_dontDisconnect = new QCheckBox(QStringLiteral("Don't ever automatically disconnect"), this);
+    m_dontDisconnect->setObjectName(QStringLiteral("chkDontDisconnect"));
+    layout->addWidget(m_dontDisconnect);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_disconnectNow = buttons->addButton(QStringLiteral("Disconnect Now"), QDialogButtonBox::ActionRole);
+    m_disconnectNow->setObjectName(QStringLiteral("cmdDisconnectNow"));
+    m_stayConnected = buttons->addButton(QStringLiteral("Don't Disconnect"), QDialogButtonBox::AcceptRole);
+    m_stayConnected->setObjectName(QStringLiteral("cmdStayConnected"));
+    // Enter must never hang up.
+    m_stayConnected->setDefault(true);
+    m_disconnectNow->setAutoDefault(false);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_dontDisconnect, &QCheckBox::clicked, this, &frmAlarmDisconnect::chkDontDisconnect_Click);
+    connect(m_disconnectNow, &QPushButton::clicked, this, &frmAlarmDisconnect::cmdDisconnectNow_Click);
+    connect(m_stayConnected, &QPushButton::clicked, this, &frmAlarmDisconnect::cmdStayConnected_Click);
+
+    Dialogs::beep();
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(kTickMs);
+    connect(m_timer, &QTimer::timeout, this, &frmAlarmDisconnect::Timer1_Timer);
+    m_timer->start();
+}
+
+void frmAlarmDisconnect::Timer1_Timer() {
+    if (m_dontDisconnect->isChecked() || m_hungUp) return;
+    const double remaining = m_countdownSeconds - (m_clock.secondsCounter() - m_countdownStart);
+    // Halves go to the even neighbour: at 0.5 s left the line is hung up.
+    const double seconds = std::nearbyint(remaining);
+    if (seconds <= 0) {
+        m_secondsToDiscon->setText(QStringLiteral("00"));
+        hangUpNow();
+        m_stayConnected->setText(QStringLiteral("OK"));
+        m_disconnectNow->setEnabled(false);
+        m_dontDisconnect->setEnabled(false);
+        return;
+    }
+    m_secondsToDiscon->setText(QStringLiteral("%1").arg(qint64(seconds), 2, 10, QLatin1Char('0')));
+}
+
+void frmAlarmDisconnect::hangUpNow() {
+    m_hungUp = true;
+    m_hangUp();
+}
+
+// While the box is ticked the countdown stands still on screen, but the
+// time keeps running: unticking resumes at the true time left.
+void frmAlarmDisconnect::chkDontDisconnect_Click() {
+    m_disconnectNow->setEnabled(!m_dontDisconnect->isChecked());
+}
+
+void frmAlarmDisconnect::cmdDisconnectNow_Click() {
+    hangUpNow();
+    accept();
+}
+
+void frmAlarmDisconnect::cmdStayConnected_Click() {
+    m_dontEverDisconnect = m_dontDisconnect->isChecked();
+    accept();
+}
+
+// The close box and Escape leave as "Don't Disconnect" does.
+void frmAlarmDisconnect::reject() {
+    cmdStayConnected_Click();
+}
+
+void frmAlarmDisconnect::done(int result) {
+    m_timer->stop();
+    QDialog::done(result);
+}

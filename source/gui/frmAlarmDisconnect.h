@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class Clock;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The alarm window that counts down and then hangs the line up. It beeps
+// as it opens; the countdown runs on the clock's seconds counter, so it
+// neither jumps nor stops at midnight or when the wall clock is set. Once
+// the line has been hung up the window stays open with an "OK" button.
+class frmAlarmDisconnect : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 50;
+
+    // hangUp hangs up every connection of the line.
+    frmAlarmDisconnect(const QString& message, int countdownSeconds, const Clock& clock,
+                       std::function<void()> hangUp, QWidget* parent = nullptr);
+
+    // The person ticked "Don't ever automatically disconnect" and left with
+    // "Don't Disconnect" (or the close box).
+    bool dontEverDisconnect() const { return m_dontEverDisconnect; }
+
+    void done(int result) override;
+
+private:
+    void Timer1_Timer();
+    void hangUpNow();
+    void chkDontDisconnect_Click();
+    void cmdDisconnectNow_Click();
+    void cmdStayConnected_Click();
+    void reject() override;
+
+    const Clock& m_clock;
+    std::function<void()> m_hangUp;
+    const double m_countdownSeconds;
+    const double m_countdownStart;
+    QLabel* m_text;
+    QLabel* m_secondsToDiscon;
+    QCheckBox* m_dontDisconnect;
+    QPushButton* m_disconnectNow;
+    QPushButton* m_stayConnected;
+    QTimer* m_timer;
+    bool m_hungUp = false;
+    bool m_dontEverDisconnect = false;
+};

@@ -1,0 +1,127 @@
+#include "frmAutoSelect.h"
+
+#include "AppState.h"
+#include "Dialogs.h"
+#include "HourBox.h"
+#include "Meter.h"
+#include "NumberText.h"
+#include "RegistryError.h"
+#include "WidgetNames.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+QLabel* label(const char* text, QWidget* parent) {
+    return new QLabel(QString::fromUtf8(text), parent);
+}
+
+} // namespace
+
+frmAutoSelect::frmAutoSelect(AppState& state, Meter& meter, int editedRate, HelpViewer showHelp, QWidget* parent)
+    : QDialog(parent)
+    , m_state(state)
+    , m_meter(meter)
+    , m_editedRate(qBound(1, editedRate, 5))
+    , m_showHelp(std::move(showHelp))
+    , m_fromDay(WidgetNames::named(new QComboBox(this), "FromDay"))
+    , m_toDay(WidgetNames::named(new QComboBox(this), "ToDay"))
+    , m_beforeHour(WidgetNames::named(new HourBox(this), "BeforeHour"))
+    , m_afterHour(WidgetNames::named(new HourBox(this), "AfterHour")) {
+    setObjectName(QStringLiteral("frmAutoSelect"));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label("Automatically switch to this charge rate between the days:", this), 0, 0, 1, 4);
+    grid->addWidget(m_fromDay, 1, 0);
+    grid->addWidget(label("and", this), 1, 1, Qt::AlignCenter);
+    grid->addWidget(m_toDay, 1, 2);
+    grid->addWidget(label("And before:", this), 2, 0, 1, 4);
+    grid->addWidget(m_beforeHour, 3, 0);
+    grid->addWidget(label("O-Clock and after", this), 3, 1, Qt::AlignCenter);
+    grid->addWidget(m_afterHour, 3, 2);
+    grid->addWidget(label("O-Clock", this), 3, 3);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowMinimumHeight(2, 28);
+    grid->setVerticalSpacing(8);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = WidgetNames::named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command1");
+    QPushButton* cancel =
+        WidgetNames::named(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "Command2");
+    QPushButton* help = WidgetNames::named(buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole), "Command3");
+    ok->setDefault(true);
+    grid->addWidget(buttons, 4, 0, 1, 4);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    connect(ok, &QPushButton::clicked, this, &frmAutoSelect::Command1_Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (m_showHelp) m_showHelp(kHelpTopic);
+    });
+    Form_Load();
+}
+
+// However the editor closes, the tray reacts again.
+frmAutoSelect::~frmAutoSelect() {
+    m_meter.releaseTray();
+}
+
+void frmAutoSelect::Form_Load() {
+    m_meter.blockTray();
+    const ChargeRate& rate = m_state.Profile.rate(m_editedRate);
+    setWindowTitle(QStringLiteral("Edit Auto Select for ") + rate.Name);
+    const QStringList days = m_state.DayNames.mid(1, 7);
+    m_fromDay->addItems(days);
+    m_toDay->addItems(days);
+    showDay(m_fromDay, rate.FromDay);
+    showDay(m_toDay, rate.ToDay);
+    m_beforeHour->setText(NumberText::DefaultNumberText(rate.BeforeHour));
+    m_afterHour->setText(NumberText::DefaultNumberText(rate.AfterHour));
+}
+
+// A stored day that names no weekday shows no day.
+void frmAutoSelect::showDay(QComboBox* box, double day) {
+    const bool weekday = day >= 1 && day <= 7 && std::floor(day) == day;
+    box->setCurrentIndex(weekday ? int(day) - 1 : -1);
+}
+
+double frmAutoSelect::chosenDay(const QComboBox* box, double stored) const {
+    for (int i = 1; i <= 7 && i < m_state.DayNames.size(); ++i)
+        if (m_state.DayNames.at(i) == box->currentText()) return i;
+    return stored;
+}
+
+void frmAutoSelect::Command1_Click() {
+    if (m_beforeHour->text().isEmpty() || m_afterHour->text().isEmpty()) {
+        Dialogs::message(this, emptyHourMessage(), QMessageBox::Warning);
+        return;
+    }
+    ChargeRate rule = m_state.Profile.rate(m_editedRate);
+    rule.FromDay = chosenDay(m_fromDay, rule.FromDay);
+    rule.ToDay = chosenDay(m_toDay, rule.ToDay);
+    rule.BeforeHour = NumberText::ParseStoredNumber(m_beforeHour->text());
+    rule.AfterHour = NumberText::ParseStoredNumber(m_afterHour->text());
+    const QString number = QString::number(m_editedRate);
+    try {
+        for (const auto& [field, value] : {std::pair{"FromDay", rule.FromDay}, std::pair{"ToDay", rule.ToDay},
+                                           std::pair{"BeforeHour", rule.BeforeHour},
+                                           std::pair{"AfterHour", rule.AfterHour}})
+            m_state.settings.SaveProfileSetting(QStringLiteral("Charges"), QString::fromLatin1(field) + number,
+                                                NumberText::DefaultNumberText(value));
+    } catch (const RegistryError& error) {
+        // The rule in use stays as it was; the editor stays open to try again.
+        Dialogs::message(this,
+                         QStringLiteral("The rule could not be saved (error #%1: %2).")
+                             .arg(error.number())
+                             .arg(error.description()),
+                         QMessageBox::Critical);
+        return;
+    }
+    m_state.Profile.rate(m_editedRate) = rule;
+    accept();
+}

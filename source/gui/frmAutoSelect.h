@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class HourBox;
+class Meter;
+class QComboBox;
+struct AppState;
+
+// "Edit Auto Select for <rate>": the weekdays and hours in which one charge
+// rate is chosen automatically. OK stores the rule of that rate in memory
+// and in the profile's "Charges" section; Cancel (or the close box) stores
+// nothing. Tray clicks only beep while it is open.
+class frmAutoSelect : public QDialog {
+    Q_OBJECT
+public:
+    using HelpViewer = std::function<void(int topic)>;
+    static constexpr int kHelpTopic = 1016;
+
+    // editedRate: 1 to 5.
+    frmAutoSelect(AppState& state, Meter& meter, int editedRate, HelpViewer showHelp, QWidget* parent = nullptr);
+    ~frmAutoSelect() override;
+
+    static QString emptyHourMessage() {
+        return QStringLiteral("Please enter an hour from 0 to 23 in both hour boxes.");
+    }
+
+private:
+    void Form_Load();
+    void showDay(QComboBox* box, double day);
+    double chosenDay(const QComboBox* box, double stored) const;
+    void Command1_Click();
+
+    AppState& m_state;
+    Meter& m_meter;
+    const int m_editedRate;
+    HelpViewer m_showHelp;
+    QComboBox* m_fromDay;
+    QComboBox* m_toDay;
+    HourBox* m_beforeHour;
+    HourBox* m_afterHour;
+};

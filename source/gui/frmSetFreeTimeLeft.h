@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class Meter;
+class QLineEdit;
+
+// "Set ISP Free Time Left": corrects how much of this month's ISP free time
+// is left from now on (after surfing without the program, or when starting
+// to use it in the middle of a month). OK applies it to the meter at once;
+// Cancel changes nothing. Tray clicks only beep while it is open.
+class frmSetFreeTimeLeft : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSetFreeTimeLeft(Meter& meter, QWidget* parent = nullptr);
+    ~frmSetFreeTimeLeft() override;
+
+private:
+    void Form_Load();
+    void Command3_Click();
+
+    Meter& m_meter;
+    QLineEdit* m_hours;
+    QLineEdit* m_minutes;
+};

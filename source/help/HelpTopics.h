@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+// The program's help: one HTML page per context number, built into the
+// program.
+namespace HelpTopics {
+
+constexpr int kContents = 1000;
+constexpr int kMainWindow = 1002;
+
+// Every context number the program's windows open.
+QList<int> numbers();
+
+// The page of a context number (the contents page for an unknown one).
+QUrl page(int contextNumber);
+
+} // namespace HelpTopics

@@ -1,0 +1,88 @@
+#include "HelpWindow.h"
+
+#include "HelpTopics.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<HelpWindow>& theWindow() {
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+QPushButton* button(const char* name, const char* caption, QWidget* parent) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this)) {
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowTitle(QStringLiteral("Linktally Help"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_browser->setObjectName(QStringLiteral("txtHelp"));
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
+
+    QPushButton* contents = button("cmdContents", "Contents", this);
+    QPushButton* back = button("cmdBack", "Back", this);
+    QPushButton* close = button("cmdClose", "Close", this);
+    back->setEnabled(false);
+    connect(contents, &QPushButton::clicked, this, [this] { showPage(HelpTopics::kContents); });
+    connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(contents);
+    buttons->addWidget(back);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_browser);
+    resize(560, 520);
+}
+
+HelpWindow* HelpWindow::showTopic(int contextNumber, QWidget* from) {
+    // Over an open modal dialog only that dialog's own windows take input:
+    // the help window then belongs to it.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner && from) owner = from->window();
+    QPointer<HelpWindow>& window = theWindow();
+    if (window && window->parentWidget() != owner) {
+        const QRect placed = window->geometry();
+        window->setParent(owner, Qt::Window);
+        window->setGeometry(placed);
+    }
+    if (!window) window = new HelpWindow(owner);
+    window->showPage(contextNumber);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+HelpWindow* HelpWindow::current() {
+    return theWindow();
+}
+
+void HelpWindow::showPage(int contextNumber) {
+    m_browser->setSource(HelpTopics::page(contextNumber));
+}
+
+// Only the program's own pages are followed.
+void HelpWindow::follow(const QUrl& link) {
+    const QUrl target = m_browser->source().resolved(link);
+    if (target.scheme() == QLatin1String("qrc")) m_browser->setSource(target);
+}
