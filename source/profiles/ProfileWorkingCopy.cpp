@@ -18,6 +18,13 @@ ProfileWorkingCopy::NameProblem ProfileWorkingCopy::checkNewName(const QString& 
 }
 
 void ProfileWorkingCopy::addProfile(const QString& name, int baseIndex) {
+    // Keys compare without regard to letter case: a name that differs from a
+    // listed one only in case shares that profile's key, and a Base written
+    // there would replace that profile's settings on its next load.
+    if (names().contains(name, Qt::CaseInsensitive)) {
+        m_names.append(name);
+        return;
+    }
     const QString base =
         baseIndex >= 1 && baseIndex <= EditProfileCount() ? m_names.at(baseIndex) : QString();
     WriteRegistryValue(Settings::profileKey(name), QStringLiteral("Base"), Registry::REG_SZ, base);

@@ -26,8 +26,10 @@ public:
     // What is wrong with a new profile's name, already trimmed.
     NameProblem checkNewName(const QString& name) const;
     // Creates the profile's key with Base = the name at baseIndex (the empty
-    // text for 0), then adds the name at the end. Raises RegistryError when
-    // Base can't be written; the copy is then unchanged.
+    // text for 0), then adds the name at the end. A name that differs from a
+    // listed one only in letter case shares that profile's key, which is
+    // left as it is. Raises RegistryError when Base can't be written; the
+    // copy is then unchanged.
     void addProfile(const QString& name, int baseIndex);
 
     // Whether the profile at a 1-based position (0: none selected) may go:

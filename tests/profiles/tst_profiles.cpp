@@ -56,6 +56,7 @@ private Q_SLOTS:
     void newNameCheck();
     void newProfileWritesBaseOfTheSelectedRow_data();
     void newProfileWritesBaseOfTheSelectedRow();
+    void nameOfOtherLetterCaseLeavesTheSharedKeyAlone();
     void failedBaseWriteLeavesTheCopyUnchanged();
     void deleteCheck_data();
     void deleteCheck();
@@ -125,6 +126,16 @@ void tst_Profiles::newProfileWritesBaseOfTheSelectedRow() {
              std::optional<QString>(base));
     // The list itself is only stored when the options dialog commits it.
     QCOMPARE(programValue(QStringLiteral("NumOfProfiles")), QString());
+}
+
+void tst_Profiles::nameOfOtherLetterCaseLeavesTheSharedKeyAlone() {
+    ProfileWorkingCopy copy({QStringLiteral("Default"), QStringLiteral("Work")}, 1);
+    copy.addProfile(QStringLiteral("DEFAULT"), 2);
+    QCOMPARE(copy.names(), (QStringList{"Default", "Work", "DEFAULT"}));
+    // Default's key gets no Base, so its next load keeps its own settings.
+    QCOMPARE(storedText(Registry::HKEY_LOCAL_MACHINE,
+                        Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base")),
+             std::nullopt);
 }
 
 void tst_Profiles::failedBaseWriteLeavesTheCopyUnchanged() {
