@@ -2,6 +2,7 @@
 #include "DayNumber.h"
 #include "Dialogs.h"
 #include "FakeClock.h"
+#include "GuiTestSupport.h"
 #include "LocaleGuard.h"
 #include "Meter.h"
 #include "RegistryTypes.h"
@@ -283,15 +284,6 @@ void tst_MainWindow::hiddenOnStartStaysShownWithoutATray() {
     QVERIFY(window->isVisible());
 }
 
-namespace {
-void tick(frmMain* window, const char* timer) {
-    auto* t = window->findChild<QTimer*>(QString::fromLatin1(timer));
-    QVERIFY(t && t->isActive());
-    QMetaObject::invokeMethod(t, "timeout");
-    // The window takes its ticks queued.
-    QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
-}
-} // namespace
 
 void tst_MainWindow::timersDriveTheMeter() {
     frmMain* window = loadWindow();

@@ -1,0 +1,174 @@
+#include "Dialogs.h"
+#include "FakeClock.h"
+#include "GuiTestSupport.h"
+#include "frmAlarm.h"
+#include "frmAlarmDisconnect.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+// The alarm windows by themselves: the countdown on a clock the test moves,
+// the hang-up it calls, and the buttons.
+class tst_AlarmWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void plainAlarmBeepsShowsTheMessageAndCloses();
+    void countdown_data();
+    void countdown();
+    void hangUpLeavesTheWindowOpenWithOk();
+    void tickedBoxHoldsTheCountdownButTimeRunsOn();
+    void disconnectNowHangsUpAndCloses();
+    void dontDisconnectKeepsTheLine_data();
+    void dontDisconnectKeepsTheLine();
+
+private:
+    frmAlarmDisconnect* open(int countdownSeconds);
+    void tickCountdown();
+    QLabel* seconds() const { return child<QLabel>(m_window.get(), "lblSecondsToDiscon"); }
+    QPushButton* stay() const { return child<QPushButton>(m_window.get(), "cmdStayConnected"); }
+    QPushButton* now() const { return child<QPushButton>(m_window.get(), "cmdDisconnectNow"); }
+    QCheckBox* never() const { return child<QCheckBox>(m_window.get(), "chkDontDisconnect"); }
+
+    FakeClock m_clock;
+    int m_hangUps = 0;
+    std::unique_ptr<frmAlarmDisconnect> m_window;
+};
+
+void tst_AlarmWindows::init() {
+    Dialogs::setTestMode(true);
+    Dialogs::resetTestState();
+    m_hangUps = 0;
+    m_window.reset();
+}
+
+frmAlarmDisconnect* tst_AlarmWindows::open(int countdownSeconds) {
+    m_window = std::make_unique<frmAlarmDisconnect>(QStringLiteral("You have spent more than £05.00"),
+                                                    countdownSeconds, m_clock, [this] { ++m_hangUps; });
+    m_window->show();
+    return m_window.get();
+}
+
+void tst_AlarmWindows::tickCountdown() {
+    auto* timer = child<QTimer>(m_window.get(), "Timer1");
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), 50);
+    QMetaObject::invokeMethod(timer, "timeout");
+}
+
+void tst_AlarmWindows::plainAlarmBeepsShowsTheMessageAndCloses() {
+    frmAlarm window(QStringLiteral("You have run out of ISP free time"));
+    QCOMPARE(Dialogs::beeps(), 1);
+    window.show();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Alarm"));
+    QCOMPARE(child<QLabel>(&window, "text")->text(), QStringLiteral("You have run out of ISP free time"));
+    auto* ok = child<QPushButton>(&window, "Command1");
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+}
+
+void tst_AlarmWindows::countdown_data() {
+    QTest::addColumn<int>("countdownSeconds");
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("hangUps");
+    QTest::newRow("25 s, at first") << 25 << 0.0 << "25" << 0;
+    QTest::newRow("5 s before the end") << 25 << 20.0 << "05" << 0;
+    QTest::newRow("2.5 s left shows 2 (half to even)") << 25 << 22.5 << "02" << 0;
+    QTest::newRow("1.5 s left shows 2 (half to even)") << 25 << 23.5 << "02" << 0;
+    QTest::newRow("0.6 s left shows 1") << 25 << 24.4 << "01" << 0;
+    QTest::newRow("0.5 s left hangs up") << 25 << 24.5 << "00" << 1;
+    QTest::newRow("overdue hangs up") << 25 << 90.0 << "00" << 1;
+    QTest::newRow("0 s hangs up on the first tick") << 0 << 0.0 << "00" << 1;
+    QTest::newRow("three digits") << 120 << 0.0 << "120" << 0;
+}
+
+void tst_AlarmWindows::countdown() {
+    QFETCH(int, countdownSeconds);
+    QFETCH(double, elapsed);
+    QFETCH(QString, shown);
+    QFETCH(int, hangUps);
+    open(countdownSeconds);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Alarm"));
+    QCOMPARE(Dialogs::beeps(), 1);
+    QCOMPARE(child<QLabel>(m_window.get(), "text")->text(), QStringLiteral("You have spent more than £05.00"));
+    m_clock.advance(elapsed);
+    tickCountdown();
+    QCOMPARE(seconds()->text(), shown);
+    QCOMPARE(m_hangUps, hangUps);
+    QCOMPARE(stay()->text(), hangUps ? QStringLiteral("OK") : QStringLiteral("Don't Disconnect"));
+}
+
+void tst_AlarmWindows::hangUpLeavesTheWindowOpenWithOk() {
+    open(0);
+    QTRY_COMPARE(m_hangUps, 1); // by the window's own timer
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(stay()->text(), QStringLiteral("OK"));
+    QVERIFY(!now()->isEnabled());
+    QVERIFY(!never()->isEnabled());
+    m_clock.advance(10);
+    tickCountdown();
+    QCOMPARE(m_hangUps, 1);
+    QTest::mouseClick(stay(), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!m_window->dontEverDisconnect());
+}
+
+void tst_AlarmWindows::tickedBoxHoldsTheCountdownButTimeRunsOn() {
+    open(25);
+    tickCountdown();
+    QTest::mouseClick(never(), Qt::LeftButton);
+    QVERIFY(never()->isChecked());
+    QVERIFY(!now()->isEnabled());
+    m_clock.advance(30);
+    tickCountdown();
+    QCOMPARE(seconds()->text(), QStringLiteral("25"));
+    QCOMPARE(m_hangUps, 0);
+    // Unticked, it resumes at the true time left: here none.
+    QTest::mouseClick(never(), Qt::LeftButton);
+    QVERIFY(now()->isEnabled());
+    tickCountdown();
+    QCOMPARE(m_hangUps, 1);
+}
+
+void tst_AlarmWindows::disconnectNowHangsUpAndCloses() {
+    open(25);
+    QTest::mouseClick(now(), Qt::LeftButton);
+    QCOMPARE(m_hangUps, 1);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!m_window->dontEverDisconnect());
+    QVERIFY(!child<QTimer>(m_window.get(), "Timer1")->isActive());
+}
+
+void tst_AlarmWindows::dontDisconnectKeepsTheLine_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Don't Disconnect") << false << false;
+    QTest::newRow("ticked, Don't Disconnect") << true << false;
+    QTest::newRow("ticked, Escape") << true << true;
+}
+
+void tst_AlarmWindows::dontDisconnectKeepsTheLine() {
+    QFETCH(bool, ticked);
+    QFETCH(bool, closeBox);
+    open(25);
+    never()->setChecked(ticked);
+    if (closeBox)
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(stay(), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_window->dontEverDisconnect(), ticked);
+    QVERIFY(!child<QTimer>(m_window.get(), "Timer1")->isActive()); // the countdown ended with the window
+    QCOMPARE(m_hangUps, 0);
+}
+
+QTEST_MAIN(tst_AlarmWindows)
+#include "tst_alarmwindows.moc"

@@ -1,0 +1,422 @@
+#include "Calculator.h"
+#include "GuiTestSupport.h"
+#include "HelpWindow.h"
+#include "LogViewer.h"
+#include "Meter.h"
+#include "StoredSettings.h"
+#include "TrayIcon.h"
+#include "frmAbout.h"
+#include "frmOptions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+// The main window's commands, its tray icon and menu, and the alarms as the
+// running program raises them: a real window over the meter, on a fake
+// clock and a scripted line.
+class tst_MainWindowCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void trayMenuItems();
+    void startStopCaptionsAreEachTheirOwn();
+    void automaticDetectionDisablesStartAndStop();
+    void exitFromTheTrayMenuAsks();
+    void trayClicksShowTheWindowOrPopTheMenu();
+    void trayClickWhileTheCommentPromptIsOpenOnlyBeeps();
+    void ticksGoOnWhileAPromptOfATickIsOpen();
+    void countdownHangsUpTheLineAndNotifies();
+    void dontEverDisconnectMakesTheNextAlarmPlain();
+    void freeTimeAlarmIsPlainAndNotifies();
+    void resetsAsk();
+    void aboutCalculatorAndHelpOpen();
+    void logViewerStartsFromPath();
+    void logViewerThatCannotStartIsReported();
+    void optionsDoNotBlockAndRefreshTheWindow();
+    void optionsOpenTheRuleEditorAndTheFreeTimeWindow();
+
+private:
+    frmMain* load(int profiles = 1) { return m_f->load(profiles); }
+    const MainWindowControls& c() const { return m_f->window->controls(); }
+    TrayIcon* tray() const { return m_f->window->trayIcon(); }
+    Meter* meter() const { return m_f->window->meter(); }
+    // A connection timed for a minute, with the alarm on session money over 0.
+    void connectedPastTheMoneyLimit();
+
+    std::unique_ptr<MainWindowFixture> m_f;
+};
+
+void tst_MainWindowCommands::init() {
+    m_f = std::make_unique<MainWindowFixture>();
+}
+
+void tst_MainWindowCommands::cleanup() {
+    m_f.reset();
+}
+
+void tst_MainWindowCommands::trayMenuItems() {
+    load();
+    QVERIFY(tray());
+    QCOMPARE(tray()->objectName(), QStringLiteral("ZTray"));
+    QVERIFY(!tray()->icon().isNull());
+    QCOMPARE(tray()->TrayMenu()->objectName(), QStringLiteral("TrayMenu"));
+    QStringList items;
+    for (const QAction* action : tray()->TrayMenu()->actions())
+        items << action->objectName() + u'=' + (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(items, QStringList({"mStartStop=Start", "mShow=Show Main Window", "mViewLog=View Log",
+                                 "mChgProfile=Change Current Profile", "mOptions=Options", "mLine1=-",
+                                 "mExit=Exit"}));
+}
+
+void tst_MainWindowCommands::startStopCaptionsAreEachTheirOwn() {
+    StoredSettings::write("Default", "Misc", "Auto", "0");
+    load();
+    QAction* menuItem = tray()->items().mStartStop;
+    QVERIFY(c().StartStop->isEnabled());
+    QVERIFY(menuItem->isEnabled());
+
+    QTest::mouseClick(c().StartStop, Qt::LeftButton);
+    QVERIFY(meter()->state().Timing);
+    QCOMPARE(c().StartStop->text(), QStringLiteral("Stop"));
+    QCOMPARE(menuItem->text(), QStringLiteral("Start"));
+
+    menuItem->trigger(); // stops
+    QVERIFY(!meter()->state().Timing);
+    QCOMPARE(menuItem->text(), QStringLiteral("Start"));
+    QCOMPARE(c().StartStop->text(), QStringLiteral("Stop"));
+
+    menuItem->trigger(); // starts
+    QVERIFY(meter()->state().Timing);
+    QCOMPARE(menuItem->text(), QStringLiteral("Stop"));
+
+    QTest::mouseClick(c().StartStop, Qt::LeftButton); // stops
+    QVERIFY(!meter()->state().Timing);
+    QCOMPARE(c().StartStop->text(), QStringLiteral("Start"));
+    QCOMPARE(menuItem->text(), QStringLiteral("Stop"));
+}
+
+void tst_MainWindowCommands::automaticDetectionDisablesStartAndStop() {
+    load();
+    QVERIFY(m_f->state.Profile.Auto);
+    QCOMPARE(c().StartStop->text(), QStringLiteral("Auto"));
+    QVERIFY(!c().StartStop->isEnabled());
+    QVERIFY(!tray()->items().mStartStop->isEnabled());
+    QTest::mouseClick(c().StartStop, Qt::LeftButton);
+    tray()->items().mStartStop->trigger();
+    QVERIFY(!meter()->state().Timing);
+    QCOMPARE(c().StartStop->text(), QStringLiteral("Auto"));
+}
+
+void tst_MainWindowCommands::exitFromTheTrayMenuAsks() {
+    frmMain* window = load();
+    QSignalSpy ended(window, &frmMain::programEnded);
+    Dialogs::queueAnswer(QMessageBox::No);
+    tray()->items().mExit->trigger();
+    QCOMPARE(Dialogs::shownTexts().size(), 1);
+    QVERIFY(!window->isUnloaded());
+    QVERIFY(ended.isEmpty());
+    QVERIFY(child<QTimer>(window, "Timer1")->isActive());
+
+    Dialogs::queueAnswer(QMessageBox::Yes);
+    tray()->items().mExit->trigger();
+    QVERIFY(window->isUnloaded());
+    QCOMPARE(ended.size(), 1);
+}
+
+void tst_MainWindowCommands::trayClicksShowTheWindowOrPopTheMenu() {
+    frmMain* window = load();
+    window->hide();
+    Q_EMIT tray()->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(window->isVisible());
+    Q_EMIT tray()->activated(QSystemTrayIcon::Context);
+    QTRY_VERIFY(tray()->TrayMenu()->isVisible());
+    tray()->TrayMenu()->hide();
+    Q_EMIT tray()->activated(QSystemTrayIcon::MiddleClick);
+    QTRY_VERIFY(tray()->TrayMenu()->isVisible());
+    tray()->TrayMenu()->hide();
+    QCOMPARE(Dialogs::beeps(), 0);
+}
+
+void tst_MainWindowCommands::trayClickWhileTheCommentPromptIsOpenOnlyBeeps() {
+    StoredSettings::write("Default", "Misc", "Auto", "0");
+    StoredSettings::write("Default", "Log", "Comments", "-1");
+    frmMain* window = load();
+    QTest::mouseClick(c().StartStop, Qt::LeftButton);
+    m_f->clock.advance(60);
+    window->hide();
+    bool windowShown = true;
+    bool menuShown = true;
+    bool trayReady = true;
+    Dialogs::setWhileShown([&](const QString&) {
+        trayReady = meter()->TrayReady();
+        Q_EMIT tray()->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT tray()->activated(QSystemTrayIcon::Context);
+        QCoreApplication::processEvents();
+        windowShown = window->isVisible();
+        menuShown = tray()->TrayMenu()->isVisible();
+    });
+    QTest::mouseClick(c().StartStop, Qt::LeftButton); // stops, and asks for the comment
+    QCOMPARE(Dialogs::shownTexts(), QStringList{"What comments would you like to add to the log for this dial?"});
+    QVERIFY(!trayReady);
+    QCOMPARE(Dialogs::beeps(), 2);
+    QVERIFY(!windowShown);
+    QVERIFY(!menuShown);
+
+    QVERIFY(meter()->TrayReady());
+    Q_EMIT tray()->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(window->isVisible());
+    QCOMPARE(Dialogs::beeps(), 2);
+}
+
+void tst_MainWindowCommands::connectedPastTheMoneyLimit() {
+    ProfileSettings& profile = m_f->state.Profile;
+    profile.Alarm = 1;
+    profile.AlarmMoney = 0;
+    profile.Total = 2;
+    m_f->line.connected();
+    tick(m_f->window.get(), "Timer1");
+    QVERIFY(meter()->state().Timing);
+    m_f->clock.advance(60);
+}
+
+// The window's own timer opens a real alarm window and the line drops while
+// it is open: the timer ticks on and ends the connection.
+void tst_MainWindowCommands::ticksGoOnWhileAPromptOfATickIsOpen() {
+    load();
+    connectedPastTheMoneyLimit();
+    QString opened;
+    bool endedWhileOpen = false;
+    whenModalOpens([&](QWidget* modal) {
+        opened = modal->objectName();
+        m_f->line.idle();
+        QTest::qWaitFor([&] { return !meter()->state().Timing; }, 5000);
+        endedWhileOpen = !meter()->state().Timing && modal->isVisible();
+        QTest::mouseClick(child<QPushButton>(modal, "Command1"), Qt::LeftButton);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!opened.isEmpty(), 10000);
+    QCOMPARE(opened, QStringLiteral("frmAlarm"));
+    QVERIFY(endedWhileOpen);
+    QVERIFY(m_f->state.Profile.AlarmSounded);
+}
+
+void tst_MainWindowCommands::countdownHangsUpTheLineAndNotifies() {
+    load();
+    m_f->state.Profile.AutoDisconnect = true;
+    m_f->state.Profile.AutoDisconnectTime = 0;
+    connectedPastTheMoneyLimit();
+    QSignalSpy notified(tray(), &TrayIcon::notified);
+    QString opened;
+    QString caption;
+    int notifiedWhileOpen = 0;
+    whenModalOpens([&](QWidget* modal) {
+        opened = modal->objectName();
+        notifiedWhileOpen = notified.size();
+        auto* stay = child<QPushButton>(modal, "cmdStayConnected");
+        QTest::qWaitFor([&] { return stay->text() == QLatin1String("OK"); }, 5000);
+        caption = stay->text();
+        QTest::mouseClick(stay, Qt::LeftButton);
+    });
+    tick(m_f->window.get(), "Timer1");
+    QCOMPARE(opened, QStringLiteral("frmAlarmDisconnect"));
+    QCOMPARE(caption, QStringLiteral("OK"));
+    QCOMPARE(m_f->line.hungUp, QStringList{"1"});
+    QCOMPARE(notifiedWhileOpen, 1);
+    QCOMPARE(notified.first().first().toString(), QStringLiteral("You have spent more than £00.00"));
+    // The hang-up leaves the automatic disconnect on for later alarms.
+    QVERIFY(m_f->state.Profile.AutoDisconnect);
+}
+
+void tst_MainWindowCommands::dontEverDisconnectMakesTheNextAlarmPlain() {
+    load();
+    m_f->state.Profile.AutoDisconnect = true;
+    connectedPastTheMoneyLimit();
+    QString first;
+    whenModalOpens([&](QWidget* modal) {
+        first = modal->objectName();
+        QTest::mouseClick(child<QCheckBox>(modal, "chkDontDisconnect"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(modal, "cmdStayConnected"), Qt::LeftButton);
+    });
+    tick(m_f->window.get(), "Timer1");
+    QCOMPARE(first, QStringLiteral("frmAlarmDisconnect"));
+    QVERIFY(m_f->line.hungUp.isEmpty());
+    QVERIFY(!m_f->state.Profile.AutoDisconnect);
+    QCOMPARE(StoredSettings::read("Default", "Alarm", "AutoDisconnect"), QStringLiteral("0"));
+
+    // The session reset re-arms the alarm on this session's money.
+    QTest::mouseClick(c().Command2, Qt::LeftButton);
+    QVERIFY(!m_f->state.Profile.AlarmSounded);
+    m_f->clock.advance(60);
+    QString second;
+    whenModalOpens([&](QWidget* modal) {
+        second = modal->objectName();
+        QTest::mouseClick(child<QPushButton>(modal, "Command1"), Qt::LeftButton);
+    });
+    tick(m_f->window.get(), "Timer1");
+    QCOMPARE(second, QStringLiteral("frmAlarm"));
+    QVERIFY(m_f->line.hungUp.isEmpty());
+}
+
+void tst_MainWindowCommands::freeTimeAlarmIsPlainAndNotifies() {
+    StoredSettings::write("Default", "ISP Charges", "UnlimitedTime", "False");
+    StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "30");
+    StoredSettings::write("Default", "ISP Charges", "LastReset", "12"); // this month's reset is done
+    StoredSettings::write("Default", "Alarm", "ISPAlarm", "True");
+    StoredSettings::write("Default", "Alarm", "AutoDisconnect", "-1");
+    load();
+    QSignalSpy notified(tray(), &TrayIcon::notified);
+    m_f->line.connected();
+    tick(m_f->window.get(), "Timer1");
+    m_f->clock.advance(60);
+    QString opened;
+    QString text;
+    whenModalOpens([&](QWidget* modal) {
+        opened = modal->objectName();
+        text = child<QLabel>(modal, "text")->text();
+        QTest::mouseClick(child<QPushButton>(modal, "Command1"), Qt::LeftButton);
+    });
+    tick(m_f->window.get(), "Timer1");
+    QCOMPARE(opened, QStringLiteral("frmAlarm"));
+    QCOMPARE(text, QStringLiteral("You have run out of ISP free time"));
+    QCOMPARE(notified.size(), 1);
+    QCOMPARE(notified.first().first().toString(), text);
+    QVERIFY(!m_f->state.Profile.AlarmSounded);
+}
+
+void tst_MainWindowCommands::resetsAsk() {
+    load();
+    Dialogs::queueAnswer(QMessageBox::Cancel);
+    QTest::mouseClick(c().Command2, Qt::LeftButton);
+    Dialogs::queueAnswer(QMessageBox::Cancel);
+    QTest::mouseClick(c().Command3, Qt::LeftButton);
+    QCOMPARE(Dialogs::shownTexts(),
+             QStringList({"Are you sure you went to reset your total for this session? (It will be retained in "
+                          "the cumulative total)",
+                          "Are you sure you went to reset your cumulative total? "}));
+}
+
+void tst_MainWindowCommands::aboutCalculatorAndHelpOpen() {
+    frmMain* window = load();
+    QTest::mouseClick(c().Command5, Qt::LeftButton);
+    frmAbout* about = window->aboutBox();
+    QVERIFY(about && about->isVisible());
+    QVERIFY(!about->isModal());
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Linktally"));
+    QCOMPARE(child<QLabel>(about, "lblVersion")->text(), QStringLiteral("Version: 4.5"));
+    QCOMPARE(child<QLabel>(about, "lblDescription")->text(),
+             QStringLiteral("Keep track of how much money and time you spend on the Internet.,"));
+    QTest::mouseClick(child<QPushButton>(about, "cmdOK"), Qt::LeftButton);
+    QTRY_VERIFY(!window->aboutBox());
+
+    m_f->state.Profile.rate(3).Name = QStringLiteral("Weekend");
+    c().Rate->setCurrentText(QStringLiteral("Weekend"));
+    tick(window, "Timer1");
+    QTest::mouseClick(c().Command6, Qt::LeftButton);
+    Calculator* calculator = window->calculator();
+    QVERIFY(calculator && calculator->isVisible());
+    QCOMPARE(child<QComboBox>(calculator, "Rate")->currentText(), QStringLiteral("Weekend"));
+
+    QTest::mouseClick(c().help, Qt::LeftButton);
+    QVERIFY(HelpWindow::current() && HelpWindow::current()->isVisible());
+    QVERIFY(HelpWindow::current()->browser()->source().toString().endsWith("/1000.html"));
+    QTest::keyRelease(window, Qt::Key_F1);
+    QVERIFY(HelpWindow::current()->browser()->source().toString().endsWith("/1002.html"));
+    HelpWindow::current()->close();
+}
+
+namespace {
+
+// PATH holds only a folder of the test's own for as long as it lives.
+class PathGuard {
+public:
+    explicit PathGuard(const QString& path) : m_saved(qgetenv("PATH")) { qputenv("PATH", path.toLocal8Bit()); }
+    ~PathGuard() { qputenv("PATH", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
+
+} // namespace
+
+void tst_MainWindowCommands::logViewerStartsFromPath() {
+    QTemporaryDir bin;
+    const QString started = bin.filePath(QStringLiteral("started"));
+    QFile script(bin.filePath(QStringLiteral("tallyscope")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(started).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    PathGuard path(bin.path() + QStringLiteral(":/bin:/usr/bin"));
+    load();
+    tray()->items().mViewLog->trigger();
+    QTRY_VERIFY(QFile::exists(started));
+    QVERIFY(Dialogs::shownTexts().isEmpty());
+}
+
+void tst_MainWindowCommands::logViewerThatCannotStartIsReported() {
+    QTemporaryDir empty;
+    PathGuard path(empty.path());
+    load();
+    QTest::mouseClick(c().cmdTallyscope, Qt::LeftButton);
+    tray()->items().mViewLog->trigger();
+    QCOMPARE(Dialogs::shownTexts(), QStringList(2, "Unable to run log viewer. Try starting it from the start menu."));
+}
+
+void tst_MainWindowCommands::optionsDoNotBlockAndRefreshTheWindow() {
+    StoredSettings::write("Default", "Misc", "Auto", "-1");
+    frmMain* window = load();
+    tray()->items().mOptions->trigger();
+    frmOptions* options = window->optionsDialog();
+    QVERIFY(options && options->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QTest::mouseClick(c().cmdOptions, Qt::LeftButton);
+    QCOMPARE(window->optionsDialog(), options); // one at a time
+
+    options->findChild<QCheckBox*>(QStringLiteral("AutoCheckbox"))->setChecked(false);
+    options->findChild<QLineEdit*>(QStringLiteral("RateName0"))->setText(QStringLiteral("Peak"));
+    QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    QVERIFY(c().StartStop->isEnabled());
+    QCOMPARE(c().StartStop->text(), QStringLiteral("Start"));
+    QVERIFY(tray()->items().mStartStop->isEnabled());
+    QCOMPARE(c().Rate->itemText(0), QStringLiteral("Peak"));
+    QCOMPARE(c().Rate->currentText(), QStringLiteral("Peak"));
+}
+
+void tst_MainWindowCommands::optionsOpenTheRuleEditorAndTheFreeTimeWindow() {
+    StoredSettings::write("Default", "ISP Charges", "UnlimitedTime", "False");
+    frmMain* window = load();
+    QTest::mouseClick(c().cmdOptions, Qt::LeftButton);
+    frmOptions* options = window->optionsDialog();
+    QString editor;
+    bool blocked = false;
+    whenModalOpens([&](QWidget* modal) {
+        editor = modal->windowTitle();
+        blocked = !meter()->TrayReady();
+        QTest::mouseClick(child<QPushButton>(modal, "Command2"), Qt::LeftButton);
+    });
+    QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("ConfigAutoSelect2")), Qt::LeftButton);
+    QCOMPARE(editor, QStringLiteral("Edit Auto Select for Weekend"));
+    QVERIFY(blocked);
+    QVERIFY(meter()->TrayReady());
+
+    QString freeTime;
+    whenModalOpens([&](QWidget* modal) {
+        freeTime = modal->objectName();
+        QTest::mouseClick(child<QPushButton>(modal, "Command1"), Qt::LeftButton);
+    });
+    options->findChild<QPushButton*>(QStringLiteral("cmdSetFreeTimeLeft"))->click();
+    QCOMPARE(freeTime, QStringLiteral("frmSetFreeTimeLeft"));
+    QVERIFY(meter()->TrayReady());
+}
+
+QTEST_MAIN(tst_MainWindowCommands)
+#include "tst_mainwindowcommands.moc"
