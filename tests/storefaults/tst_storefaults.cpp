@@ -92,14 +92,16 @@ private:
     bool m_mounted = false;
 };
 
-// The writer child: writes values one after the other, and every tenth
+bool isTransaction(int i) { return i % 3 == 2; }
+
+// The writer child: writes values one after the other, and every third
 // change is a transaction of several values. After each write returns it
 // reports the name on its standard output, so the parent knows what was
 // committed when it kills the child.
 int writeUntilKilled(const QString& prefix, int count) {
     for (int i = 0; i < count; ++i) {
         const QString name = prefix + QString::number(i);
-        if (i % 10 == 9) {
+        if (isTransaction(i)) {
             const auto status = RegistryStore::current().transaction([&](RegistryStore& store) {
                 for (int k = 0; k < 20; ++k) {
                     const QByteArray data = valueFor(name, k).toUtf8() + '\0';
@@ -159,7 +161,7 @@ QProcess* TestStoreFaults::startWriter(const QString& prefix, int count) {
 // there whole or not at all, and the file stays sound.
 void TestStoreFaults::killedWritersLoseNothingCommitted() {
     RegistryStore::current(); // the store exists, in WAL mode, before the writers start
-    constexpr int kRounds = 6;
+    constexpr int kRounds = 10;
     constexpr int kWrites = 120;
     QStringList committed;
     QStringList transactionsInFlight;
@@ -202,13 +204,13 @@ void TestStoreFaults::killedWritersLoseNothingCommitted() {
             for (const QByteArray& line : lines) committed << QString::fromUtf8(line);
         }
         const int reported = int(victimOutput.count('\n'));
-        for (int i = reported; i < reported + 10; ++i)
-            if (i % 10 == 9) transactionsInFlight << victimPrefix + QString::number(i);
+        for (int i = reported; i < reported + 3; ++i)
+            if (isTransaction(i)) transactionsInFlight << victimPrefix + QString::number(i);
     }
 
     for (const QString& name : std::as_const(committed)) {
         const int i = name.section(u'-', -1).toInt();
-        if (i % 10 == 9) {
+        if (isTransaction(i)) {
             for (int k = 0; k < 20; ++k)
                 QVERIFY2(readText(kKey, name + u'.' + QString::number(k)) == valueFor(name, k), qPrintable(name));
         } else {
