@@ -19,7 +19,9 @@ const double kToday = 46000;
 // Every value of the store below one root, by "key path|value name".
 using StoreContents = QMap<QString, QByteArray>;
 
+// Every key is there too, as "key path|" with no data.
 void collect(const RegistryStore& store, qint32 root, const QString& keyPath, StoreContents& into) {
+    if (!keyPath.isEmpty()) into.insert(keyPath + u'|', QByteArray());
     for (const auto& value : store.values(root, keyPath)) into.insert(keyPath + u'|' + value.name, value.data);
     for (const QString& sub : store.subKeys(root, keyPath))
         collect(store, root, keyPath.isEmpty() ? sub : keyPath + u'\\' + sub, into);
@@ -31,10 +33,13 @@ StoreContents contents(qint32 root) {
     return all;
 }
 
-bool insideProgramKey(const QString& keyPath) {
-    const QString program = RegistryStore::fold(RegistryStore::normalizedPath(SettingsPaths::programKey()));
-    const QString key = RegistryStore::fold(keyPath);
-    return key == program || key.startsWith(program + u'\\');
+// A value may only be in the program key or below it; a key may also be
+// one of those on the program key's path.
+bool allowed(const QString& entry) {
+    const QString program = RegistryStore::fold(RegistryStore::normalizedPath(SettingsPaths::programKey())) + u'\\';
+    const QString key = RegistryStore::fold(entry.section(u'|', 0, 0)) + u'\\';
+    const bool isKey = entry.endsWith(u'|');
+    return key.startsWith(program) || (isKey && program.startsWith(key));
 }
 
 LoadReport load(const QString& profile) {
@@ -96,7 +101,7 @@ void TestHostileProfile::profileNameStaysInsideTheProgramKey() {
 
     const StoreContents after = contents(HKEY_LOCAL_MACHINE);
     for (auto it = after.cbegin(); it != after.cend(); ++it)
-        QVERIFY2(insideProgramKey(it.key().section(u'|', 0, 0)), qPrintable(it.key()));
+        QVERIFY2(allowed(it.key()), qPrintable(it.key()));
     for (auto it = neighbour.cbegin(); it != neighbour.cend(); ++it)
         QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
     QVERIFY(contents(HKEY_CURRENT_USER).isEmpty());
