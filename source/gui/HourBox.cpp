@@ -9,12 +9,12 @@ namespace {
 
 constexpr double kLastHour = 23;
 
-// Digits with at most one decimal point (the user's or "."), perhaps
-// without digits after it yet.
-bool isPlainNumber(const QString& text) {
+// A number as it is being typed: perhaps a minus sign, digits, at most one
+// decimal point (the user's or ".") with or without digits after it yet.
+bool isNumberBeingTyped(const QString& text) {
     const QString point = QRegularExpression::escape(QLocale().decimalPoint());
-    const QRegularExpression plain(QStringLiteral("^[0-9]*([.%1][0-9]*)?$").arg(point));
-    return plain.match(text).hasMatch();
+    const QRegularExpression typing(QStringLiteral("^-?[0-9]*((\\.|%1)[0-9]*)?$").arg(point));
+    return typing.match(text).hasMatch();
 }
 
 } // namespace
@@ -29,7 +29,7 @@ QString HourBox::hourText(const QString& typed) {
     const double hour = NumberText::ParseStoredNumber(typed);
     if (hour > kLastHour) return QStringLiteral("23");
     if (hour < 0) return QStringLiteral("0");
-    return isPlainNumber(typed) ? typed : NumberText::DefaultNumberText(hour);
+    return isNumberBeingTyped(typed) ? typed : NumberText::DefaultNumberText(hour);
 }
 
 void HourBox::keepAnHour(const QString& typed) {

@@ -27,7 +27,7 @@ QLabel* label(const char* text, QWidget* parent) {
 frmAutoSelect::frmAutoSelect(AppState& state, Meter& meter, int editedRate, HelpViewer showHelp, QWidget* parent)
     : QDialog(parent)
     , m_state(state)
-    , m_meter(meter)
+    , m_trayBlock(meter)
     , m_editedRate(qBound(1, editedRate, 5))
     , m_showHelp(std::move(showHelp))
     , m_fromDay(WidgetNames::named(new QComboBox(this), "FromDay"))
@@ -66,13 +66,12 @@ frmAutoSelect::frmAutoSelect(AppState& state, Meter& meter, int editedRate, Help
     Form_Load();
 }
 
-// However the editor closes, the tray reacts again.
-frmAutoSelect::~frmAutoSelect() {
-    m_meter.releaseTray();
+void frmAutoSelect::done(int result) {
+    m_trayBlock.release();
+    QDialog::done(result);
 }
 
 void frmAutoSelect::Form_Load() {
-    m_meter.blockTray();
     const ChargeRate& rate = m_state.Profile.rate(m_editedRate);
     setWindowTitle(QStringLiteral("Edit Auto Select for ") + rate.Name);
     const QStringList days = m_state.DayNames.mid(1, 7);

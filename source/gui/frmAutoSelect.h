@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrayBlock.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -21,7 +23,8 @@ public:
 
     // editedRate: 1 to 5.
     frmAutoSelect(AppState& state, Meter& meter, int editedRate, HelpViewer showHelp, QWidget* parent = nullptr);
-    ~frmAutoSelect() override;
+    // Closing, whichever way, lets the tray react again.
+    void done(int result) override;
 
     static QString emptyHourMessage() {
         return QStringLiteral("Please enter an hour from 0 to 23 in both hour boxes.");
@@ -34,7 +37,7 @@ private:
     void Command1_Click();
 
     AppState& m_state;
-    Meter& m_meter;
+    TrayBlock m_trayBlock;
     const int m_editedRate;
     HelpViewer m_showHelp;
     QComboBox* m_fromDay;

@@ -26,6 +26,7 @@ QLineEdit* numberBox(const char* name, QWidget* parent) {
 frmSetFreeTimeLeft::frmSetFreeTimeLeft(Meter& meter, QWidget* parent)
     : QDialog(parent)
     , m_meter(meter)
+    , m_trayBlock(meter)
     , m_hours(numberBox("txtHours", this))
     , m_minutes(numberBox("txtMins", this)) {
     setObjectName(QStringLiteral("frmSetFreeTimeLeft"));
@@ -57,13 +58,12 @@ frmSetFreeTimeLeft::frmSetFreeTimeLeft(Meter& meter, QWidget* parent)
     Form_Load();
 }
 
-// However the window closes, the tray reacts again.
-frmSetFreeTimeLeft::~frmSetFreeTimeLeft() {
-    m_meter.releaseTray();
+void frmSetFreeTimeLeft::done(int result) {
+    m_trayBlock.release();
+    QDialog::done(result);
 }
 
 void frmSetFreeTimeLeft::Form_Load() {
-    m_meter.blockTray();
     // Bounded so that any stored amount fits the whole-number arithmetic.
     const qint64 seconds = qint64(std::trunc(qBound(0.0, m_meter.charges().FreeTimeLeftNow(), 1e15)));
     const qint64 minutes = seconds / 60;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrayBlock.h"
+
 #include <QDialog>
 
 class Meter;
@@ -13,13 +15,15 @@ class frmSetFreeTimeLeft : public QDialog {
     Q_OBJECT
 public:
     explicit frmSetFreeTimeLeft(Meter& meter, QWidget* parent = nullptr);
-    ~frmSetFreeTimeLeft() override;
+    // Closing, whichever way, lets the tray react again.
+    void done(int result) override;
 
 private:
     void Form_Load();
     void Command3_Click();
 
     Meter& m_meter;
+    TrayBlock m_trayBlock;
     QLineEdit* m_hours;
     QLineEdit* m_minutes;
 };

@@ -1,0 +1,172 @@
+#include "GuiTestSupport.h"
+#include "LocaleGuard.h"
+#include "Meter.h"
+#include "StoredSettings.h"
+#include "frmAutoSelect.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+// The auto-select rule editor of one charge rate, over a loaded main window.
+class tst_AutoSelect : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void opensWithTheStoredRule();
+    void hourBoxesKeepAnHour_data();
+    void hourBoxesKeepAnHour();
+    void okStoresTheRule();
+    void cancelStoresNothing();
+    void emptyHourIsRefused();
+    void storedDayThatIsNoWeekdayShowsNone_data();
+    void storedDayThatIsNoWeekdayShowsNone();
+    void helpShowsItsTopic();
+
+private:
+    frmAutoSelect* open(int rate);
+    QComboBox* combo(const char* name) const { return child<QComboBox>(m_editor.get(), name); }
+    QLineEdit* box(const char* name) const { return child<QLineEdit>(m_editor.get(), name); }
+    void press(const char* name) { QTest::mouseClick(child<QPushButton>(m_editor.get(), name), Qt::LeftButton); }
+    QString stored(const char* field) const {
+        return StoredSettings::read("Default", "Charges", QString::fromLatin1(field));
+    }
+
+    std::unique_ptr<MainWindowFixture> m_f;
+    std::unique_ptr<frmAutoSelect> m_editor;
+    QList<int> m_helpShown;
+};
+
+void tst_AutoSelect::init() {
+    m_f = std::make_unique<MainWindowFixture>();
+    m_helpShown.clear();
+}
+
+void tst_AutoSelect::cleanup() {
+    m_editor.reset();
+    m_f.reset();
+}
+
+frmAutoSelect* tst_AutoSelect::open(int rate) {
+    if (!m_f->window) m_f->load();
+    m_editor = std::make_unique<frmAutoSelect>(m_f->state, *m_f->window->meter(), rate,
+                                               [this](int topic) { m_helpShown << topic; });
+    m_editor->show();
+    return m_editor.get();
+}
+
+void tst_AutoSelect::opensWithTheStoredRule() {
+    open(1);
+    QCOMPARE(m_editor->windowTitle(), QStringLiteral("Edit Auto Select for Daytime"));
+    QCOMPARE(combo("FromDay")->count(), 7);
+    QCOMPARE(combo("FromDay")->itemText(0), QStringLiteral("Monday"));
+    QCOMPARE(combo("ToDay")->itemText(6), QStringLiteral("Sunday"));
+    QCOMPARE(combo("FromDay")->currentText(), QStringLiteral("Monday"));
+    QCOMPARE(combo("ToDay")->currentText(), QStringLiteral("Friday"));
+    QCOMPARE(box("BeforeHour")->text(), QStringLiteral("18"));
+    QCOMPARE(box("AfterHour")->text(), QStringLiteral("8"));
+    QVERIFY(!m_f->window->meter()->TrayReady());
+    m_editor.reset();
+    QVERIFY(m_f->window->meter()->TrayReady());
+}
+
+void tst_AutoSelect::hourBoxesKeepAnHour_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("25") << "en_GB" << "25" << "23";
+    QTest::newRow("-3") << "en_GB" << "-3" << "0";
+    QTest::newRow("7.5 typed key by key") << "en_GB" << "7.5" << "7.5";
+    QTest::newRow("7,5 with a decimal comma") << "de_DE" << "7,5" << "7,5";
+    QTest::newRow("12abc") << "en_GB" << "12abc" << "12";
+    QTest::newRow("abc") << "en_GB" << "abc" << "0";
+    QTest::newRow("23.5") << "en_GB" << "23.5" << "23";
+}
+
+void tst_AutoSelect::hourBoxesKeepAnHour() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    LocaleGuard guard(locale);
+    open(1);
+    for (const char* name : {"BeforeHour", "AfterHour"}) {
+        box(name)->clear();
+        QCOMPARE(box(name)->text(), QString()); // may stay empty
+        QTest::keyClicks(box(name), typed);
+        QCOMPARE(box(name)->text(), shown);
+    }
+}
+
+void tst_AutoSelect::okStoresTheRule() {
+    open(2);
+    combo("FromDay")->setCurrentText(QStringLiteral("Friday"));
+    combo("ToDay")->setCurrentText(QStringLiteral("Monday"));
+    box("BeforeHour")->setText(QStringLiteral("7.5"));
+    box("AfterHour")->setText(QStringLiteral("22"));
+    press("Command1");
+    QCOMPARE(m_editor->result(), int(QDialog::Accepted));
+    QCOMPARE(stored("FromDay2"), QStringLiteral("5"));
+    QCOMPARE(stored("ToDay2"), QStringLiteral("1"));
+    QCOMPARE(stored("BeforeHour2"), QStringLiteral("7.5"));
+    QCOMPARE(stored("AfterHour2"), QStringLiteral("22"));
+    const ChargeRate& rule = m_f->state.Profile.rate(2);
+    QCOMPARE(rule.FromDay, 5.0);
+    QCOMPARE(rule.ToDay, 1.0);
+    QCOMPARE(rule.BeforeHour, 7.5);
+    QCOMPARE(rule.AfterHour, 22.0);
+    QCOMPARE(rule.Name, QStringLiteral("Evening"));
+}
+
+void tst_AutoSelect::cancelStoresNothing() {
+    open(1);
+    combo("FromDay")->setCurrentText(QStringLiteral("Sunday"));
+    box("BeforeHour")->setText(QStringLiteral("3"));
+    press("Command2");
+    QCOMPARE(m_editor->result(), int(QDialog::Rejected));
+    QCOMPARE(stored("FromDay1"), QStringLiteral("1"));
+    QCOMPARE(stored("BeforeHour1"), QStringLiteral("18"));
+    QCOMPARE(m_f->state.Profile.rate(1).FromDay, 1.0);
+    QCOMPARE(m_f->state.Profile.rate(1).BeforeHour, 18.0);
+}
+
+void tst_AutoSelect::emptyHourIsRefused() {
+    open(1);
+    box("AfterHour")->clear();
+    press("Command1");
+    QCOMPARE(Dialogs::shownTexts(), QStringList{frmAutoSelect::emptyHourMessage()});
+    QVERIFY(m_editor->isVisible());
+    QCOMPARE(stored("AfterHour1"), QStringLiteral("8"));
+    box("AfterHour")->setText(QStringLiteral("9"));
+    press("Command1");
+    QCOMPARE(stored("AfterHour1"), QStringLiteral("9"));
+}
+
+void tst_AutoSelect::storedDayThatIsNoWeekdayShowsNone_data() {
+    QTest::addColumn<QString>("day");
+    QTest::newRow("0") << "0";
+    QTest::newRow("8") << "8";
+    QTest::newRow("not whole") << "2.5";
+}
+
+void tst_AutoSelect::storedDayThatIsNoWeekdayShowsNone() {
+    QFETCH(QString, day);
+    StoredSettings::write("Default", "Charges", "FromDay4", day);
+    open(4);
+    QCOMPARE(combo("FromDay")->currentIndex(), -1);
+    QCOMPARE(combo("FromDay")->currentText(), QString());
+    QCOMPARE(combo("ToDay")->currentText(), QStringLiteral("Sunday"));
+    press("Command1"); // no day chosen: the stored one stays
+    QCOMPARE(stored("FromDay4"), day);
+}
+
+void tst_AutoSelect::helpShowsItsTopic() {
+    open(1);
+    press("Command3");
+    QCOMPARE(m_helpShown, QList<int>{1016});
+    QVERIFY(m_editor->isVisible());
+}
+
+QTEST_MAIN(tst_AutoSelect)
+#include "tst_autoselect.moc"

@@ -1,0 +1,126 @@
+#include "GuiTestSupport.h"
+#include "Meter.h"
+#include "StoredSettings.h"
+#include "frmSetFreeTimeLeft.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+// The free-time window over a loaded main window whose session has used
+// some of the month's free time.
+class tst_SetFreeTime : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void showsTheTimeLeftNow_data();
+    void showsTheTimeLeftNow();
+    void okSetsTheTimeLeftNow_data();
+    void okSetsTheTimeLeftNow();
+    void cancelChangesNothing();
+
+private:
+    // Ten hours stored, a connection timed for `used` seconds.
+    void loadWithSessionUsing(double used);
+    frmSetFreeTimeLeft* open();
+    QLineEdit* box(const char* name) const { return child<QLineEdit>(m_window.get(), name); }
+    Meter* meter() const { return m_f->window->meter(); }
+
+    std::unique_ptr<MainWindowFixture> m_f;
+    std::unique_ptr<frmSetFreeTimeLeft> m_window;
+};
+
+void tst_SetFreeTime::init() {
+    m_f = std::make_unique<MainWindowFixture>();
+}
+
+void tst_SetFreeTime::cleanup() {
+    m_window.reset();
+    m_f.reset();
+}
+
+void tst_SetFreeTime::loadWithSessionUsing(double used) {
+    StoredSettings::write("Default", "ISP Charges", "UnlimitedTime", "False");
+    StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "36000");
+    StoredSettings::write("Default", "ISP Charges", "LastReset", "12"); // this month's reset is done
+    m_f->load();
+    m_f->line.connected();
+    tick(m_f->window.get(), "Timer1");
+    m_f->clock.advance(used);
+    tick(m_f->window.get(), "Timer1");
+}
+
+frmSetFreeTimeLeft* tst_SetFreeTime::open() {
+    m_window = std::make_unique<frmSetFreeTimeLeft>(*meter());
+    m_window->show();
+    return m_window.get();
+}
+
+void tst_SetFreeTime::showsTheTimeLeftNow_data() {
+    QTest::addColumn<double>("used");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("minutes");
+    QTest::newRow("30 minutes of 10 hours") << 1800.0 << "9" << "30";
+    QTest::newRow("seconds are dropped") << 1859.9 << "9" << "29";
+    QTest::newRow("used up") << 40000.0 << "0" << "0";
+}
+
+void tst_SetFreeTime::showsTheTimeLeftNow() {
+    QFETCH(double, used);
+    QFETCH(QString, hours);
+    QFETCH(QString, minutes);
+    loadWithSessionUsing(used);
+    open();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Set ISP Free Time Left"));
+    QCOMPARE(box("txtHours")->text(), hours);
+    QCOMPARE(box("txtMins")->text(), minutes);
+    QVERIFY(!meter()->TrayReady());
+    m_window.reset();
+    QVERIFY(meter()->TrayReady());
+}
+
+void tst_SetFreeTime::okSetsTheTimeLeftNow_data() {
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("unchanged") << "" << "" << -1.0;
+    QTest::newRow("1.5 h") << "1.5" << "0" << 5400.0;
+    QTest::newRow("90 min") << "0" << "90" << 5400.0;
+    QTest::newRow("empty boxes") << "" << "" << 0.0;
+    QTest::newRow("text reads by its leading number") << "abc" << "10min" << 600.0;
+    QTest::newRow("negative reads as none left") << "-2" << "0" << 0.0;
+}
+
+void tst_SetFreeTime::okSetsTheTimeLeftNow() {
+    QFETCH(QString, hours);
+    QFETCH(QString, minutes);
+    QFETCH(double, seconds);
+    loadWithSessionUsing(1800);
+    open();
+    if (seconds >= 0) {
+        box("txtHours")->setText(hours);
+        box("txtMins")->setText(minutes);
+    } else {
+        seconds = 9.5 * 3600;
+    }
+    QTest::mouseClick(child<QPushButton>(m_window.get(), "Command3"), Qt::LeftButton);
+    QCOMPARE(meter()->charges().FreeTimeLeftNow(), seconds);
+    QVERIFY(!meter()->state().FreeTimeOut);
+    QVERIFY(meter()->TrayReady()); // closed
+    m_f->clock.advance(60); // the session's time counts from here on
+    QCOMPARE(meter()->charges().FreeTimeLeftNow(), std::max(0.0, seconds - 60));
+}
+
+void tst_SetFreeTime::cancelChangesNothing() {
+    loadWithSessionUsing(1800);
+    open();
+    box("txtHours")->setText(QStringLiteral("1"));
+    QTest::mouseClick(child<QPushButton>(m_window.get(), "Command1"), Qt::LeftButton);
+    QCOMPARE(m_window->result(), int(QDialog::Rejected));
+    QCOMPARE(meter()->charges().FreeTimeLeftNow(), 9.5 * 3600);
+    QVERIFY(meter()->TrayReady());
+}
+
+QTEST_MAIN(tst_SetFreeTime)
+#include "tst_setfreetime.moc"
