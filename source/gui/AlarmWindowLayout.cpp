@@ -6,6 +6,10 @@
 
 namespace AlarmWindowLayout {
 
+namespace {
+constexpr int kLongMessage = 70;
+}
+
 QLabel* addMessage(QWidget* window, QBoxLayout* layout, const QString& message) {
     window->setWindowTitle(caption());
     auto* row = new QHBoxLayout;
@@ -16,8 +20,8 @@ QLabel* addMessage(QWidget* window, QBoxLayout* layout, const QString& message) 
     row->addWidget(sign);
     auto* text = new QLabel(message, window);
     text->setObjectName(QStringLiteral("text"));
-    text->setWordWrap(true);
-    text->setMinimumWidth(260);
+    // The program's own messages fit on one line; only a long one wraps.
+    text->setWordWrap(message.size() > kLongMessage);
     QFont font = text->font();
     font.setBold(true);
     text->setFont(font);

@@ -39,8 +39,10 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     for (int i = 1; i <= 5; ++i) m_rate->addItem(settings.rate(i).Name);
     m_rate->setCurrentIndex(qBound(1, rateIndex, 5) - 1);
     m_includeIsp->setEnabled(!settings.UnlimitedTime);
-    m_hours->setAlignment(Qt::AlignRight);
-    m_minutes->setAlignment(Qt::AlignRight);
+    for (QLineEdit* box : {m_hours, m_minutes}) {
+        box->setAlignment(Qt::AlignRight);
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+    }
     QFont bold = m_cost->font();
     bold.setBold(true);
     m_cost->setFont(bold);
@@ -51,15 +53,14 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral(":"), this), "Label4"), 0, 2);
     grid->addWidget(m_minutes, 0, 3);
     grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral("Rate....................................."), this), "Label3"), 1, 0);
-    grid->addWidget(m_rate, 1, 1, 1, 3);
-    grid->addWidget(m_includeIsp, 2, 0, 1, 4);
+    grid->addWidget(m_rate, 1, 1, 1, 4);
+    grid->addWidget(m_includeIsp, 2, 0, 1, 5);
     grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral("Result  = "), this), "Label2"), 3, 0);
-    grid->addWidget(m_cost, 3, 1, 1, 3);
+    grid->addWidget(m_cost, 3, 1, 1, 4);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = WidgetNames::named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command1");
-    grid->addWidget(buttons, 4, 0, 1, 4);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->addWidget(buttons, 4, 0, 1, 5);
+    grid->setColumnStretch(4, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
 

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kLabelWidth = 1500;
-constexpr int kValueLeft = 1680;
+constexpr int kValueLeft = 1860;
 constexpr int kRowHeight = 255;
 constexpr int kButtonHeight = 375;
 

@@ -17,7 +17,7 @@ namespace {
 QLineEdit* numberBox(const char* name, QWidget* parent) {
     auto* box = WidgetNames::named(new QLineEdit(QStringLiteral("00"), parent), name);
     box->setAlignment(Qt::AlignRight);
-    box->setMaximumWidth(80);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
     return box;
 }
 
