@@ -68,7 +68,7 @@ void tst_MainWindowCommands::trayMenuItems() {
     load();
     QVERIFY(tray());
     QCOMPARE(tray()->objectName(), QStringLiteral("ZTray"));
-    QVERIFY(!tray()->icon().isNull());
+    QVERIFY(!tray()->icon().pixmap(22).isNull()); // the SVG built into the program
     QCOMPARE(tray()->TrayMenu()->objectName(), QStringLiteral("TrayMenu"));
     QStringList items;
     for (const QAction* action : tray()->TrayMenu()->actions())
