@@ -54,8 +54,13 @@ QComboBox* editableCombo(const QString& name, QWidget* parent) {
     return combo;
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    return named(new QPushButton(caption, parent), name);
+// A frame with a row of buttons, each given as its name and caption.
+QWidget* buttonFrame(const QString& name, const QList<std::pair<QString, QString>>& buttons, QWidget* parent) {
+    auto* frame = named(new QWidget(parent), name);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [buttonName, caption] : buttons) row->addWidget(named(new QPushButton(caption, frame), buttonName));
+    return frame;
 }
 
 QString flagText(bool ticked) { return ticked ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -76,7 +81,12 @@ frmMain::frmMain(QWidget* parent)
     DisplayLog();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The controls go first, while the log and its view still exist: a line
+    // edit losing the focus as it goes still reports that editing finished.
+    m_closing = true;
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 void frmMain::buildControls() {
     m_model = new LogTableModel(m_view, this);
@@ -155,31 +165,29 @@ QWidget* frmMain::buildTotals() {
 }
 
 QWidget* frmMain::buildButtons1() {
-    auto* frame = named(new QWidget(this), QStringLiteral("frmButtons1"));
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    QPushButton* exportLog = button(QStringLiteral("cmdExport"), QStringLiteral("Export log"), frame);
-    QPushButton* statistics = button(QStringLiteral("cmdStatistics"), QStringLiteral("Statistics"), frame);
-    QPushButton* print = button(QStringLiteral("cmdPrint"), QStringLiteral("Print"), frame);
-    row->addWidget(exportLog);
-    row->addWidget(statistics);
-    row->addWidget(print);
-    connect(exportLog, &QPushButton::clicked, this, [this] { notYetAvailable(QStringLiteral("Exporting the log")); });
-    connect(statistics, &QPushButton::clicked, this, [this] { notYetAvailable(QStringLiteral("Statistics")); });
-    connect(print, &QPushButton::clicked, this, [this] { notYetAvailable(QStringLiteral("Printing")); });
+    QWidget* frame = buttonFrame(QStringLiteral("frmButtons1"),
+                                 {{QStringLiteral("cmdExport"), QStringLiteral("Export log")},
+                                  {QStringLiteral("cmdStatistics"), QStringLiteral("Statistics")},
+                                  {QStringLiteral("cmdPrint"), QStringLiteral("Print")}},
+                                 this);
+    connect(frame->findChild<QPushButton*>(QStringLiteral("cmdExport")), &QPushButton::clicked, this,
+            [this] { notYetAvailable(QStringLiteral("Exporting the log")); });
+    connect(frame->findChild<QPushButton*>(QStringLiteral("cmdStatistics")), &QPushButton::clicked, this,
+            [this] { notYetAvailable(QStringLiteral("Statistics")); });
+    connect(frame->findChild<QPushButton*>(QStringLiteral("cmdPrint")), &QPushButton::clicked, this,
+            [this] { notYetAvailable(QStringLiteral("Printing")); });
     return frame;
 }
 
 QWidget* frmMain::buildButtons2() {
-    auto* frame = named(new QWidget(this), QStringLiteral("frmButtons2"));
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    QPushButton* about = button(QStringLiteral("cmdAbout"), QStringLiteral("About"), frame);
-    QPushButton* exitButton = button(QStringLiteral("Command3"), QStringLiteral("Exit"), frame);
-    row->addWidget(about);
-    row->addWidget(exitButton);
-    connect(about, &QPushButton::clicked, this, &frmMain::showAbout);
-    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+    QWidget* frame = buttonFrame(QStringLiteral("frmButtons2"),
+                                 {{QStringLiteral("cmdAbout"), QStringLiteral("About")},
+                                  {QStringLiteral("Command3"), QStringLiteral("Exit")}},
+                                 this);
+    connect(frame->findChild<QPushButton*>(QStringLiteral("cmdAbout")), &QPushButton::clicked, this,
+            &frmMain::showAbout);
+    connect(frame->findChild<QPushButton*>(QStringLiteral("Command3")), &QPushButton::clicked, this,
+            &QWidget::close);
     return frame;
 }
 
@@ -269,7 +277,7 @@ LogFilter frmMain::currentFilter() const {
 
 void frmMain::DisplayLog() {
     // The "Invalid date." box moves the focus, which would refresh again.
-    if (m_settingUp || m_refreshing) return;
+    if (m_settingUp || m_refreshing || m_closing) return;
     const QScopedValueRollback<bool> guard(m_refreshing, true);
     const LogView::Refresh result = m_view.DisplayLog(currentFilter(), currentOrder());
     if (result != LogView::Refresh::Done) {

@@ -68,6 +68,7 @@ private:
     LogTableModel* m_model = nullptr;
     bool m_settingUp = true;
     bool m_refreshing = false;
+    bool m_closing = false;
     bool m_columnsSized = false;
     bool m_descending = false; // ascending at start: newest entry first
     LogColumn m_sortColumn = LogColumn::Date;

@@ -1,15 +1,13 @@
 #include "LocaleGuard.h"
-#include "LogFormat.h"
+#include "LogFixture.h"
 #include "LogTableModel.h"
 #include "Prompts.h"
 #include "TempDataFolder.h"
 #include "ViewerSettings.h"
-#include "cRegistry.h"
 #include "frmMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,39 +18,22 @@
 
 namespace {
 
-struct Row {
-    QDate date;
-    double cost;
-    QString profile;
-    QString connection;
-    bool failed;
-};
+using LogFixture::Row;
 
 // 2000-03-13 is a Monday.
 const QList<Row> kRows = {
-    {QDate(2000, 3, 13), 1.50, "Default", "MyISP", false}, // 1
-    {QDate(2000, 3, 14), 1.51, "Default", "myisp", false}, // 2
-    {QDate(2000, 3, 15), 0.20, "Work", "MyISP", true},     // 3
-    {QDate(2000, 3, 15), 100.00, "Work", "Other", false},  // 4
-    {QDate(2000, 3, 19), 20.00, "Default", "MyISP", false}, // 5
-    {QDate(2000, 3, 20), 0.00, "Work", "MyISP", false},    // 6
+    {QDate(2000, 3, 13), 1.50, "Default", "MyISP", false, 60},  // 1
+    {QDate(2000, 3, 14), 1.51, "Default", "myisp", false, 60},  // 2
+    {QDate(2000, 3, 15), 0.20, "Work", "MyISP", true, 60},      // 3
+    {QDate(2000, 3, 15), 100.00, "Work", "Other", false, 60},   // 4
+    {QDate(2000, 3, 19), 20.00, "Default", "MyISP", false, 60}, // 5
+    {QDate(2000, 3, 20), 0.00, "Work", "MyISP", false, 60},     // 6
 };
 
-QString registryText(const QString& name) {
-    cRegistry r;
-    r.setClassKey(Registry::HKEY_LOCAL_MACHINE);
-    r.setSectionKey(ViewerSettings::programKey());
-    r.setValueKey(name);
-    return r.Value().toText();
-}
+QString registryText(const QString& name) { return LogFixture::registryText(ViewerSettings::programKey(), name); }
 
 void setRegistryText(const QString& name, const QString& value) {
-    cRegistry r;
-    r.setClassKey(Registry::HKEY_LOCAL_MACHINE);
-    r.setSectionKey(ViewerSettings::programKey());
-    r.setValueKey(name);
-    r.setValueType(Registry::REG_SZ);
-    r.setValue(value);
+    LogFixture::setRegistryText(ViewerSettings::programKey(), name, value);
 }
 
 enum class Action { TickBefore, TickAfter, TypeCost, TypeProfile, ChooseConnection };
@@ -100,21 +81,7 @@ private:
 
 void TestFrmMain::init() {
     m_folder = std::make_unique<TempDataFolder>();
-    QByteArray bytes;
-    for (const Row& row : kRows) {
-        LogEntry e;
-        e.DateStarted = QDate(1899, 12, 30).daysTo(row.date);
-        e.Duration = 60;
-        e.Cost = row.cost;
-        e.Profile = row.profile;
-        e.DialUpAcount = row.connection;
-        e.Failed = row.failed;
-        bytes += LogFormat::record(e);
-    }
-    QFile file(m_folder->file("log.dat"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    QVERIFY(LogFixture::writeLog(m_folder->file("log.dat"), kRows));
     Prompts::setTestMode(true);
 }
 

@@ -1,24 +1,14 @@
 #include "LocaleGuard.h"
-#include "LogFormat.h"
+#include "LogFixture.h"
 #include "LogView.h"
 #include "TempDataFolder.h"
 #include "ViewerSettings.h"
 #include "ViewerText.h"
-#include "cRegistry.h"
-
-#include <QFile>
 #include <QTest>
 
 namespace {
 
-struct Row {
-    QDate date;
-    double cost;
-    QString profile;
-    QString connection;
-    bool failed;
-    double duration = 600;
-};
+using LogFixture::Row;
 
 // 2000-03-13 is a Monday.
 const QList<Row> kRows = {
@@ -29,35 +19,7 @@ const QList<Row> kRows = {
     {QDate(2000, 3, 19), 0.00, "Default", "MyISP", false},    // 5
 };
 
-void writeLog(const QString& path, const QList<Row>& rows) {
-    QByteArray bytes;
-    for (const Row& row : rows) {
-        LogEntry e;
-        e.DateStarted = row.date.isValid() ? QDate(1899, 12, 30).daysTo(row.date) : 0;
-        e.TimeStarted = (14 * 3600 + 5 * 60 + 9) / 86400.0;
-        e.TimeFinished = (14 * 3600 + 45 * 60 + 10) / 86400.0;
-        e.Duration = row.duration;
-        e.Cost = row.cost;
-        e.Profile = row.profile;
-        e.DialUpAcount = row.connection;
-        e.Failed = row.failed;
-        bytes += LogFormat::record(e);
-    }
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void writeRegistry(const QString& key, const QString& name, const QString& value) {
-    cRegistry r;
-    r.setClassKey(Registry::HKEY_LOCAL_MACHINE);
-    r.setSectionKey(key);
-    r.setValueKey(name);
-    r.setValueType(Registry::REG_SZ);
-    r.setValue(value);
-}
-
-double day(int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
+double day(int y, int m, int d) { return LogFixture::day(QDate(y, m, d)); }
 
 } // namespace
 
@@ -68,7 +30,7 @@ class TestLogView : public QObject {
 private Q_SLOTS:
     void init() {
         m_folder = std::make_unique<TempDataFolder>();
-        writeLog(m_folder->file("log.dat"), kRows);
+        QVERIFY(LogFixture::writeLog(m_folder->file("log.dat"), kRows));
     }
     void cleanup() { m_folder.reset(); }
 
@@ -182,7 +144,7 @@ void TestLogView::figuresOfTheLastRefresh() {
 }
 
 void TestLogView::emptyLog() {
-    writeLog(m_folder->file("log.dat"), {});
+    QVERIFY(LogFixture::writeLog(m_folder->file("log.dat"), {}));
     LinktallyLog log;
     LogView view(log, "$");
     QCOMPARE(view.DisplayLog(LogFilter()), LogView::Refresh::Done);
@@ -252,17 +214,17 @@ void TestLogView::settingsFromTheRegistry() {
     const QString key = ViewerSettings::programKey();
     QCOMPARE(ViewerSettings::ProfileNames(), QStringList{"Default"});
     QCOMPARE(ViewerSettings::FirstProfileCurrencySymbol(), QStringLiteral("$"));
-    writeRegistry(key, "NumOfProfiles", "2");
-    writeRegistry(key, "ProfileName1", "Home");
-    writeRegistry(key, "ProfileName2", "Work");
-    writeRegistry(key + "Home\\Country", "Double", u"£"_qs);
-    writeRegistry(key + "Work\\Country", "Double", u"€"_qs);
+    LogFixture::setRegistryText(key, "NumOfProfiles", "2");
+    LogFixture::setRegistryText(key, "ProfileName1", "Home");
+    LogFixture::setRegistryText(key, "ProfileName2", "Work");
+    LogFixture::setRegistryText(key + "Home\\Country", "Double", u"£"_qs);
+    LogFixture::setRegistryText(key + "Work\\Country", "Double", u"€"_qs);
     QCOMPARE(ViewerSettings::ProfileNames(), (QStringList{"Home", "Work"}));
     QCOMPARE(ViewerSettings::FirstProfileCurrencySymbol(), u"£"_qs);
 
-    writeRegistry(key, "tallyscope\\WindX", "1500");
-    writeRegistry(key, "tallyscope\\WindY", "wide");
-    writeRegistry(key, "tallyscope\\WindWidth", "");
+    LogFixture::setRegistryText(key, "tallyscope\\WindX", "1500");
+    LogFixture::setRegistryText(key, "tallyscope\\WindY", "wide");
+    LogFixture::setRegistryText(key, "tallyscope\\WindWidth", "");
     QCOMPARE(ViewerSettings::twips("WindX"), 1500);
     QCOMPARE(ViewerSettings::twips("WindY"), std::nullopt);
     QCOMPARE(ViewerSettings::twips("WindWidth"), std::nullopt);
@@ -271,11 +233,7 @@ void TestLogView::settingsFromTheRegistry() {
     ViewerSettings settings;
     settings.setValue("Profile", "Work");
     QCOMPARE(settings.writeFailure(), QString());
-    cRegistry r;
-    r.setClassKey(Registry::HKEY_LOCAL_MACHINE);
-    r.setSectionKey("Software\\Brindle\\Linktally");
-    r.setValueKey("tallyscope\\Profile");
-    QCOMPARE(r.Value().toText(), QStringLiteral("Work"));
+    QCOMPARE(LogFixture::registryText("Software\\Brindle\\Linktally", "tallyscope\\Profile"), QStringLiteral("Work"));
 }
 
 QTEST_GUILESS_MAIN(TestLogView)

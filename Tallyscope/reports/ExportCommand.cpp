@@ -1,0 +1,194 @@
+#include "ExportCommand.h"
+
+#include "LinktallyLog.h"
+#include "LogView.h"
+#include "ViewerSettings.h"
+#include "ViewerText.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+
+QCommandLineOption valueOption(const QString& name, const QString& description, const QString& valueName) {
+    return QCommandLineOption(name, description, valueName);
+}
+
+void report(std::FILE* err, const QString& message) {
+    std::fprintf(err, "tallyscope: %s\n", qPrintable(message));
+}
+
+// An amount of money: digits with a point, the currency symbol allowed.
+bool isAmount(const QString& text, const QString& currencySymbol) {
+    QString number = text;
+    if (!currencySymbol.isEmpty()) number.remove(currencySymbol);
+    static const QRegularExpression amount(QStringLiteral("^\\s*\\+?(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
+    return amount.match(number).hasMatch();
+}
+
+// Why the log can't be read; nothing when it can (a missing log.dat in the
+// data folder is an empty log, as in the window).
+std::optional<QString> unreadableLog(const QString& path, bool named) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (!named) return std::nullopt;
+        return QStringLiteral("cannot read the log %1: no such file").arg(path);
+    }
+    if (!info.isFile()) return QStringLiteral("cannot read the log %1: not a file").arg(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read the log %1: %2").arg(path, file.errorString());
+    return std::nullopt;
+}
+
+bool writeAll(std::FILE* out, const QByteArray& bytes) {
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) == size_t(bytes.size()) &&
+           std::fflush(out) == 0;
+}
+
+} // namespace
+
+ExportCommand::ExportCommand(QCommandLineParser& parser)
+    : m_export(valueOption(QStringLiteral("export"),
+                           QStringLiteral("Export the log entries to <file> (- for standard output) and end, "
+                                          "without opening a window. The options below choose what is "
+                                          "exported."),
+                           QStringLiteral("file")))
+    , m_format(valueOption(QStringLiteral("format"),
+                           QStringLiteral("Layout: human (default), comma or tab (delimited lines)."),
+                           QStringLiteral("human|comma|tab")))
+    , m_totals(QStringLiteral("totals"), QStringLiteral("Start with the total time and cost (human layout only)."))
+    , m_comments(QStringLiteral("comments"), QStringLiteral("Include the comments."))
+    , m_profile(valueOption(QStringLiteral("profile"),
+                            QStringLiteral("Only entries of this profile (any letter case; Any or All: every "
+                                           "profile)."),
+                            QStringLiteral("name")))
+    , m_connection(valueOption(QStringLiteral("connection"),
+                               QStringLiteral("Only entries of this connection (any letter case; Any or All: "
+                                              "every connection)."),
+                               QStringLiteral("name")))
+    , m_after(valueOption(QStringLiteral("after"),
+                          QStringLiteral("Only entries started on or after this date (yyyy-mm-dd or the "
+                                         "system's short date)."),
+                          QStringLiteral("date")))
+    , m_before(valueOption(QStringLiteral("before"),
+                           QStringLiteral("Only entries started on or before this date."), QStringLiteral("date")))
+    , m_costOver(valueOption(QStringLiteral("cost-over"),
+                             QStringLiteral("Only entries costing more than this amount (a point as decimal "
+                                            "separator)."),
+                             QStringLiteral("amount")))
+    , m_noSuccessful(QStringLiteral("no-successful"), QStringLiteral("Leave out successful dials."))
+    , m_noFailed(QStringLiteral("no-failed"), QStringLiteral("Leave out failed dials."))
+    , m_reverse(QStringLiteral("reverse"),
+                QStringLiteral("Newest entry first (default: oldest first, the order of the log)."))
+    , m_log(valueOption(QStringLiteral("log"),
+                        QStringLiteral("Read this log file instead of log.dat in the data folder."),
+                        QStringLiteral("path"))) {
+    for (const QCommandLineOption* option :
+         {&m_export, &m_format, &m_totals, &m_comments, &m_profile, &m_connection, &m_after, &m_before, &m_costOver,
+          &m_noSuccessful, &m_noFailed, &m_reverse, &m_log})
+        parser.addOption(*option);
+}
+
+bool ExportCommand::requested(const QCommandLineParser& parser) const { return parser.isSet(m_export); }
+
+QString ExportCommand::strayOption(const QCommandLineParser& parser) const {
+    // --reverse alone is the toolkit's right-to-left option and stays its own.
+    for (const QCommandLineOption* option : {&m_format, &m_totals, &m_comments, &m_profile, &m_connection, &m_after,
+                                             &m_before, &m_costOver, &m_noSuccessful, &m_noFailed, &m_log})
+        if (parser.isSet(*option)) return option->names().first();
+    return {};
+}
+
+std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLineParser& parser, QString& error) const {
+    Request request;
+    request.output = parser.value(m_export);
+    if (request.output.isEmpty()) {
+        error = QStringLiteral("--export needs a file name (- for standard output)");
+        return std::nullopt;
+    }
+
+    const QString format = parser.isSet(m_format) ? parser.value(m_format) : QStringLiteral("human");
+    if (format == u"human") request.options.layout = ExportText::Layout::Human;
+    else if (format == u"comma" || format == u"tab") {
+        request.options.layout = ExportText::Layout::Machine;
+        request.options.delimiter = format == u"comma" ? ExportText::Delimiter::Comma : ExportText::Delimiter::Tab;
+    } else {
+        error = QStringLiteral("--format: '%1' is not human, comma or tab").arg(format);
+        return std::nullopt;
+    }
+    request.options.totals = parser.isSet(m_totals) && request.options.layout == ExportText::Layout::Human;
+    request.options.comments = parser.isSet(m_comments);
+
+    LogFilter& filter = request.filter;
+    if (parser.isSet(m_profile)) filter.profile = parser.value(m_profile);
+    if (parser.isSet(m_connection)) filter.connection = parser.value(m_connection);
+    for (auto [option, ticked, text] : {std::tuple{&m_after, &filter.afterTicked, &filter.after},
+                                        std::tuple{&m_before, &filter.beforeTicked, &filter.before}}) {
+        if (!parser.isSet(*option)) continue;
+        *ticked = true;
+        *text = parser.value(*option);
+        if (!ViewerText::ParseDate(*text)) {
+            error = QStringLiteral("--%1: '%2' is not a date (yyyy-mm-dd or %3)")
+                        .arg(option->names().first(), *text, ViewerText::dateFormat().toLower());
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(m_costOver)) {
+        filter.cost = parser.value(m_costOver);
+        if (!isAmount(filter.cost, ViewerSettings::FirstProfileCurrencySymbol())) {
+            error = QStringLiteral("--cost-over: '%1' is not an amount").arg(filter.cost);
+            return std::nullopt;
+        }
+    }
+    filter.showSuccessful = !parser.isSet(m_noSuccessful);
+    filter.showFailed = !parser.isSet(m_noFailed);
+    if (!filter.showSuccessful && !filter.showFailed) {
+        error = QStringLiteral("--no-successful and --no-failed together leave nothing to export");
+        return std::nullopt;
+    }
+    request.order = parser.isSet(m_reverse) ? 0 : 1;
+    request.logNamed = parser.isSet(m_log);
+    request.logPath = request.logNamed ? parser.value(m_log) : LinktallyLog::defaultLogPath();
+    return request;
+}
+
+int ExportCommand::run(const Request& request, std::FILE* out, std::FILE* err) {
+    if (const std::optional<QString> problem = unreadableLog(request.logPath, request.logNamed)) {
+        report(err, *problem);
+        return kFailure;
+    }
+    LinktallyLog log(request.logPath);
+    LogView view(log, ViewerSettings::FirstProfileCurrencySymbol());
+    if (view.DisplayLog(request.filter, request.order) != LogView::Refresh::Done) {
+        report(err, QStringLiteral("a date filter holds no date"));
+        return kUsageError;
+    }
+    const QByteArray bytes = ExportText::FileBytes(ExportText::Build(view, request.options));
+
+    if (request.output == u"-") {
+        if (writeAll(out, bytes)) return 0;
+        report(err, QStringLiteral("cannot write to standard output"));
+        return kFailure;
+    }
+    if (const std::optional<QString> failure = ExportText::Save(request.output, bytes)) {
+        report(err, QStringLiteral("cannot write %1: %2").arg(request.output, *failure));
+        return kFailure;
+    }
+    return 0;
+}
+
+int ExportCommand::run(const QCommandLineParser& parser, std::FILE* out, std::FILE* err) const {
+    QString error;
+    const std::optional<Request> request = read(parser, error);
+    if (!request) {
+        report(err, error + QStringLiteral("\nTry 'tallyscope --help'."));
+        return kUsageError;
+    }
+    return run(*request, out, err);
+}

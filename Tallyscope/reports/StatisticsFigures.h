@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class LogView;
+
+// The texts of the statistics window, computed from the figures of the
+// viewer's last refresh.
+struct StatisticsFigures {
+    // Dials, time and cost on average over one day or one 30-day month.
+    struct Averages {
+        QString dials; // "#####0.0"
+        QString time;
+        QString cost;
+    };
+
+    QString totalDials;
+    QString averageTimePerDial;
+    QString averageCostPerDial;
+    QString failureRate; // "#00.0%"
+    // Nothing when the shown entries span no whole day (a log whose dates
+    // are out of order): the window keeps what it showed.
+    std::optional<Averages> perDay;
+    std::optional<Averages> perMonth;
+    // Seconds of the shown entries by weekday, [0] = Monday .. [6] = Sunday.
+    std::array<double, 7> dayTotals{};
+
+    // Nothing when no entry is shown: the window keeps what it showed.
+    static std::optional<StatisticsFigures> ReCalc(const LogView& view);
+
+    // Calendar days from the earliest shown entry to the log's last entry,
+    // both included; 0 or less when the log's dates are out of order.
+    static qint64 DaysCovered(const LogView& view);
+};

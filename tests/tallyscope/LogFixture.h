@@ -1,0 +1,60 @@
+#pragma once
+
+#include "LogFormat.h"
+#include "ViewerSettings.h"
+#include "cRegistry.h"
+
+#include <QDate>
+#include <QFile>
+#include <QList>
+
+// Small logs and registry values for the viewer's tests.
+namespace LogFixture {
+
+struct Row {
+    QDate date;
+    double cost;
+    QString profile;
+    QString connection;
+    bool failed;
+    double duration = 600;
+};
+
+inline double day(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(date)); }
+
+// Writes the rows as linktally would, each started at 14:05:09 and
+// finished at 14:45:10.
+inline bool writeLog(const QString& path, const QList<Row>& rows) {
+    QByteArray bytes;
+    for (const Row& row : rows) {
+        LogEntry e;
+        e.DateStarted = day(row.date);
+        e.TimeStarted = (14 * 3600 + 5 * 60 + 9) / 86400.0;
+        e.TimeFinished = (14 * 3600 + 45 * 60 + 10) / 86400.0;
+        e.Duration = row.duration;
+        e.Cost = row.cost;
+        e.Profile = row.profile;
+        e.DialUpAcount = row.connection;
+        e.Failed = row.failed;
+        bytes += LogFormat::record(e);
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline cRegistry registryValue(const QString& key, const QString& name) {
+    cRegistry r;
+    r.setClassKey(Registry::HKEY_LOCAL_MACHINE);
+    r.setSectionKey(key);
+    r.setValueKey(name);
+    r.setValueType(Registry::REG_SZ);
+    return r;
+}
+
+inline void setRegistryText(const QString& key, const QString& name, const QString& value) {
+    registryValue(key, name).setValue(value);
+}
+
+inline QString registryText(const QString& key, const QString& name) { return registryValue(key, name).Value().toText(); }
+
+} // namespace LogFixture
