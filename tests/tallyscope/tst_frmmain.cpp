@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void deleteRows3And5WithTheDeleteKey();
     void editCommentsThenSaveOnClose();
     void cancelledCommentChangesNothing();
+    void failedSaveKeepsTheWindowOpen();
+    void unwritableSettingsAreReportedOnce();
     void placement_data();
     void placement();
     void filterValuesSurviveARestart();
@@ -321,6 +325,40 @@ void TestFrmMain::cancelledCommentChangesNothing() {
     QVERIFY(!m_window->view().LogChanged());
     QVERIFY(m_window->close());
     QCOMPARE(Prompts::takeShown(), QStringList()); // nothing to save, nothing asked
+}
+
+void TestFrmMain::failedSaveKeepsTheWindowOpen() {
+    openWindow();
+    selectLogIndexes({1});
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    m_window->DeleteSelectedEntry();
+    // Another program replaces the log meanwhile: saving over it would lose its records.
+    const QString path = m_folder->file("log.dat");
+    QVERIFY(LogFixture::writeLog(path + ".new", kRows.mid(0, 2)));
+    QVERIFY(QFile::remove(path) && QFile::rename(path + ".new", path));
+    Prompts::takeShown();
+
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(!m_window->close());
+    const QStringList shown = Prompts::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0], QStringLiteral("Save changes to log file?"));
+    QVERIFY2(shown[1].startsWith("Error # ") && shown[1].endsWith(") saving log."), qPrintable(shown[1]));
+    QCOMPARE(LinktallyLog().NumberOfLogEntrys(), 2);
+
+    Prompts::setNextAnswer(QMessageBox::No);
+    QVERIFY(m_window->close());
+}
+
+void TestFrmMain::unwritableSettingsAreReportedOnce() {
+    openWindow();
+    qputenv("LINKTALLY_REGISTRY_READONLY", "1");
+    const auto restore = qScopeGuard([] { qunsetenv("LINKTALLY_REGISTRY_READONLY"); });
+    QVERIFY(m_window->close());
+    const QStringList shown = Prompts::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith("The viewer's window and filter settings could not be saved: Error 26001"),
+             qPrintable(shown[0]));
 }
 
 void TestFrmMain::placement_data() {

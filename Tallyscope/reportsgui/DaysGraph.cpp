@@ -1,0 +1,106 @@
+#include "DaysGraph.h"
+
+#include <QFrame>
+#include <QLabel>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440;
+
+const char* const kDayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+
+QString arrayName(const char* control, size_t i) { return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(i); }
+
+} // namespace
+
+DaysGraph::DaysGraph(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("DaysGraph"));
+    QPalette barColours = palette();
+    barColours.setColor(QPalette::Window, palette().color(QPalette::Highlight));
+    barColours.setColor(QPalette::WindowText, palette().color(QPalette::Highlight).darker(130));
+    for (size_t i = 0; i < 7; ++i) {
+        boxBar[i] = new QFrame(this);
+        boxBar[i]->setObjectName(arrayName("boxBar", i));
+        boxBar[i]->setFrameShape(QFrame::Box);
+        boxBar[i]->setPalette(barColours);
+        boxBar[i]->setAutoFillBackground(true);
+        lblDay[i] = new QLabel(QString::fromLatin1(kDayNames[i]), this);
+        lblDay[i]->setObjectName(arrayName("lblDay", i));
+        lblDay[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        lblAmount[i] = new QLabel(this);
+        lblAmount[i]->setObjectName(arrayName("lblAmount", i));
+        lblAmount[i]->setAlignment(Qt::AlignCenter);
+    }
+    DrawBars();
+}
+
+size_t DaysGraph::slot(int index) {
+    if (index < 1 || index > 7) throw std::out_of_range("DaysGraph: day index outside 1..7");
+    return size_t(index - 1);
+}
+
+double DaysGraph::GraphData(int index) const { return m_values[slot(index)]; }
+
+void DaysGraph::setGraphData(int index, double value) {
+    m_values[slot(index)] = value < 0 || std::isnan(value) ? 0 : value;
+    DrawBars();
+}
+
+void DaysGraph::setValues(const std::array<double, 7>& values) {
+    for (size_t i = 0; i < 7; ++i) m_values[i] = values[i] < 0 || std::isnan(values[i]) ? 0 : values[i];
+    DrawBars();
+}
+
+void DaysGraph::setLabelFontSize(double points) {
+    if (!(points > 0)) return;
+    for (QLabel* label : lblDay) {
+        QFont font = label->font();
+        font.setPointSizeF(points);
+        label->setFont(font);
+    }
+    DrawBars();
+}
+
+double DaysGraph::twipsPerPixelX() const { return kTwipsPerInch / logicalDpiX(); }
+double DaysGraph::twipsPerPixelY() const { return kTwipsPerInch / logicalDpiY(); }
+double DaysGraph::widthTwips() const { return width() * twipsPerPixelX(); }
+double DaysGraph::heightTwips() const { return height() * twipsPerPixelY(); }
+
+// Edges are rounded one by one, so that what meets in twips meets on screen.
+QRect DaysGraph::toPixels(const QRectF& twips) const {
+    const auto x = [this](double t) { return int(std::lround(t / twipsPerPixelX())); };
+    const auto y = [this](double t) { return int(std::lround(t / twipsPerPixelY())); };
+    const QRectF r = twips.normalized();
+    return QRect(QPoint(x(r.left()), y(r.top())), QPoint(x(r.right()) - 1, y(r.bottom()) - 1));
+}
+
+void DaysGraph::DrawBars() {
+    const double dayLabelHeight = lblDay[0]->fontMetrics().height() * twipsPerPixelY();
+    const double amountLabelHeight = lblAmount[0]->fontMetrics().height() * twipsPerPixelY();
+    m_layout = DaysGraphLayout::compute(m_values, widthTwips(), heightTwips(), dayLabelHeight, amountLabelHeight);
+    for (size_t i = 0; i < 7; ++i) place(i);
+}
+
+void DaysGraph::place(size_t i) {
+    const DaysGraphLayout::Day& day = m_layout.days[i];
+    boxBar[i]->setGeometry(toPixels(day.bar));
+    boxBar[i]->setVisible(day.bar.height() > 0 && day.bar.width() > 0);
+    lblDay[i]->setGeometry(toPixels(day.dayLabel));
+    lblAmount[i]->setGeometry(toPixels(day.amountLabel));
+    lblAmount[i]->setText(day.amountText);
+    // Written inside the bar, the share takes the bar's text colour.
+    const bool inside = day.amountLabel.top() >= day.bar.top();
+    lblAmount[i]->setForegroundRole(inside ? QPalette::HighlightedText : QPalette::WindowText);
+    lblAmount[i]->raise();
+}
+
+QSize DaysGraph::sizeHint() const { return {560, 200}; }
+QSize DaysGraph::minimumSizeHint() const { return {420, 120}; }
+
+void DaysGraph::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    DrawBars();
+}
