@@ -28,7 +28,7 @@ QGroupBox* frame(const QString& title, QWidget* parent, QFormLayout*& form) {
     return box;
 }
 
-void show(QLabel* dials, QLabel* time, QLabel* cost, const std::optional<StatisticsFigures::Averages>& averages) {
+void showAverages(QLabel* dials, QLabel* time, QLabel* cost, const std::optional<StatisticsFigures::Averages>& averages) {
     if (!averages) return;
     dials->setText(averages->dials);
     time->setText(averages->time);
@@ -99,7 +99,7 @@ void frmStatistics::ReCalc() {
     lblAverageTimePerDial->setText(figures->averageTimePerDial);
     lblAverageCostPerDial->setText(figures->averageCostPerDial);
     lblFailureRate->setText(figures->failureRate);
-    show(lblAverageDialsPerDay, lblAverageTimePerDay, lblAverageCostPerDay, figures->perDay);
-    show(lblAverageDialsPerMonth, lblAverageTimePerMonth, lblAverageCostPerMonth, figures->perMonth);
+    showAverages(lblAverageDialsPerDay, lblAverageTimePerDay, lblAverageCostPerDay, figures->perDay);
+    showAverages(lblAverageDialsPerMonth, lblAverageTimePerMonth, lblAverageCostPerMonth, figures->perMonth);
     m_graph->setValues(figures->dayTotals);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ExportText.h"
+#include "ReportPrompts.h"
+
+#include <QDialog>
+
+class LogView;
+class QCheckBox;
+class QRadioButton;
+
+// "Export log": writes the entries the viewer shows to a file chosen in a
+// Save As dialog, human-readable or delimited. Settings are not kept
+// between openings.
+class frmExport : public QDialog {
+    Q_OBJECT
+public:
+    frmExport(const LogView& view, ReportPrompts prompts, QWidget* parent = nullptr);
+
+    // The layout and contents the controls choose.
+    ExportText::Options options() const;
+
+private:
+    void showLayoutChoice();
+    void exportToFile();
+
+    const LogView& m_view;
+    ReportPrompts m_prompts;
+    QRadioButton* optHuman = nullptr;
+    QRadioButton* optMachine = nullptr;
+    QCheckBox* chkTotals = nullptr;
+    QCheckBox* chkComments = nullptr;
+    QRadioButton* optComma = nullptr;
+    QRadioButton* optTab = nullptr;
+};
