@@ -23,16 +23,33 @@ QDate pivotTwoDigitYear(const QDate& date) {
     return date.year() < 1930 ? date.addYears(100) : date;
 }
 
+// The forms of the user's locale, worked out once per locale: a list of a
+// million entries asks for them a million times.
+struct Forms {
+    QLocale locale;
+    QString date;
+    QString time;
+};
+
+const Forms& forms() {
+    static Forms cached{QLocale::c(), {}, {}};
+    const QLocale locale;
+    if (cached.date.isEmpty() || !(cached.locale == locale)) {
+        cached.locale = locale;
+        cached.date = withFourDigitYear(locale.dateFormat(QLocale::ShortFormat));
+        QString time = locale.timeFormat(QLocale::LongFormat);
+        // The long form carries the time zone; a log time has none.
+        time.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+        cached.time = time.trimmed();
+    }
+    return cached;
+}
+
 } // namespace
 
-QString dateFormat() { return withFourDigitYear(QLocale().dateFormat(QLocale::ShortFormat)); }
+QString dateFormat() { return forms().date; }
 
-QString timeFormat() {
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    // The long form carries the time zone; a log time has none.
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
-    return format.trimmed();
-}
+QString timeFormat() { return forms().time; }
 
 QString DateText(const QDate& date) { return QLocale().toString(date, dateFormat()); }
 
