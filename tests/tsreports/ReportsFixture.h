@@ -1,0 +1,71 @@
+#pragma once
+
+#include "LinktallyLog.h"
+#include "LogFormat.h"
+#include "LogView.h"
+
+#include <QDate>
+#include <QFile>
+#include <QList>
+#include <QMetaType>
+#include <QTime>
+
+#include <memory>
+
+// Logs for the statistics, export and print tests.
+namespace ReportsFixture {
+
+struct Row {
+    QDate date;
+    double duration = 600; // seconds
+    double cost = 0;
+    QString profile = QStringLiteral("Default");
+    QString connection = QStringLiteral("MyISP");
+    bool failed = false;
+    QString comments;
+    QTime started = QTime(14, 5, 9);
+    QTime finished = QTime(14, 45, 10);
+};
+
+inline double day(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(date)); }
+
+inline double time(const QTime& t) { return t.msecsSinceStartOfDay() / 86400000.0; }
+
+// Writes the rows as linktally would.
+inline bool writeLog(const QString& path, const QList<Row>& rows) {
+    QByteArray bytes;
+    for (const Row& row : rows) {
+        LogEntry e;
+        e.DateStarted = day(row.date);
+        e.TimeStarted = time(row.started);
+        e.TimeFinished = time(row.finished);
+        e.Duration = row.duration;
+        e.Cost = row.cost;
+        e.Profile = row.profile;
+        e.DialUpAcount = row.connection;
+        e.Failed = row.failed;
+        e.Comments = row.comments;
+        bytes += LogFormat::record(e);
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A log file and the viewer's view of it, refreshed with every entry shown.
+struct ShownLog {
+    ShownLog(const QString& path, const QList<Row>& rows, int order = 1) : written(writeLog(path, rows)), log(path) {
+        view.DisplayLog(LogFilter(), order);
+    }
+    bool written;
+    LinktallyLog log;
+    LogView view{log, QStringLiteral("$")};
+};
+
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace ReportsFixture
+
+Q_DECLARE_METATYPE(ReportsFixture::Row)

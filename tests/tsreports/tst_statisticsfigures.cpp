@@ -1,0 +1,109 @@
+#include "LocaleGuard.h"
+#include "ReportsFixture.h"
+#include "StatisticsFigures.h"
+#include "TempDataFolder.h"
+
+#include <QTest>
+
+using ReportsFixture::Row;
+
+namespace {
+
+// 2000-03-15 is a Wednesday.
+const QDate kWednesday(2000, 3, 15);
+
+} // namespace
+
+class TestStatisticsFigures : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_folder = std::make_unique<TempDataFolder>(); }
+    void cleanup() { m_folder.reset(); }
+
+    void figures_data();
+    void figures();
+    void nothingShownChangesNothing();
+    void datesOutOfOrderLeaveTheAveragesAlone();
+
+private:
+    std::unique_ptr<TempDataFolder> m_folder;
+    LocaleGuard m_locale{QStringLiteral("en_GB")};
+};
+
+void TestStatisticsFigures::figures_data() {
+    QTest::addColumn<QList<Row>>("rows");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("perDial"); // dials, time, cost, failure rate
+    QTest::addColumn<QStringList>("perDay");
+    QTest::addColumn<QStringList>("perMonth");
+    QTest::addColumn<qint64>("days");
+
+    const QList<Row> wednesday = {{kWednesday, 2400, 0.83}};
+    QTest::newRow("one 40-minute Wednesday dial")
+        << wednesday << 1 << QStringList{"1", "00:40:00", "$00.83", "00.0%"} << QStringList{"1.0", "00:40:00", "$00.83"}
+        << QStringList{"30.0", "20:00:00", "$24.90"} << qint64(1);
+    const QList<Row> oneFailed = {{kWednesday, 60, 1}, {kWednesday, 0, 0, "Default", "MyISP", true}, {kWednesday, 120, 2}};
+    QTest::newRow("one of three failed")
+        << oneFailed << 1 << QStringList{"3", "00:01:00", "$01.00", "33.3%"} << QStringList{"3.0", "00:03:00", "$03.00"}
+        << QStringList{"90.0", "01:30:00", "$90.00"} << qint64(1);
+    const QList<Row> march = {{QDate(2000, 3, 1), 600, 1}, {QDate(2000, 3, 10), 600, 1}};
+    QTest::newRow("1 and 10 March: ten days")
+        << march << 1 << QStringList{"2", "00:10:00", "$01.00", "00.0%"} << QStringList{"0.2", "00:02:00", "$00.20"}
+        << QStringList{"6.0", "01:00:00", "$06.00"} << qint64(10);
+    // Newest first, the first entry listed is 10 March: the span must still start on 1 March.
+    QTest::newRow("newest first: the same figures")
+        << march << 0 << QStringList{"2", "00:10:00", "$01.00", "00.0%"} << QStringList{"0.2", "00:02:00", "$00.20"}
+        << QStringList{"6.0", "01:00:00", "$06.00"} << qint64(10);
+    QTest::newRow("every dial failed")
+        << QList<Row>{{kWednesday, 0, 0, "Default", "MyISP", true}} << 1
+        << QStringList{"1", "00:00:00", "$00.00", "100.0%"} << QStringList{"1.0", "00:00:00", "$00.00"}
+        << QStringList{"30.0", "00:00:00", "$00.00"} << qint64(1);
+}
+
+void TestStatisticsFigures::figures() {
+    QFETCH(QList<Row>, rows);
+    QFETCH(int, order);
+    QFETCH(QStringList, perDial);
+    QFETCH(QStringList, perDay);
+    QFETCH(QStringList, perMonth);
+    QFETCH(qint64, days);
+
+    ReportsFixture::ShownLog shown(m_folder->file("log.dat"), rows, order);
+    QVERIFY(shown.written);
+    const std::optional<StatisticsFigures> f = StatisticsFigures::ReCalc(shown.view);
+    QVERIFY(f);
+    QCOMPARE((QStringList{f->totalDials, f->averageTimePerDial, f->averageCostPerDial, f->failureRate}), perDial);
+    QVERIFY(f->perDay && f->perMonth);
+    QCOMPARE((QStringList{f->perDay->dials, f->perDay->time, f->perDay->cost}), perDay);
+    QCOMPARE((QStringList{f->perMonth->dials, f->perMonth->time, f->perMonth->cost}), perMonth);
+    QCOMPARE(StatisticsFigures::DaysCovered(shown.view), days);
+    QCOMPARE(f->dayTotals, shown.view.DayTotals());
+}
+
+void TestStatisticsFigures::nothingShownChangesNothing() {
+    ReportsFixture::ShownLog shown(m_folder->file("log.dat"), {{kWednesday, 60, 1}});
+    LogFilter none;
+    none.profile = QStringLiteral("nobody");
+    shown.view.DisplayLog(none);
+    QCOMPARE(shown.view.ShownCount(), 0);
+    QVERIFY(!StatisticsFigures::ReCalc(shown.view));
+}
+
+// The log's last entry is older than the entries shown: no day count, so
+// no "inf" or "nan" per day or month; the per-dial figures still come.
+void TestStatisticsFigures::datesOutOfOrderLeaveTheAveragesAlone() {
+    ReportsFixture::ShownLog shown(m_folder->file("log.dat"),
+                                   {{QDate(2000, 3, 10), 600, 1}, {QDate(2000, 3, 1), 600, 1, "Old"}});
+    LogFilter onlyDefault;
+    onlyDefault.profile = QStringLiteral("Default");
+    shown.view.DisplayLog(onlyDefault);
+    QVERIFY(StatisticsFigures::DaysCovered(shown.view) <= 0);
+    const std::optional<StatisticsFigures> f = StatisticsFigures::ReCalc(shown.view);
+    QVERIFY(f);
+    QCOMPARE(f->totalDials, QStringLiteral("1"));
+    QVERIFY(!f->perDay);
+    QVERIFY(!f->perMonth);
+}
+
+QTEST_GUILESS_MAIN(TestStatisticsFigures)
+#include "tst_statisticsfigures.moc"
