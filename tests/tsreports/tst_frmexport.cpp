@@ -1,0 +1,140 @@
+#include "LocaleGuard.h"
+#include "ReportsFixture.h"
+#include "TempDataFolder.h"
+#include "frmExport.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using ReportsFixture::Row;
+
+namespace {
+
+const QList<Row> kRows = {
+    {QDate(2000, 3, 15), 2401, 123.456, "Default", "MyISP", false, "called twice"},
+    {QDate(2000, 3, 16), 30, 0.5, "Work", "LongerISP", false, ""},
+};
+
+// Answers the Save As dialog with a fixed choice and records messages.
+struct ScriptedPrompts {
+    std::optional<QString> file;
+    QStringList messages;
+    ReportPrompts prompts() {
+        return {[this](QWidget*) { return file; },
+                [this](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; }};
+    }
+};
+
+template <typename W>
+W* child(const QWidget& dialog, const char* name) {
+    W* widget = dialog.findChild<W*>(QString::fromLatin1(name));
+    if (!widget) qFatal("no %s", name);
+    return widget;
+}
+
+} // namespace
+
+class TestFrmExport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        m_folder = std::make_unique<TempDataFolder>();
+        m_shown = std::make_unique<ReportsFixture::ShownLog>(m_folder->file("log.dat"), kRows);
+    }
+    void cleanup() {
+        m_shown.reset();
+        m_folder.reset();
+    }
+
+    void controlsAtOpening();
+    void layoutChoiceSwitchesTheOtherControls();
+    void okWritesTheChosenLayout();
+    void cancelledSaveAsClosesQuietly();
+    void unwritableFileKeepsTheDialogOpen();
+
+private:
+    std::unique_ptr<TempDataFolder> m_folder;
+    std::unique_ptr<ReportsFixture::ShownLog> m_shown;
+    LocaleGuard m_locale{QStringLiteral("en_GB")};
+};
+
+void TestFrmExport::controlsAtOpening() {
+    ScriptedPrompts answers;
+    frmExport dialog(m_shown->view, answers.prompts());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Export log"));
+    struct Expected {
+        const char* name;
+        const char* caption;
+        bool checked, enabled;
+    };
+    const Expected controls[] = {{"optHumanMachine(0)", "Human readable format", true, true},
+                                 {"optHumanMachine(1)", "Machine readable format", false, true},
+                                 {"chkTotals", "Include totals", false, true},
+                                 {"chkComments", "Include Comments", false, true},
+                                 {"optCommaTab(0)", "Comma delimited", true, false},
+                                 {"optCommaTab(1)", "Tab delimited", false, false}};
+    for (const Expected& c : controls) {
+        const auto* button = child<QAbstractButton>(dialog, c.name);
+        QCOMPARE(button->text(), QString::fromLatin1(c.caption));
+        QVERIFY2(button->isChecked() == c.checked, c.name);
+        QVERIFY2(button->isEnabled() == c.enabled, c.name);
+    }
+    QCOMPARE(child<QPushButton>(dialog, "cmdOK")->text(), QStringLiteral("OK"));
+    QCOMPARE(child<QPushButton>(dialog, "cmdCancel")->text(), QStringLiteral("Cancel"));
+}
+
+void TestFrmExport::layoutChoiceSwitchesTheOtherControls() {
+    ScriptedPrompts answers;
+    frmExport dialog(m_shown->view, answers.prompts());
+    child<QCheckBox>(dialog, "chkTotals")->setChecked(true);
+    child<QRadioButton>(dialog, "optHumanMachine(1)")->click();
+    QVERIFY(!child<QCheckBox>(dialog, "chkTotals")->isEnabled());
+    QVERIFY(child<QRadioButton>(dialog, "optCommaTab(0)")->isEnabled());
+    QVERIFY(child<QRadioButton>(dialog, "optCommaTab(1)")->isEnabled());
+    QVERIFY(!dialog.options().totals); // ticked, but not part of this layout
+    child<QRadioButton>(dialog, "optHumanMachine(0)")->click();
+    QVERIFY(child<QCheckBox>(dialog, "chkTotals")->isEnabled());
+    QVERIFY(!child<QRadioButton>(dialog, "optCommaTab(0)")->isEnabled());
+    QVERIFY(dialog.options().totals);
+}
+
+void TestFrmExport::okWritesTheChosenLayout() {
+    ScriptedPrompts answers;
+    answers.file = m_folder->file("out.txt");
+    frmExport dialog(m_shown->view, answers.prompts());
+    child<QRadioButton>(dialog, "optHumanMachine(1)")->click();
+    child<QRadioButton>(dialog, "optCommaTab(1)")->click();
+    child<QCheckBox>(dialog, "chkComments")->click();
+    dialog.show();
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(answers.messages.isEmpty());
+    QCOMPARE(ReportsFixture::readFile(*answers.file),
+             QByteArray("15/03/2000\t14:05:09\t14:45:10\t00:40:01\t123.46\tDefault\tMyISP\tcalled twice\r\n"
+                        "16/03/2000\t14:05:09\t14:45:10\t00:00:30\t 00.50\tWork\tLongerISP\t\r\n\r\n"));
+}
+
+void TestFrmExport::cancelledSaveAsClosesQuietly() {
+    ScriptedPrompts answers;
+    frmExport dialog(m_shown->view, answers.prompts());
+    dialog.show();
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(answers.messages.isEmpty());
+}
+
+void TestFrmExport::unwritableFileKeepsTheDialogOpen() {
+    ScriptedPrompts answers;
+    answers.file = m_folder->file("log.dat") + "/out.txt"; // under a file
+    frmExport dialog(m_shown->view, answers.prompts());
+    dialog.show();
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(answers.messages, QStringList{"Unable to create file."});
+    QVERIFY(dialog.isVisible());
+}
+
+QTEST_MAIN(TestFrmExport)
+#include "tst_frmexport.moc"
