@@ -1,3 +1,4 @@
+#include "ExportCommand.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -9,11 +10,12 @@
 namespace {
 
 // Options that QApplication itself takes; they are accepted and left to it.
+// Its -reverse is declared with the export options.
 void acceptToolkitOptions(QCommandLineParser& parser) {
     const char* withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "style", "stylesheet",
                                "qwindowgeometry", "qwindowtitle", "qwindowicon", "display", "geometry", "title",
                                "session", "name"};
-    const char* flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    const char* flags[] = {"widgetcount", "nograb", "dograb", "sync"};
     for (const char* name : withValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -41,10 +43,12 @@ int main(int argc, char** argv) {
     // Read before any window system is needed, so --help works anywhere.
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Linktally log viewer: lists, filters and edits the log of "
-                                                    "connections kept by linktally."));
+                                                    "connections kept by linktally. With --export it writes the "
+                                                    "log entries to a file instead, without a window."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const ExportCommand exportCommand(parser);
     acceptToolkitOptions(parser);
     if (!parser.parse(arguments(argc, argv))) {
         std::fprintf(stderr, "tallyscope: %s\nTry 'tallyscope --help'.\n", qPrintable(parser.errorText()));
@@ -65,6 +69,16 @@ int main(int argc, char** argv) {
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "tallyscope: unexpected argument '%s'\nTry 'tallyscope --help'.\n",
                      qPrintable(parser.positionalArguments().first()));
+        return 2;
+    }
+
+    if (exportCommand.requested(parser)) {
+        // No window and no display: the export runs in scripts and over ssh.
+        QCoreApplication app(argc, argv);
+        return exportCommand.run(parser, stdout, stderr);
+    }
+    if (const QString stray = exportCommand.strayOption(parser); !stray.isEmpty()) {
+        std::fprintf(stderr, "tallyscope: --%s needs --export\nTry 'tallyscope --help'.\n", qPrintable(stray));
         return 2;
     }
 

@@ -1,12 +1,15 @@
 #include "frmMain.h"
 
 #include "DisplayFormats.h"
+#include "LogPrinter.h"
 #include "LogTableModel.h"
 #include "NumberText.h"
 #include "Prompts.h"
 #include "ViewerText.h"
 #include "WindowPlacement.h"
 #include "frmAbout.h"
+#include "frmExport.h"
+#include "frmStatistics.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -171,11 +174,11 @@ QWidget* frmMain::buildButtons1() {
                                   {QStringLiteral("cmdPrint"), QStringLiteral("Print")}},
                                  this);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdExport")), &QPushButton::clicked, this,
-            [this] { notYetAvailable(QStringLiteral("Exporting the log")); });
+            &frmMain::showExport);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdStatistics")), &QPushButton::clicked, this,
-            [this] { notYetAvailable(QStringLiteral("Statistics")); });
+            &frmMain::showStatistics);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdPrint")), &QPushButton::clicked, this,
-            [this] { notYetAvailable(QStringLiteral("Printing")); });
+            [this] { LogPrinter::PrintToDefaultPrinter(this, m_view, reportPrompts()); });
     return frame;
 }
 
@@ -380,6 +383,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     saveSettings();
     if (m_about) m_about->close();
+    if (m_statistics) m_statistics->close();
     event->accept();
 }
 
@@ -408,6 +412,28 @@ void frmMain::showAbout() {
     m_about->raise();
 }
 
-void frmMain::notYetAvailable(const QString& what) {
-    Prompts::message(this, what + QStringLiteral(" is not available yet."), QMessageBox::Information);
+// The statistics follow every refresh of the list while the window is open;
+// "Exit" unloads it and the next click loads it again.
+void frmMain::showStatistics() {
+    if (!m_statistics) {
+        m_statistics = new frmStatistics(m_view, this);
+        m_statistics->setAttribute(Qt::WA_DeleteOnClose);
+        connect(this, &frmMain::logRefreshed, m_statistics, &frmStatistics::ReCalc);
+    }
+    m_statistics->show();
+    m_statistics->raise();
+}
+
+void frmMain::showExport() {
+    frmExport dialog(m_view, reportPrompts(), this);
+    dialog.exec();
+}
+
+// The Save As dialog of the desktop; messages through the viewer's prompts.
+ReportPrompts frmMain::reportPrompts() {
+    ReportPrompts prompts = ReportPrompts::system();
+    prompts.message = [](QWidget* parent, const QString& text, QMessageBox::Icon icon) {
+        Prompts::message(parent, text, icon);
+    };
+    return prompts;
 }

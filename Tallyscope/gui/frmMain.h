@@ -2,6 +2,7 @@
 
 #include "LinktallyLog.h"
 #include "LogView.h"
+#include "ReportPrompts.h"
 #include "ViewerSettings.h"
 
 #include <QPointer>
@@ -15,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class frmAbout;
+class frmStatistics;
 
 // The viewer's main window: the list of log entries with its filter panel,
 // totals and buttons. The filtering and the figures live in LogView; the
@@ -58,7 +60,9 @@ private:
     void showShownEntries();
     void sortByColumn(int column);
     void showAbout();
-    void notYetAvailable(const QString& what);
+    void showStatistics();
+    void showExport();
+    static ReportPrompts reportPrompts();
     QList<qsizetype> selectedLogIndexes() const;
     void keepOneShowBoxTicked(QCheckBox* unticked, QCheckBox* other);
     bool askToSave();
@@ -73,6 +77,7 @@ private:
     bool m_descending = false; // ascending at start: newest entry first
     LogColumn m_sortColumn = LogColumn::Date;
     QPointer<frmAbout> m_about;
+    QPointer<frmStatistics> m_statistics;
 
     QTableView* lstLogView = nullptr;
     QCheckBox* chkShowSuccessful = nullptr;
