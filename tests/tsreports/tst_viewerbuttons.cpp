@@ -1,0 +1,108 @@
+#include "LocaleGuard.h"
+#include "Prompts.h"
+#include "ReportsFixture.h"
+#include "TempDataFolder.h"
+#include "frmMain.h"
+#include "frmStatistics.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using ReportsFixture::Row;
+
+namespace {
+
+const QList<Row> kRows = {
+    {QDate(2000, 3, 13), 600, 1.50, "Default"},
+    {QDate(2000, 3, 14), 60, 0, "Default", "MyISP", true},
+    {QDate(2000, 3, 15), 1200, 3, "Work"},
+};
+
+void click(QWidget& window, const char* button) {
+    QTest::mouseClick(window.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+}
+
+} // namespace
+
+// The viewer window's Statistics, Export log and Print buttons.
+class TestViewerButtons : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        m_folder = std::make_unique<TempDataFolder>();
+        QVERIFY(ReportsFixture::writeLog(m_folder->file("log.dat"), kRows));
+        Prompts::setTestMode(true);
+    }
+    void cleanup() {
+        Prompts::setTestMode(false);
+        m_folder.reset();
+    }
+
+    void statisticsFollowTheList();
+    void exportIsModal();
+    void printWithoutPrinterSaysSo();
+
+private:
+    std::unique_ptr<TempDataFolder> m_folder;
+    LocaleGuard m_locale{QStringLiteral("en_GB")};
+};
+
+void TestViewerButtons::statisticsFollowTheList() {
+    frmMain window;
+    window.show();
+    click(window, "cmdStatistics");
+    QPointer<frmStatistics> statistics = window.findChild<frmStatistics*>();
+    QVERIFY(statistics && statistics->isVisible());
+    QVERIFY(!statistics->isModal());
+    const auto dials = [&] { return statistics->findChild<QLabel*>("lblTotalDials")->text(); };
+    QCOMPARE(dials(), QStringLiteral("3"));
+    QCOMPARE(statistics->findChild<QLabel*>("lblFailureRate")->text(), QStringLiteral("33.3%"));
+
+    window.findChild<QComboBox*>("cboProfile")->setCurrentText("Work");
+    window.DisplayLog();
+    QCOMPARE(dials(), QStringLiteral("1"));
+
+    // Exit unloads the window; the next click loads it with the list as it is.
+    click(*statistics, "Command1");
+    QTRY_VERIFY(!statistics);
+    click(window, "cmdStatistics");
+    statistics = window.findChild<frmStatistics*>();
+    QVERIFY(statistics && statistics->isVisible());
+    QCOMPARE(dials(), QStringLiteral("1"));
+}
+
+void TestViewerButtons::exportIsModal() {
+    frmMain window;
+    window.show();
+    QString seen;
+    // The dialog's own loop runs this timer: find the dialog and cancel it.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != u"frmExport") return;
+        seen = modal->windowTitle();
+        click(*modal, "cmdCancel");
+    });
+    poll.start(10);
+    click(window, "cmdExport");
+    QCOMPARE(seen, QStringLiteral("Export log"));
+    QVERIFY(Prompts::takeShown().isEmpty());
+}
+
+void TestViewerButtons::printWithoutPrinterSaysSo() {
+    if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a default printer");
+    frmMain window;
+    click(window, "cmdPrint");
+    const QStringList shown = Prompts::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].startsWith("There is no printer"));
+}
+
+QTEST_MAIN(TestViewerButtons)
+#include "tst_viewerbuttons.moc"
