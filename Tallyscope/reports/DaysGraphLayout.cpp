@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <numeric>
 
-DaysGraphLayout DaysGraphLayout::compute(const std::array<double, 7>& values, double width, double height,
-                                         double dayLabelHeight, double amountLabelHeight) {
+DaysGraphLayout DaysGraphLayout::compute(const std::array<double, 7>& values, double width,
+                                         double height, double dayLabelHeight,
+                                         double amountLabelHeight) {
     const double barWidth = (width - kMargin) / 7 - kMargin;
     const double max = *std::max_element(values.begin(), values.end());
     const double total = std::accumulate(values.begin(), values.end(), 0.0);

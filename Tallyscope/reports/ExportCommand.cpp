@@ -15,7 +15,8 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-QCommandLineOption valueOption(const QString& name, const QString& description, const QString& valueName) {
+QCommandLineOption valueOption(const QString& name, const QString& description,
+                               const QString& valueName) {
     return QCommandLineOption(name, description, valueName);
 }
 
@@ -26,8 +27,10 @@ void report(std::FILE* err, const QString& message) {
 // An amount of money: digits with a point, the currency symbol allowed.
 bool isAmount(const QString& text, const QString& currencySymbol) {
     QString number = text;
-    if (!currencySymbol.isEmpty()) number.remove(currencySymbol);
-    static const QRegularExpression amount(QStringLiteral("^\\s*\\+?(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
+    if (!currencySymbol.isEmpty())
+        number.remove(currencySymbol);
+    static const QRegularExpression amount(
+        QStringLiteral("^\\s*\\+?(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
     return amount.match(number).hasMatch();
 }
 
@@ -36,10 +39,12 @@ bool isAmount(const QString& text, const QString& currencySymbol) {
 std::optional<QString> unreadableLog(const QString& path, bool named) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        if (!named) return std::nullopt;
+        if (!named)
+            return std::nullopt;
         return QStringLiteral("cannot read the log %1: no such file").arg(path);
     }
-    if (!info.isFile()) return QStringLiteral("cannot read the log %1: not a file").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("cannot read the log %1: not a file").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read the log %1: %2").arg(path, file.errorString());
@@ -54,34 +59,42 @@ bool writeAll(std::FILE* out, const QByteArray& bytes) {
 } // namespace
 
 ExportCommand::ExportCommand(QCommandLineParser& parser)
-    : m_export(valueOption(QStringLiteral("export"),
-                           QStringLiteral("Export the log entries to <file> (- for standard output) and end, "
-                                          "without opening a window. The options below choose what is "
-                                          "exported."),
-                           QStringLiteral("file")))
-    , m_format(valueOption(QStringLiteral("format"),
-                           QStringLiteral("Layout: human (default), comma or tab (delimited lines)."),
-                           QStringLiteral("human|comma|tab")))
-    , m_totals(QStringLiteral("totals"), QStringLiteral("Start with the total time and cost (human layout only)."))
+    : m_export(valueOption(
+          QStringLiteral("export"),
+          QStringLiteral("Export the log entries to <file> (- for standard output) and end, "
+                         "without opening a window. The options below choose what is "
+                         "exported."),
+          QStringLiteral("file")))
+    , m_format(
+          valueOption(QStringLiteral("format"),
+                      QStringLiteral("Layout: human (default), comma or tab (delimited lines)."),
+                      QStringLiteral("human|comma|tab")))
+    , m_totals(QStringLiteral("totals"),
+               QStringLiteral("Start with the total time and cost (human layout only)."))
     , m_comments(QStringLiteral("comments"), QStringLiteral("Include the comments."))
-    , m_profile(valueOption(QStringLiteral("profile"),
-                            QStringLiteral("Only entries of this profile (any letter case; Any or All: every "
-                                           "profile)."),
-                            QStringLiteral("name")))
-    , m_connection(valueOption(QStringLiteral("connection"),
-                               QStringLiteral("Only entries of this connection (any letter case; Any or All: "
-                                              "every connection)."),
-                               QStringLiteral("name")))
-    , m_after(valueOption(QStringLiteral("after"),
-                          QStringLiteral("Only entries started on or after this date (yyyy-mm-dd or the "
-                                         "system's short date)."),
-                          QStringLiteral("date")))
+    , m_profile(valueOption(
+          QStringLiteral("profile"),
+          QStringLiteral("Only entries of this profile (any letter case; Any or All: every "
+                         "profile)."),
+          QStringLiteral("name")))
+    , m_connection(valueOption(
+          QStringLiteral("connection"),
+          QStringLiteral("Only entries of this connection (any letter case; Any or All: "
+                         "every connection)."),
+          QStringLiteral("name")))
+    , m_after(valueOption(
+          QStringLiteral("after"),
+          QStringLiteral("Only entries started on or after this date (yyyy-mm-dd or the "
+                         "system's short date)."),
+          QStringLiteral("date")))
     , m_before(valueOption(QStringLiteral("before"),
-                           QStringLiteral("Only entries started on or before this date."), QStringLiteral("date")))
-    , m_costOver(valueOption(QStringLiteral("cost-over"),
-                             QStringLiteral("Only entries costing more than this amount (a point as decimal "
-                                            "separator)."),
-                             QStringLiteral("amount")))
+                           QStringLiteral("Only entries started on or before this date."),
+                           QStringLiteral("date")))
+    , m_costOver(valueOption(
+          QStringLiteral("cost-over"),
+          QStringLiteral("Only entries costing more than this amount (a point as decimal "
+                         "separator)."),
+          QStringLiteral("amount")))
     , m_noSuccessful(QStringLiteral("no-successful"), QStringLiteral("Leave out successful dials."))
     , m_noFailed(QStringLiteral("no-failed"), QStringLiteral("Leave out failed dials."))
     , m_reverse(QStringLiteral("reverse"),
@@ -90,22 +103,27 @@ ExportCommand::ExportCommand(QCommandLineParser& parser)
                         QStringLiteral("Read this log file instead of log.dat in the data folder."),
                         QStringLiteral("path"))) {
     for (const QCommandLineOption* option :
-         {&m_export, &m_format, &m_totals, &m_comments, &m_profile, &m_connection, &m_after, &m_before, &m_costOver,
-          &m_noSuccessful, &m_noFailed, &m_reverse, &m_log})
+         {&m_export, &m_format, &m_totals, &m_comments, &m_profile, &m_connection, &m_after,
+          &m_before, &m_costOver, &m_noSuccessful, &m_noFailed, &m_reverse, &m_log})
         parser.addOption(*option);
 }
 
-bool ExportCommand::requested(const QCommandLineParser& parser) const { return parser.isSet(m_export); }
+bool ExportCommand::requested(const QCommandLineParser& parser) const {
+    return parser.isSet(m_export);
+}
 
 QString ExportCommand::strayOption(const QCommandLineParser& parser) const {
     // --reverse alone is the toolkit's right-to-left option and stays its own.
-    for (const QCommandLineOption* option : {&m_format, &m_totals, &m_comments, &m_profile, &m_connection, &m_after,
-                                             &m_before, &m_costOver, &m_noSuccessful, &m_noFailed, &m_log})
-        if (parser.isSet(*option)) return option->names().first();
+    for (const QCommandLineOption* option :
+         {&m_format, &m_totals, &m_comments, &m_profile, &m_connection, &m_after, &m_before,
+          &m_costOver, &m_noSuccessful, &m_noFailed, &m_log})
+        if (parser.isSet(*option))
+            return option->names().first();
     return {};
 }
 
-std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLineParser& parser, QString& error) const {
+std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLineParser& parser,
+                                                          QString& error) const {
     Request request;
     request.output = parser.value(m_export);
     if (request.output.isEmpty()) {
@@ -113,24 +131,32 @@ std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLinePars
         return std::nullopt;
     }
 
-    const QString format = parser.isSet(m_format) ? parser.value(m_format) : QStringLiteral("human");
-    if (format == u"human") request.options.layout = ExportText::Layout::Human;
+    const QString format =
+        parser.isSet(m_format) ? parser.value(m_format) : QStringLiteral("human");
+    if (format == u"human")
+        request.options.layout = ExportText::Layout::Human;
     else if (format == u"comma" || format == u"tab") {
         request.options.layout = ExportText::Layout::Machine;
-        request.options.delimiter = format == u"comma" ? ExportText::Delimiter::Comma : ExportText::Delimiter::Tab;
+        request.options.delimiter =
+            format == u"comma" ? ExportText::Delimiter::Comma : ExportText::Delimiter::Tab;
     } else {
         error = QStringLiteral("--format: '%1' is not human, comma or tab").arg(format);
         return std::nullopt;
     }
-    request.options.totals = parser.isSet(m_totals) && request.options.layout == ExportText::Layout::Human;
+    request.options.totals =
+        parser.isSet(m_totals) && request.options.layout == ExportText::Layout::Human;
     request.options.comments = parser.isSet(m_comments);
 
     LogFilter& filter = request.filter;
-    if (parser.isSet(m_profile)) filter.profile = parser.value(m_profile);
-    if (parser.isSet(m_connection)) filter.connection = parser.value(m_connection);
-    for (auto [option, ticked, text] : {std::tuple{&m_after, &filter.afterTicked, &filter.after},
-                                        std::tuple{&m_before, &filter.beforeTicked, &filter.before}}) {
-        if (!parser.isSet(*option)) continue;
+    if (parser.isSet(m_profile))
+        filter.profile = parser.value(m_profile);
+    if (parser.isSet(m_connection))
+        filter.connection = parser.value(m_connection);
+    for (auto [option, ticked, text] :
+         {std::tuple{&m_after, &filter.afterTicked, &filter.after},
+          std::tuple{&m_before, &filter.beforeTicked, &filter.before}}) {
+        if (!parser.isSet(*option))
+            continue;
         *ticked = true;
         *text = parser.value(*option);
         if (!ViewerText::ParseDate(*text)) {
@@ -172,7 +198,8 @@ int ExportCommand::run(const Request& request, std::FILE* out, std::FILE* err) {
     const QByteArray bytes = ExportText::FileBytes(ExportText::Build(view, request.options));
 
     if (request.output == u"-") {
-        if (writeAll(out, bytes)) return 0;
+        if (writeAll(out, bytes))
+            return 0;
         report(err, QStringLiteral("cannot write to standard output"));
         return kFailure;
     }

@@ -21,8 +21,8 @@ const QString kLineEnd = QString::fromLatin1(ReportText::kLineEnd);
 QString totalsBlock(const LogView& view) {
     return QStringLiteral("Totals") + kLineEnd + QStringLiteral("------") + kLineEnd +
            QStringLiteral("Total time: ") + FormatDuration(view.ShownTime()) + kLineEnd +
-           QStringLiteral("Total cost: ") + view.FormatMoney(view.ShownCost(), 0) + kLineEnd + kLineEnd +
-           QStringLiteral("Log") + kLineEnd + QStringLiteral("---") + kLineEnd;
+           QStringLiteral("Total cost: ") + view.FormatMoney(view.ShownCost(), 0) + kLineEnd +
+           kLineEnd + QStringLiteral("Log") + kLineEnd + QStringLiteral("---") + kLineEnd;
 }
 
 // The longest profile and connection names among the shown entries.
@@ -36,14 +36,16 @@ std::pair<int, int> nameWidths(const LogView& view) {
     return {int(profile), int(connection)};
 }
 
-QString humanLine(const LogView& view, const LogEntry& e, std::pair<int, int> widths, bool comments) {
-    QString line = ViewerText::DateText(e.DateStarted) + u' ' + ViewerText::TimeText(e.TimeStarted) +
-                   QStringLiteral(" to ") + ViewerText::TimeText(e.TimeFinished) + u'(' +
-                   FormatDuration(e.Duration) + QStringLiteral(") at a cost of ") +
-                   PadLeft(view.FormatMoney(e.Cost, 0), 7) + QStringLiteral(" with profile ") +
-                   PadLeft(e.Profile, widths.first) + QStringLiteral(" using ") +
-                   PadLeft(e.DialUpAcount, widths.second);
-    if (comments && !e.Comments.isEmpty()) line += QStringLiteral(" (") + e.Comments + u')';
+QString humanLine(const LogView& view, const LogEntry& e, std::pair<int, int> widths,
+                  bool comments) {
+    QString line = ViewerText::DateText(e.DateStarted) + u' ' +
+                   ViewerText::TimeText(e.TimeStarted) + QStringLiteral(" to ") +
+                   ViewerText::TimeText(e.TimeFinished) + u'(' + FormatDuration(e.Duration) +
+                   QStringLiteral(") at a cost of ") + PadLeft(view.FormatMoney(e.Cost, 0), 7) +
+                   QStringLiteral(" with profile ") + PadLeft(e.Profile, widths.first) +
+                   QStringLiteral(" using ") + PadLeft(e.DialUpAcount, widths.second);
+    if (comments && !e.Comments.isEmpty())
+        line += QStringLiteral(" (") + e.Comments + u')';
     return line + kLineEnd;
 }
 
@@ -56,7 +58,8 @@ QString machineLine(const LogEntry& e, const QString& delimiter, bool comments) 
                           PadLeft(ReportText::FormatFixed(e.Cost, 2, 2), 6),
                           e.Profile,
                           e.DialUpAcount};
-    if (comments) fields << e.Comments;
+    if (comments)
+        fields << e.Comments;
     return fields.join(delimiter) + kLineEnd;
 }
 
@@ -65,28 +68,35 @@ QString machineLine(const LogEntry& e, const QString& delimiter, bool comments) 
 QString Build(const LogView& view, const Options& options) {
     QString text;
     if (options.layout == Layout::Human) {
-        if (options.totals) text += totalsBlock(view);
+        if (options.totals)
+            text += totalsBlock(view);
         const std::pair<int, int> widths = nameWidths(view);
         for (qsizetype index : view.ShownIndexes())
             text += humanLine(view, view.log().Entry(index), widths, options.comments);
         return text;
     }
-    const QString delimiter = options.delimiter == Delimiter::Comma ? QStringLiteral(" ,") : QStringLiteral("\t");
-    for (qsizetype index : view.ShownIndexes()) text += machineLine(view.log().Entry(index), delimiter, options.comments);
+    const QString delimiter =
+        options.delimiter == Delimiter::Comma ? QStringLiteral(" ,") : QStringLiteral("\t");
+    for (qsizetype index : view.ShownIndexes())
+        text += machineLine(view.log().Entry(index), delimiter, options.comments);
     return text;
 }
 
-QByteArray FileBytes(const QString& text) { return (text + kLineEnd).toUtf8(); }
+QByteArray FileBytes(const QString& text) {
+    return (text + kLineEnd).toUtf8();
+}
 
 std::optional<QString> Save(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
     if (file.write(bytes) != bytes.size()) {
         const QString error = file.errorString();
         file.cancelWriting();
         return error;
     }
-    if (!file.commit()) return file.errorString();
+    if (!file.commit())
+        return file.errorString();
     return std::nullopt;
 }
 

@@ -16,7 +16,7 @@ enum class Delimiter { Comma, Tab };
 
 struct Options {
     Layout layout = Layout::Human;
-    bool totals = false;   // human layout only
+    bool totals = false; // human layout only
     bool comments = false;
     Delimiter delimiter = Delimiter::Comma; // machine layout only
 };

@@ -13,12 +13,16 @@ QString FormatFixed(double value, int integerDigits, int decimals) {
     value = NumberText::finiteOrZero(value);
     QString text = QString::number(std::fabs(value), 'f', decimals);
     const qsizetype point = decimals > 0 ? text.indexOf(u'.') : text.size();
-    if (point < integerDigits) text.prepend(QString(integerDigits - point, u'0'));
-    if (decimals > 0) text.replace(text.indexOf(u'.'), 1, QLocale().decimalPoint());
+    if (point < integerDigits)
+        text.prepend(QString(integerDigits - point, u'0'));
+    if (decimals > 0)
+        text.replace(text.indexOf(u'.'), 1, QLocale().decimalPoint());
     const bool negative = value < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")));
     return negative ? u'-' + text : text;
 }
 
-QString Percent(double value) { return FormatFixed(value, 2, 1) + u'%'; }
+QString Percent(double value) {
+    return FormatFixed(value, 2, 1) + u'%';
+}
 
 } // namespace ReportText

@@ -11,12 +11,15 @@
 namespace {
 
 // Averages per day times `periodDays`; nothing when a figure would not be finite.
-std::optional<StatisticsFigures::Averages> averagesOver(const LogView& view, double days, double periodDays) {
+std::optional<StatisticsFigures::Averages> averagesOver(const LogView& view, double days,
+                                                        double periodDays) {
     const double dials = double(view.ShownCount()) / days * periodDays;
     const double time = view.ShownTime() / days * periodDays;
     const double cost = view.ShownCost() / days * periodDays;
-    if (!std::isfinite(dials) || !std::isfinite(time) || !std::isfinite(cost)) return std::nullopt;
-    return StatisticsFigures::Averages{ReportText::FormatFixed(dials, 1, 1), DisplayFormats::FormatDuration(time),
+    if (!std::isfinite(dials) || !std::isfinite(time) || !std::isfinite(cost))
+        return std::nullopt;
+    return StatisticsFigures::Averages{ReportText::FormatFixed(dials, 1, 1),
+                                       DisplayFormats::FormatDuration(time),
                                        view.FormatMoney(cost, 0)};
 }
 
@@ -27,13 +30,15 @@ qint64 StatisticsFigures::DaysCovered(const LogView& view) {
     // order the first entry listed is the newest and would shorten the span.
     const QDate from = DayNumber::toDate(view.EarliestShownDate());
     const QDate to = DayNumber::toDate(view.LastLogDate());
-    if (!from.isValid() || !to.isValid()) return 0;
+    if (!from.isValid() || !to.isValid())
+        return 0;
     return ViewerText::PeriodSpan(QStringLiteral("d"), from, to);
 }
 
 std::optional<StatisticsFigures> StatisticsFigures::ReCalc(const LogView& view) {
     const qsizetype count = view.ShownCount();
-    if (count == 0) return std::nullopt;
+    if (count == 0)
+        return std::nullopt;
 
     StatisticsFigures f;
     f.totalDials = QString::number(count);

@@ -10,13 +10,17 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440;
 
-const char* const kDayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+const char* const kDayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                  "Friday", "Saturday", "Sunday"};
 
-QString arrayName(const char* control, size_t i) { return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(i); }
+QString arrayName(const char* control, size_t i) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(i);
+}
 
 } // namespace
 
-DaysGraph::DaysGraph(QWidget* parent) : QWidget(parent) {
+DaysGraph::DaysGraph(QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("DaysGraph"));
     QPalette barColours = palette();
     barColours.setColor(QPalette::Window, palette().color(QPalette::Highlight));
@@ -38,11 +42,14 @@ DaysGraph::DaysGraph(QWidget* parent) : QWidget(parent) {
 }
 
 size_t DaysGraph::slot(int index) {
-    if (index < 1 || index > 7) throw std::out_of_range("DaysGraph: day index outside 1..7");
+    if (index < 1 || index > 7)
+        throw std::out_of_range("DaysGraph: day index outside 1..7");
     return size_t(index - 1);
 }
 
-double DaysGraph::GraphData(int index) const { return m_values[slot(index)]; }
+double DaysGraph::GraphData(int index) const {
+    return m_values[slot(index)];
+}
 
 void DaysGraph::setGraphData(int index, double value) {
     m_values[slot(index)] = value < 0 || std::isnan(value) ? 0 : value;
@@ -50,12 +57,14 @@ void DaysGraph::setGraphData(int index, double value) {
 }
 
 void DaysGraph::setValues(const std::array<double, 7>& values) {
-    for (size_t i = 0; i < 7; ++i) m_values[i] = values[i] < 0 || std::isnan(values[i]) ? 0 : values[i];
+    for (size_t i = 0; i < 7; ++i)
+        m_values[i] = values[i] < 0 || std::isnan(values[i]) ? 0 : values[i];
     DrawBars();
 }
 
 void DaysGraph::setLabelFontSize(double points) {
-    if (!(points > 0)) return;
+    if (!(points > 0))
+        return;
     for (QLabel* label : lblDay) {
         QFont font = label->font();
         font.setPointSizeF(points);
@@ -64,10 +73,18 @@ void DaysGraph::setLabelFontSize(double points) {
     DrawBars();
 }
 
-double DaysGraph::twipsPerPixelX() const { return kTwipsPerInch / logicalDpiX(); }
-double DaysGraph::twipsPerPixelY() const { return kTwipsPerInch / logicalDpiY(); }
-double DaysGraph::widthTwips() const { return width() * twipsPerPixelX(); }
-double DaysGraph::heightTwips() const { return height() * twipsPerPixelY(); }
+double DaysGraph::twipsPerPixelX() const {
+    return kTwipsPerInch / logicalDpiX();
+}
+double DaysGraph::twipsPerPixelY() const {
+    return kTwipsPerInch / logicalDpiY();
+}
+double DaysGraph::widthTwips() const {
+    return width() * twipsPerPixelX();
+}
+double DaysGraph::heightTwips() const {
+    return height() * twipsPerPixelY();
+}
 
 // Edges are rounded one by one, so that what meets in twips meets on screen.
 QRect DaysGraph::toPixels(const QRectF& twips) const {
@@ -80,8 +97,10 @@ QRect DaysGraph::toPixels(const QRectF& twips) const {
 void DaysGraph::DrawBars() {
     const double dayLabelHeight = lblDay[0]->fontMetrics().height() * twipsPerPixelY();
     const double amountLabelHeight = lblAmount[0]->fontMetrics().height() * twipsPerPixelY();
-    m_layout = DaysGraphLayout::compute(m_values, widthTwips(), heightTwips(), dayLabelHeight, amountLabelHeight);
-    for (size_t i = 0; i < 7; ++i) place(i);
+    m_layout = DaysGraphLayout::compute(m_values, widthTwips(), heightTwips(), dayLabelHeight,
+                                        amountLabelHeight);
+    for (size_t i = 0; i < 7; ++i)
+        place(i);
 }
 
 void DaysGraph::place(size_t i) {
@@ -97,8 +116,12 @@ void DaysGraph::place(size_t i) {
     lblAmount[i]->raise();
 }
 
-QSize DaysGraph::sizeHint() const { return {560, 200}; }
-QSize DaysGraph::minimumSizeHint() const { return {420, 120}; }
+QSize DaysGraph::sizeHint() const {
+    return {560, 200};
+}
+QSize DaysGraph::minimumSizeHint() const {
+    return {420, 120};
+}
 
 void DaysGraph::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

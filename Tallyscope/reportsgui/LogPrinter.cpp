@@ -19,7 +19,9 @@ using PrintListing::Segment;
 // does not fit. Long lines wrap at the right edge.
 class PageWriter {
 public:
-    PageWriter(QPrinter& printer, QPainter& painter) : m_printer(printer), m_painter(painter) {
+    PageWriter(QPrinter& printer, QPainter& painter)
+        : m_printer(printer)
+        , m_painter(painter) {
         // Columns are padded with spaces: they line up only in a fixed-pitch face.
         m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         m_font.setPointSize(12);
@@ -31,8 +33,10 @@ public:
     // Starts a new page unless `needed` fits on this one; false when the
     // printer could not start one.
     bool makeRoomFor(int needed) {
-        if (m_y == 0 || m_y + needed <= m_area.height()) return true;
-        if (!m_printer.newPage()) return false;
+        if (m_y == 0 || m_y + needed <= m_area.height())
+            return true;
+        if (!m_printer.newPage())
+            return false;
         ++m_page;
         m_y = 0;
         return true;
@@ -57,8 +61,8 @@ public:
 
     int height(const Line& line) const {
         const QFontMetrics metrics(fontFor({}), &m_printer);
-        const QRect used = metrics.boundingRect(QRect(0, 0, m_area.width(), m_area.height()), kFlags,
-                                                PrintListing::Text(line));
+        const QRect used = metrics.boundingRect(QRect(0, 0, m_area.width(), m_area.height()),
+                                                kFlags, PrintListing::Text(line));
         return std::max(used.height(), metrics.lineSpacing());
     }
 
@@ -85,9 +89,11 @@ private:
 std::optional<QString> PrintLog(QPrinter& printer, const LogView& view) {
     printer.setDocName(QStringLiteral("Linktally log"));
     QPainter painter;
-    if (!painter.begin(&printer)) return QStringLiteral("The printer could not be started.");
+    if (!painter.begin(&printer))
+        return QStringLiteral("The printer could not be started.");
     PageWriter writer(printer, painter);
-    for (const Line& line : PrintListing::TotalsBlock(view)) writer.write(line);
+    for (const Line& line : PrintListing::TotalsBlock(view))
+        writer.write(line);
 
     // The header row starts every page that holds entries.
     int lastHeaderPage = 0;
@@ -96,9 +102,11 @@ std::optional<QString> PrintLog(QPrinter& printer, const LogView& view) {
     bool pagesOk = true;
     for (qsizetype index : view.ShownIndexes()) {
         const Line row = PrintListing::EntryRow(view, index);
-        const int needed = writer.height(row) + (writer.page() != lastHeaderPage ? headerHeight : 0);
+        const int needed =
+            writer.height(row) + (writer.page() != lastHeaderPage ? headerHeight : 0);
         pagesOk = writer.makeRoomFor(needed);
-        if (!pagesOk) break;
+        if (!pagesOk)
+            break;
         if (writer.page() != lastHeaderPage) {
             lastHeaderPage = writer.page();
             writer.write(header);
@@ -113,15 +121,17 @@ std::optional<QString> PrintLog(QPrinter& printer, const LogView& view) {
 void PrintToDefaultPrinter(QWidget* parent, const LogView& view, const ReportPrompts& prompts) {
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) {
-        prompts.message(parent,
-                        QStringLiteral("There is no printer to print on. Set up a printer and make it the "
-                                       "default one, then print again."),
-                        QMessageBox::Warning);
+        prompts.message(
+            parent,
+            QStringLiteral("There is no printer to print on. Set up a printer and make it the "
+                           "default one, then print again."),
+            QMessageBox::Warning);
         return;
     }
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
     if (const std::optional<QString> failure = PrintLog(printer, view))
-        prompts.message(parent, QStringLiteral("Unable to print the log: ") + *failure, QMessageBox::Warning);
+        prompts.message(parent, QStringLiteral("Unable to print the log: ") + *failure,
+                        QMessageBox::Warning);
 }
 
 } // namespace LogPrinter

@@ -7,7 +7,8 @@ ReportPrompts ReportPrompts::system() {
     prompts.saveFileName = [](QWidget* parent) -> std::optional<QString> {
         // No file type filter and no file name offered.
         const QString file = QFileDialog::getSaveFileName(parent);
-        if (file.isEmpty()) return std::nullopt;
+        if (file.isEmpty())
+            return std::nullopt;
         return file;
     };
     prompts.message = [](QWidget* parent, const QString& text, QMessageBox::Icon icon) {

@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename W>
-W* named(W* widget, const QString& name) {
+template <typename W> W* named(W* widget, const QString& name) {
     widget->setObjectName(name);
     return widget;
 }
@@ -35,7 +34,9 @@ QWidget* choice(QRadioButton* first, QRadioButton* second, QWidget* parent) {
 } // namespace
 
 frmExport::frmExport(const LogView& view, ReportPrompts prompts, QWidget* parent)
-    : QDialog(parent), m_view(view), m_prompts(std::move(prompts)) {
+    : QDialog(parent)
+    , m_view(view)
+    , m_prompts(std::move(prompts)) {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Export log"));
 
@@ -43,12 +44,17 @@ frmExport::frmExport(const LogView& view, ReportPrompts prompts, QWidget* parent
                      QStringLiteral("optHumanMachine(0)"));
     optMachine = named(new QRadioButton(QStringLiteral("Machine readable format"), this),
                        QStringLiteral("optHumanMachine(1)"));
-    chkTotals = named(new QCheckBox(QStringLiteral("Include totals"), this), QStringLiteral("chkTotals"));
-    chkComments = named(new QCheckBox(QStringLiteral("Include Comments"), this), QStringLiteral("chkComments"));
-    optComma = named(new QRadioButton(QStringLiteral("Comma delimited"), this), QStringLiteral("optCommaTab(0)"));
-    optTab = named(new QRadioButton(QStringLiteral("Tab delimited"), this), QStringLiteral("optCommaTab(1)"));
+    chkTotals =
+        named(new QCheckBox(QStringLiteral("Include totals"), this), QStringLiteral("chkTotals"));
+    chkComments = named(new QCheckBox(QStringLiteral("Include Comments"), this),
+                        QStringLiteral("chkComments"));
+    optComma = named(new QRadioButton(QStringLiteral("Comma delimited"), this),
+                     QStringLiteral("optCommaTab(0)"));
+    optTab = named(new QRadioButton(QStringLiteral("Tab delimited"), this),
+                   QStringLiteral("optCommaTab(1)"));
     auto* ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
-    auto* cancel = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
+    auto* cancel =
+        named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
     ok->setDefault(true);
 
     auto* format = new QGroupBox(this);
@@ -84,10 +90,12 @@ void frmExport::showLayoutChoice() {
 
 ExportText::Options frmExport::options() const {
     ExportText::Options options;
-    options.layout = optHuman->isChecked() ? ExportText::Layout::Human : ExportText::Layout::Machine;
+    options.layout =
+        optHuman->isChecked() ? ExportText::Layout::Human : ExportText::Layout::Machine;
     options.totals = chkTotals->isChecked() && options.layout == ExportText::Layout::Human;
     options.comments = chkComments->isChecked();
-    options.delimiter = optComma->isChecked() ? ExportText::Delimiter::Comma : ExportText::Delimiter::Tab;
+    options.delimiter =
+        optComma->isChecked() ? ExportText::Delimiter::Comma : ExportText::Delimiter::Tab;
     return options;
 }
 

@@ -28,8 +28,10 @@ QGroupBox* frame(const QString& title, QWidget* parent, QFormLayout*& form) {
     return box;
 }
 
-void showAverages(QLabel* dials, QLabel* time, QLabel* cost, const std::optional<StatisticsFigures::Averages>& averages) {
-    if (!averages) return;
+void showAverages(QLabel* dials, QLabel* time, QLabel* cost,
+                  const std::optional<StatisticsFigures::Averages>& averages) {
+    if (!averages)
+        return;
     dials->setText(averages->dials);
     time->setText(averages->time);
     cost->setText(averages->cost);
@@ -37,16 +39,20 @@ void showAverages(QLabel* dials, QLabel* time, QLabel* cost, const std::optional
 
 } // namespace
 
-frmStatistics::frmStatistics(const LogView& view, QWidget* parent) : QWidget(parent, Qt::Window), m_view(view) {
+frmStatistics::frmStatistics(const LogView& view, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_view(view) {
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
 
     auto* frames = new QHBoxLayout;
     frames->addWidget(buildPerDial());
-    frames->addWidget(buildPerPeriod(QStringLiteral("Per Day"), QStringLiteral("PerDay"), lblAverageDialsPerDay,
-                                     lblAverageTimePerDay, lblAverageCostPerDay));
+    frames->addWidget(buildPerPeriod(QStringLiteral("Per Day"), QStringLiteral("PerDay"),
+                                     lblAverageDialsPerDay, lblAverageTimePerDay,
+                                     lblAverageCostPerDay));
     frames->addWidget(buildPerPeriod(QStringLiteral("Per Month"), QStringLiteral("PerMonth"),
-                                     lblAverageDialsPerMonth, lblAverageTimePerMonth, lblAverageCostPerMonth));
+                                     lblAverageDialsPerMonth, lblAverageTimePerMonth,
+                                     lblAverageCostPerMonth));
 
     m_graph = new DaysGraph(this);
     auto* exit = new QPushButton(QStringLiteral("Exit"), this);
@@ -69,7 +75,8 @@ QWidget* frmStatistics::buildPerDial() {
     QGroupBox* box = frame(QStringLiteral("Per Dial"), this, form);
     const QString noCost = m_view.FormatMoney(0, 0);
     lblTotalDials = valueLabel(QStringLiteral("lblTotalDials"), QStringLiteral("0"), box);
-    lblAverageTimePerDial = valueLabel(QStringLiteral("lblAverageTimePerDial"), QStringLiteral("00:00:00"), box);
+    lblAverageTimePerDial =
+        valueLabel(QStringLiteral("lblAverageTimePerDial"), QStringLiteral("00:00:00"), box);
     lblAverageCostPerDial = valueLabel(QStringLiteral("lblAverageCostPerDial"), noCost, box);
     lblFailureRate = valueLabel(QStringLiteral("lblFailureRate"), QStringLiteral("0%"), box);
     form->addRow(QStringLiteral("Total Dials:"), lblTotalDials);
@@ -79,8 +86,8 @@ QWidget* frmStatistics::buildPerDial() {
     return box;
 }
 
-QWidget* frmStatistics::buildPerPeriod(const QString& title, const QString& suffix, QLabel*& dials, QLabel*& time,
-                                       QLabel*& cost) {
+QWidget* frmStatistics::buildPerPeriod(const QString& title, const QString& suffix, QLabel*& dials,
+                                       QLabel*& time, QLabel*& cost) {
     QFormLayout* form = nullptr;
     QGroupBox* box = frame(title, this, form);
     dials = valueLabel(QStringLiteral("lblAverageDials") + suffix, QStringLiteral("0"), box);
@@ -94,12 +101,15 @@ QWidget* frmStatistics::buildPerPeriod(const QString& title, const QString& suff
 
 void frmStatistics::ReCalc() {
     const std::optional<StatisticsFigures> figures = StatisticsFigures::ReCalc(m_view);
-    if (!figures) return;
+    if (!figures)
+        return;
     lblTotalDials->setText(figures->totalDials);
     lblAverageTimePerDial->setText(figures->averageTimePerDial);
     lblAverageCostPerDial->setText(figures->averageCostPerDial);
     lblFailureRate->setText(figures->failureRate);
-    showAverages(lblAverageDialsPerDay, lblAverageTimePerDay, lblAverageCostPerDay, figures->perDay);
-    showAverages(lblAverageDialsPerMonth, lblAverageTimePerMonth, lblAverageCostPerMonth, figures->perMonth);
+    showAverages(lblAverageDialsPerDay, lblAverageTimePerDay, lblAverageCostPerDay,
+                 figures->perDay);
+    showAverages(lblAverageDialsPerMonth, lblAverageTimePerMonth, lblAverageCostPerMonth,
+                 figures->perMonth);
     m_graph->setValues(figures->dayTotals);
 }

@@ -23,8 +23,8 @@ public:
 
 private:
     QWidget* buildPerDial();
-    QWidget* buildPerPeriod(const QString& title, const QString& suffix, QLabel*& dials, QLabel*& time,
-                            QLabel*& cost);
+    QWidget* buildPerPeriod(const QString& title, const QString& suffix, QLabel*& dials,
+                            QLabel*& time, QLabel*& cost);
 
     const LogView& m_view;
     DaysGraph* m_graph = nullptr;

@@ -27,9 +27,13 @@ struct Row {
     QTime finished = QTime(14, 45, 10);
 };
 
-inline double day(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(date)); }
+inline double day(const QDate& date) {
+    return double(QDate(1899, 12, 30).daysTo(date));
+}
 
-inline double time(const QTime& t) { return t.msecsSinceStartOfDay() / 86400000.0; }
+inline double time(const QTime& t) {
+    return t.msecsSinceStartOfDay() / 86400000.0;
+}
 
 // Writes the rows as linktally would.
 inline bool writeLog(const QString& path, const QList<Row>& rows) {
@@ -53,7 +57,9 @@ inline bool writeLog(const QString& path, const QList<Row>& rows) {
 
 // A log file and the viewer's view of it, refreshed with every entry shown.
 struct ShownLog {
-    ShownLog(const QString& path, const QList<Row>& rows, int order = 1) : written(writeLog(path, rows)), log(path) {
+    ShownLog(const QString& path, const QList<Row>& rows, int order = 1)
+        : written(writeLog(path, rows))
+        , log(path) {
         view.DisplayLog(LogFilter(), order);
     }
     bool written;

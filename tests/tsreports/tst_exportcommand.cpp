@@ -38,9 +38,11 @@ Run tallyscope(const QStringList& arguments) {
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("LANG", "en_GB.UTF-8");
     program.setProcessEnvironment(environment);
-    program.start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + "/Tallyscope/app/tallyscope", arguments);
+    program.start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + "/Tallyscope/app/tallyscope",
+                  arguments);
     Run run;
-    if (!program.waitForFinished(20000) || program.exitStatus() != QProcess::NormalExit) return run;
+    if (!program.waitForFinished(20000) || program.exitStatus() != QProcess::NormalExit)
+        return run;
     run.exitCode = program.exitCode();
     run.out = program.readAllStandardOutput();
     run.err = QString::fromLocal8Bit(program.readAllStandardError());
@@ -48,19 +50,22 @@ Run tallyscope(const QStringList& arguments) {
 }
 
 // What the export dialog writes for the list refreshed with the filter.
-QByteArray dialogExport(LogView& view, const LogFilter& filter, int order, const ExportText::Options& options,
-                        const QString& file) {
+QByteArray dialogExport(LogView& view, const LogFilter& filter, int order,
+                        const ExportText::Options& options, const QString& file) {
     view.DisplayLog(filter, order);
-    ReportPrompts prompts{[&](QWidget*) { return std::optional<QString>(file); },
-                          [](QWidget*, const QString& text, QMessageBox::Icon) { qWarning("%s", qPrintable(text)); }};
+    ReportPrompts prompts{
+        [&](QWidget*) { return std::optional<QString>(file); },
+        [](QWidget*, const QString& text, QMessageBox::Icon) { qWarning("%s", qPrintable(text)); }};
     frmExport dialog(view, prompts);
     const bool machine = options.layout == ExportText::Layout::Machine;
     dialog.findChild<QRadioButton*>(machine ? "optHumanMachine(1)" : "optHumanMachine(0)")->click();
     dialog.findChild<QCheckBox*>("chkTotals")->setChecked(options.totals);
     dialog.findChild<QCheckBox*>("chkComments")->setChecked(options.comments);
     if (machine)
-        dialog.findChild<QRadioButton*>(options.delimiter == ExportText::Delimiter::Tab ? "optCommaTab(1)"
-                                                                                        : "optCommaTab(0)")
+        dialog
+            .findChild<QRadioButton*>(options.delimiter == ExportText::Delimiter::Tab
+                                          ? "optCommaTab(1)"
+                                          : "optCommaTab(0)")
             ->click();
     dialog.findChild<QPushButton*>("cmdOK")->click();
     return ReportsFixture::readFile(file);
@@ -105,29 +110,34 @@ void TestExportCommand::sameBytesAsTheDialog_data() {
     QTest::addColumn<int>("order");
     QTest::addColumn<ExportText::Options>("options");
 
-    QTest::newRow("defaults: human, oldest first, everything") << QStringList{} << LogFilter() << 1
-                                                               << ExportText::Options{};
+    QTest::newRow("defaults: human, oldest first, everything")
+        << QStringList{} << LogFilter() << 1 << ExportText::Options{};
     QTest::newRow("totals, comments, newest first, one profile")
         << QStringList{"--totals", "--comments", "--reverse", "--profile", "WORK"}
         << filter([](LogFilter& f) { f.profile = "WORK"; }) << 0
         << ExportText::Options{Layout::Human, true, true, Delimiter::Comma};
     QTest::newRow("comma, comments, dates both ways")
-        << QStringList{"--format", "comma", "--comments", "--after", "14/03/2000", "--before", "2000-03-16"}
+        << QStringList{"--format",   "comma",    "--comments", "--after",
+                       "14/03/2000", "--before", "2000-03-16"}
         << filter([](LogFilter& f) {
-               f.afterTicked = true, f.after = "14/03/2000", f.beforeTicked = true, f.before = "16/03/2000";
+               f.afterTicked = true, f.after = "14/03/2000", f.beforeTicked = true,
+               f.before = "16/03/2000";
            })
         << 1 << ExportText::Options{Layout::Machine, false, true, Delimiter::Comma};
     QTest::newRow("tab, cost over, no failed, connection in another case")
-        << QStringList{"--format", "tab", "--cost-over", "0.50", "--no-failed", "--connection", "myisp"}
-        << filter([](LogFilter& f) { f.cost = "0.50", f.showFailed = false, f.connection = "myisp"; }) << 1
-        << ExportText::Options{Layout::Machine, false, false, Delimiter::Tab};
+        << QStringList{"--format",    "tab",          "--cost-over", "0.50",
+                       "--no-failed", "--connection", "myisp"}
+        << filter(
+               [](LogFilter& f) { f.cost = "0.50", f.showFailed = false, f.connection = "myisp"; })
+        << 1 << ExportText::Options{Layout::Machine, false, false, Delimiter::Tab};
     QTest::newRow("only failed, totals asked in machine layout")
         << QStringList{"--format", "comma", "--totals", "--no-successful"}
         << filter([](LogFilter& f) { f.showSuccessful = false; }) << 1
         << ExportText::Options{Layout::Machine, true, false, Delimiter::Comma};
-    QTest::newRow("nothing shown") << QStringList{"--totals", "--profile", "nobody"}
-                                   << filter([](LogFilter& f) { f.profile = "nobody"; }) << 1
-                                   << ExportText::Options{Layout::Human, true, false, Delimiter::Comma};
+    QTest::newRow("nothing shown")
+        << QStringList{"--totals", "--profile", "nobody"}
+        << filter([](LogFilter& f) { f.profile = "nobody"; }) << 1
+        << ExportText::Options{Layout::Human, true, false, Delimiter::Comma};
 }
 
 void TestExportCommand::sameBytesAsTheDialog() {
@@ -143,30 +153,41 @@ void TestExportCommand::sameBytesAsTheDialog() {
 
     LinktallyLog log(m_folder->file("log.dat"));
     LogView view(log, QStringLiteral("$"));
-    const QByteArray dialogBytes = dialogExport(view, filter, order, options, m_folder->file("dialog.txt"));
+    const QByteArray dialogBytes =
+        dialogExport(view, filter, order, options, m_folder->file("dialog.txt"));
     QVERIFY(!dialogBytes.isEmpty());
     QCOMPARE(ReportsFixture::readFile(commandFile), dialogBytes);
 }
 
 void TestExportCommand::anotherLogAndStandardOutput() {
     const QString old = m_folder->file("old-log.dat");
-    QVERIFY(ReportsFixture::writeLog(old, {{QDate(1999, 12, 31), 59, 0.25, "Old", "Modem", false, "party"}}));
+    QVERIFY(ReportsFixture::writeLog(
+        old, {{QDate(1999, 12, 31), 59, 0.25, "Old", "Modem", false, "party"}}));
     const Run run = tallyscope({"--export", "-", "--log", old, "--format", "comma", "--comments"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray("31/12/1999 ,14:05:09 ,14:45:10 ,00:00:59 , 00.25 ,Old ,Modem ,party\r\n\r\n"));
+    QCOMPARE(
+        run.out,
+        QByteArray("31/12/1999 ,14:05:09 ,14:45:10 ,00:00:59 , 00.25 ,Old ,Modem ,party\r\n\r\n"));
 }
 
 void TestExportCommand::errors_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("bad date") << QStringList{"--after", "31/02/2000"} << 2 << "--after: '31/02/2000' is not a date";
-    QTest::newRow("bad format") << QStringList{"--format", "xml"} << 2 << "'xml' is not human, comma or tab";
-    QTest::newRow("bad amount") << QStringList{"--cost-over", "lots"} << 2 << "'lots' is not an amount";
-    QTest::newRow("nothing left to show") << QStringList{"--no-failed", "--no-successful"} << 2 << "nothing to export";
-    QTest::newRow("missing log") << QStringList{"--log", "no-such.dat"} << 1 << "cannot read the log no-such.dat";
-    QTest::newRow("unwritable file") << QStringList{"--export", "log.dat/out.txt"} << 1 << "cannot write log.dat/out.txt";
-    QTest::newRow("filter without --export") << QStringList{"--profile", "Work"} << 2 << "--profile needs --export";
+    QTest::newRow("bad date") << QStringList{"--after", "31/02/2000"} << 2
+                              << "--after: '31/02/2000' is not a date";
+    QTest::newRow("bad format") << QStringList{"--format", "xml"} << 2
+                                << "'xml' is not human, comma or tab";
+    QTest::newRow("bad amount") << QStringList{"--cost-over", "lots"} << 2
+                                << "'lots' is not an amount";
+    QTest::newRow("nothing left to show")
+        << QStringList{"--no-failed", "--no-successful"} << 2 << "nothing to export";
+    QTest::newRow("missing log") << QStringList{"--log", "no-such.dat"} << 1
+                                 << "cannot read the log no-such.dat";
+    QTest::newRow("unwritable file")
+        << QStringList{"--export", "log.dat/out.txt"} << 1 << "cannot write log.dat/out.txt";
+    QTest::newRow("filter without --export")
+        << QStringList{"--profile", "Work"} << 2 << "--profile needs --export";
 }
 
 // A failure says why on stderr, ends with a non-zero status and leaves the
@@ -182,9 +203,10 @@ void TestExportCommand::errors() {
     QDir::setCurrent(m_folder->path());
 
     const bool exporting = !arguments.contains("--profile");
-    const Run run = tallyscope((exporting && !arguments.contains("--export") ? QStringList{"--export", output}
-                                                                             : QStringList{}) +
-                               arguments);
+    const Run run =
+        tallyscope((exporting && !arguments.contains("--export") ? QStringList{"--export", output}
+                                                                 : QStringList{}) +
+                   arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(ReportsFixture::readFile(output), QByteArray("previous"));

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QTest>
 
-using ReportsFixture::Row;
 using ExportText::Delimiter;
 using ExportText::Layout;
+using ReportsFixture::Row;
 
 namespace {
 
@@ -17,7 +17,8 @@ const QList<Row> kRows = {
     {QDate(2000, 3, 16), 30, 0.5, "Work", "LongerISP", false, "", QTime(9, 0, 0), QTime(9, 0, 30)},
 };
 
-ExportText::Options options(Layout layout, bool totals, bool comments, Delimiter delimiter = Delimiter::Comma) {
+ExportText::Options options(Layout layout, bool totals, bool comments,
+                            Delimiter delimiter = Delimiter::Comma) {
     return {layout, totals, comments, delimiter};
 }
 
@@ -47,10 +48,12 @@ void TestExportText::bytes_data() {
     QTest::addColumn<ExportText::Options>("options");
     QTest::addColumn<QByteArray>("expected");
 
-    const QByteArray line1 = "15/03/2000 14:05:09 to 14:45:10(00:40:01) at a cost of $123.46 with profile Default "
-                             "using     MyISP";
-    const QByteArray line2 = "16/03/2000 09:00:00 to 09:00:30(00:00:30) at a cost of  $00.50 with profile    Work "
-                             "using LongerISP";
+    const QByteArray line1 =
+        "15/03/2000 14:05:09 to 14:45:10(00:40:01) at a cost of $123.46 with profile Default "
+        "using     MyISP";
+    const QByteArray line2 =
+        "16/03/2000 09:00:00 to 09:00:30(00:00:30) at a cost of  $00.50 with profile    Work "
+        "using LongerISP";
     QTest::newRow("human, names padded to the widest")
         << "en_GB" << options(Layout::Human, false, false) << line1 + "\r\n" + line2 + "\r\n\r\n";
     QTest::newRow("human, comments only when not empty")
@@ -58,12 +61,13 @@ void TestExportText::bytes_data() {
         << line1 + " (called twice)\r\n" + line2 + "\r\n\r\n";
     QTest::newRow("human with totals")
         << "en_GB" << options(Layout::Human, true, false)
-        << "Totals\r\n------\r\nTotal time: 00:40:31\r\nTotal cost: $123.96\r\n\r\nLog\r\n---\r\n" + line1 + "\r\n" +
-               line2 + "\r\n\r\n";
+        << "Totals\r\n------\r\nTotal time: 00:40:31\r\nTotal cost: $123.96\r\n\r\nLog\r\n---\r\n" +
+               line1 + "\r\n" + line2 + "\r\n\r\n";
     QTest::newRow("comma with comments, the empty one too")
         << "en_GB" << options(Layout::Machine, false, true)
-        << QByteArray("15/03/2000 ,14:05:09 ,14:45:10 ,00:40:01 ,123.46 ,Default ,MyISP ,called twice\r\n"
-                      "16/03/2000 ,09:00:00 ,09:00:30 ,00:00:30 , 00.50 ,Work ,LongerISP ,\r\n\r\n");
+        << QByteArray(
+               "15/03/2000 ,14:05:09 ,14:45:10 ,00:40:01 ,123.46 ,Default ,MyISP ,called twice\r\n"
+               "16/03/2000 ,09:00:00 ,09:00:30 ,00:00:30 , 00.50 ,Work ,LongerISP ,\r\n\r\n");
     QTest::newRow("tab, totals ticked but never in this layout")
         << "en_GB" << options(Layout::Machine, true, false, Delimiter::Tab)
         << QByteArray("15/03/2000\t14:05:09\t14:45:10\t00:40:01\t123.46\tDefault\tMyISP\r\n"
@@ -84,7 +88,8 @@ void TestExportText::bytes() {
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), kRows);
     QVERIFY(shown.written);
     const QString file = m_folder->file("export.txt");
-    QCOMPARE(ExportText::Save(file, ExportText::FileBytes(ExportText::Build(shown.view, options))), std::nullopt);
+    QCOMPARE(ExportText::Save(file, ExportText::FileBytes(ExportText::Build(shown.view, options))),
+             std::nullopt);
     QCOMPARE(ReportsFixture::readFile(file), expected);
 }
 
@@ -94,7 +99,8 @@ void TestExportText::noEntriesShown_data() {
     QTest::newRow("human") << options(Layout::Human, false, true) << QByteArray("\r\n");
     QTest::newRow("human with totals")
         << options(Layout::Human, true, true)
-        << QByteArray("Totals\r\n------\r\nTotal time: 00:00:00\r\nTotal cost: $00.00\r\n\r\nLog\r\n---\r\n\r\n");
+        << QByteArray("Totals\r\n------\r\nTotal time: 00:00:00\r\nTotal cost: "
+                      "$00.00\r\n\r\nLog\r\n---\r\n\r\n");
     QTest::newRow("machine") << options(Layout::Machine, true, true) << QByteArray("\r\n");
 }
 
@@ -113,7 +119,8 @@ void TestExportText::noEntriesShown() {
 void TestExportText::listOrder() {
     const LocaleGuard guard(QStringLiteral("en_GB"));
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), kRows, 0);
-    const QStringList lines = ExportText::Build(shown.view, options(Layout::Machine, false, false)).split("\r\n");
+    const QStringList lines =
+        ExportText::Build(shown.view, options(Layout::Machine, false, false)).split("\r\n");
     QVERIFY(lines.value(0).startsWith("16/03/2000"));
     QVERIFY(lines.value(1).startsWith("15/03/2000"));
 }

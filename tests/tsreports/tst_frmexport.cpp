@@ -27,10 +27,10 @@ struct ScriptedPrompts {
     }
 };
 
-template <typename W>
-W* child(const QWidget& dialog, const char* name) {
+template <typename W> W* child(const QWidget& dialog, const char* name) {
     W* widget = dialog.findChild<W*>(QString::fromLatin1(name));
-    if (!widget) qFatal("no %s", name);
+    if (!widget)
+        qFatal("no %s", name);
     return widget;
 }
 
@@ -111,9 +111,11 @@ void TestFrmExport::okWritesTheChosenLayout() {
     QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(answers.messages.isEmpty());
-    QCOMPARE(ReportsFixture::readFile(*answers.file),
-             QByteArray("15/03/2000\t14:05:09\t14:45:10\t00:40:01\t123.46\tDefault\tMyISP\tcalled twice\r\n"
-                        "16/03/2000\t14:05:09\t14:45:10\t00:00:30\t 00.50\tWork\tLongerISP\t\r\n\r\n"));
+    QCOMPARE(
+        ReportsFixture::readFile(*answers.file),
+        QByteArray(
+            "15/03/2000\t14:05:09\t14:45:10\t00:40:01\t123.46\tDefault\tMyISP\tcalled twice\r\n"
+            "16/03/2000\t14:05:09\t14:45:10\t00:00:30\t 00.50\tWork\tLongerISP\t\r\n\r\n"));
 }
 
 void TestFrmExport::cancelledSaveAsClosesQuietly() {

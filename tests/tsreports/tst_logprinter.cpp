@@ -17,18 +17,26 @@ namespace {
 // The text of each page of a PDF file, as pdftotext reads it.
 QStringList pdfPages(const QString& pdf) {
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) return {};
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        return {};
     QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
     return pages;
 }
 
 QList<Row> manyRows(int count) {
     QList<Row> rows;
     for (int i = 0; i < count; ++i)
-        rows << Row{QDate(2000, 3, 1).addDays(i / 3), 60.0 * (i + 1), 0.25 * i, i % 2 ? "Work" : "Default",
-                    "MyISP", false, QStringLiteral("call %1").arg(i + 1, 3, 10, QLatin1Char('0'))};
+        rows << Row{QDate(2000, 3, 1).addDays(i / 3),
+                    60.0 * (i + 1),
+                    0.25 * i,
+                    i % 2 ? "Work" : "Default",
+                    "MyISP",
+                    false,
+                    QStringLiteral("call %1").arg(i + 1, 3, 10, QLatin1Char('0'))};
     return rows;
 }
 
@@ -50,8 +58,9 @@ private:
 };
 
 void TestLogPrinter::listingLines() {
-    ReportsFixture::ShownLog shown(m_folder->file("log.dat"),
-                                   {{QDate(2000, 3, 15), 2401, 0.5, "Default", "MyISP", true, "called twice"}});
+    ReportsFixture::ShownLog shown(
+        m_folder->file("log.dat"),
+        {{QDate(2000, 3, 15), 2401, 0.5, "Default", "MyISP", true, "called twice"}});
     const QList<PrintListing::Line> totals = PrintListing::TotalsBlock(shown.view);
     QCOMPARE(totals.size(), 4);
     QCOMPARE(totals[0].size(), 2);
@@ -61,11 +70,13 @@ void TestLogPrinter::listingLines() {
     QCOMPARE(PrintListing::Text(totals[2]), QStringLiteral(" Total cost: $00.50"));
     QCOMPARE(PrintListing::Text(totals[3]), QString());
     const PrintListing::Line header = PrintListing::HeaderRow();
-    QCOMPARE(PrintListing::Text(header),
-             QStringLiteral("        Date     Time   Duration    Cost    Profile   ConnectionComments"));
+    QCOMPARE(
+        PrintListing::Text(header),
+        QStringLiteral("        Date     Time   Duration    Cost    Profile   ConnectionComments"));
     QVERIFY(header.last().bold && header.last().underline);
     QCOMPARE(PrintListing::Text(PrintListing::EntryRow(shown.view, 1)),
-             QStringLiteral("  15/03/2000 14:05:09   00:40:01  $00.50    Default        MyISPcalled twice"));
+             QStringLiteral(
+                 "  15/03/2000 14:05:09   00:40:01  $00.50    Default        MyISPcalled twice"));
 }
 
 // A listing of several pages starts each page with the header row; the
@@ -89,7 +100,8 @@ void TestLogPrinter::headerOnEveryPage() {
     for (qsizetype p = 0; p < pages.size(); ++p) {
         QStringList lines;
         for (const QString& line : pages[p].split(u'\n'))
-            if (!line.trimmed().isEmpty()) lines << line.simplified();
+            if (!line.trimmed().isEmpty())
+                lines << line.simplified();
         QCOMPARE(lines.count(header), 1);
         QCOMPARE(lines.count(QStringLiteral("Totals")), p == 0 ? 1 : 0);
         // The header heads the page's entries.
@@ -97,19 +109,22 @@ void TestLogPrinter::headerOnEveryPage() {
         QCOMPARE(headerAt, p == 0 ? 3 : 0);
         for (qsizetype i = headerAt + 1; i < lines.size(); ++i) {
             ++rowsSeen;
-            QVERIFY2(lines[i].endsWith(QStringLiteral("call %1").arg(rowsSeen, 3, 10, QLatin1Char('0'))),
-                     qPrintable(lines[i]));
+            QVERIFY2(
+                lines[i].endsWith(QStringLiteral("call %1").arg(rowsSeen, 3, 10, QLatin1Char('0'))),
+                qPrintable(lines[i]));
         }
     }
     QCOMPARE(rowsSeen, rows.size());
 }
 
 void TestLogPrinter::noDefaultPrinterIsTold() {
-    if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a default printer");
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer");
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), manyRows(2));
     QStringList messages;
-    const ReportPrompts prompts{[](QWidget*) { return std::optional<QString>(); },
-                                [&](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; }};
+    const ReportPrompts prompts{
+        [](QWidget*) { return std::optional<QString>(); },
+        [&](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; }};
     LogPrinter::PrintToDefaultPrinter(nullptr, shown.view, prompts);
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].startsWith(QStringLiteral("There is no printer")));

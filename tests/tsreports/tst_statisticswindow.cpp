@@ -21,14 +21,16 @@ QString labelText(const QWidget& window, const QString& name) {
     return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
 }
 
-const QStringList kValueLabels = {"lblTotalDials",         "lblAverageTimePerDial",   "lblAverageCostPerDial",
-                                  "lblFailureRate",        "lblAverageDialsPerDay",   "lblAverageTimePerDay",
-                                  "lblAverageCostPerDay",  "lblAverageDialsPerMonth", "lblAverageTimePerMonth",
-                                  "lblAverageCostPerMonth"};
+const QStringList kValueLabels = {"lblTotalDials",          "lblAverageTimePerDial",
+                                  "lblAverageCostPerDial",  "lblFailureRate",
+                                  "lblAverageDialsPerDay",  "lblAverageTimePerDay",
+                                  "lblAverageCostPerDay",   "lblAverageDialsPerMonth",
+                                  "lblAverageTimePerMonth", "lblAverageCostPerMonth"};
 
 QStringList valueTexts(const QWidget& window) {
     QStringList texts;
-    for (const QString& name : kValueLabels) texts << labelText(window, name);
+    for (const QString& name : kValueLabels)
+        texts << labelText(window, name);
     return texts;
 }
 
@@ -81,9 +83,11 @@ void TestStatisticsWindow::barsAfterAResize() {
     QFETCH(double, labelPoints);
     DaysGraph graph;
     graph.resize(200, 100);
-    if (labelPoints > 0) graph.setLabelFontSize(labelPoints);
+    if (labelPoints > 0)
+        graph.setLabelFontSize(labelPoints);
     const double values[7] = {3600, 7200, 0, 36000, 100, 1800, 0};
-    for (int i = 1; i <= 7; ++i) graph.setGraphData(i, values[i - 1]);
+    for (int i = 1; i <= 7; ++i)
+        graph.setGraphData(i, values[i - 1]);
     graph.resize(size);
     graph.show();
     QVERIFY(QTest::qWaitForWindowExposed(&graph));
@@ -108,15 +112,17 @@ void TestStatisticsWindow::barsAfterAResize() {
             QCOMPARE(day.amountLabel.center().y(), day.bar.center().y());
     }
     QCOMPARE(layout.days[3].bar.top(), 50.0);
-    QVERIFY(layout.days[3].bar.height() > amountHeight);  // the share inside
-    QVERIFY(layout.days[4].bar.height() < amountHeight);  // the share above
+    QVERIFY(layout.days[3].bar.height() > amountHeight); // the share inside
+    QVERIFY(layout.days[4].bar.height() < amountHeight); // the share above
     QCOMPARE(layout.days[3].amountText, QStringLiteral("73.9%"));
-    QCOMPARE(dayLabelHeight, graph.findChild<QLabel*>("lblDay(0)")->fontMetrics().height() * 1440.0 / graph.logicalDpiY());
+    QCOMPARE(dayLabelHeight, graph.findChild<QLabel*>("lblDay(0)")->fontMetrics().height() *
+                                 1440.0 / graph.logicalDpiY());
 
     // On screen: the bars share one bottom edge, the day names line the bottom.
     const int baseline = graph.findChild<QFrame*>("boxBar(3)")->geometry().bottom();
     for (int i : {0, 1, 4, 5})
-        QCOMPARE(graph.findChild<QFrame*>(QStringLiteral("boxBar(%1)").arg(i))->geometry().bottom(), baseline);
+        QCOMPARE(graph.findChild<QFrame*>(QStringLiteral("boxBar(%1)").arg(i))->geometry().bottom(),
+                 baseline);
     QVERIFY(graph.findChild<QLabel*>("lblDay(6)")->geometry().bottom() <= size.height() - 1);
     QVERIFY(graph.findChild<QLabel*>("lblDay(6)")->geometry().bottom() >= size.height() - 2);
 }
@@ -125,33 +131,38 @@ void TestStatisticsWindow::captionsAndTextsAtLoad() {
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), {});
     frmStatistics window(shown.view);
     QCOMPARE(window.windowTitle(), QStringLiteral("Statistics"));
-    QCOMPARE(valueTexts(window), (QStringList{"0", "00:00:00", "$00.00", "0%", "0", "00:00:00", "$00.00", "0",
-                                              "00:00:00", "$00.00"}));
+    QCOMPARE(valueTexts(window), (QStringList{"0", "00:00:00", "$00.00", "0%", "0", "00:00:00",
+                                              "$00.00", "0", "00:00:00", "$00.00"}));
     QStringList frames;
-    for (const QGroupBox* box : window.findChildren<QGroupBox*>()) frames << box->title();
+    for (const QGroupBox* box : window.findChildren<QGroupBox*>())
+        frames << box->title();
     QCOMPARE(frames, (QStringList{"Per Dial", "Per Day", "Per Month"}));
     QStringList captions;
     for (const QLabel* label : window.findChildren<QLabel*>())
-        if (label->objectName().isEmpty()) captions << label->text();
-    for (const char* caption : {"Total Dials:", "Average Time:", "Average Cost:", "Failure rate:", "Average Dials:",
-                                "Percent of usage for each day of week"})
+        if (label->objectName().isEmpty())
+            captions << label->text();
+    for (const char* caption : {"Total Dials:", "Average Time:", "Average Cost:", "Failure rate:",
+                                "Average Dials:", "Percent of usage for each day of week"})
         QVERIFY2(captions.contains(caption), caption);
     QStringList days;
-    for (int i = 0; i < 7; ++i) days << labelText(window, QStringLiteral("lblDay(%1)").arg(i));
-    QCOMPARE(days, (QStringList{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}));
+    for (int i = 0; i < 7; ++i)
+        days << labelText(window, QStringLiteral("lblDay(%1)").arg(i));
+    QCOMPARE(days, (QStringList{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
+                                "Sunday"}));
 }
 
 void TestStatisticsWindow::reCalcFollowsTheRefresh() {
     // 2000-03-15 is a Wednesday.
-    ReportsFixture::ShownLog shown(m_folder->file("log.dat"),
-                                   {{QDate(2000, 3, 15), 2400, 0.84}, {QDate(2000, 3, 16), 600, 1, "Work"}});
+    ReportsFixture::ShownLog shown(
+        m_folder->file("log.dat"),
+        {{QDate(2000, 3, 15), 2400, 0.84}, {QDate(2000, 3, 16), 600, 1, "Work"}});
     LogFilter onlyDefault;
     onlyDefault.profile = QStringLiteral("default");
     shown.view.DisplayLog(onlyDefault);
     frmStatistics window(shown.view);
     // The log ends on the 16th: two days.
-    const QStringList oneDial = {"1", "00:40:00", "$00.84", "00.0%", "0.5", "00:20:00", "$00.42", "15.0",
-                                 "10:00:00", "$12.60"};
+    const QStringList oneDial = {"1",        "00:40:00", "$00.84", "00.0%",    "0.5",
+                                 "00:20:00", "$00.42",   "15.0",   "10:00:00", "$12.60"};
     QCOMPARE(valueTexts(window), oneDial);
     QCOMPARE(window.graph()->GraphData(3), 2400.0);
     QCOMPARE(window.graph()->layout().days[2].amountText, QStringLiteral("100.0%"));

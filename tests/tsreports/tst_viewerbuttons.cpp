@@ -85,7 +85,8 @@ void TestViewerButtons::exportIsModal() {
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != u"frmExport") return;
+        if (!modal || modal->objectName() != u"frmExport")
+            return;
         seen = modal->windowTitle();
         click(*modal, "cmdCancel");
     });
@@ -96,7 +97,8 @@ void TestViewerButtons::exportIsModal() {
 }
 
 void TestViewerButtons::printWithoutPrinterSaysSo() {
-    if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a default printer");
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer");
     frmMain window;
     click(window, "cmdPrint");
     const QStringList shown = Prompts::takeShown();
