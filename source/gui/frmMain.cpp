@@ -135,6 +135,11 @@ void frmMain::startMeter() {
     connect(m_meter.get(), &Meter::displayChanged, this, &frmMain::showDisplay);
     connect(m_meter.get(), &Meter::rateListChanged, this, &frmMain::fillRateList);
     connect(m_meter.get(), &Meter::hideRequested, this, &frmMain::hideToTray);
+    connect(m_meter.get(), &Meter::runningTotalsChanged, this, &frmMain::writeBackRunningTotals);
+    // Testing aid: a shorter write-back interval, so a test need not wait a minute.
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("LINKTALLY_TOTALS_WRITEBACK_S", &ok);
+    if (ok && seconds > 0) m_meter->setTotalsWriteBackSeconds(seconds);
     fillRateList();
     showDisplay();
 }
@@ -364,6 +369,16 @@ void frmMain::saveRunningTotals() {
     const LoadReport totals = UnloadSave::SaveTotals(m_state.settings, m_state.Profile);
     if (errors.ok()) errors = totals;
     reportSaveErrors(errors);
+}
+
+// While the program runs, the totals are written back now and then as they
+// would be at exit, so a crash or a power cut loses at most a minute of
+// metering. A failure here is only logged: the save at exit reports it.
+void frmMain::writeBackRunningTotals() {
+    if (m_unloaded) return;
+    const LoadReport report = UnloadSave::SaveTotals(m_state.settings, m_meter->TotalsIfClosedNow());
+    if (!report.ok())
+        qWarning("%s", qUtf8Printable(StartupMessages::saveError(report.firstNumber, report.firstDescription)));
 }
 
 void frmMain::reportSaveErrors(const LoadReport& report) {

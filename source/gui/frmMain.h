@@ -106,6 +106,7 @@ private:
     void showUnlessHiddenOnStart();
     void startTimers();
     void saveRunningTotals();
+    void writeBackRunningTotals();
     void restartForProfileChange();
     void reportLoadError(qint32 number, const QString& description);
     void reportSaveErrors(const LoadReport& report);

@@ -23,6 +23,12 @@ namespace {
 
 const QString kTitle = QStringLiteral("Linktally");
 
+// The stored figures that the running totals write back.
+std::array<double, 5> totalsFigures(const ProfileSettings& s) {
+    return {s.CumulativeTime, s.CumulativeMoney, s.CumulativeLastReset, s.FreeTimeLeft,
+            s.AlarmSounded ? 1.0 : 0.0};
+}
+
 } // namespace
 
 Meter::Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSource& line,
@@ -43,6 +49,8 @@ Meter::Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSourc
     showLastReset();
     FillRateList();
     refreshLabels();
+    m_totalsOfferedAt = SecondsNow();
+    m_totalsOffered = totalsFigures(TotalsIfClosedNow());
 }
 
 Meter::~Meter() = default;
@@ -93,6 +101,8 @@ void Meter::Timer1(const QString& rateText) {
 void Meter::Timer2() {
     updateCaption();
     autoChangeRate();
+    if (SecondsNow() - m_totalsOfferedAt >= m_totalsWriteBackSeconds)
+        offerRunningTotals();
     publish();
 }
 
@@ -282,6 +292,7 @@ void Meter::EndConnection(bool failed) {
     m_state.ConnTimeBefore = 0;
     if (record)
         WriteLogRecord(*record);
+    offerRunningTotals();
     publish();
 }
 
@@ -411,6 +422,25 @@ void Meter::CloseSession() {
     EndConnection(false);
     foldSession();
     publish();
+}
+
+ProfileSettings Meter::TotalsIfClosedNow() const {
+    const ChargeCalculator c = charges();
+    ProfileSettings closed = m_settings;
+    closed.CumulativeTime = c.CumulativeTimeNow();
+    closed.CumulativeMoney = c.CumulativeMoneyNow();
+    closed.FreeTimeLeft = c.FreeTimeLeftNow();
+    return closed;
+}
+
+// Idle, nothing changes: nothing is offered, so the store is not written.
+void Meter::offerRunningTotals() {
+    m_totalsOfferedAt = SecondsNow();
+    const std::array<double, 5> figures = totalsFigures(TotalsIfClosedNow());
+    if (figures == m_totalsOffered)
+        return;
+    m_totalsOffered = figures;
+    Q_EMIT runningTotalsChanged();
 }
 
 // ---- The log -------------------------------------------------------------------

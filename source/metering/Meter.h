@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <array>
 #include <optional>
 
 class Clock;
@@ -74,6 +75,15 @@ public:
     // into the cumulative totals and FreeTimeLeft of the settings, which are
     // then ready to be saved.
     void CloseSession();
+    // The settings as CloseSession would leave them now, while nothing here
+    // changes: the running totals to write back before the exit, so that a
+    // crash or a power cut loses little metering. The session is still
+    // folded only once, at exit.
+    ProfileSettings TotalsIfClosedNow() const;
+    // How often Timer2 offers the running totals (seconds of the clock's
+    // counter); kTotalsWriteBackSeconds unless set.
+    void setTotalsWriteBackSeconds(double seconds) { m_totalsWriteBackSeconds = seconds; }
+    static constexpr double kTotalsWriteBackSeconds = 60;
 
     const MeterDisplay& display() const { return m_display; }
     const MeterState& state() const { return m_state; }
@@ -98,6 +108,10 @@ Q_SIGNALS:
     void rateListChanged();
     // A connection started and the profile hides the window on logon.
     void hideRequested();
+    // TotalsIfClosedNow() differs from what was last offered: write it back.
+    // Offered by Timer2 once per write-back interval and whenever a
+    // connection ends.
+    void runningTotalsChanged();
 
 private:
     void applyPickedRate(const QString& rateText);
@@ -111,6 +125,7 @@ private:
     void autoChangeRate();
     void updateCaption();
     void foldSession();
+    void offerRunningTotals();
 
     // The record of the dial that ends now; nothing when it is not logged.
     std::optional<LogEntry> logRecordFor(bool failed, const QString& connectionName,
@@ -142,4 +157,7 @@ private:
     bool m_alarmOpen = false;
     bool m_monthlyResetUnsaved = false;
     bool m_monthlyResetErrorShown = false;
+    double m_totalsWriteBackSeconds = kTotalsWriteBackSeconds;
+    double m_totalsOfferedAt = 0;                // seconds counter
+    std::array<double, 5> m_totalsOffered = {}; // the figures last offered
 };
