@@ -72,7 +72,10 @@ RegistryStore::~RegistryStore() {
 
 void RegistryStore::open(bool readOnly) {
     const bool existed = QFileInfo::exists(m_filePath);
-    if (!readOnly && !existed) DataFolder::ensureExists();
+    if (!readOnly && !existed) {
+        DataFolder::ensureExists();
+        DataFolder::createPrivate(m_filePath);
+    }
     if (readOnly && !existed) return; // nothing to read, nothing may be written
     const bool immutable = existed && needsImmutableOpen(m_filePath);
     const QByteArray name = immutable ? immutableUri(m_filePath) : QFile::encodeName(m_filePath);
@@ -98,7 +101,6 @@ void RegistryStore::open(bool readOnly) {
     if (isWritable() && !prepareSchema()) {
         // A store we can open but not prepare is used for reading only.
     }
-    if (!existed && QFileInfo::exists(m_filePath)) DataFolder::makePrivate(m_filePath);
 }
 
 bool RegistryStore::checkHealth() {

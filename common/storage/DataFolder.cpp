@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace DataFolder {
 
 QString path() {
@@ -23,8 +26,9 @@ bool ensureExists() {
 
 QString filePath(const QString& fileName) { return path() + u'/' + fileName; }
 
-void makePrivate(const QString& filePath) {
-    QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner);
+void createPrivate(const QString& filePath) {
+    const int fd = ::open(QFile::encodeName(filePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
 }
 
 } // namespace DataFolder

@@ -15,7 +15,9 @@ bool ensureExists();
 // The full path of a file inside the data folder.
 QString filePath(const QString& fileName);
 
-// Makes an existing file private to the user (mode 0600).
-void makePrivate(const QString& filePath);
+// Creates the file empty and private to the user (mode 0600, whatever the
+// umask) unless it exists. Files that others derive from it (SQLite's -wal
+// and -shm) then take the same mode.
+void createPrivate(const QString& filePath);
 
 } // namespace DataFolder
