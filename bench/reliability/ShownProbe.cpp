@@ -21,8 +21,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && watched->objectName() == m_window &&
-            static_cast<QWidget*>(watched)->isWindow()) {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            watched->objectName() == m_window && static_cast<QWidget*>(watched)->isWindow()) {
             report();
             QCoreApplication::instance()->removeEventFilter(this);
         }
@@ -34,7 +34,8 @@ private:
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         char line[64];
-        const int n = std::snprintf(line, sizeof line, "shown %lld\n", now.tv_sec * 1000000000LL + now.tv_nsec);
+        const int n = std::snprintf(line, sizeof line, "shown %lld\n",
+                                    now.tv_sec * 1000000000LL + now.tv_nsec);
         (void)!::write(STDOUT_FILENO, line, size_t(n));
     }
 

@@ -68,9 +68,11 @@ public:
         m_process.start(program, {});
     }
     ~Measured() {
-        if (m_process.state() == QProcess::NotRunning) return;
+        if (m_process.state() == QProcess::NotRunning)
+            return;
         ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(kWaitMs)) m_process.kill();
+        if (!m_process.waitForFinished(kWaitMs))
+            m_process.kill();
         m_process.waitForFinished(kWaitMs);
     }
     Measured(const Measured&) = delete;
@@ -80,8 +82,10 @@ public:
     // never was.
     double waitShownMs() {
         QByteArray said;
-        while (!said.contains('\n') && m_process.waitForReadyRead(kWaitMs)) said += m_process.readAllStandardOutput();
-        if (!said.startsWith("shown ")) return -1;
+        while (!said.contains('\n') && m_process.waitForReadyRead(kWaitMs))
+            said += m_process.readAllStandardOutput();
+        if (!said.startsWith("shown "))
+            return -1;
         return (said.mid(6).trimmed().toLongLong() - m_startNs) / 1e6;
     }
 
@@ -91,7 +95,8 @@ public:
         std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
         std::istringstream fields(text.substr(text.rfind(')') + 2)); // from field 3 on
         std::string field;
-        for (int i = 3; i < 14; ++i) fields >> field;
+        for (int i = 3; i < 14; ++i)
+            fields >> field;
         long long user = 0, system = 0;
         fields >> user >> system;
         return double(user + system) / double(::sysconf(_SC_CLK_TCK));
@@ -107,7 +112,8 @@ public:
         for (int i = 0; i < 600; ++i) {
             QThread::msleep(250);
             const double now = rssMb();
-            if (now == last) return;
+            if (now == last)
+                return;
             last = now;
         }
     }
@@ -117,7 +123,8 @@ private:
         std::ifstream status("/proc/" + std::to_string(m_process.processId()) + "/status");
         std::string line;
         while (std::getline(status, line))
-            if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+            if (line.rfind(field, 0) == 0)
+                return std::stol(line.substr(std::strlen(field)));
         return 0;
     }
 
@@ -134,9 +141,11 @@ bool runOnce(const QString& home) {
 
 void writeLogOfAMillion(const QString& path) {
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) qFatal("can't write %s", qPrintable(path));
+    if (!out.open(QIODevice::WriteOnly))
+        qFatal("can't write %s", qPrintable(path));
     const QString profiles[] = {QStringLiteral("Home"), QStringLiteral("Work")};
-    const QString lines[] = {QStringLiteral("MyISP Dial-up"), QStringLiteral("Office ISDN"), QStringLiteral("Mobile")};
+    const QString lines[] = {QStringLiteral("MyISP Dial-up"), QStringLiteral("Office ISDN"),
+                             QStringLiteral("Mobile")};
     QByteArray batch;
     for (int n = 0; n < kLogEntries; ++n) {
         LogEntry e;
@@ -210,7 +219,10 @@ void StartUpAgainstBaseline(benchmark::State& state) {
     state.counters["linktally_vs_baseline"] = median(linktallyMs) / baseline;
     state.counters["tallyscope_vs_baseline"] = median(tallyscopeMs) / baseline;
 }
-BENCHMARK(StartUpAgainstBaseline)->Unit(benchmark::kMillisecond)->Iterations(kStartUps)->UseRealTime();
+BENCHMARK(StartUpAgainstBaseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kStartUps)
+    ->UseRealTime();
 
 void TallyscopeMillionEntriesPeakMemory(benchmark::State& state) {
     QTemporaryDir home;
@@ -228,14 +240,18 @@ void TallyscopeMillionEntriesPeakMemory(benchmark::State& state) {
         state.counters["tallyscope_vs_baseline"] = tallyscope.peakRssMb() / baseline.peakRssMb();
     }
 }
-BENCHMARK(TallyscopeMillionEntriesPeakMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(TallyscopeMillionEntriesPeakMemory)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

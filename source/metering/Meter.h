@@ -158,6 +158,6 @@ private:
     bool m_monthlyResetUnsaved = false;
     bool m_monthlyResetErrorShown = false;
     double m_totalsWriteBackSeconds = kTotalsWriteBackSeconds;
-    double m_totalsOfferedAt = 0;                // seconds counter
+    double m_totalsOfferedAt = 0;               // seconds counter
     std::array<double, 5> m_totalsOffered = {}; // the figures last offered
 };

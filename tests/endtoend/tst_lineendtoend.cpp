@@ -33,7 +33,8 @@ int runIp(const QStringList& arguments, QString* error = nullptr) {
     QProcess ip;
     ip.start(QStringLiteral("ip"), arguments);
     ip.waitForFinished(kWaitMs);
-    if (error) *error = QString::fromLocal8Bit(ip.readAllStandardError()).trimmed();
+    if (error)
+        *error = QString::fromLocal8Bit(ip.readAllStandardError()).trimmed();
     return ip.exitStatus() == QProcess::NormalExit ? ip.exitCode() : -1;
 }
 
@@ -41,11 +42,13 @@ int runIp(const QStringList& arguments, QString* error = nullptr) {
 // program inside it.
 class NetworkNamespace {
 public:
-    NetworkNamespace() : m_name(QStringLiteral("lt-e2e-%1").arg(::getpid())) {
+    NetworkNamespace()
+        : m_name(QStringLiteral("lt-e2e-%1").arg(::getpid())) {
         m_created = runIp({QStringLiteral("netns"), QStringLiteral("add"), m_name}, &m_error) == 0;
     }
     ~NetworkNamespace() {
-        if (m_created) runIp({QStringLiteral("netns"), QStringLiteral("delete"), m_name});
+        if (m_created)
+            runIp({QStringLiteral("netns"), QStringLiteral("delete"), m_name});
     }
     NetworkNamespace(const NetworkNamespace&) = delete;
     NetworkNamespace& operator=(const NetworkNamespace&) = delete;
@@ -74,9 +77,10 @@ private Q_SLOTS:
 
 private:
     // Starts program with arguments, inside the namespace when one is given.
-    QProcess* start(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
-                    const NetworkNamespace* netns = nullptr);
-    QProcess* startLinktally(const QProcessEnvironment& extra = {}, const NetworkNamespace* netns = nullptr);
+    QProcess* start(const QString& program, const QStringList& arguments,
+                    const QProcessEnvironment& env, const NetworkNamespace* netns = nullptr);
+    QProcess* startLinktally(const QProcessEnvironment& extra = {},
+                             const NetworkNamespace* netns = nullptr);
     QProcess* startPppd(int dialMs, const NetworkNamespace* netns = nullptr);
     bool waitUntilLoaded();
     QString logPath() const { return m_folder->file(QString::fromLatin1(LogFormat::kFileName)); }
@@ -86,7 +90,8 @@ private:
 };
 
 void TestLineEndToEnd::initTestCase() {
-    QVERIFY2(QFile::exists(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + QStringLiteral("/source/app/linktally")),
+    QVERIFY2(QFile::exists(qEnvironmentVariable("LINKTALLY_BUILD_DIR") +
+                           QStringLiteral("/source/app/linktally")),
              "linktally is not built");
     QVERIFY2(QFile::exists(kFakePppd), qPrintable(kFakePppd));
     if (!PppLineSource().snapshot().connections.isEmpty())
@@ -97,8 +102,8 @@ void TestLineEndToEnd::init() {
     m_folder = std::make_unique<TempDataFolder>();
     // Loaded once the main window's load has emptied it.
     StoredSettings::write("Default", "Misc", "ConnectionDetectMode", "1");
-    WriteRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"), Registry::REG_SZ,
-                       QStringLiteral("Default"));
+    WriteRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
+                       Registry::REG_SZ, QStringLiteral("Default"));
 }
 
 void TestLineEndToEnd::cleanup() {
@@ -127,15 +132,17 @@ QProcess* TestLineEndToEnd::start(const QString& program, const QStringList& arg
     return process;
 }
 
-QProcess* TestLineEndToEnd::startLinktally(const QProcessEnvironment& extra, const NetworkNamespace* netns) {
+QProcess* TestLineEndToEnd::startLinktally(const QProcessEnvironment& extra,
+                                           const NetworkNamespace* netns) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
     env.insert(QStringLiteral("LINKTALLY_AUTO_ANSWER"), QStringLiteral("yes"));
     env.insert(QStringLiteral("LINKTALLY_SPLASH_MS"), QStringLiteral("0"));
     env.insert(QStringLiteral("LINKTALLY_LINE"), QStringLiteral("ppp"));
     env.insert(extra);
-    return start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + QStringLiteral("/source/app/linktally"), {}, env,
-                 netns);
+    return start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") +
+                     QStringLiteral("/source/app/linktally"),
+                 {}, env, netns);
 }
 
 QProcess* TestLineEndToEnd::startPppd(int dialMs, const NetworkNamespace* netns) {
@@ -146,23 +153,29 @@ QProcess* TestLineEndToEnd::startPppd(int dialMs, const NetworkNamespace* netns)
 
 bool TestLineEndToEnd::waitUntilLoaded() {
     const auto loaded = [] {
-        return ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
-                                 Registry::REG_SZ)
+        return ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")),
+                                 QStringLiteral("Base"), Registry::REG_SZ)
             .toText()
             .isEmpty();
     };
-    if (QTest::qWaitFor(loaded, kWaitMs)) return true;
+    if (QTest::qWaitFor(loaded, kWaitMs))
+        return true;
     for (QProcess* process : std::as_const(m_started))
-        qWarning("%s said: %s", qPrintable(process->program()), process->readAllStandardError().constData());
+        qWarning("%s said: %s", qPrintable(process->program()),
+                 process->readAllStandardError().constData());
     return false;
 }
 
 void TestLineEndToEnd::dialConnectAndHangUpLogOneRecord() {
-    if (::geteuid() != 0) QSKIP("needs root: creates a network namespace with `ip netns add`");
-    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty()) QSKIP("`ip` (iproute2) is not installed");
-    if (!QFile::exists(QStringLiteral("/dev/net/tun"))) QSKIP("no /dev/net/tun for the stand-in ppp0");
+    if (::geteuid() != 0)
+        QSKIP("needs root: creates a network namespace with `ip netns add`");
+    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty())
+        QSKIP("`ip` (iproute2) is not installed");
+    if (!QFile::exists(QStringLiteral("/dev/net/tun")))
+        QSKIP("no /dev/net/tun for the stand-in ppp0");
     NetworkNamespace netns;
-    if (!netns.created()) QSKIP(qPrintable(QStringLiteral("`ip netns add` failed: ") + netns.error()));
+    if (!netns.created())
+        QSKIP(qPrintable(QStringLiteral("`ip netns add` failed: ") + netns.error()));
 
     QProcess* linktally = startLinktally({}, &netns);
     QVERIFY(waitUntilLoaded());
@@ -170,7 +183,8 @@ void TestLineEndToEnd::dialConnectAndHangUpLogOneRecord() {
     sinceDial.start();
     QProcess* pppd = startPppd(1000, &netns);
     QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += pppd->readAllStandardOutput()).contains("connected on ppp0"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((said += pppd->readAllStandardOutput()).contains("connected on ppp0"),
+                             5000);
     QTest::qWait(1500); // connected for a few ticks
 
     PppLineSource line;
@@ -196,7 +210,9 @@ void TestLineEndToEnd::dialConnectAndHangUpLogOneRecord() {
     // Logged as a dial that failed, had linktally not seen the namespace's ppp0 come up.
     QVERIFY(!e.Failed);
     QVERIFY2(e.Duration >= 2.0 && e.Duration <= dialToHangUp + 1.0,
-             qPrintable(QStringLiteral("%1 s timed, %2 s from dial to hang-up").arg(e.Duration).arg(dialToHangUp)));
+             qPrintable(QStringLiteral("%1 s timed, %2 s from dial to hang-up")
+                            .arg(e.Duration)
+                            .arg(dialToHangUp)));
     QVERIFY(e.Cost > 0 && e.Cost <= 0.05 * e.Duration / 60 + 1e-9); // the dearest default rate
     QVERIFY(qAbs(e.DateStarted - DayNumber::fromDate(QDate::currentDate())) <= 1);
     QVERIFY(e.Comments.isEmpty());
@@ -218,7 +234,8 @@ void TestLineEndToEnd::killedMidConnectionKeepsTheTotalsWrittenBack() {
     PppLineSource line;
     HangUp(line);
 
-    const double stored = NumberText::ParseStoredNumber(StoredSettings::read("Default", "CumulativeTotal", "Time"));
+    const double stored =
+        NumberText::ParseStoredNumber(StoredSettings::read("Default", "CumulativeTotal", "Time"));
     const double timed = stored - 100;
     // Lost: at most one write-back interval and one slow tick (2 s), and the
     // half second before the dial is seen.

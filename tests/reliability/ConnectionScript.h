@@ -16,23 +16,29 @@ namespace ConnectionScript {
 inline constexpr double kRatePerMinute = 0.06;
 inline constexpr double kFirstDay = 45999; // 8 December 2025, where the fake clock starts
 
-inline QString entryName(int n) { return QStringLiteral("line %1").arg(n); }
-inline double duration(int n) { return n % 90 + 2; }
+inline QString entryName(int n) {
+    return QStringLiteral("line %1").arg(n);
+}
+inline double duration(int n) {
+    return n % 90 + 2;
+}
 
 // Timing from the dial (detection mode 1), every rate the same.
 inline ProfileSettings settings() {
     ProfileSettings s;
     s.ConnectionDetectMode = 1;
     s.IspLastResetMonth = 12; // the fake clock's month: no reset to save
-    for (ChargeRate& rate : s.ChargeRates) rate.Amount = kRatePerMinute;
+    for (ChargeRate& rate : s.ChargeRates)
+        rate.Amount = kRatePerMinute;
     return s;
 }
 
 // True when the entry is exactly what connection n logs.
 inline bool isRecordOf(const LogEntry& e, int n) {
     const double cost = kRatePerMinute * duration(n) / 60.0;
-    return e.DialUpAcount == entryName(n) && e.Profile == QStringLiteral("Default") && e.Duration == duration(n) &&
-           std::abs(e.Cost - cost) < 1e-9 && !e.Failed && e.Comments.isEmpty() && e.DateStarted >= kFirstDay;
+    return e.DialUpAcount == entryName(n) && e.Profile == QStringLiteral("Default") &&
+           e.Duration == duration(n) && std::abs(e.Cost - cost) < 1e-9 && !e.Failed &&
+           e.Comments.isEmpty() && e.DateStarted >= kFirstDay;
 }
 
 } // namespace ConnectionScript

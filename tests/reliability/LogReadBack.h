@@ -17,7 +17,8 @@ struct LogReadBack {
     static LogReadBack of(const QString& path) {
         LogReadBack back;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return back;
+        if (!file.open(QIODevice::ReadOnly))
+            return back;
         LogReader reader(file);
         LogEntry entry;
         LogReader::Record record;

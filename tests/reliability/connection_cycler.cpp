@@ -36,12 +36,15 @@ public:
         std::_Exit(kExitLogFailed);
     }
     void showAlarm(const QString&) override {}
-    bool showAlarmDisconnect(const QString&, int, const std::function<void()>&) override { return false; }
+    bool showAlarmDisconnect(const QString&, int, const std::function<void()>&) override {
+        return false;
+    }
 };
 
 void say(int n) {
     const QByteArray line = "logged " + QByteArray::number(n) + '\n';
-    if (::write(STDOUT_FILENO, line.constData(), size_t(line.size())) != line.size()) std::_Exit(4);
+    if (::write(STDOUT_FILENO, line.constData(), size_t(line.size())) != line.size())
+        std::_Exit(4);
 }
 
 } // namespace
@@ -78,7 +81,8 @@ int main(int argc, char** argv) {
         line.idle();
         tick(ConnectionScript::duration(n) - 1); // ends, and the record is written
         say(n);
-        if (pauseUs > 0) ::usleep(useconds_t(pauseUs));
+        if (pauseUs > 0)
+            ::usleep(useconds_t(pauseUs));
     }
     return 0;
 }

@@ -33,7 +33,7 @@ private:
 
 namespace {
 
-constexpr int kBefore = 100;   // records in the log when the viewer starts
+constexpr int kBefore = 100;    // records in the log when the viewer starts
 constexpr int kAppended = 1500; // records the writer appends meanwhile
 constexpr int kPauseUs = 300;   // between two of them
 
@@ -66,11 +66,13 @@ void TestLogConcurrency::editsSavedWhileAppendingLoseNoRecord() {
         {
             const LogFileLock lock(logPath());
             QVERIFY(lock.isLocked());
-            QVERIFY2(LogReadBack::of(logPath()).allComplete(), qPrintable(QStringLiteral("after save %1").arg(saves)));
+            QVERIFY2(LogReadBack::of(logPath()).allComplete(),
+                     qPrintable(QStringLiteral("after save %1").arg(saves)));
         }
         writer.waitForFinished(5); // the writer's turn at the lock
     }
-    QVERIFY2(writer.exitCode() == 0, qPrintable(QStringLiteral("saves %1: ").arg(saves) + writer.readAllStandardError()));
+    QVERIFY2(writer.exitCode() == 0,
+             qPrintable(QStringLiteral("saves %1: ").arg(saves) + writer.readAllStandardError()));
     QVERIFY2(saves > 10, "the saves did not overlap the appends");
 
     // Every record not deleted, once, in the order written.
@@ -79,13 +81,16 @@ void TestLogConcurrency::editsSavedWhileAppendingLoseNoRecord() {
     QCOMPARE(back.size(), kBefore + kAppended - deleted.size());
     int expected = 0;
     for (const LogEntry& e : back.entries) {
-        do ++expected;
+        do
+            ++expected;
         while (deleted.contains(expected));
         LogEntry plain = e;
         QCOMPARE(plain.Comments, comments.value(expected));
         plain.Comments.clear();
-        QVERIFY2(ConnectionScript::isRecordOf(plain, expected),
-                 qPrintable(QStringLiteral("%1 where record %2 belongs").arg(e.DialUpAcount).arg(expected)));
+        QVERIFY2(
+            ConnectionScript::isRecordOf(plain, expected),
+            qPrintable(
+                QStringLiteral("%1 where record %2 belongs").arg(e.DialUpAcount).arg(expected)));
     }
 }
 

@@ -44,13 +44,15 @@ constexpr int kTears = 12;
 double durationsOf(int last, const QSet<int>& except) {
     double sum = 0;
     for (int n = 1; n <= last; ++n)
-        if (!except.contains(n)) sum += ConnectionScript::duration(n);
+        if (!except.contains(n))
+            sum += ConnectionScript::duration(n);
     return sum;
 }
 
 // Where line k (0-based) of the record at offset starts.
 qint64 lineStart(const QByteArray& bytes, qint64 offset, int k) {
-    for (; k > 0; --k) offset = bytes.indexOf('\n', offset) + 1;
+    for (; k > 0; --k)
+        offset = bytes.indexOf('\n', offset) + 1;
     return offset;
 }
 
@@ -61,12 +63,16 @@ void TestLogCrash::verifyLog(const QSet<int>& torn) {
     for (int i = 0; i < back.size(); ++i) {
         const int n = i + 1;
         if (torn.contains(n)) {
-            QVERIFY2(!back.complete[i], qPrintable(QStringLiteral("torn record %1 read as whole").arg(n)));
+            QVERIFY2(!back.complete[i],
+                     qPrintable(QStringLiteral("torn record %1 read as whole").arg(n)));
             continue;
         }
         QVERIFY2(back.complete[i], qPrintable(QStringLiteral("record %1 is not whole").arg(n)));
         QVERIFY2(ConnectionScript::isRecordOf(back.entries[i], n),
-                 qPrintable(QStringLiteral("record %1 reads as %2, %3 s").arg(n).arg(back.entries[i].DialUpAcount).arg(back.entries[i].Duration)));
+                 qPrintable(QStringLiteral("record %1 reads as %2, %3 s")
+                                .arg(n)
+                                .arg(back.entries[i].DialUpAcount)
+                                .arg(back.entries[i].Duration)));
     }
     const LinktallyLog log(logPath());
     QCOMPARE(log.NumberOfLogEntrys(), back.size());
@@ -85,18 +91,22 @@ void TestLogCrash::killedWriterLeavesEveryWholeRecordAndNothingElse() {
         QThread::usleep(random.bounded(2000u, 40000u));
         ::kill(pid_t(writer.processId()), SIGKILL);
         QVERIFY(writer.waitForFinished(10000));
-        QVERIFY2(writer.exitStatus() == QProcess::CrashExit, writer.readAllStandardError().constData());
+        QVERIFY2(writer.exitStatus() == QProcess::CrashExit,
+                 writer.readAllStandardError().constData());
 
         const int confirmed = std::max(inFile, Cycler::lastLogged(writer));
         const qsizetype records = LogReadBack::of(logPath()).size();
         // The one being written when the kill came is there whole or not at all.
-        QVERIFY2(records == confirmed || records == confirmed + 1,
-                 qPrintable(QStringLiteral("%1 records, %2 said written").arg(records).arg(confirmed)));
+        QVERIFY2(
+            records == confirmed || records == confirmed + 1,
+            qPrintable(QStringLiteral("%1 records, %2 said written").arg(records).arg(confirmed)));
         verifyLog();
-        if (QTest::currentTestFailed()) return;
+        if (QTest::currentTestFailed())
+            return;
         inFile = int(records);
     }
-    QVERIFY2(inFile >= 200, qPrintable(QStringLiteral("only %1 connections before the kills").arg(inFile)));
+    QVERIFY2(inFile >= 200,
+             qPrintable(QStringLiteral("only %1 connections before the kills").arg(inFile)));
 }
 
 void TestLogCrash::nextRunAppendsAfterATornRecord() {

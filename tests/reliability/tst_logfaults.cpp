@@ -18,18 +18,21 @@ namespace {
 // A file system mounted over a folder for as long as the object lives.
 class MountOver {
 public:
-    MountOver(const QString& target, const char* source, const char* type, unsigned long flags, const char* options)
-        : m_target(QFile::encodeName(target)),
-          m_mounted(::mount(source, m_target.constData(), type, flags, options) == 0) {}
+    MountOver(const QString& target, const char* source, const char* type, unsigned long flags,
+              const char* options)
+        : m_target(QFile::encodeName(target))
+        , m_mounted(::mount(source, m_target.constData(), type, flags, options) == 0) {}
     ~MountOver() {
-        if (m_mounted) ::umount2(m_target.constData(), MNT_DETACH);
+        if (m_mounted)
+            ::umount2(m_target.constData(), MNT_DETACH);
     }
     MountOver(const MountOver&) = delete;
     MountOver& operator=(const MountOver&) = delete;
 
     bool mounted() const { return m_mounted; }
     bool makeReadOnly() const {
-        return ::mount(nullptr, m_target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        return ::mount(nullptr, m_target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                       nullptr) == 0;
     }
 
 private:
@@ -81,13 +84,16 @@ void TestLogFaults::unwritableDataFolderRefusesTheRecordAndRecovers_data() {
 
 void TestLogFaults::unwritableDataFolderRefusesTheRecordAndRecovers() {
     QFETCH(bool, fullDisk);
-    if (::geteuid() != 0) QSKIP("mounting a tmpfs or a read-only bind mount over the data folder needs root");
+    if (::geteuid() != 0)
+        QSKIP("mounting a tmpfs or a read-only bind mount over the data folder needs root");
     MeterRig rig;
     const QString folder = rig.folder.path();
     std::unique_ptr<MountOver> fault;
     if (fullDisk) {
-        fault = std::make_unique<MountOver>(folder, "tmpfs", "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700");
-        if (!fault->mounted()) QSKIP("can't mount a tmpfs here (no CAP_SYS_ADMIN)");
+        fault = std::make_unique<MountOver>(folder, "tmpfs", "tmpfs", MS_NOSUID | MS_NODEV,
+                                            "size=256k,mode=0700");
+        if (!fault->mounted())
+            QSKIP("can't mount a tmpfs here (no CAP_SYS_ADMIN)");
     }
     {
         QFile log(rig.log.path());
@@ -101,11 +107,14 @@ void TestLogFaults::unwritableDataFolderRefusesTheRecordAndRecovers() {
     if (fullDisk) {
         fillFileSystem(filler);
     } else {
-        fault = std::make_unique<MountOver>(folder, QFile::encodeName(folder).constData(), nullptr, MS_BIND, nullptr);
-        if (!fault->mounted() || !fault->makeReadOnly()) QSKIP("can't make a read-only bind mount here");
+        fault = std::make_unique<MountOver>(folder, QFile::encodeName(folder).constData(), nullptr,
+                                            MS_BIND, nullptr);
+        if (!fault->mounted() || !fault->makeReadOnly())
+            QSKIP("can't make a read-only bind mount here");
     }
     connection(rig, 10);
-    QCOMPARE(rig.prompts.texts(QStringLiteral("message")), QStringList{QStringLiteral("Unable to open log file")});
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
+             QStringList{QStringLiteral("Unable to open log file")});
     QCOMPARE(rig.logBytes(), before);
     QCOMPARE(rig.meter->charges().SessionTime(), 10.0);
 

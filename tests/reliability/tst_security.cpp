@@ -30,7 +30,8 @@ namespace {
 
 mode_t modeOf(const QString& path) {
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                   : mode_t(-1);
 }
 
 // Runs linktally in a new data folder until its main window has loaded (it
@@ -43,12 +44,14 @@ bool runLinktallyOnce(const QString& home) {
     env.insert(QStringLiteral("LINKTALLY_SPLASH_MS"), QStringLiteral("0"));
     env.insert(QStringLiteral("LINKTALLY_LINE"), QStringLiteral("ppp"));
     linktally.setProcessEnvironment(env);
-    linktally.start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + QStringLiteral("/source/app/linktally"), {});
+    linktally.start(
+        qEnvironmentVariable("LINKTALLY_BUILD_DIR") + QStringLiteral("/source/app/linktally"), {});
     const QString store = home + u'/' + QString::fromLatin1(RegistryStore::kFileName);
     const auto hasLoaded = [&] {
-        return QFile::exists(store) && RegistryStore::current().value(Registry::HKEY_LOCAL_MACHINE,
-                                                                      Settings::profileKey(QStringLiteral("Default")),
-                                                                      QStringLiteral("Base"));
+        return QFile::exists(store) &&
+               RegistryStore::current().value(Registry::HKEY_LOCAL_MACHINE,
+                                              Settings::profileKey(QStringLiteral("Default")),
+                                              QStringLiteral("Base"));
     };
     const bool loaded = linktally.waitForStarted() && QTest::qWaitFor(hasLoaded, 15000);
     ::kill(pid_t(linktally.processId()), SIGTERM);
@@ -74,11 +77,15 @@ void TestSecurity::dataFolderAndFilesArePrivateWhateverTheUmask() {
     QCOMPARE(modeOf(home), mode_t(0700));
     const QString store = QString::fromLatin1(RegistryStore::kFileName);
     const QString logName = QString::fromLatin1(LogFormat::kFileName);
-    for (const QString& name : {store, store + QStringLiteral("-wal"), store + QStringLiteral("-shm"), logName,
-                                logName + QStringLiteral(".lock")}) {
+    for (const QString& name :
+         {store, store + QStringLiteral("-wal"), store + QStringLiteral("-shm"), logName,
+          logName + QStringLiteral(".lock")}) {
         const QString path = home + u'/' + name;
-        if (name.contains(u'-') && !QFile::exists(path)) continue; // SQLite's own files come and go
-        QVERIFY2(modeOf(path) == 0600, qPrintable(QStringLiteral("%1 is %2").arg(name).arg(modeOf(path), 4, 8, QChar(u'0'))));
+        if (name.contains(u'-') && !QFile::exists(path))
+            continue; // SQLite's own files come and go
+        QVERIFY2(
+            modeOf(path) == 0600,
+            qPrintable(QStringLiteral("%1 is %2").arg(name).arg(modeOf(path), 4, 8, QChar(u'0'))));
     }
     // Nothing else in it that another user could change.
     for (QDirIterator it(home, QDir::Files | QDir::Hidden); it.hasNext();) {
@@ -97,8 +104,9 @@ void TestSecurity::noShellStartsAProgram() {
     QStringList found;
     int files = 0;
     for (const char* folder : {"common", "source", "Tallyscope"}) {
-        QDirIterator it(source + u'/' + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(source + u'/' + QLatin1String(folder),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -106,7 +114,10 @@ void TestSecurity::noShellStartsAProgram() {
             const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
             for (qsizetype i = 0; i < lines.size(); ++i)
                 if (shellUse.match(lines[i]).hasMatch())
-                    found << QStringLiteral("%1:%2: %3").arg(file.fileName()).arg(i + 1).arg(lines[i].trimmed());
+                    found << QStringLiteral("%1:%2: %3")
+                                 .arg(file.fileName())
+                                 .arg(i + 1)
+                                 .arg(lines[i].trimmed());
         }
     }
     QVERIFY2(files > 50, "the sources were not found");

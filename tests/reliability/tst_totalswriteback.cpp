@@ -18,7 +18,8 @@ private Q_SLOTS:
 namespace {
 
 QString stored(const char* section, const char* name) {
-    return StoredSettings::read(QStringLiteral("Default"), QString::fromLatin1(section), QString::fromLatin1(name));
+    return StoredSettings::read(QStringLiteral("Default"), QString::fromLatin1(section),
+                                QString::fromLatin1(name));
 }
 
 // A minute and more of both ticks.
@@ -37,7 +38,8 @@ void TestTotalsWriteBack::totalsReachTheStoreEveryMinuteAndAtEachHangUp() {
     StoredSettings::write("Default", "CumulativeTotal", "Time", "100");
     StoredSettings::write("Default", "CumulativeTotal", "Money", "1");
     StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "1000");
-    StoredSettings::write("Default", "ISP Charges", "LastReset", "12"); // this month's reset is done
+    StoredSettings::write("Default", "ISP Charges", "LastReset",
+                          "12"); // this month's reset is done
     frmMain* window = f.load();
     f.line.connected();
     tick(window, "Timer1");
