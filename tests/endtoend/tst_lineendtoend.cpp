@@ -181,7 +181,7 @@ void TestLineEndToEnd::dialConnectAndHangUpLogOneRecord() {
     QVERIFY(waitUntilLoaded());
     QElapsedTimer sinceDial;
     sinceDial.start();
-    QProcess* pppd = startPppd(1000, &netns);
+    QProcess* pppd = startPppd(2000, &netns);
     QByteArray said;
     QTRY_VERIFY_WITH_TIMEOUT((said += pppd->readAllStandardOutput()).contains("connected on ppp0"),
                              5000);
@@ -209,7 +209,9 @@ void TestLineEndToEnd::dialConnectAndHangUpLogOneRecord() {
     QCOMPARE(e.DialUpAcount, QStringLiteral("myisp"));
     // Logged as a dial that failed, had linktally not seen the namespace's ppp0 come up.
     QVERIFY(!e.Failed);
-    QVERIFY2(e.Duration >= 2.0 && e.Duration <= dialToHangUp + 1.0,
+    // Timed from the dial: the two seconds of dialling count (each end is
+    // seen within a tick of half a second).
+    QVERIFY2(qAbs(e.Duration - dialToHangUp) <= 1.0,
              qPrintable(QStringLiteral("%1 s timed, %2 s from dial to hang-up")
                             .arg(e.Duration)
                             .arg(dialToHangUp)));
