@@ -12,8 +12,8 @@
 #include "LogWriter.h"
 #include "Meter.h"
 #include "ScriptedLine.h"
+#include "ScriptedPrompts.h"
 #include "Settings.h"
-#include "UserPrompts.h"
 
 #include <QCoreApplication>
 
@@ -24,22 +24,6 @@
 namespace {
 
 constexpr int kExitLogFailed = 3;
-
-// Nobody answers: a message means the record was not written.
-class NoOneThere : public UserPrompts {
-public:
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    bool askOkCancel(const QString&, const QString&) override { return false; }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    void message(const QString& text, const QString&) override {
-        std::fprintf(stderr, "connection-cycler: %s\n", qUtf8Printable(text));
-        std::_Exit(kExitLogFailed);
-    }
-    void showAlarm(const QString&) override {}
-    bool showAlarmDisconnect(const QString&, int, const std::function<void()>&) override {
-        return false;
-    }
-};
 
 void say(int n) {
     const QByteArray line = "logged " + QByteArray::number(n) + '\n';
@@ -63,7 +47,7 @@ int main(int argc, char** argv) {
     Settings store(QStringLiteral("Default"));
     FakeClock clock;
     ScriptedLine line;
-    NoOneThere prompts;
+    ScriptedPrompts prompts; // nothing is asked; a message means the record was not written
     LogWriter log;
     Meter meter(settings, store, clock, line, prompts, log);
     const QString rate = meter.display().Rate;
@@ -80,6 +64,11 @@ int main(int argc, char** argv) {
         tick(1);
         line.idle();
         tick(ConnectionScript::duration(n) - 1); // ends, and the record is written
+        if (!prompts.shown.isEmpty()) {
+            std::fprintf(stderr, "connection-cycler: %s\n",
+                         qUtf8Printable(prompts.shown.join(u'\n')));
+            return kExitLogFailed;
+        }
         say(n);
         if (pauseUs > 0)
             ::usleep(useconds_t(pauseUs));
