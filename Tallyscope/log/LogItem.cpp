@@ -4,12 +4,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace LogItem {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 inline QByteArrayView trimmed(QByteArrayView s) {
     if (s.isEmpty() || (!isBlank(s[0]) && !isBlank(s[s.size() - 1]))) return s;
@@ -28,31 +27,30 @@ QByteArrayView enclosed(QByteArrayView s, char delimiter) {
     return s.sliced(1, last - 1);
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the digits at p onwards into mantissa; returns how many there were.
+qsizetype appendDigits(const char*& p, const char* end, quint64& mantissa) {
+    const char* begin = p;
+    for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + quint64(*p - '0');
+    return p - begin;
+}
+
 // Digits with an optional sign and point and at most 15 significant digits,
 // the form linktally writes: an exact integer divided by an exact power of
 // ten, which rounds correctly, as the general reading would.
 std::optional<double> shortDecimal(QByteArrayView s) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
                                          1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    qsizetype i = 0;
-    const bool negative = s[0] == '-';
-    if (negative) ++i;
-    qint64 mantissa = 0;
-    int digits = 0, decimals = 0;
-    bool point = false;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > 15) return std::nullopt;
-            mantissa = mantissa * 10 + (c - '0');
-            if (point) ++decimals;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0) return std::nullopt;
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    quint64 mantissa = 0;
+    const qsizetype whole = appendDigits(p, end, mantissa);
+    qsizetype decimals = 0;
+    if (p < end && *p == '.') decimals = appendDigits(++p, end, mantissa);
+    if (p != end || whole + decimals == 0 || whole + decimals > 15) return std::nullopt;
     const double value = double(mantissa) / kPowers[decimals];
     return negative ? -value : value;
 }
@@ -75,47 +73,42 @@ qint64 daysSinceEpoch(int year, int month, int day) {
     return era * 146097 + dayOfEra - kEpochFromCivilZero;
 }
 
-bool readDigits(QByteArrayView s, qsizetype& pos, int count, int& value) {
-    if (pos + count > s.size()) return false;
-    value = 0;
+// The number written by `count` digits at p, or -1 when one is not a digit.
+int digitsAt(const char* p, int count) {
+    int value = 0;
     for (int k = 0; k < count; ++k) {
-        const char c = s[pos + k];
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
+        if (!isDigit(p[k])) return -1;
+        value = value * 10 + (p[k] - '0');
     }
-    pos += count;
-    return true;
+    return value;
 }
 
-bool expect(QByteArrayView s, qsizetype& pos, char c) {
-    if (pos >= s.size() || s[pos] != c) return false;
-    ++pos;
-    return true;
-}
+constexpr qsizetype kDateLength = 10; // yyyy-mm-dd
+constexpr qsizetype kTimeLength = 8;  // hh:mm:ss
 
-std::optional<double> datePart(QByteArrayView s, qsizetype& pos) {
-    int year = 0, month = 0, day = 0;
-    if (!readDigits(s, pos, 4, year) || !expect(s, pos, '-') || !readDigits(s, pos, 2, month) ||
-        !expect(s, pos, '-') || !readDigits(s, pos, 2, day))
+// The date the first kDateLength characters at p write.
+std::optional<double> dateAt(const char* p) {
+    const int year = digitsAt(p, 4), month = digitsAt(p + 5, 2), day = digitsAt(p + 8, 2);
+    if (p[4] != '-' || p[7] != '-' || year < 0 || month < 1 || month > 12 || day < 1 ||
+        day > daysInMonth(year, month))
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return std::nullopt;
     // Dates before the year 100 can't be written back (DayNumber::toDate).
     if (year < 100) return std::nullopt;
     return double(daysSinceEpoch(year, month, day));
 }
 
-std::optional<double> timePart(QByteArrayView s, qsizetype& pos) {
-    int hours = 0, minutes = 0, seconds = 0;
-    if (!readDigits(s, pos, 2, hours) || !expect(s, pos, ':') || !readDigits(s, pos, 2, minutes) ||
-        !expect(s, pos, ':') || !readDigits(s, pos, 2, seconds))
+// The time of day the first kTimeLength characters at p write.
+std::optional<double> timeAt(const char* p) {
+    const int hours = digitsAt(p, 2), minutes = digitsAt(p + 3, 2), seconds = digitsAt(p + 6, 2);
+    if (p[2] != ':' || p[5] != ':' || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 ||
+        seconds > 59)
         return std::nullopt;
-    if (hours > 23 || minutes > 59 || seconds > 59) return std::nullopt;
     return (hours * 3600 + minutes * 60 + seconds) / 86400.0;
 }
 
 } // namespace
 
-QByteArrayView content(QByteArrayView line) {
+QByteArrayView generalContent(QByteArrayView line) {
     const QByteArrayView item = trimmed(line);
     if (item.isEmpty()) return item;
     if (item[0] == '"') return enclosed(item, '"');
@@ -123,28 +116,25 @@ QByteArrayView content(QByteArrayView line) {
     return item;
 }
 
-bool isMarker(QByteArrayView line) {
-    // Most lines are told apart by their first two characters.
-    qsizetype first = 0;
-    while (first < line.size() && isBlank(line[first])) ++first;
-    if (first + 1 >= line.size()) return false;
-    if (line[first] != 'L' && (line[first] != '"' || line[first + 1] != 'L')) return false;
-    return content(line) == QByteArrayView(LogFormat::kMarker);
+bool hasMarkerContent(QByteArrayView line) {
+    const QByteArrayView item = content(line);
+    constexpr size_t kLength = sizeof(LogFormat::kMarker) - 1;
+    return size_t(item.size()) == kLength && std::memcmp(item.data(), LogFormat::kMarker, kLength) == 0;
 }
 
 std::optional<double> dayNumber(QByteArrayView text) {
-    const QByteArrayView s = trimmed(text);
-    qsizetype pos = 0;
-    if (s.size() == 8) {
-        auto time = timePart(s, pos);
-        return pos == s.size() ? time : std::nullopt;
-    }
-    auto date = datePart(s, pos);
-    if (!date || pos == s.size()) return date;
-    if (!expect(s, pos, ' ')) return std::nullopt;
-    while (pos < s.size() && s[pos] == ' ') ++pos;
-    auto time = timePart(s, pos);
-    if (!time || pos != s.size()) return std::nullopt;
+    QByteArrayView s = trimmed(text);
+    if (s.size() == kTimeLength) return timeAt(s.data());
+    if (s.size() < kDateLength) return std::nullopt;
+    const std::optional<double> date = dateAt(s.data());
+    if (!date || s.size() == kDateLength) return date;
+    // A date and a time, one or more blanks apart.
+    s = s.sliced(kDateLength);
+    if (s[0] != ' ') return std::nullopt;
+    while (!s.isEmpty() && s[0] == ' ') s = s.sliced(1);
+    if (s.size() != kTimeLength) return std::nullopt;
+    const std::optional<double> time = timeAt(s.data());
+    if (!time) return std::nullopt;
     return *date + *time;
 }
 
@@ -161,9 +151,8 @@ std::optional<double> number(QByteArrayView text) {
 
 std::optional<bool> flag(QByteArrayView text) {
     const QByteArrayView s = trimmed(text);
-    if (s == "0") return false;
-    if (s == "1") return true;
-    return std::nullopt;
+    if (s.size() != 1 || (s[0] != '0' && s[0] != '1')) return std::nullopt;
+    return s[0] == '1';
 }
 
 } // namespace LogItem

@@ -9,12 +9,37 @@
 // a comment holding quotes or commas reads back whole), a date or time item
 // is everything between the "#" signs, and anything else is the line with
 // its surrounding blanks removed.
+//
+// content() and isMarker() run on every line of a log, so the forms
+// linktally writes are told apart inline and only other lines take the
+// general way.
 namespace LogItem {
 
-QByteArrayView content(QByteArrayView line);
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool isDelimiter(char c) { return c == '"' || c == '#'; }
+
+QByteArrayView generalContent(QByteArrayView line);
+
+inline QByteArrayView content(QByteArrayView line) {
+    if (line.size() >= 2) {
+        const char first = line.front(), last = line.back();
+        if (isDelimiter(first) && last == first) return line.sliced(1, line.size() - 2);
+        if (!isDelimiter(first) && !isBlank(first) && !isBlank(last)) return line;
+    }
+    return generalContent(line);
+}
+
+bool hasMarkerContent(QByteArrayView line);
 
 // The record marker "LINKTALLY", quoted or not; case-sensitive.
-bool isMarker(QByteArrayView line);
+inline bool isMarker(QByteArrayView line) {
+    // Items start with a digit, a sign, "#" or '"' followed by their text.
+    if (line.size() < 2) return false;
+    const char first = line[0];
+    if (first == '"' && line[1] != 'L') return false;
+    if (first != 'L' && first != '"' && !isBlank(first)) return false;
+    return hasMarkerContent(line);
+}
 
 // A date, a time of day or both ("2000-03-15", "14:05:09",
 // "2000-03-15 14:05:09") as a day number; nothing when it is neither.

@@ -3,39 +3,72 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
+#include <QtAlgorithms>
+#include <QtEndian>
+
+#include <cstring>
 
 // Reads a device line by line in large blocks, without copying lines. A
 // line ends with LF or CR LF; the last line may have no line end. The view
-// of a line stays valid until the next call of peek() or take(). The
-// device is read from its current position, which is startOffset bytes into
-// the file, up to endOffset (-1: its end).
+// of a line stays valid until the next call of peek(), take() or skip().
+// The device is read from its current position, which is startOffset bytes
+// into the file, up to endOffset (-1: its end).
 class LogLineReader {
 public:
     explicit LogLineReader(QIODevice& device, qint64 startOffset = 0, qint64 endOffset = -1);
 
     // The next line without consuming it; false at the end of the device.
     bool peek(QByteArrayView& line) {
-        if (m_lineEnd < 0 && !findLine()) return false;
+        if (m_lineEnd < 0 && !lineInBuffer() && !readLine()) return false;
         line = m_line;
         return true;
     }
     // The next line, consumed.
     bool take(QByteArrayView& line) {
         if (!peek(line)) return false;
+        skip();
+        return true;
+    }
+    // Consumes the line the last peek() returned.
+    void skip() {
         m_offset += m_lineEnd - m_begin;
         m_begin = m_lineEnd;
         m_lineEnd = -1;
-        return true;
     }
     // Byte offset (from the start of the device) of the next line.
     qint64 offset() const { return m_offset; }
 
 private:
-    bool findLine();
+    // The common case, kept inline: the next line ends within the bytes read.
+    bool lineInBuffer() {
+        const char* newline = findNewline(m_data + m_begin, m_data + m_end);
+        if (!newline) return false;
+        setLine(newline - m_data);
+        return true;
+    }
+    // Log lines are short: eight bytes at a time beats a call of memchr.
+    static const char* findNewline(const char* p, const char* end) {
+        constexpr quint64 kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
+        for (; end - p >= 8; p += 8) {
+            // Read with the first byte lowest, so the lowest flagged byte is
+            // the first newline (a flag spills only into higher bytes).
+            const quint64 x = qFromLittleEndian<quint64>(p) ^ (kOnes * '\n');
+            const quint64 flagged = (x - kOnes) & ~x & kHighBits;
+            if (flagged) return p + qCountTrailingZeroBits(flagged) / 8;
+        }
+        return static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    }
+    void setLine(qsizetype lf) {
+        const qsizetype end = (lf > m_begin && m_data[lf - 1] == '\r') ? lf - 1 : lf;
+        m_line = QByteArrayView(m_data + m_begin, end - m_begin);
+        m_lineEnd = lf + 1;
+    }
+    bool readLine();
     bool fill();
 
     QIODevice& m_device;
     QByteArray m_buffer;
+    const char* m_data = nullptr; // m_buffer's bytes
     qsizetype m_begin = 0; // first unconsumed byte
     qsizetype m_end = 0;   // end of the bytes read
     qsizetype m_lineEnd = -1; // end of the peeked line including its line end, -1 when none

@@ -51,7 +51,7 @@ bool LogReader::atEnd() {
 bool LogReader::takeField(QByteArrayView& content) {
     QByteArrayView line;
     if (!m_lines.peek(line) || LogItem::isMarker(line)) return false;
-    m_lines.take(line);
+    m_lines.skip();
     content = LogItem::content(line);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "LogText.h"
 
+#include <cstring>
+
 namespace LogText {
 
 namespace {
@@ -11,10 +13,19 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Eight bytes at a time: most text in a log is plain ASCII.
 bool isAscii(QByteArrayView bytes) {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    constexpr quint64 kHighBits = 0x8080808080808080ull;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    quint64 high = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; p < end; ++p) high |= static_cast<unsigned char>(*p);
+    return (high & kHighBits) == 0;
 }
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
