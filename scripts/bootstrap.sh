@@ -10,7 +10,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   python3 python3-dbusmock python3-dbus dbus iproute2 procps
-  poppler-utils xvfb xauth
+  poppler-utils xvfb xauth x11-utils
   desktop-file-utils appstream groff-base
 )
 

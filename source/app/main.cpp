@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    // No display name: X11 and Wayland would add it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("linktally"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Linktally"));
     QApplication::setApplicationVersion(QStringLiteral(LINKTALLY_VERSION));
     QApplication::setWindowIcon(ProgramIcon::icon());
     // The program lives in the tray: a hidden window is no reason to end.

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
@@ -34,9 +35,13 @@ private Q_SLOTS:
     void lockOfAKilledCopyIsTakenOver();
     void commandLineWordSelectsTheProfile();
     void damagedStoreIsLeftAlone();
+    void captionOnTheDesktopIsTheWindowsOwn();
 
 private:
-    QProcess* launch(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"));
+    QProcess* launch(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"),
+                     const QString& display = QString());
+    // Starts an X server of the test's own; its display name (":N"), or empty when there is none.
+    QString startXServer();
     // Runs to the end; the exit code (-1 when it crashed or did not end).
     int runToEnd(QProcess& process);
     // Waits until the main window's load has emptied Base of the profile.
@@ -53,6 +58,30 @@ private:
 namespace {
 
 constexpr int kWaitMs = 15000;
+
+QString runX11Tool(const QString& display, const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(env);
+    process.start(QStandardPaths::findExecutable(tool), arguments);
+    process.waitForFinished(kWaitMs);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What a window manager shows as the caption of the window whose name
+// starts with name: its _NET_WM_NAME; empty while there is no such window.
+QString desktopCaption(const QString& display, const QString& name) {
+    const QRegularExpression window(QStringLiteral("^\\s*(0x[0-9a-f]+) \"") + QRegularExpression::escape(name),
+                                    QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch found =
+        window.match(runX11Tool(display, QStringLiteral("xwininfo"), {"-root", "-tree"}));
+    if (!found.hasMatch()) return {};
+    const QString property =
+        runX11Tool(display, QStringLiteral("xprop"), {"-id", found.captured(1), "_NET_WM_NAME"}).trimmed();
+    const qsizetype quote = property.indexOf(u'"');
+    return quote < 0 ? QString() : property.mid(quote + 1).chopped(1);
+}
 
 
 
@@ -76,11 +105,12 @@ void tst_ProgramRun::cleanup() {
     m_folder.reset();
 }
 
-QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& platform) {
+QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& platform, const QString& display) {
     auto* process = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("LINKTALLY_AUTO_ANSWER"), QStringLiteral("yes"));
     env.insert(QStringLiteral("LINKTALLY_SPLASH_MS"), QStringLiteral("0"));
     env.insert(QStringLiteral("LINKTALLY_LINE"), QStringLiteral("ppp"));
@@ -89,6 +119,18 @@ QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& pl
     process->waitForStarted(kWaitMs);
     m_started << process;
     return process;
+}
+
+QString tst_ProgramRun::startXServer() {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) return {};
+    auto* server = new QProcess(this);
+    m_started << server;
+    server->start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    QByteArray number;
+    while (!number.contains('\n') && server->waitForReadyRead(kWaitMs)) number += server->readAllStandardOutput();
+    number = number.trimmed();
+    return number.isEmpty() ? QString() : u':' + QString::fromLatin1(number);
 }
 
 int tst_ProgramRun::runToEnd(QProcess& process) {
@@ -299,6 +341,25 @@ void tst_ProgramRun::damagedStoreIsLeftAlone() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
     QVERIFY(!QFile::exists(path + QStringLiteral("-wal")) || QFileInfo(path + QStringLiteral("-wal")).size() == 0);
+}
+
+// On a real desktop a window's caption is its own text, with nothing of the
+// program's name added to it.
+void tst_ProgramRun::captionOnTheDesktopIsTheWindowsOwn() {
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        QSKIP("xprop and xwininfo (package x11-utils) are needed to read window captions");
+    const QString display = startXServer();
+    if (display.isEmpty()) QSKIP("no X server: Xvfb (package xvfb) is needed");
+    StoredSettings::writeProfiles({"Home", "Work"});
+    auto process = launch({}, QStringLiteral("xcb"), display);
+    const QString chooser = QStringLiteral("Linktally - Select Profile");
+    QString caption;
+    QVERIFY2(QTest::qWaitFor([&] { return !(caption = desktopCaption(display, chooser)).isEmpty(); }, kWaitMs),
+             "the profile chooser did not open");
+    QCOMPARE(caption, chooser);
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QVERIFY(runToEnd(*process) != -1);
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramRun)
