@@ -19,6 +19,7 @@ LogFileLock::LogFileLock(const QString& logPath, int timeoutMs) {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (waited.elapsed() >= timeoutMs) {
             ::close(fd);
+            m_timedOut = true;
             return;
         }
         QThread::msleep(5);

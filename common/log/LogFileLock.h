@@ -15,8 +15,12 @@ public:
     LogFileLock& operator=(const LogFileLock&) = delete;
 
     bool isLocked() const { return m_fd >= 0; }
+    // Not locked because another writer held the lock all along (rather
+    // than because the lock file could not be opened).
+    bool timedOut() const { return m_timedOut; }
     static QString lockFilePath(const QString& logPath);
 
 private:
     int m_fd = -1;
+    bool m_timedOut = false;
 };

@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "UserPrompts.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -101,6 +102,8 @@ void Meter::Timer1(const QString& rateText) {
 void Meter::Timer2() {
     updateCaption();
     autoChangeRate();
+    if (m_log.hasPending())
+        retryLogRecords();
     if (SecondsNow() - m_totalsOfferedAt >= m_totalsWriteBackSeconds)
         offerRunningTotals();
     publish();
@@ -421,6 +424,7 @@ void Meter::CumulativeReset() {
 void Meter::CloseSession() {
     EndConnection(false);
     foldSession();
+    keepLogRecords();
     publish();
 }
 
@@ -478,8 +482,38 @@ void Meter::WriteLogRecord(LogEntry record) {
                 QStringLiteral("Linktally - Comments"), QString());
         });
     }
-    if (!m_log.append(record))
+    m_log.append(record);
+    tellOfLogFailure();
+}
+
+// A record the log could not take waits in the writer; the user hears of
+// it once, not at every retry.
+void Meter::retryLogRecords() {
+    m_log.retryPending();
+    tellOfLogFailure();
+}
+
+void Meter::tellOfLogFailure() {
+    if (m_log.takeFailureNotice())
         modal([&] { m_prompts.message(QStringLiteral("Unable to open log file"), kTitle); });
+}
+
+// The last try for records still waiting; what the log can't take now is
+// kept beside it and added the next time a record is written.
+void Meter::keepLogRecords() {
+    const LogWriter::Finish finish = m_log.finish();
+    if (finish == LogWriter::Finish::NothingWaiting)
+        return;
+    const QString what =
+        finish == LogWriter::Finish::KeptForNextTime
+            ? QStringLiteral("The records not yet written were kept in %1 and will be added to "
+                             "the log when the next record is written.")
+                  .arg(QDir::toNativeSeparators(m_log.pendingPath()))
+            : QStringLiteral("The records not yet written could not be kept and are lost.");
+    modal([&] {
+        m_prompts.message(QStringLiteral("Unable to open log file") + QStringLiteral("\n\n") + what,
+                          kTitle);
+    });
 }
 
 // ---- The window's texts -------------------------------------------------------------

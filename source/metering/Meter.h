@@ -53,7 +53,8 @@ public:
     // The fast tick. rateText is the text of the rate combo box: when it
     // names another rate than the one in use, that rate is applied.
     void Timer1(const QString& rateText);
-    // The slow tick: caption, tooltip and the automatic rate change.
+    // The slow tick: caption, tooltip, the automatic rate change and another
+    // try for log records still waiting.
     void Timer2();
 
     void StartConnection();          // nothing when already timing
@@ -73,7 +74,8 @@ public:
     void SetFreeTimeLeftNow(double seconds);
     // At exit: ends a timed connection (logging it) and folds the session
     // into the cumulative totals and FreeTimeLeft of the settings, which are
-    // then ready to be saved.
+    // then ready to be saved. Log records still waiting are written or kept
+    // for next time.
     void CloseSession();
     // The settings as CloseSession would leave them now, while nothing here
     // changes: the running totals to write back before the exit, so that a
@@ -131,6 +133,9 @@ private:
     std::optional<LogEntry> logRecordFor(bool failed, const QString& connectionName,
                                          const ChargeCalculator& c) const;
     void WriteLogRecord(LogEntry record);
+    void retryLogRecords();
+    void tellOfLogFailure();
+    void keepLogRecords();
 
     void refreshLabels();
     void showLastReset();

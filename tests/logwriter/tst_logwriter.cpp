@@ -4,6 +4,7 @@
 #include "LogWriter.h"
 #include "TempDataFolder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -63,8 +64,11 @@ class TestLogWriter : public QObject {
 private Q_SLOTS:
     void appendsWholeRecordsToAPrivateFile();
     void endsAnUnfinishedLastLineFirst();
-    void writeCutShortLeavesTheFileAsItWas();
+    void writeCutShortWaitsAndGoesInLater();
     void waitsForTheViewersLock();
+    void busyLockKeepsTheRecordWaitingInOrder_data();
+    void busyLockKeepsTheRecordWaitingInOrder();
+    void recordsWaitingAtExitAreKeptForNextTime();
 };
 
 void TestLogWriter::appendsWholeRecordsToAPrivateFile() {
@@ -88,7 +92,7 @@ void TestLogWriter::endsAnUnfinishedLastLineFirst() {
     QCOMPARE(contents(writer.path()), "\"half a line\r\n" + LogFormat::record(entry(QString())));
 }
 
-void TestLogWriter::writeCutShortLeavesTheFileAsItWas() {
+void TestLogWriter::writeCutShortWaitsAndGoesInLater() {
     const TempDataFolder folder;
     LogWriter writer;
     QVERIFY(writer.append(entry(QStringLiteral("kept"))));
@@ -96,12 +100,21 @@ void TestLogWriter::writeCutShortLeavesTheFileAsItWas() {
     {
         const FileSizeLimit limit(
             rlim_t(before.size() + 20)); // room for two lines of the next record
-        QVERIFY(!writer.append(entry(QStringLiteral("lost"))));
+        QVERIFY(!writer.append(entry(QStringLiteral("waiting"))));
+        QVERIFY(!writer.retryPending());
+        QVERIFY(!writer.append(entry(QStringLiteral("also waiting"))));
+        QCOMPARE(writer.pendingCount(), 2);
+        QVERIFY(writer.takeFailureNotice()); // a write error is told at once, and once
+        QVERIFY(!writer.takeFailureNotice());
     }
     QCOMPARE(contents(writer.path()), before);
 
     QVERIFY(writer.append(entry(QStringLiteral("later"))));
-    QCOMPARE(contents(writer.path()), before + LogFormat::record(entry(QStringLiteral("later"))));
+    QVERIFY(!writer.hasPending());
+    QCOMPARE(contents(writer.path()), before + LogFormat::record(entry(QStringLiteral("waiting"))) +
+                                          LogFormat::record(entry(QStringLiteral("also waiting"))) +
+                                          LogFormat::record(entry(QStringLiteral("later"))));
+    QVERIFY(!writer.takeFailureNotice());
 }
 
 void TestLogWriter::waitsForTheViewersLock() {
@@ -114,7 +127,7 @@ void TestLogWriter::waitsForTheViewersLock() {
         const LogFileLock lock(writer.path());
         locked = lock.isLocked();
         holding = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(LogWriter::kLockWaitMs / 4));
         viewerWrote = put(writer.path(), "rewritten by the viewer\r\n");
     });
     while (!holding)
@@ -126,6 +139,70 @@ void TestLogWriter::waitsForTheViewersLock() {
     QVERIFY(appended);
     QCOMPARE(contents(writer.path()),
              "rewritten by the viewer\r\n" + LogFormat::record(entry(QString())));
+}
+
+void TestLogWriter::busyLockKeepsTheRecordWaitingInOrder_data() {
+    QTest::addColumn<bool>("byRetry");
+    QTest::newRow("written by the next append") << false;
+    QTest::newRow("written by a retry") << true;
+}
+
+void TestLogWriter::busyLockKeepsTheRecordWaitingInOrder() {
+    QFETCH(bool, byRetry);
+    const TempDataFolder folder;
+    LogWriter writer;
+    const QByteArray first = LogFormat::record(entry(QStringLiteral("first")));
+    const QByteArray second = LogFormat::record(entry(QStringLiteral("second")));
+    QVERIFY(writer.append(entry(QStringLiteral("first"))));
+    {
+        const LogFileLock viewer(writer.path());
+        QVERIFY(viewer.isLocked());
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!writer.append(entry(QStringLiteral("second"))));
+        QVERIFY(!writer.retryPending());
+        // Two short waits, far from the seconds a saving viewer may hold the lock.
+        QVERIFY2(waited.elapsed() < 2000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(writer.pendingCount(), 1);
+        QVERIFY(!writer.takeFailureNotice()); // a busy log is not worth telling yet
+    }
+    QCOMPARE(contents(writer.path()), first);
+
+    if (byRetry) {
+        QVERIFY(writer.retryPending());
+        QCOMPARE(contents(writer.path()), first + second);
+    } else {
+        QVERIFY(writer.append(entry(QStringLiteral("third"))));
+        QCOMPARE(contents(writer.path()),
+                 first + second + LogFormat::record(entry(QStringLiteral("third"))));
+    }
+    QVERIFY(!writer.hasPending());
+}
+
+void TestLogWriter::recordsWaitingAtExitAreKeptForNextTime() {
+    const TempDataFolder folder;
+    const QByteArray early = LogFormat::record(entry(QStringLiteral("early")));
+    const QByteArray late = LogFormat::record(entry(QStringLiteral("late")));
+    {
+        const LogFileLock viewer(folder.file(QStringLiteral("log.dat")));
+        LogWriter writer;
+        QVERIFY(!writer.append(entry(QStringLiteral("early"))));
+        QCOMPARE(writer.finish(), LogWriter::Finish::KeptForNextTime);
+        QVERIFY(!writer.hasPending());
+        QCOMPARE(contents(writer.pendingPath()), early);
+        QCOMPARE(QFile::permissions(writer.pendingPath()),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QVERIFY(!writer.append(entry(QStringLiteral("late"))));
+    } // the writer going away keeps what still waits
+    LogWriter writer;
+    QCOMPARE(contents(writer.pendingPath()), early + late);
+    QVERIFY(put(writer.pendingPath(), "\"cut short")); // a kept file that ends mid-line
+
+    QVERIFY(writer.append(entry(QStringLiteral("next run"))));
+    QCOMPARE(contents(writer.path()), early + late + "\"cut short\r\n" +
+                                          LogFormat::record(entry(QStringLiteral("next run"))));
+    QVERIFY(!QFile::exists(writer.pendingPath()));
+    QCOMPARE(writer.finish(), LogWriter::Finish::NothingWaiting);
 }
 
 QTEST_GUILESS_MAIN(TestLogWriter)

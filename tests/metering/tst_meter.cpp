@@ -58,6 +58,7 @@ private Q_SLOTS:
     void logSwitches();
     void failedDialNamesTheDialledLine();
     void newDialWhileCommentPromptIsOpenIsTimed();
+    void unwritableLogIsReportedAndLaterAppendsWork_data();
     void unwritableLogIsReportedAndLaterAppendsWork();
 };
 
@@ -751,7 +752,14 @@ void TestMeter::newDialWhileCommentPromptIsOpenIsTimed() {
     QCOMPARE(meter.charges().SessionTime(), 50.0);
 }
 
+void TestMeter::unwritableLogIsReportedAndLaterAppendsWork_data() {
+    QTest::addColumn<bool>("exitMeanwhile");
+    QTest::newRow("the record waits in memory") << false;
+    QTest::newRow("kept in a file at exit") << true;
+}
+
 void TestMeter::unwritableLogIsReportedAndLaterAppendsWork() {
+    QFETCH(bool, exitMeanwhile);
     MeterRig rig;
     Meter& meter = rig.start();
     QVERIFY(QDir().mkpath(rig.log.path())); // log.dat can't be opened as a file
@@ -762,15 +770,24 @@ void TestMeter::unwritableLogIsReportedAndLaterAppendsWork() {
     QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
              QStringList{QStringLiteral("Unable to open log file")});
     QCOMPARE(meter.charges().SessionTime(), 10.0);
+    if (exitMeanwhile) {
+        meter.CloseSession();
+        const QString told = rig.prompts.texts(QStringLiteral("message")).value(1);
+        QVERIFY(told.startsWith(QStringLiteral("Unable to open log file")));
+        QVERIFY2(told.contains(rig.log.pendingPath()), qPrintable(told));
+    }
 
     QVERIFY(QDir().rmdir(rig.log.path()));
     rig.line.connected();
     rig.run(5);
     rig.line.idle();
     rig.run(1);
-    QCOMPARE(rig.records().size(), 1);
-    QCOMPARE(rig.records()[0][4], QByteArray("5"));
-    QCOMPARE(rig.prompts.shown.size(), 1);
+    // The record that waited went in first, told of once for all the retries.
+    QCOMPARE(rig.records().size(), 2);
+    QCOMPARE(rig.records()[0][4], QByteArray("10"));
+    QCOMPARE(rig.records()[1][4], QByteArray("5"));
+    QCOMPARE(rig.prompts.shown.size(), exitMeanwhile ? 2 : 1);
+    QVERIFY(!QFile::exists(rig.log.pendingPath()));
 }
 
 QTEST_GUILESS_MAIN(TestMeter)

@@ -1,8 +1,8 @@
 // The meter's log when the data folder can't take a record: a full file
 // system and a read-only data folder. The record is refused whole with
 // "Unable to open log file", the file stays as it was, nothing crashes, and
-// the next connection is logged once the fault is gone. (The settings
-// store's side: tst_storefaults.)
+// the record that waited goes in, before the next connection's, once the
+// fault is gone. (The settings store's side: tst_storefaults.)
 #include "LogEntry.h"
 #include "LogFormat.h"
 #include "MeterRig.h"
@@ -126,8 +126,9 @@ void TestLogFaults::unwritableDataFolderRefusesTheRecordAndRecovers() {
     QCOMPARE(rig.prompts.shown.size(), 1);
     QVERIFY(rig.logBytes().startsWith(before));
     const QList<QByteArrayList> records = rig.records();
-    QCOMPARE(records.size(), 2);
-    QCOMPARE(records[1][4], QByteArray("5"));
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records[1][4], QByteArray("10"));
+    QCOMPARE(records[2][4], QByteArray("5"));
 }
 
 QTEST_GUILESS_MAIN(TestLogFaults)
