@@ -20,6 +20,7 @@ QLabel* addMessage(QWidget* window, QBoxLayout* layout, const QString& message) 
     row->addWidget(sign);
     auto* text = new QLabel(message, window);
     text->setObjectName(QStringLiteral("text"));
+    text->setTextFormat(Qt::PlainText); // amounts carry the user's currency symbol
     // The program's own messages fit on one line; only a long one wraps.
     text->setWordWrap(message.size() > kLongMessage);
     QFont font = text->font();

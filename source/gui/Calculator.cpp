@@ -34,6 +34,7 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     , m_cost(WidgetNames::named(new QLabel(money(0, settings), this), "Cost"))
     , m_timer(WidgetNames::named(new QTimer(this), "Timer1")) {
     setObjectName(QStringLiteral("Calculator"));
+    m_cost->setTextFormat(Qt::PlainText); // shows the user's currency symbol
     setWindowTitle(QStringLiteral("Calculator"));
 
     for (int i = 1; i <= 5; ++i) m_rate->addItem(settings.rate(i).Name);

@@ -27,7 +27,10 @@ QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int lef
 }
 
 QLabel* label(QWidget* parent, const char* name, const char* text, int left, int top, int width) {
-    return place(new QLabel(QString::fromUtf8(text), parent), name, left, top, width, kRowHeight);
+    auto* shown = new QLabel(QString::fromUtf8(text), parent);
+    // Labels show profile names and currency symbols the user typed: never as markup.
+    shown->setTextFormat(Qt::PlainText);
+    return place(shown, name, left, top, width, kRowHeight);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, int left, int top, int width) {

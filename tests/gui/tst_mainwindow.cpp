@@ -53,6 +53,7 @@ private Q_SLOTS:
     void heightByProfileCount();
     void loadShowsStoredTotalsAndEmptiesBase();
     void malformedStoredValuesGiveOneLoadMessage();
+    void typedTextsShowAsTyped();
     void closingAsksAndNoKeepsTheWindow();
     void closingSavesTheTotals();
     void sessionEndClosesWithoutAsking();
@@ -187,6 +188,15 @@ void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
     QCOMPARE(ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
                                Registry::REG_SZ).toText(), QString());
     QVERIFY(Dialogs::shownTexts().isEmpty());
+}
+
+void tst_MainWindow::typedTextsShowAsTyped() {
+    // A currency symbol that looks like markup is shown as the characters typed.
+    StoredSettings::write("Default", "Country", "Double", "<b>EUR</b>");
+    const MainWindowControls& c = loadWindow()->controls();
+    QCOMPARE(c.CMoney->text(), QStringLiteral("<b>EUR</b>00.00"));
+    for (const QLabel* label : {c.CMoney, c.Money, c.Cost, c.LblISPCostPerHour, c.lblCurrentProfile})
+        QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
 void tst_MainWindow::malformedStoredValuesGiveOneLoadMessage() {
