@@ -107,6 +107,9 @@ void frmMain::buildControls() {
     lstLogView->horizontalHeader()->setSortIndicatorShown(true);
     lstLogView->horizontalHeader()->setSortIndicator(int(LogColumn::Date), Qt::AscendingOrder);
     lstLogView->horizontalHeader()->setStretchLastSection(false);
+    // Titles from the left: the comments column is a whole list wide, and a centred title
+    // would sit out of view.
+    lstLogView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lstLogView->installEventFilter(this);
     connect(lstLogView->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmMain::sortByColumn);
     connect(lstLogView, &QTableView::doubleClicked, this, [this] { EditComments(); });
