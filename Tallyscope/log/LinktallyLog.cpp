@@ -76,8 +76,6 @@ void LinktallyLog::LoadEntrys() const {
     if (!file.open(QIODevice::ReadOnly)) return;
     m_fileIdentity = identityOf(m_path);
     const qint64 size = file.size();
-    // Untouched reserved memory costs nothing; no record is shorter than 60 bytes.
-    const size_t expected = size_t(size / 60 + 1);
 
     // A large log is read in two parts at once, split at a marker: a marker
     // always starts a record, so the parts read exactly as the whole would.
@@ -86,21 +84,21 @@ void LinktallyLog::LoadEntrys() const {
                              : -1;
     file.close();
     if (split <= 0) {
-        takeParts(loadPart(m_path, 0, -1, expected), Part());
+        takeParts(loadPart(m_path, 0, -1), Part());
         return;
     }
     Part second;
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
-            second = loadPart(m_path, split, -1, expected / 2);
+            second = loadPart(m_path, split, -1);
         } catch (...) {
             failure = std::current_exception();
         }
     });
     Part first;
     try {
-        first = loadPart(m_path, 0, split, expected);
+        first = loadPart(m_path, 0, split);
     } catch (...) {
         worker.join();
         throw;
@@ -112,11 +110,12 @@ void LinktallyLog::LoadEntrys() const {
     takeParts(std::move(first), std::move(second));
 }
 
-LinktallyLog::Part LinktallyLog::loadPart(const QString& path, qint64 from, qint64 to, size_t expected) {
+LinktallyLog::Part LinktallyLog::loadPart(const QString& path, qint64 from, qint64 to) {
     Part part;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return part;
-    part.entries.reserve(expected);
+    // Untouched reserved memory costs nothing; no record is shorter than 60 bytes.
+    part.entries.reserve(size_t(((to < 0 ? file.size() : to) - from) / 60 + 1));
     adviseHugePages(part.entries.data(), part.entries.capacity() * sizeof(Slot));
     LogReader reader(file, from, to);
     LogReader::Record record;
@@ -142,10 +141,8 @@ LinktallyLog::Part LinktallyLog::loadPart(const QString& path, qint64 from, qint
 
 void LinktallyLog::takeParts(Part&& first, Part&& second) const {
     const Part& last = second.end > 0 ? second : first;
-    m_entries = std::move(first.entries);
-    m_entries.insert(m_entries.end(), std::make_move_iterator(second.entries.begin()),
-                     std::make_move_iterator(second.entries.end()));
-    second.entries = {};
+    m_entries.append(std::move(first.entries));
+    m_entries.append(std::move(second.entries));
     m_totalCost = first.cost + second.cost;
     m_totalTime = first.time + second.time;
     m_keepFrom = last.end;
@@ -210,29 +207,19 @@ void LinktallyLog::DeleteEntry(qsizetype index) { DeleteEntrys({index}); }
 void LinktallyLog::DeleteEntrys(const QList<qsizetype>& indexes) {
     ensureLoaded();
     const qsizetype count = qsizetype(m_entries.size());
-    std::vector<qsizetype> doomed;
+    std::vector<size_t> doomed; // counted from 0
     for (qsizetype index : indexes)
-        if (index >= 1 && index <= count) doomed.push_back(index);
+        if (index >= 1 && index <= count) doomed.push_back(size_t(index - 1));
     if (doomed.empty()) return;
     std::sort(doomed.begin(), doomed.end());
     doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
 
     if (m_rawEntry != 0) {
-        if (std::binary_search(doomed.begin(), doomed.end(), m_rawEntry)) forgetRawEntry();
-        else m_rawEntry -= std::lower_bound(doomed.begin(), doomed.end(), m_rawEntry) - doomed.begin();
+        const size_t raw = size_t(m_rawEntry - 1);
+        if (std::binary_search(doomed.begin(), doomed.end(), raw)) forgetRawEntry();
+        else m_rawEntry -= std::lower_bound(doomed.begin(), doomed.end(), raw) - doomed.begin();
     }
-
-    // One pass: every kept entry moves down over the deleted ones before it.
-    size_t write = size_t(doomed.front() - 1);
-    auto next = doomed.begin();
-    for (size_t read = write; read < m_entries.size(); ++read) {
-        if (next != doomed.end() && qsizetype(read + 1) == *next) {
-            ++next;
-            continue;
-        }
-        m_entries[write++] = std::move(m_entries[read]);
-    }
-    m_entries.resize(write);
+    m_entries.erase(doomed);
     recomputeTotals();
 }
 
@@ -240,11 +227,11 @@ void LinktallyLog::DeleteEntrys(const QList<qsizetype>& indexes) {
 // exactly 0 and rounding never drifts.
 void LinktallyLog::recomputeTotals() const {
     m_totalCost = m_totalTime = 0;
-    for (const Slot& s : m_entries) {
-        if (!s.inTotals) continue;
+    m_entries.forEach([this](const Slot& s) {
+        if (!s.inTotals) return;
         m_totalCost += s.entry.Cost;
         m_totalTime += s.entry.Duration;
-    }
+    });
 }
 
 LinktallyLog::SaveError LinktallyLog::checkSameFile() const {

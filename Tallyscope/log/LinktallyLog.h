@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoadedEntries.h"
 #include "LogEntry.h"
 
 #include <QIODevice>
@@ -50,14 +51,11 @@ public:
     SaveError SaveEntrys();
 
 private:
-    struct Slot {
-        LogEntry entry;
-        bool inTotals = true; // false for a record cut short or damaged
-    };
+    using Slot = LoadedEntries::Slot;
 
     // The records of one part of the file, [from, to) (to = -1: the end).
     struct Part {
-        std::vector<Slot> entries;
+        LoadedEntries::Part entries;
         double cost = 0;
         double time = 0;
         qint64 end = 0;          // where reading stopped
@@ -67,7 +65,7 @@ private:
 
     void ensureLoaded() const;
     void LoadEntrys() const;
-    static Part loadPart(const QString& path, qint64 from, qint64 to, size_t expected);
+    static Part loadPart(const QString& path, qint64 from, qint64 to);
     void takeParts(Part&& first, Part&& second) const;
     const Slot& slot(qsizetype index) const;
     Slot& slot(qsizetype index);
@@ -78,7 +76,7 @@ private:
     bool writeEntries(QIODevice& out, qint64& written) const;
 
     QString m_path;
-    mutable std::vector<Slot> m_entries;
+    mutable LoadedEntries m_entries;
     mutable bool m_loaded = false;
     mutable double m_totalCost = 0;
     mutable double m_totalTime = 0;

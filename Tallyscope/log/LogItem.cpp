@@ -27,12 +27,13 @@ QByteArrayView enclosed(QByteArrayView s, char delimiter) {
     return s.sliced(1, last - 1);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// The value of a digit character; above 9 for any other character.
+unsigned digitValue(char c) { return unsigned(static_cast<unsigned char>(c)) - '0'; }
 
 // Reads the digits at p onwards into mantissa; returns how many there were.
 qsizetype appendDigits(const char*& p, const char* end, quint64& mantissa) {
     const char* begin = p;
-    for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + quint64(*p - '0');
+    for (unsigned digit; p < end && (digit = digitValue(*p)) <= 9; ++p) mantissa = mantissa * 10 + digit;
     return p - begin;
 }
 
@@ -75,12 +76,13 @@ qint64 daysSinceEpoch(int year, int month, int day) {
 
 // The number written by `count` digits at p, or -1 when one is not a digit.
 int digitsAt(const char* p, int count) {
-    int value = 0;
+    unsigned value = 0, notDigits = 0;
     for (int k = 0; k < count; ++k) {
-        if (!isDigit(p[k])) return -1;
-        value = value * 10 + (p[k] - '0');
+        const unsigned digit = digitValue(p[k]);
+        notDigits |= digit > 9;
+        value = value * 10 + digit;
     }
-    return value;
+    return notDigits ? -1 : int(value);
 }
 
 constexpr qsizetype kDateLength = 10; // yyyy-mm-dd

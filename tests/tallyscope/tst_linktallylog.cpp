@@ -7,8 +7,11 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 #include <QThread>
+
+#include <numeric>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -115,6 +118,7 @@ private Q_SLOTS:
     void saveWithoutEditsWritesTenLineRecords();
     void deleting_data();
     void deleting();
+    void deletingInALogReadInParts();
     void commentEditIsSavedInItsRecordOnly();
     void recordAwaitingItsCommentSurvivesASave();
     void saveKeepsRecordsAppendedMeanwhile();
@@ -306,6 +310,45 @@ void TestLinktallyLog::deleting() {
     QCOMPARE(log.SaveEntrys(), std::nullopt);
     QCOMPARE(LinktallyLog(logPath()).NumberOfLogEntrys(), left.size());
     if (left.isEmpty()) QCOMPARE(readFile(logPath()), QByteArray());
+}
+
+// A large log is held in the parts it was read in; deleting walks them
+// as one list, whichever parts the rows fall in, even emptying a part.
+void TestLinktallyLog::deletingInALogReadInParts() {
+    constexpr int kRecords = 60000; // well over the size read in parts
+    QByteArray file;
+    for (int n = 1; n <= kRecords; ++n) file += LogFormat::record(numbered(n));
+    writeFile(logPath(), file);
+
+    LinktallyLog log(logPath());
+    QList<int> left;
+    for (int n = 1; n <= kRecords; ++n) left << n;
+    auto deleteRows = [&](const QList<qsizetype>& rows) {
+        log.DeleteEntrys(rows);
+        const QSet<qsizetype> doomed(rows.begin(), rows.end());
+        QList<int> kept;
+        for (qsizetype row = 1; row <= left.size(); ++row)
+            if (!doomed.contains(row)) kept << left.at(row - 1);
+        left = kept;
+    };
+    deleteRows({1, 29999, 30000, 30001, 30002, kRecords});
+    deleteRows({100, 45000, 20000});
+    deleteRows({});
+    QList<qsizetype> first40000(40000);
+    std::iota(first40000.begin(), first40000.end(), 1);
+    deleteRows(first40000); // more than the whole first part
+    deleteRows({1});
+
+    QCOMPARE(log.NumberOfLogEntrys(), left.size());
+    double time = 0;
+    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) {
+        QCOMPARE(log.Duration(i), double(left.at(i - 1)));
+        time += left.at(i - 1);
+    }
+    QCOMPARE(log.TotalTime(), time);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.Duration(left.size() + 1));
+    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QCOMPARE(LinktallyLog(logPath()).NumberOfLogEntrys(), left.size());
 }
 
 void TestLinktallyLog::commentEditIsSavedInItsRecordOnly() {
