@@ -121,14 +121,14 @@ LinktallyLog::Part LinktallyLog::loadPart(const QString& path, qint64 from, qint
     LogReader::Record record;
     for (;;) {
         Slot& slot = part.entries.emplace_back();
-        if (!reader.next(slot.entry, record)) {
+        if (!reader.next(slot, record)) {
             part.entries.pop_back();
             break;
         }
         slot.inTotals = record.complete;
         if (record.complete) {
-            part.cost += slot.entry.Cost;
-            part.time += slot.entry.Duration;
+            part.cost += slot.Cost;
+            part.time += slot.Duration;
         }
         if (record.cutShortByEnd) {
             part.rawOffset = record.offset;
@@ -163,7 +163,7 @@ LinktallyLog::Slot& LinktallyLog::slot(qsizetype index) {
     return const_cast<Slot&>(std::as_const(*this).slot(index));
 }
 
-const LogEntry& LinktallyLog::Entry(qsizetype index) const { return slot(index).entry; }
+const LogEntry& LinktallyLog::Entry(qsizetype index) const { return slot(index); }
 QString LinktallyLog::Comments(qsizetype index) const { return Entry(index).Comments; }
 QString LinktallyLog::DialUpAcount(qsizetype index) const { return Entry(index).DialUpAcount; }
 QString LinktallyLog::Profile(qsizetype index) const { return Entry(index).Profile; }
@@ -190,7 +190,7 @@ double LinktallyLog::TotalTime() const {
 }
 
 void LinktallyLog::setComments(qsizetype index, const QString& comments) {
-    slot(index).entry.Comments = comments;
+    slot(index).Comments = comments;
     if (index == m_rawEntry) forgetRawEntry();
 }
 
@@ -229,8 +229,8 @@ void LinktallyLog::recomputeTotals() const {
     m_totalCost = m_totalTime = 0;
     m_entries.forEach([this](const Slot& s) {
         if (!s.inTotals) return;
-        m_totalCost += s.entry.Cost;
-        m_totalTime += s.entry.Duration;
+        m_totalCost += s.Cost;
+        m_totalTime += s.Duration;
     });
 }
 
@@ -260,7 +260,7 @@ bool LinktallyLog::writeEntries(QIODevice& out, qint64& written) const {
     written = 0;
     for (size_t i = 0; i < m_entries.size(); ++i) {
         if (qsizetype(i + 1) == m_rawEntry) continue;
-        batch += LogFormat::record(m_entries[i].entry);
+        batch += LogFormat::record(m_entries[i]);
         if (batch.size() >= kBatch) {
             if (out.write(batch) != batch.size()) return false;
             written += batch.size();

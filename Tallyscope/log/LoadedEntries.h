@@ -11,10 +11,12 @@
 // parts moves no entry.
 class LoadedEntries {
 public:
-    struct Slot {
-        LogEntry entry;
+    // The flag sits in the padding at the end of LogEntry, so an entry
+    // takes no more memory than the record itself.
+    struct Slot : LogEntry {
         bool inTotals = true; // false for a record cut short or damaged
     };
+    static_assert(sizeof(Slot) == sizeof(LogEntry));
     using Part = std::vector<Slot>;
 
     // Adds the entries of the next part of the file after those held.
