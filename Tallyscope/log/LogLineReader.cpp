@@ -9,7 +9,7 @@ constexpr qsizetype kBlockSize = 128 << 10;
 
 LogLineReader::LogLineReader(QIODevice& device, qint64 startOffset, qint64 endOffset)
     : m_device(device), m_buffer(kBlockSize, Qt::Uninitialized), m_data(m_buffer.constData()),
-      m_offset(startOffset), m_unread(endOffset < 0 ? -1 : endOffset - startOffset) {}
+      m_bufferOffset(startOffset), m_unread(endOffset < 0 ? -1 : endOffset - startOffset) {}
 
 // The next line when its end is not among the bytes read yet: reads more
 // until it is, or until the end of the device ends the line.
@@ -36,6 +36,7 @@ bool LogLineReader::fill() {
     if (m_atEnd) return false;
     const qsizetype pending = m_end - m_begin;
     if (m_begin > 0 && pending > 0) std::memmove(m_buffer.data(), m_data + m_begin, size_t(pending));
+    m_bufferOffset += m_begin;
     m_begin = 0;
     m_end = pending;
     if (m_buffer.size() - m_end < kBlockSize / 2) m_buffer.resize(m_buffer.size() * 2);

@@ -31,12 +31,11 @@ public:
     }
     // Consumes the line the last peek() returned.
     void skip() {
-        m_offset += m_lineEnd - m_begin;
         m_begin = m_lineEnd;
         m_lineEnd = -1;
     }
     // Byte offset (from the start of the device) of the next line.
-    qint64 offset() const { return m_offset; }
+    qint64 offset() const { return m_bufferOffset + m_begin; }
 
 private:
     // The common case, kept inline: the next line ends within the bytes read.
@@ -73,7 +72,7 @@ private:
     qsizetype m_end = 0;   // end of the bytes read
     qsizetype m_lineEnd = -1; // end of the peeked line including its line end, -1 when none
     QByteArrayView m_line;
-    qint64 m_offset = 0;
+    qint64 m_bufferOffset = 0; // of the buffer's first byte in the file
     qint64 m_unread = -1; // bytes left before endOffset; -1 without an end
     bool m_atEnd = false;
 };
