@@ -15,7 +15,6 @@
 #include <stdexcept>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,15 +31,6 @@ std::optional<std::pair<quint64, quint64>> identityOf(const QString& path) {
 
 QString saveMessage(int number, const QString& description) {
     return QStringLiteral("Error # %1 (%2) saving log.").arg(number).arg(description);
-}
-
-// The entries of a large log fill hundreds of megabytes at once: in huge
-// pages the kernel maps them in a fraction of the page faults. Only a hint.
-void adviseHugePages(const void* data, size_t bytes) {
-    constexpr uintptr_t kHuge = 2u << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // Makes the rename of the new log.dat itself survive a crash.
@@ -116,7 +106,6 @@ LinktallyLog::Part LinktallyLog::loadPart(const QString& path, qint64 from, qint
     if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return part;
     // Untouched reserved memory costs nothing; no record is shorter than 60 bytes.
     part.entries.reserve(size_t(((to < 0 ? file.size() : to) - from) / 60 + 1));
-    adviseHugePages(part.entries.data(), part.entries.capacity() * sizeof(Slot));
     LogReader reader(file, from, to);
     LogReader::Record record;
     for (;;) {
