@@ -4,6 +4,7 @@
 // the dial to the hang-up and logs one record. And a linktally killed in
 // the middle of a connection has written its running totals back.
 #include "DayNumber.h"
+#include "StartedProcesses.h"
 #include "DetectConnection.h"
 #include "LogFormat.h"
 #include "LogReadBack.h"
@@ -107,14 +108,7 @@ void TestLineEndToEnd::init() {
 }
 
 void TestLineEndToEnd::cleanup() {
-    for (QProcess* process : std::as_const(m_started)) {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(kWaitMs);
-        }
-        delete process;
-    }
-    m_started.clear();
+    endStartedProcesses(m_started, kWaitMs);
     m_folder.reset();
 }
 

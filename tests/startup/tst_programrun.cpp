@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "StartedProcesses.h"
 #include "NumberText.h"
 #include "PppLineSource.h"
 #include "RegistryStore.h"
@@ -94,14 +95,7 @@ void tst_ProgramRun::init() {
 }
 
 void tst_ProgramRun::cleanup() {
-    for (QProcess* process : std::as_const(m_started)) {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(kWaitMs);
-        }
-        delete process;
-    }
-    m_started.clear();
+    endStartedProcesses(m_started, kWaitMs);
     m_folder.reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DayNumber.h"
 #include "LinktallyLog.h"
 #include "LogFormat.h"
 #include "LogView.h"
@@ -27,22 +28,14 @@ struct Row {
     QTime finished = QTime(14, 45, 10);
 };
 
-inline double day(const QDate& date) {
-    return double(QDate(1899, 12, 30).daysTo(date));
-}
-
-inline double time(const QTime& t) {
-    return t.msecsSinceStartOfDay() / 86400000.0;
-}
-
 // Writes the rows as linktally would.
 inline bool writeLog(const QString& path, const QList<Row>& rows) {
     QByteArray bytes;
     for (const Row& row : rows) {
         LogEntry e;
-        e.DateStarted = day(row.date);
-        e.TimeStarted = time(row.started);
-        e.TimeFinished = time(row.finished);
+        e.DateStarted = DayNumber::fromDate(row.date);
+        e.TimeStarted = DayNumber::fromTime(row.started);
+        e.TimeFinished = DayNumber::fromTime(row.finished);
         e.Duration = row.duration;
         e.Cost = row.cost;
         e.Profile = row.profile;
