@@ -116,7 +116,9 @@ void TestLogCrash::nextRunAppendsAfterATornRecord() {
     for (int round = 0; round < kTears; ++round) {
         QVERIFY(Cycler::run(inFile + 1, 3));
         inFile += 3;
-        // Cut the last record somewhere after its marker and before its flag.
+        // Cut the last record somewhere after its marker and before its flag,
+        // leaving at least one byte of its date: a marker with nothing after it
+        // starts no record.
         const LogReadBack back = LogReadBack::of(logPath());
         QCOMPARE(back.size(), inFile);
         QFile file(logPath());
@@ -125,7 +127,7 @@ void TestLogCrash::nextRunAppendsAfterATornRecord() {
         const qint64 offset = back.records.last().offset;
         const qint64 from = lineStart(bytes, offset, 1);
         const qint64 to = lineStart(bytes, offset, 8);
-        QVERIFY(file.resize(from + qint64(random.bounded(quint32(to - from + 1)))));
+        QVERIFY(file.resize(from + 1 + qint64(random.bounded(quint32(to - from)))));
         torn.insert(inFile);
     }
     QVERIFY(Cycler::run(inFile + 1, 3));
