@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DayNumber.h"
 #include "LogFormat.h"
 #include "ViewerSettings.h"
 #include "cRegistry.h"
@@ -20,15 +21,13 @@ struct Row {
     double duration = 600;
 };
 
-inline double day(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(date)); }
-
 // Writes the rows as linktally would, each started at 14:05:09 and
 // finished at 14:45:10.
 inline bool writeLog(const QString& path, const QList<Row>& rows) {
     QByteArray bytes;
     for (const Row& row : rows) {
         LogEntry e;
-        e.DateStarted = day(row.date);
+        e.DateStarted = DayNumber::fromDate(row.date);
         e.TimeStarted = (14 * 3600 + 5 * 60 + 9) / 86400.0;
         e.TimeFinished = (14 * 3600 + 45 * 60 + 10) / 86400.0;
         e.Duration = row.duration;

@@ -1,3 +1,4 @@
+#include "DayNumber.h"
 #include "LocaleGuard.h"
 #include "LogFixture.h"
 #include "LogView.h"
@@ -19,7 +20,7 @@ const QList<Row> kRows = {
     {QDate(2000, 3, 19), 0.00, "Default", "MyISP", false},    // 5
 };
 
-double day(int y, int m, int d) { return LogFixture::day(QDate(y, m, d)); }
+double day(int y, int m, int d) { return DayNumber::fromDate(QDate(y, m, d)); }
 
 } // namespace
 
