@@ -52,14 +52,20 @@ void LinktallyLog::LoadEntrys() const {
     m_rawEntry = 0;
     m_rawEntryLength = 0;
     m_fileIdentity.reset();
+    m_loadProblem.reset();
 
     // With the lock held no record is half-way through being appended.
     const LogFileLock lock(m_path, 2000);
     // A log.dat that is not a file (a FIFO, a link to a device) reads as
     // an unreadable one, at once: nothing waits for a FIFO's writer.
     QFile file;
-    if (RegularFile::openForReading(file, m_path) != RegularFile::Opened::Yes)
+    QString why;
+    if (const RegularFile::Opened opened = RegularFile::openForReading(file, m_path, &why);
+        opened != RegularFile::Opened::Yes) {
+        if (opened == RegularFile::Opened::NotRegular)
+            m_loadProblem = QStringLiteral("Unable to read the log %1: %2").arg(m_path, why);
         return;
+    }
     m_fileIdentity = identityOf(m_path);
     const qint64 size = file.size();
 
@@ -159,6 +165,11 @@ double LinktallyLog::TimeFinished(qsizetype index) const { return Entry(index).T
 double LinktallyLog::TimeStarted(qsizetype index) const { return Entry(index).TimeStarted; }
 double LinktallyLog::DateStarted(qsizetype index) const { return Entry(index).DateStarted; }
 bool LinktallyLog::Failed(qsizetype index) const { return Entry(index).Failed; }
+
+std::optional<QString> LinktallyLog::LoadProblem() const {
+    ensureLoaded();
+    return m_loadProblem;
+}
 
 qsizetype LinktallyLog::NumberOfLogEntrys() const {
     ensureLoaded();
