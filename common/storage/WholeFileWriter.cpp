@@ -29,9 +29,10 @@ QString linkTarget(const QString& path) {
         QDir::isAbsolutePath(target) ? target : QFileInfo(path).absolutePath() + u'/' + target);
 }
 
-// The program's own open descriptor that path names, also through links
-// (/dev/stdout is one to /proc/self/fd/1); -1 when it names none.
-int ownDescriptorNamed(const QString& path) {
+// The number of the program's own descriptor that path names, also through
+// links (/dev/stdout is one to /proc/self/fd/1), open or not: a closed one
+// must fail, not have a file put in its place. Nothing when it names none.
+std::optional<int> ownDescriptorNamed(const QString& path) {
     static const QRegularExpression descriptorPath(
         QStringLiteral("^/(?:dev/fd|proc/(?:self|thread-self|(\\d+))/fd)/(\\d+)$"));
     QString name = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -39,14 +40,14 @@ int ownDescriptorNamed(const QString& path) {
         const QRegularExpressionMatch match = descriptorPath.match(name);
         if (match.hasMatch()) {
             if (match.hasCaptured(1) && match.captured(1).toLongLong() != ::getpid())
-                return -1;
+                return std::nullopt;
             bool ok = false;
             const int descriptor = match.captured(2).toInt(&ok);
-            return ok && ::fcntl(descriptor, F_GETFD) != -1 ? descriptor : -1;
+            return ok ? descriptor : -1;
         }
         name = linkTarget(name);
     }
-    return -1;
+    return std::nullopt;
 }
 
 // The file that a replacement of path replaces: the final target of a link.
@@ -89,8 +90,8 @@ bool WholeFileWriter::open(OpenMode mode) {
     if (isOpen() || (mode & ~QIODevice::Unbuffered) != QIODevice::WriteOnly)
         return fail(EINVAL);
     m_error = 0;
-    if (const int own = ownDescriptorNamed(m_path); own >= 0)
-        return openStraightThrough(::fcntl(own, F_DUPFD_CLOEXEC, 3));
+    if (const std::optional<int> own = ownDescriptorNamed(m_path))
+        return openStraightThrough(::fcntl(*own, F_DUPFD_CLOEXEC, 3));
 
     const QByteArray path = QFile::encodeName(m_path);
     struct stat existing {};

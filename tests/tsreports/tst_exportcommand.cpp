@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using ReportsFixture::Row;
@@ -33,10 +35,11 @@ struct Run {
 };
 
 // Runs tallyscope as a script would: no display of any kind.
-Run tallyscope(const QStringList& arguments, const ExportTarget* target = nullptr) {
+Run tallyscope(const QStringList& arguments,
+               const std::function<void(QProcess&)>& setUp = nullptr) {
     QProcess program;
-    if (target)
-        target->prepare(program);
+    if (setUp)
+        setUp(program);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb"); // a window would fail: there is no display
     environment.remove("DISPLAY");
@@ -116,6 +119,7 @@ private Q_SLOTS:
     void exportGoesWhereItIsSent();
     void logThatIsNotAFileIsRefusedAtOnce_data();
     void logThatIsNotAFileIsRefusedAtOnce();
+    void closedOutputFailsAndNothingTakesItsPlace();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -265,7 +269,8 @@ void TestExportCommand::exportGoesWhereItIsSent() {
         QCOMPARE(exportThroughTheDialog(view, LogFilter(), 1, options, target.path()),
                  QStringList());
     } else {
-        const Run run = tallyscope({"--export", target.path(), "--comments"}, &target);
+        const Run run = tallyscope({"--export", target.path(), "--comments"},
+                                   [&](QProcess& program) { target.prepare(program); });
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         output = run.out;
     }
@@ -298,6 +303,19 @@ void TestExportCommand::logThatIsNotAFileIsRefusedAtOnce() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("cannot read the log " + log + ": " + message), qPrintable(run.err));
     QVERIFY(!QFileInfo::exists(output));
+}
+
+// A descriptor that the program has not open, named through a link (as
+// /dev/stdout is one to /proc/self/fd/1): the export fails, and no file
+// is put where the link is.
+void TestExportCommand::closedOutputFailsAndNothingTakesItsPlace() {
+    const QString link = m_folder->file("output");
+    QVERIFY(QFile::link("/proc/self/fd/987", link));
+    const Run run = tallyscope({"--export", link});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("cannot write " + link + ": Bad file descriptor"),
+             qPrintable(run.err));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 QTEST_MAIN(TestExportCommand)
