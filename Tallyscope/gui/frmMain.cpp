@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -265,6 +266,11 @@ void frmMain::showEvent(QShowEvent* event) {
     const int width = lstLogView->viewport()->width();
     for (int column = 0; column < kLogColumnCount; ++column)
         lstLogView->setColumnWidth(column, int(width * kColumnShares[column]));
+    // An empty list alone would not say why: log.dat is not a file.
+    if (const std::optional<QString> problem = m_log.LoadProblem())
+        QTimer::singleShot(0, this, [this, text = *problem] {
+            Prompts::message(this, text, QMessageBox::Warning);
+        });
 }
 
 LogFilter frmMain::currentFilter() const {

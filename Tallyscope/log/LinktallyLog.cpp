@@ -4,10 +4,11 @@
 #include "LogFileLock.h"
 #include "LogFormat.h"
 #include "LogReader.h"
+#include "RegularFile.h"
+#include "WholeFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <exception>
@@ -33,14 +34,6 @@ QString saveMessage(int number, const QString& description) {
     return QStringLiteral("Error # %1 (%2) saving log.").arg(number).arg(description);
 }
 
-// Makes the rename of the new log.dat itself survive a crash.
-void syncFolder(const QString& filePath) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(filePath).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 LinktallyLog::LinktallyLog(QString logPath) : m_path(std::move(logPath)) {}
@@ -59,11 +52,20 @@ void LinktallyLog::LoadEntrys() const {
     m_rawEntry = 0;
     m_rawEntryLength = 0;
     m_fileIdentity.reset();
+    m_loadProblem.reset();
 
     // With the lock held no record is half-way through being appended.
     const LogFileLock lock(m_path, 2000);
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) return;
+    // A log.dat that is not a file (a FIFO, a link to a device) reads as
+    // an unreadable one, at once: nothing waits for a FIFO's writer.
+    QFile file;
+    QString why;
+    if (const RegularFile::Opened opened = RegularFile::openForReading(file, m_path, &why);
+        opened != RegularFile::Opened::Yes) {
+        if (opened == RegularFile::Opened::NotRegular)
+            m_loadProblem = QStringLiteral("Unable to read the log %1: %2").arg(m_path, why);
+        return;
+    }
     m_fileIdentity = identityOf(m_path);
     const qint64 size = file.size();
 
@@ -102,8 +104,9 @@ void LinktallyLog::LoadEntrys() const {
 
 LinktallyLog::Part LinktallyLog::loadPart(const QString& path, qint64 from, qint64 to) {
     Part part;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return part;
+    QFile file;
+    if (RegularFile::openForReading(file, path) != RegularFile::Opened::Yes || !file.seek(from))
+        return part;
     // Untouched reserved memory costs nothing; no record is shorter than 60 bytes.
     part.entries.reserve(size_t(((to < 0 ? file.size() : to) - from) / 60 + 1));
     LogReader reader(file, from, to);
@@ -162,6 +165,11 @@ double LinktallyLog::TimeFinished(qsizetype index) const { return Entry(index).T
 double LinktallyLog::TimeStarted(qsizetype index) const { return Entry(index).TimeStarted; }
 double LinktallyLog::DateStarted(qsizetype index) const { return Entry(index).DateStarted; }
 bool LinktallyLog::Failed(qsizetype index) const { return Entry(index).Failed; }
+
+std::optional<QString> LinktallyLog::LoadProblem() const {
+    ensureLoaded();
+    return m_loadProblem;
+}
 
 qsizetype LinktallyLog::NumberOfLogEntrys() const {
     ensureLoaded();
@@ -237,8 +245,10 @@ LinktallyLog::SaveError LinktallyLog::checkSameFile() const {
 // What the file holds beyond the entries in memory: records appended since
 // the load (and the raw entry, if any).
 QByteArray LinktallyLog::keptBytes() const {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(m_keepFrom)) return {};
+    QFile file;
+    if (RegularFile::openForReading(file, m_path) != RegularFile::Opened::Yes ||
+        !file.seek(m_keepFrom))
+        return {};
     return file.readAll();
 }
 
@@ -268,21 +278,27 @@ LinktallyLog::SaveError LinktallyLog::SaveEntrys() {
     const LogFileLock lock(m_path);
     if (!lock.isLocked())
         return saveMessage(QFileDevice::TimeOutError, QStringLiteral("log.dat is locked by another program"));
+    // Renaming the new log over a FIFO or a device would destroy it, and
+    // writing into one would lose the entries.
+    if (const std::optional<QString> kind = RegularFile::otherKind(m_path))
+        return saveMessage(QFileDevice::OpenError,
+                           QStringLiteral("log.dat is %1, not a file").arg(*kind));
     if (SaveError error = checkSameFile()) return error;
     const QByteArray kept = keptBytes();
+    // What an earlier save that was killed left behind; no save runs now.
+    WholeFileWriter::removeLeftovers(m_path);
 
-    QSaveFile out(m_path);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) return saveMessage(out.error(), out.errorString());
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    WholeFileWriter out(m_path, 0600);
+    if (!out.open(QIODevice::WriteOnly))
+        return saveMessage(out.error(), out.errorString());
     qint64 written = 0;
     if (!writeEntries(out, written) || out.write(kept) != kept.size()) {
         const SaveError error = saveMessage(out.error(), out.errorString());
         out.cancelWriting();
         return error;
     }
-    if (!out.commit()) return saveMessage(out.error(), out.errorString());
-    syncFolder(m_path);
+    if (!out.commit())
+        return saveMessage(out.error(), out.errorString());
 
     m_keepFrom = written;
     m_fileIdentity = identityOf(m_path);

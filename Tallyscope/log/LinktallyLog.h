@@ -45,6 +45,10 @@ public:
     // The whole entry, for code that walks the log.
     const LogEntry& Entry(qsizetype index) const;
 
+    // Why log.dat could not be read at all although it is there (it is a
+    // FIFO or a device, not a file); nothing otherwise. Loads first.
+    std::optional<QString> LoadProblem() const;
+
     // Rewrites log.dat with the entries held, keeping whatever linktally
     // appended since the load after them. Holds the log lock meanwhile and
     // replaces the file in one step, so a failure leaves the old file.
@@ -91,4 +95,5 @@ private:
     // The identity of the file loaded (device and inode), to notice that it
     // was replaced by someone else before a save.
     mutable std::optional<std::pair<quint64, quint64>> m_fileIdentity;
+    mutable std::optional<QString> m_loadProblem;
 };

@@ -2,12 +2,12 @@
 
 #include "LinktallyLog.h"
 #include "LogView.h"
+#include "RegularFile.h"
 #include "ViewerSettings.h"
 #include "ViewerText.h"
 
 #include <QCommandLineParser>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -35,20 +35,24 @@ bool isAmount(const QString& text, const QString& currencySymbol) {
 }
 
 // Why the log can't be read; nothing when it can (a missing log.dat in the
-// data folder is an empty log, as in the window).
+// data folder is an empty log, as in the window). A FIFO is refused at
+// once rather than waited on.
 std::optional<QString> unreadableLog(const QString& path, bool named) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    QFile file;
+    QString why;
+    switch (RegularFile::openForReading(file, path, &why)) {
+    case RegularFile::Opened::Yes:
+        return std::nullopt;
+    case RegularFile::Opened::Missing:
         if (!named)
             return std::nullopt;
-        return QStringLiteral("cannot read the log %1: no such file").arg(path);
+        why = QStringLiteral("no such file");
+        break;
+    case RegularFile::Opened::NotRegular:
+    case RegularFile::Opened::Failed:
+        break;
     }
-    if (!info.isFile())
-        return QStringLiteral("cannot read the log %1: not a file").arg(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read the log %1: %2").arg(path, file.errorString());
-    return std::nullopt;
+    return QStringLiteral("cannot read the log %1: %2").arg(path, why);
 }
 
 bool writeAll(std::FILE* out, const QByteArray& bytes) {

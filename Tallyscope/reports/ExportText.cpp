@@ -4,8 +4,7 @@
 #include "LogView.h"
 #include "ReportText.h"
 #include "ViewerText.h"
-
-#include <QSaveFile>
+#include "WholeFileWriter.h"
 
 #include <algorithm>
 
@@ -87,17 +86,7 @@ QByteArray FileBytes(const QString& text) {
 }
 
 std::optional<QString> Save(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return WholeFileWriter::writeWhole(path, bytes);
 }
 
 } // namespace ExportText

@@ -28,7 +28,9 @@ QString Build(const LogView& view, const Options& options);
 QByteArray FileBytes(const QString& text);
 
 // Writes the bytes to the file whole or not at all: an existing file keeps
-// its old content when the write fails. The error text, or nothing.
+// its old content when the write fails. A FIFO, a device or the program's
+// own standard output (/dev/stdout) is written straight through instead.
+// The error text, or nothing.
 std::optional<QString> Save(const QString& path, const QByteArray& bytes);
 
 } // namespace ExportText

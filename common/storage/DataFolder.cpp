@@ -1,5 +1,7 @@
 #include "DataFolder.h"
 
+#include "NewFolders.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -18,10 +20,9 @@ QString path() {
 
 bool ensureExists() {
     const QString folder = path();
-    if (QDir(folder).exists()) return true;
-    if (!QDir().mkpath(folder)) return false;
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return true;
+    // The folders above it that are made here hold nothing but it, and
+    // are as private.
+    return QDir(folder).exists() || NewFolders::create(folder, 0700);
 }
 
 QString filePath(const QString& fileName) { return path() + u'/' + fileName; }

@@ -9,7 +9,8 @@ namespace DataFolder {
 
 QString path();
 
-// Creates the folder (and its parents) when missing; false when that fails.
+// Creates the folder when missing, and the folders above it that are
+// missing, all mode 0700; false when that fails.
 bool ensureExists();
 
 // The full path of a file inside the data folder.

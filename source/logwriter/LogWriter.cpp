@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "LogFileLock.h"
 #include "LogFormat.h"
+#include "RegularFile.h"
 
 #include <QFile>
 
@@ -39,15 +40,18 @@ QByteArray startsOnNewLine(int fd, off_t size) {
 }
 
 // Appends the bytes in one write to a private file; a write that fails
-// part-way is cut back off, so the file is then as it was.
+// part-way is cut back off, so the file is then as it was. Only into a
+// regular file: a FIFO or a link to /dev/null would take the record and
+// keep nothing of it.
 bool appendWhole(const QString& filePath, const QByteArray& bytes) {
     const QByteArray path = QFile::encodeName(filePath);
-    const int fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     struct stat before {};
     bool written = false;
-    if (::fstat(fd, &before) == 0) {
+    if (::fstat(fd, &before) == 0 && S_ISREG(before.st_mode)) {
         written = writeAll(fd, startsOnNewLine(fd, before.st_size) + bytes);
         if (!written)
             (void)::ftruncate(fd, before.st_size);
@@ -60,8 +64,8 @@ bool appendWhole(const QString& filePath, const QByteArray& bytes) {
 // The records kept from an earlier run, ending with a whole line; nothing
 // when there is no such file (or it can't be read, so it is left alone).
 std::optional<QByteArray> readKept(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (RegularFile::openForReading(file, path) != RegularFile::Opened::Yes)
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -1,13 +1,16 @@
 #include "StartWithDesktop.h"
 
+#include "NewFolders.h"
 #include "RegistryTypes.h"
 #include "Settings.h"
 #include "SettingsPaths.h"
+#include "WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <optional>
 
 namespace StartWithDesktop {
 
@@ -19,14 +22,13 @@ void writeRunValue(const QString& text) {
 }
 
 void writeAutostartEntry(const QString& programPath) {
+    // The session runs whatever the entry says: nobody else may change it.
     const QString path = autostartFilePath();
-    if (!QDir().mkpath(QFileInfo(path).path()))
+    if (!NewFolders::create(QFileInfo(path).path(), 0755))
         throw AutostartError(QStringLiteral("The folder of %1 can't be created.").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(desktopEntry(programPath).toUtf8()) < 0 ||
-        !file.commit())
-        throw AutostartError(
-            QStringLiteral("%1 can't be written: %2").arg(path, file.errorString()));
+    if (const std::optional<QString> error =
+            WholeFileWriter::writeWhole(path, desktopEntry(programPath).toUtf8(), 0644))
+        throw AutostartError(QStringLiteral("%1 can't be written: %2").arg(path, *error));
 }
 
 void removeAutostartEntry() {

@@ -5,8 +5,7 @@
 #include "RegFileText.h"
 #include "RegistryStore.h"
 #include "ValueArguments.h"
-
-#include <QSaveFile>
+#include "WholeFileWriter.h"
 
 namespace {
 
@@ -217,11 +216,10 @@ bool RegistryTool::writeOutput(const QString& fileName, const QByteArray& bytes)
     if (fileName == u"-")
         return m_stdout.write(bytes) == bytes.size() && m_stdout.flush();
     // A failed export never leaves half a file in place of a good one.
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    report(QStringLiteral("%1 can't be written: %2").arg(fileName, file.errorString()));
-    return false;
+    const std::optional<QString> error = WholeFileWriter::writeWhole(fileName, bytes);
+    if (error)
+        report(QStringLiteral("%1 can't be written: %2").arg(fileName, *error));
+    return !error;
 }
 
 int RegistryTool::report(const QString& message, ExitCode code) {

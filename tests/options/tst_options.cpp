@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -59,6 +63,8 @@ private Q_SLOTS:
     void cancelWritesNothing();
     void failedWritesToldOnce();
     void startWithDesktopFollowsTheBox();
+    void autostartEntryIsNotWritableByOthers_data();
+    void autostartEntryIsNotWritableByOthers();
     void okRefillsRatesAndSetsStartStop();
 
     void ctrlTabAndHelpKeys();
@@ -425,6 +431,56 @@ void tst_Options::startWithDesktopFollowsTheBox() {
                        SettingsPaths::runValueName())
                 .has_value());
     QVERIFY(!entry.exists());
+}
+
+void tst_Options::autostartEntryIsNotWritableByOthers_data() {
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<bool>("earlierEntry");
+    QTest::newRow("umask 0") << 0 << false;
+    QTest::newRow("umask 0022") << 0022 << false;
+    QTest::newRow("umask 0, an earlier entry writable by all") << 0 << true;
+}
+
+// The desktop session runs what the entry says, so whatever the umask the
+// entry is 0644 at most and the folders made for it 0755 at most.
+void tst_Options::autostartEntryIsNotWritableByOthers() {
+    QFETCH(int, umask);
+    QFETCH(bool, earlierEntry);
+    OptionsRig rig;
+    const QString config = rig.config.filePath(QStringLiteral("new/config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const QString entry = StartWithDesktop::autostartFilePath();
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                       : 07777u;
+    };
+    if (earlierEntry) {
+        QVERIFY(QDir().mkpath(QFileInfo(entry).path()));
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(::chmod(QFile::encodeName(entry).constData(), 0666) == 0);
+    }
+
+    const mode_t umaskBefore = ::umask(mode_t(umask));
+    {
+        auto dialog = rig.open();
+        dialog->controls().chkAutoRun->setChecked(true);
+        dialog->controls().cmdOK->click();
+    }
+    ::umask(umaskBefore);
+
+    QVERIFY(QFile::exists(entry));
+    QVERIFY2((modeOf(entry) & ~0644u) == 0,
+             qPrintable(QStringLiteral("the entry is %1").arg(modeOf(entry), 4, 8, QChar(u'0'))));
+    if (earlierEntry)
+        return; // its folders were made by the test
+    for (const QString& folder : {rig.config.filePath(QStringLiteral("new")), config,
+                                  config + QStringLiteral("/autostart")})
+        QVERIFY2(
+            (modeOf(folder) & ~0755u) == 0,
+            qPrintable(
+                QStringLiteral("%1 is %2").arg(folder).arg(modeOf(folder), 4, 8, QChar(u'0'))));
 }
 
 void tst_Options::okRefillsRatesAndSetsStartStop() {

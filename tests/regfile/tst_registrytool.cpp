@@ -1,3 +1,4 @@
+#include "ExportTarget.h"
 #include "RegistryStore.h"
 #include "TempDataFolder.h"
 
@@ -34,9 +35,12 @@ private Q_SLOTS:
     void unwritableStoreIsReported();
     void damagedStoreIsReportedAndKept();
     void helpAndVersion();
+    void exportGoesWhereItIsSent_data();
+    void exportGoesWhereItIsSent();
 
 private:
-    ToolRun run(const QStringList& arguments, const QProcessEnvironment& extra = {});
+    ToolRun run(const QStringList& arguments, const QProcessEnvironment& extra = {},
+                const ExportTarget* target = nullptr);
     QString writeFile(const QString& name, const QByteArray& content);
 
     QString m_program;
@@ -50,8 +54,11 @@ void TestRegistryTool::initTestCase() {
         QSKIP(qPrintable(QStringLiteral("%1 is not built").arg(m_program)));
 }
 
-ToolRun TestRegistryTool::run(const QStringList& arguments, const QProcessEnvironment& extra) {
+ToolRun TestRegistryTool::run(const QStringList& arguments, const QProcessEnvironment& extra,
+                              const ExportTarget* target) {
     QProcess process;
+    if (target)
+        target->prepare(process);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
     env.insert(extra);
@@ -243,6 +250,33 @@ void TestRegistryTool::helpAndVersion() {
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out, QStringLiteral("linktally-registry " LINKTALLY_VERSION "\n"));
     QVERIFY(!QFile::exists(m_folder->file(QString::fromLatin1(RegistryStore::kFileName))));
+}
+
+void TestRegistryTool::exportGoesWhereItIsSent_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("FIFO with a reader") << int(ExportTarget::Fifo);
+    QTest::newRow("null device") << int(ExportTarget::NullDevice);
+    QTest::newRow("/dev/stdout appended to a file") << int(ExportTarget::StdoutAppended);
+    QTest::newRow("/dev/stdout into a pipe") << int(ExportTarget::StdoutPipe);
+}
+
+// A FIFO or a device is written to, not replaced by a file; /dev/stdout is
+// the command's own output as the shell set it up, appending after what
+// the file held.
+void TestRegistryTool::exportGoesWhereItIsSent() {
+    QFETCH(int, kind);
+    QCOMPARE(
+        run({QStringLiteral("set"), kKey, QStringLiteral("Double"), QStringLiteral("€")}).exitCode,
+        0);
+    const QByteArray sent = run({QStringLiteral("export")}).out.toUtf8();
+    QVERIFY(sent.contains("\"Double\"=\"€\""));
+
+    ExportTarget target(ExportTarget::Kind(kind), m_folder->path());
+    QVERIFY(target.ready());
+    const ToolRun exported = run({QStringLiteral("export"), target.path()}, {}, &target);
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+    QCOMPARE(target.received(exported.out.toUtf8()), target.expected(sent));
+    QVERIFY(target.unchanged());
 }
 
 QTEST_GUILESS_MAIN(TestRegistryTool)

@@ -3,14 +3,18 @@
 // "Unable to open log file", the file stays as it was, nothing crashes, and
 // the record that waited goes in, before the next connection's, once the
 // fault is gone. (The settings store's side: tst_storefaults.)
+#include "ExportTarget.h"
 #include "LogEntry.h"
 #include "LogFormat.h"
 #include "MeterRig.h"
 
+#include <QFileInfo>
 #include <QTest>
 
+#include <fcntl.h>
 #include <memory>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +78,8 @@ class TestLogFaults : public QObject {
 private Q_SLOTS:
     void unwritableDataFolderRefusesTheRecordAndRecovers_data();
     void unwritableDataFolderRefusesTheRecordAndRecovers();
+    void logThatIsNotAFileKeepsTheRecordWaiting_data();
+    void logThatIsNotAFileKeepsTheRecordWaiting();
 };
 
 void TestLogFaults::unwritableDataFolderRefusesTheRecordAndRecovers_data() {
@@ -128,6 +134,51 @@ void TestLogFaults::unwritableDataFolderRefusesTheRecordAndRecovers() {
     const QList<QByteArrayList> records = rig.records();
     QCOMPARE(records.size(), 3);
     QCOMPARE(records[1][4], QByteArray("10"));
+    QCOMPARE(records[2][4], QByteArray("5"));
+}
+
+void TestLogFaults::logThatIsNotAFileKeepsTheRecordWaiting_data() {
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("FIFO") << true;
+    QTest::newRow("link to /dev/null") << false;
+}
+
+// A FIFO or a link to /dev/null in place of log.dat takes a record and
+// keeps nothing of it: the record waits as on a full disk, the user is
+// told once, and it goes into the log once log.dat is a file again.
+void TestLogFaults::logThatIsNotAFileKeepsTheRecordWaiting() {
+    QFETCH(bool, fifo);
+    MeterRig rig;
+    const QByteArray path = QFile::encodeName(rig.log.path());
+    if (fifo)
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), rig.log.path()));
+    // Holds the FIFO open for reading, as a program waiting for it would.
+    const int reader = fifo ? ::open(path.constData(), O_RDONLY | O_NONBLOCK) : -1;
+    rig.start();
+
+    connection(rig, 10);
+    connection(rig, 20);
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
+             QStringList{QStringLiteral("Unable to open log file")});
+    QCOMPARE(rig.log.pendingCount(), 2);
+    if (fifo) {
+        char byte = 0;
+        QCOMPARE(::read(reader, &byte, 1), ssize_t(0)); // nothing went into it
+        ::close(reader);
+        QVERIFY(ExportTarget::isFifo(rig.log.path()));
+    } else {
+        QVERIFY(QFileInfo(rig.log.path()).isSymLink());
+    }
+
+    QVERIFY(QFile::remove(rig.log.path()));
+    connection(rig, 5);
+    QCOMPARE(rig.prompts.shown.size(), 1);
+    const QList<QByteArrayList> records = rig.records();
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records[0][4], QByteArray("10"));
+    QCOMPARE(records[1][4], QByteArray("20"));
     QCOMPARE(records[2][4], QByteArray("5"));
 }
 

@@ -22,6 +22,7 @@
 class TestSecurity : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void dataFolderAndFilesArePrivateWhateverTheUmask_data();
     void dataFolderAndFilesArePrivateWhateverTheUmask();
     void noShellStartsAProgram();
 };
@@ -60,11 +61,19 @@ bool runLinktallyOnce(const QString& home) {
 
 } // namespace
 
+void TestSecurity::dataFolderAndFilesArePrivateWhateverTheUmask_data() {
+    QTest::addColumn<int>("umask");
+    QTest::newRow("umask 0") << 0;
+    QTest::newRow("umask 0022") << 0022;
+}
+
 void TestSecurity::dataFolderAndFilesArePrivateWhateverTheUmask() {
+    QFETCH(int, umask);
     const TempDataFolder temp;
-    const QString home = temp.file(QStringLiteral("new/linktally"));
+    // The folders above the data folder that the program makes are as private.
+    const QString home = temp.file(QStringLiteral("new/data/linktally"));
     qputenv("LINKTALLY_HOME", QFile::encodeName(home));
-    const mode_t umaskBefore = ::umask(0);
+    const mode_t umaskBefore = ::umask(mode_t(umask));
     QVERIFY(runLinktallyOnce(home));
     LogEntry entry;
     entry.Profile = QStringLiteral("Default");
@@ -74,7 +83,12 @@ void TestSecurity::dataFolderAndFilesArePrivateWhateverTheUmask() {
     QCOMPARE(log.SaveEntrys(), std::nullopt); // replaces log.dat
     ::umask(umaskBefore);
 
-    QCOMPARE(modeOf(home), mode_t(0700));
+    for (const QString& folder :
+         {home, temp.file(QStringLiteral("new")), temp.file(QStringLiteral("new/data"))})
+        QVERIFY2(
+            modeOf(folder) == 0700,
+            qPrintable(
+                QStringLiteral("%1 is %2").arg(folder).arg(modeOf(folder), 4, 8, QChar(u'0'))));
     const QString store = QString::fromLatin1(RegistryStore::kFileName);
     const QString logName = QString::fromLatin1(LogFormat::kFileName);
     for (const QString& name :

@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 using LogFixture::Row;
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void editCommentsThenSaveOnClose();
     void cancelledCommentChangesNothing();
     void failedSaveKeepsTheWindowOpen();
+    void logThatIsNotAFileIsToldAtOnce();
     void unwritableSettingsAreReportedOnce();
     void placement_data();
     void placement();
@@ -325,6 +328,21 @@ void TestFrmMain::cancelledCommentChangesNothing() {
     QVERIFY(!m_window->view().LogChanged());
     QVERIFY(m_window->close());
     QCOMPARE(Prompts::takeShown(), QStringList()); // nothing to save, nothing asked
+}
+
+// A FIFO in place of log.dat would hold the window's load until some
+// program wrote to it: the window opens at once with an empty list, and
+// says why it is empty.
+void TestFrmMain::logThatIsNotAFileIsToldAtOnce() {
+    const QString path = m_folder->file("log.dat");
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    openWindow();
+    m_window->show();
+    QStringList shown;
+    QTRY_VERIFY(!(shown += Prompts::takeShown()).isEmpty());
+    QCOMPARE(shown, QStringList{"Unable to read the log " + path + ": it is a FIFO, not a file"});
+    QVERIFY(shownRows().isEmpty());
 }
 
 void TestFrmMain::failedSaveKeepsTheWindowOpen() {

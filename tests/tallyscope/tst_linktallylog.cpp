@@ -1,3 +1,4 @@
+#include "ExportTarget.h"
 #include "LinktallyLog.h"
 #include "LogFileLock.h"
 #include "LogFormat.h"
@@ -5,15 +6,19 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTest>
 #include <QThread>
 
+#include <future>
 #include <numeric>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -101,6 +106,19 @@ int appendRecords(const QString& path, int first, int count) {
     return 0;
 }
 
+// The child process of killedSaveLeavesNothingBehindAfterTheNextSave: a
+// save that the file size limit ends part-way with SIGXFSZ, as a kill would.
+int saveWithFileLimit(const QString& path, rlim_t limit) {
+    LinktallyLog log(path);
+    if (log.NumberOfLogEntrys() == 0)
+        return 1;
+    log.setComments(1, QStringLiteral("edited"));
+    const struct rlimit fileLimit = {limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &fileLimit) != 0)
+        return 1;
+    return log.SaveEntrys() ? 2 : 0;
+}
+
 } // namespace
 
 class TestLinktallyLog : public QObject {
@@ -123,6 +141,9 @@ private Q_SLOTS:
     void recordAwaitingItsCommentSurvivesASave();
     void saveKeepsRecordsAppendedMeanwhile();
     void replacedFileIsNotOverwritten();
+    void logThatIsNotAFileIsRefused_data();
+    void logThatIsNotAFileIsRefused();
+    void killedSaveLeavesNothingBehindAfterTheNextSave();
 
 private:
     QString logPath() const { return m_folder->file(QStringLiteral("log.dat")); }
@@ -430,9 +451,85 @@ void TestLinktallyLog::replacedFileIsNotOverwritten() {
     QCOMPARE(readFile(logPath()), record10("1"));
 }
 
+void TestLinktallyLog::logThatIsNotAFileIsRefused_data() {
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << true << "a FIFO";
+    QTest::newRow("link to a null device") << false << "a character device";
+}
+
+// A FIFO in place of log.dat would hold the load, and the log's lock, until
+// some program wrote to it; a save would rename a file over it, or over the
+// device a link leads to. The load reads nothing at once, the save refuses.
+void TestLinktallyLog::logThatIsNotAFileIsRefused() {
+    QFETCH(bool, fifo);
+    QFETCH(QString, kind);
+    const QByteArray path = QFile::encodeName(logPath());
+    if (fifo)
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(testNullDevice(m_folder->path()), logPath()));
+    const auto stillThere = [&] {
+        return fifo ? ExportTarget::isFifo(logPath()) : ExportTarget::isNullDevice(logPath());
+    };
+
+    LinktallyLog log(logPath());
+    std::future<qsizetype> loading =
+        std::async(std::launch::async, [&] { return log.NumberOfLogEntrys(); });
+    if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK); // lets the load go on
+        loading.wait();
+        ::close(writer);
+        QFAIL("the load waited for a writer of the FIFO");
+    }
+    QCOMPARE(loading.get(), 0);
+    QVERIFY(LogFileLock(logPath(), 0).isLocked());
+
+    const auto error = log.SaveEntrys();
+    QVERIFY(error.has_value());
+    QVERIFY2(error->contains("log.dat is " + kind + ", not a file") &&
+                 error->endsWith(") saving log."),
+             qPrintable(*error));
+    QVERIFY(stillThere());
+}
+
+// A save killed part-way leaves log.dat as it was and its temporary file
+// beside it; the next save removes that, and only that.
+void TestLinktallyLog::killedSaveLeavesNothingBehindAfterTheNextSave() {
+    QByteArray before;
+    for (int n = 1; n <= 2000; ++n)
+        before += LogFormat::record(numbered(n));
+    writeFile(logPath(), before);
+    const QStringList others = {"log.dat.backup", "log.dat.writing-1234567", "log.dat.writing-",
+                                "other.dat.writing-AbC123"};
+    for (const QString& name : others)
+        writeFile(m_folder->file(name), "not the viewer's");
+
+    QProcess saver;
+    saver.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--save-with-file-limit"), logPath(), QStringLiteral("20000")});
+    QVERIFY(saver.waitForFinished(30000));
+    QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(readFile(logPath()), before);
+    const QDir folder(m_folder->path());
+    QStringList names = folder.entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(names.size(), 2 + others.size() + 1); // log.dat, its lock, the others and a leftover
+
+    LinktallyLog log(logPath());
+    log.setComments(2, QStringLiteral("saved"));
+    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QCOMPARE(LinktallyLog(logPath()).Comments(2), QStringLiteral("saved"));
+    names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList expected = others + QStringList{"log.dat", "log.dat.lock"};
+    expected.sort();
+    QCOMPARE(names, expected);
+}
+
 int main(int argc, char** argv) {
     if (argc == 5 && QByteArray(argv[1]) == "--append-records")
         return appendRecords(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), atoi(argv[4]));
+    if (argc == 4 && QByteArray(argv[1]) == "--save-with-file-limit")
+        return saveWithFileLimit(QString::fromLocal8Bit(argv[2]), rlim_t(atoll(argv[3])));
     QCoreApplication app(argc, argv);
     TestLinktallyLog test;
     return QTest::qExec(&test, argc, argv);

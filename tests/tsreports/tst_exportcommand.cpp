@@ -1,3 +1,4 @@
+#include "ExportTarget.h"
 #include "LocaleGuard.h"
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
@@ -9,6 +10,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using ReportsFixture::Row;
 
@@ -30,8 +35,11 @@ struct Run {
 };
 
 // Runs tallyscope as a script would: no display of any kind.
-Run tallyscope(const QStringList& arguments) {
+Run tallyscope(const QStringList& arguments,
+               const std::function<void(QProcess&)>& setUp = nullptr) {
     QProcess program;
+    if (setUp)
+        setUp(program);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb"); // a window would fail: there is no display
     environment.remove("DISPLAY");
@@ -49,13 +57,17 @@ Run tallyscope(const QStringList& arguments) {
     return run;
 }
 
-// What the export dialog writes for the list refreshed with the filter.
-QByteArray dialogExport(LogView& view, const LogFilter& filter, int order,
-                        const ExportText::Options& options, const QString& file) {
+// Exports the list refreshed with the filter through the export dialog to
+// the file; the messages it showed.
+QStringList exportThroughTheDialog(LogView& view, const LogFilter& filter, int order,
+                                   const ExportText::Options& options, const QString& file) {
     view.DisplayLog(filter, order);
-    ReportPrompts prompts{
-        [&](QWidget*) { return std::optional<QString>(file); },
-        [](QWidget*, const QString& text, QMessageBox::Icon) { qWarning("%s", qPrintable(text)); }};
+    QStringList shown;
+    ReportPrompts prompts{[&](QWidget*) { return std::optional<QString>(file); },
+                          [&](QWidget*, const QString& text, QMessageBox::Icon) {
+                              qWarning("%s", qPrintable(text));
+                              shown << text;
+                          }};
     frmExport dialog(view, prompts);
     const bool machine = options.layout == ExportText::Layout::Machine;
     dialog.findChild<QRadioButton*>(machine ? "optHumanMachine(1)" : "optHumanMachine(0)")->click();
@@ -68,6 +80,13 @@ QByteArray dialogExport(LogView& view, const LogFilter& filter, int order,
                                           : "optCommaTab(0)")
             ->click();
     dialog.findChild<QPushButton*>("cmdOK")->click();
+    return shown;
+}
+
+// What the export dialog writes for the list refreshed with the filter.
+QByteArray dialogExport(LogView& view, const LogFilter& filter, int order,
+                        const ExportText::Options& options, const QString& file) {
+    exportThroughTheDialog(view, filter, order, options, file);
     return ReportsFixture::readFile(file);
 }
 
@@ -96,6 +115,11 @@ private Q_SLOTS:
     void anotherLogAndStandardOutput();
     void errors_data();
     void errors();
+    void exportGoesWhereItIsSent_data();
+    void exportGoesWhereItIsSent();
+    void logThatIsNotAFileIsRefusedAtOnce_data();
+    void logThatIsNotAFileIsRefusedAtOnce();
+    void closedOutputFailsAndNothingTakesItsPlace();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -211,6 +235,87 @@ void TestExportCommand::errors() {
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(ReportsFixture::readFile(output), QByteArray("previous"));
     QVERIFY(!QFileInfo::exists(m_folder->file("log.dat/out.txt")));
+}
+
+void TestExportCommand::exportGoesWhereItIsSent_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("fromTheWindow");
+    QTest::newRow("FIFO with a reader") << int(ExportTarget::Fifo) << false;
+    QTest::newRow("FIFO with a reader, Save As") << int(ExportTarget::Fifo) << true;
+    QTest::newRow("null device") << int(ExportTarget::NullDevice) << false;
+    QTest::newRow("null device, Save As") << int(ExportTarget::NullDevice) << true;
+    QTest::newRow("/dev/stdout appended to a file") << int(ExportTarget::StdoutAppended) << false;
+    QTest::newRow("/dev/stdout into a pipe") << int(ExportTarget::StdoutPipe) << false;
+}
+
+// A FIFO or a device is written to, not replaced by a file; /dev/stdout is
+// the program's own output as the shell set it up, appending after what
+// the file held.
+void TestExportCommand::exportGoesWhereItIsSent() {
+    QFETCH(int, kind);
+    QFETCH(bool, fromTheWindow);
+    const QString regular = m_folder->file("regular.txt");
+    QCOMPARE(tallyscope({"--export", regular, "--comments"}).exitCode, 0);
+    const QByteArray sent = ReportsFixture::readFile(regular);
+    QVERIFY(!sent.isEmpty());
+
+    ExportTarget target(ExportTarget::Kind(kind), m_folder->path());
+    QVERIFY(target.ready());
+    QByteArray output;
+    if (fromTheWindow) {
+        LinktallyLog log(m_folder->file("log.dat"));
+        LogView view(log, QStringLiteral("$"));
+        const ExportText::Options options{ExportText::Layout::Human, false, true};
+        QCOMPARE(exportThroughTheDialog(view, LogFilter(), 1, options, target.path()),
+                 QStringList());
+    } else {
+        const Run run = tallyscope({"--export", target.path(), "--comments"},
+                                   [&](QProcess& program) { target.prepare(program); });
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        output = run.out;
+    }
+    QCOMPARE(target.received(output), target.expected(sent));
+    QVERIFY(target.unchanged());
+}
+
+void TestExportCommand::logThatIsNotAFileIsRefusedAtOnce_data() {
+    QTest::addColumn<QString>("linkTo");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("FIFO") << QString() << "it is a FIFO, not a file";
+    QTest::newRow("link to /dev/null") << "/dev/null"
+                                       << "it is a character device, not a file";
+}
+
+// A FIFO with no writer would hold the export (and the log's lock) for
+// ever: it is refused at once, and so is a link to a device.
+void TestExportCommand::logThatIsNotAFileIsRefusedAtOnce() {
+    QFETCH(QString, linkTo);
+    QFETCH(QString, message);
+    const QString log = m_folder->file("log.dat");
+    QVERIFY(QFile::remove(log));
+    if (linkTo.isEmpty())
+        QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(linkTo, log));
+    const QString output = m_folder->file("out.txt");
+
+    const Run run = tallyscope({"--export", output});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("cannot read the log " + log + ": " + message), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+// A descriptor that the program has not open, named through a link (as
+// /dev/stdout is one to /proc/self/fd/1): the export fails, and no file
+// is put where the link is.
+void TestExportCommand::closedOutputFailsAndNothingTakesItsPlace() {
+    const QString link = m_folder->file("output");
+    QVERIFY(QFile::link("/proc/self/fd/987", link));
+    const Run run = tallyscope({"--export", link});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("cannot write " + link + ": Bad file descriptor"),
+             qPrintable(run.err));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 QTEST_MAIN(TestExportCommand)

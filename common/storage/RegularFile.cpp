@@ -1,0 +1,61 @@
+#include "RegularFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RegularFile {
+
+Opened openForReading(QFile& file, const QString& path, QString* why) {
+    const auto failed = [why](Opened opened, const QString& text) {
+        if (why)
+            *why = text;
+        return opened;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno == ENOENT ? Opened::Missing : Opened::Failed, qt_error_string(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const QString kind = kindName(info.st_mode);
+        ::close(fd);
+        return failed(Opened::NotRegular, QStringLiteral("it is %1, not a file").arg(kind));
+    }
+    // Reads of a regular file never wait: the flag changes nothing more.
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failed(Opened::Failed, file.errorString());
+    }
+    return Opened::Yes;
+}
+
+std::optional<QString> otherKind(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return std::nullopt;
+    return kindName(info.st_mode);
+}
+
+QString kindName(unsigned mode) {
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return QStringLiteral("a file");
+    case S_IFDIR:
+        return QStringLiteral("a folder");
+    case S_IFIFO:
+        return QStringLiteral("a FIFO");
+    case S_IFCHR:
+        return QStringLiteral("a character device");
+    case S_IFBLK:
+        return QStringLiteral("a block device");
+    case S_IFSOCK:
+        return QStringLiteral("a socket");
+    default:
+        return QStringLiteral("a special file");
+    }
+}
+
+} // namespace RegularFile
