@@ -68,10 +68,10 @@ void checkDisplayForms(double value, int extra) {
     FuzzInput::check(money == u'£' + amount, "FormatMoney is the symbol and the amount");
     if (!std::isfinite(value)) return;
 
-    // What is written reads back as the value: the log's form to six
-    // decimals, the money form to its decimals, the stored form exactly
-    // enough for 15 digits.
-    FuzzInput::check(nearlyEqual(NumberText::LeadingNumber(logged), value, 5e-7), "log number read back");
+    // What is written reads back as the value: the log's form exactly, the
+    // money form to its decimals, the stored form exactly enough for 15 digits.
+    FuzzInput::check(NumberText::LeadingNumber(logged) == value, "log number read back");
+    FuzzInput::check(!logged.contains(u'e') && !logged.contains(u'E'), "log number has an exponent");
     FuzzInput::check(nearlyEqual(NumberText::LeadingNumber(amount), value, 0.005), "amount read back");
     // Qt itself can't read some locales' exponent forms (Arabic): only what
     // the locale reads back is required of the stored reading.

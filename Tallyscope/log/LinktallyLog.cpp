@@ -5,11 +5,13 @@
 #include "LogFormat.h"
 #include "LogReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <thread>
 #include <stdexcept>
@@ -31,6 +33,16 @@ std::optional<std::pair<quint64, quint64>> identityOf(const QString& path) {
 
 QString saveMessage(int number, const QString& description) {
     return QStringLiteral("Error # %1 (%2) saving log.").arg(number).arg(description);
+}
+
+// A save writes the new log.dat beside the old one and renames it, so a
+// folder that takes no new file fails every save, whoever holds the lock.
+LinktallyLog::SaveError readOnlyFolder(const QString& filePath) {
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) return std::nullopt;
+    if (errno != EROFS && errno != EACCES && errno != EPERM) return std::nullopt;
+    return saveMessage(QFileDevice::PermissionsError,
+                       QStringLiteral("the folder %1 is read-only").arg(QDir::toNativeSeparators(folder)));
 }
 
 // Makes the rename of the new log.dat itself survive a crash.
@@ -265,6 +277,7 @@ bool LinktallyLog::writeEntries(QIODevice& out, qint64& written) const {
 
 LinktallyLog::SaveError LinktallyLog::SaveEntrys() {
     ensureLoaded();
+    if (SaveError error = readOnlyFolder(m_path)) return error;
     const LogFileLock lock(m_path);
     if (!lock.isLocked())
         return saveMessage(QFileDevice::TimeOutError, QStringLiteral("log.dat is locked by another program"));

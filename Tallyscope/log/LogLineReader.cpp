@@ -50,5 +50,17 @@ bool LogLineReader::fill() {
     }
     m_end += got;
     if (m_unread >= 0) m_unread -= got;
+    skipByteOrderMark();
     return true;
+}
+
+// A log saved by an editor may start with the UTF-8 byte-order mark; it is
+// no part of the first line, which would then not read as a marker.
+void LogLineReader::skipByteOrderMark() {
+    static constexpr char kMark[] = "\xEF\xBB\xBF";
+    constexpr qsizetype kLength = sizeof(kMark) - 1;
+    if (m_checkedStart || m_bufferOffset != 0 || m_begin != 0) return;
+    if (m_end < kLength && m_unread != 0) return; // a slow device: wait for more bytes
+    m_checkedStart = true;
+    if (m_end >= kLength && std::memcmp(m_data, kMark, kLength) == 0) m_begin = kLength;
 }

@@ -12,7 +12,8 @@
 // line ends with LF or CR LF; the last line may have no line end. The view
 // of a line stays valid until the next call of peek(), take() or skip().
 // The device is read from its current position, which is startOffset bytes
-// into the file, up to endOffset (-1: its end).
+// into the file, up to endOffset (-1: its end). A UTF-8 byte-order mark at
+// the very start of the file is skipped.
 class LogLineReader {
 public:
     explicit LogLineReader(QIODevice& device, qint64 startOffset = 0, qint64 endOffset = -1);
@@ -64,6 +65,7 @@ private:
     }
     bool readLine();
     bool fill();
+    void skipByteOrderMark();
 
     QIODevice& m_device;
     QByteArray m_buffer;
@@ -75,4 +77,5 @@ private:
     qint64 m_bufferOffset = 0; // of the buffer's first byte in the file
     qint64 m_unread = -1; // bytes left before endOffset; -1 without an end
     bool m_atEnd = false;
+    bool m_checkedStart = false; // for a byte-order mark
 };

@@ -63,8 +63,10 @@ void LogReader::cutShort(Record& record) {
 
 void LogReader::readFields(LogEntry& e, Record& record) {
     QByteArrayView c;
+    e.hasDate = false;
     if (!takeField(c)) return cutShort(record);
     setDay(e.DateStarted, c, record);
+    e.hasDate = record.complete;
     if (!takeField(c)) return cutShort(record);
     setDay(e.TimeStarted, c, record);
     if (!takeField(c)) return cutShort(record);

@@ -38,7 +38,7 @@ std::pair<int, int> nameWidths(const LogView& view) {
 
 QString humanLine(const LogView& view, const LogEntry& e, std::pair<int, int> widths,
                   bool comments) {
-    QString line = ViewerText::DateText(e.DateStarted) + u' ' +
+    QString line = ViewerText::DateText(e) + u' ' +
                    ViewerText::TimeText(e.TimeStarted) + QStringLiteral(" to ") +
                    ViewerText::TimeText(e.TimeFinished) + u'(' + FormatDuration(e.Duration) +
                    QStringLiteral(") at a cost of ") + PadLeft(view.FormatMoney(e.Cost, 0), 7) +
@@ -51,7 +51,7 @@ QString humanLine(const LogView& view, const LogEntry& e, std::pair<int, int> wi
 
 // Texts are written as they are: delimiters inside them are not escaped.
 QString machineLine(const LogEntry& e, const QString& delimiter, bool comments) {
-    QStringList fields = {ViewerText::DateText(e.DateStarted),
+    QStringList fields = {ViewerText::DateText(e),
                           ViewerText::TimeText(e.TimeStarted),
                           ViewerText::TimeText(e.TimeFinished),
                           FormatDuration(e.Duration),

@@ -54,7 +54,7 @@ Line HeaderRow() {
 Line EntryRow(const LogView& view, qsizetype logIndex) {
     const LogEntry& e = view.log().Entry(logIndex);
     return {plain(u' ' +
-                  columns(ViewerText::DateText(e.DateStarted), ViewerText::TimeText(e.TimeStarted),
+                  columns(ViewerText::DateText(e), ViewerText::TimeText(e.TimeStarted),
                           DisplayFormats::FormatDuration(e.Duration), view.FormatMoney(e.Cost, 0),
                           e.Profile, e.DialUpAcount, e.Comments))};
 }

@@ -48,7 +48,7 @@ void LogView::clearFigures() {
     m_dayTotals.fill(0);
     m_shownIndexes.clear();
     m_shownTime = m_shownCost = 0;
-    m_failedShown = 0;
+    m_shownCount = m_failedShown = 0;
     m_firstShownDate = m_earliestShownDate = NoDateBefore();
     m_lastLogDate = NoDateAfter();
 }
@@ -70,26 +70,43 @@ LogView::Refresh LogView::DisplayLog(const LogFilter& filter, int order) {
     for (qsizetype k = 0; k < count; ++k) {
         const qsizetype index = oldestFirst ? k + 1 : count - k;
         const LogEntry& e = m_log.Entry(index);
-        // Only the calendar day counts, so "Before" includes its own date.
-        const double day = std::floor(e.DateStarted);
-        if (day < *after || day > *before) continue;
+        if (!passesDateFilters(e, *after, *before, filter)) continue;
         if (threshold != 0 && !(e.Cost > threshold)) continue;
         if (e.Failed ? !filter.showFailed : !filter.showSuccessful) continue;
         if (!profile.passes(e.Profile) || !connection.passes(e.DialUpAcount)) continue;
         addShown(index, e);
     }
-    if (count > 0) m_lastLogDate = m_log.DateStarted(count);
+    m_lastLogDate = lastLogDate();
     return Refresh::Done;
 }
 
+// Only the calendar day counts, so "Before" includes its own date. An
+// entry without a date is in no date range.
+bool LogView::passesDateFilters(const LogEntry& e, double after, double before, const LogFilter& filter) {
+    if (!e.hasDate) return !filter.afterTicked && !filter.beforeTicked;
+    const double day = std::floor(e.DateStarted);
+    return day >= after && day <= before;
+}
+
+// The date of the log's last entry that has one.
+double LogView::lastLogDate() const {
+    for (qsizetype index = m_log.NumberOfLogEntrys(); index >= 1; --index)
+        if (const LogEntry& e = m_log.Entry(index); e.hasDate) return e.DateStarted;
+    return NoDateAfter();
+}
+
 void LogView::addShown(qsizetype index, const LogEntry& e) {
+    m_shownIndexes.append(index);
+    // An entry whose date could not be read is listed but is no dial: it
+    // has no day, and the log's totals leave it out as well.
+    if (!e.hasDate) return;
     if (e.Failed) ++m_failedShown;
     m_shownTime += e.Duration;
     m_shownCost += e.Cost;
-    if (m_shownIndexes.isEmpty()) m_firstShownDate = m_earliestShownDate = e.DateStarted;
+    if (m_shownCount == 0) m_firstShownDate = m_earliestShownDate = e.DateStarted;
     else if (e.DateStarted < m_earliestShownDate) m_earliestShownDate = e.DateStarted;
     m_dayTotals[size_t(ViewerText::Weekday(e.DateStarted) - 1)] += e.Duration;
-    m_shownIndexes.append(index);
+    ++m_shownCount;
 }
 
 void LogView::DeleteEntries(const QList<qsizetype>& indexes) {
@@ -116,8 +133,7 @@ void LogView::keepShownAfterDelete(QList<qsizetype> deleted) {
         const qsizetype renumbered = index - (below - deleted.begin());
         addShown(renumbered, m_log.Entry(renumbered));
     }
-    const qsizetype count = m_log.NumberOfLogEntrys();
-    m_lastLogDate = count > 0 ? m_log.DateStarted(count) : NoDateAfter();
+    m_lastLogDate = lastLogDate();
 }
 
 void LogView::SetComments(const QList<qsizetype>& indexes, const QString& comments) {
@@ -152,6 +168,7 @@ QString LogView::CellText(qsizetype logIndex, LogColumn column) const {
     const LogEntry& e = m_log.Entry(logIndex);
     switch (column) {
     case LogColumn::Date:
+        if (!e.hasDate) return {};
         return ViewerText::DateText(e.DateStarted) + QStringLiteral(" (") +
                DayAbbrevs()[size_t(ViewerText::Weekday(e.DateStarted))] + u')';
     case LogColumn::Failed: return e.Failed ? QStringLiteral("Yes") : QStringLiteral("No");

@@ -55,6 +55,8 @@ QString DateText(const QDate& date) { return QLocale().toString(date, dateFormat
 
 QString DateText(double dayNumber) { return DateText(DayNumber::toDate(dayNumber)); }
 
+QString DateText(const LogEntry& entry) { return entry.hasDate ? DateText(entry.DateStarted) : QString(); }
+
 QString TimeText(double dayNumber) { return QLocale().toString(DayNumber::toTime(dayNumber), timeFormat()); }
 
 std::optional<QDate> ParseDate(const QString& text) {

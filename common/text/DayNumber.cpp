@@ -18,7 +18,8 @@ double fromDateTime(const QDateTime& dateTime) {
 }
 
 QDate toDate(double dayNumber) {
-    if (!std::isfinite(dayNumber) || dayNumber < -657434.0 || dayNumber > 2958465.0) return {};
+    // Up to the last moment of 9999-12-31.
+    if (!std::isfinite(dayNumber) || dayNumber < -657434.0 || dayNumber >= 2958466.0) return {};
     return epoch.addDays(static_cast<qint64>(std::floor(dayNumber)));
 }
 

@@ -2,7 +2,9 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace NumberText {
 
@@ -82,13 +84,12 @@ QString DefaultNumberText(double value) {
 
 QString InvariantNumberText(double value) {
     value = finiteOrZero(value);
-    QString text = QString::number(value, 'f', 6);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0')) text.chop(1);
-        if (text.endsWith(u'.')) text.chop(1);
-    }
-    if (text == u"-0") text = QStringLiteral("0");
-    return text;
+    if (value == 0) return QStringLiteral("0"); // -0 too
+    // The longest: 309 digits of the largest double, 326 characters of the
+    // smallest ("0." and 323 zeros before its digit), and a sign.
+    char text[340];
+    const std::to_chars_result written = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed);
+    return QString::fromLatin1(text, written.ptr - text);
 }
 
 } // namespace NumberText

@@ -131,6 +131,12 @@ void TestNumberText::invariantNumberText_data() {
     QTest::newRow("small") << 0.83 << "0.83";
     QTest::newRow("negative zero") << -0.0 << "0";
     QTest::newRow("large, no exponent") << 1.0e9 << "1000000000";
+    QTest::newRow("more than six decimals") << 1700.123456789 << "1700.123456789";
+    QTest::newRow("below a millionth") << 1e-7 << "0.0000001";
+    QTest::newRow("shortest that reads back") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::newRow("1e20 in full") << 1e20 << "100000000000000000000";
+    QTest::newRow("negative fraction") << -2.5e-3 << "-0.0025";
+    QTest::newRow("not finite") << qQNaN() << "0";
 }
 
 void TestNumberText::invariantNumberText() {

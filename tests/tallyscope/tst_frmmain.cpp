@@ -1,6 +1,7 @@
 #include "LocaleGuard.h"
 #include "LogFixture.h"
 #include "LogTableModel.h"
+#include "MountOver.h"
 #include "Prompts.h"
 #include "TempDataFolder.h"
 #include "ViewerSettings.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +63,8 @@ private Q_SLOTS:
     void editCommentsThenSaveOnClose();
     void cancelledCommentChangesNothing();
     void failedSaveKeepsTheWindowOpen();
+    void logWithAByteOrderMarkKeepsItsFirstRecord();
+    void saveToAReadOnlyFolderSaysSo();
     void unwritableSettingsAreReportedOnce();
     void placement_data();
     void placement();
@@ -346,6 +351,51 @@ void TestFrmMain::failedSaveKeepsTheWindowOpen() {
     QVERIFY2(shown[1].startsWith("Error # ") && shown[1].endsWith(") saving log."), qPrintable(shown[1]));
     QCOMPARE(LinktallyLog().NumberOfLogEntrys(), 2);
 
+    Prompts::setNextAnswer(QMessageBox::No);
+    QVERIFY(m_window->close());
+}
+
+// A log saved by an editor that starts it with a UTF-8 byte-order mark.
+void TestFrmMain::logWithAByteOrderMarkKeepsItsFirstRecord() {
+    const QString path = m_folder->file("log.dat");
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray records = log.readAll();
+    log.close();
+    QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    log.write("\xEF\xBB\xBF" + records);
+    log.close();
+
+    openWindow();
+    QCOMPARE(shownRows(), (QList<qsizetype>{6, 5, 4, 3, 2, 1}));
+    selectLogIndexes({6});
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    m_window->DeleteSelectedEntry();
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(m_window->close());
+    const LinktallyLog saved;
+    QCOMPARE(saved.NumberOfLogEntrys(), 5);
+    QCOMPARE(saved.Cost(1), 1.50);
+    QCOMPARE(saved.DateStarted(1), DayNumber::fromDate(QDate(2000, 3, 13)));
+}
+
+void TestFrmMain::saveToAReadOnlyFolderSaysSo() {
+    if (::geteuid() != 0) QSKIP("a read-only bind mount over the data folder needs root");
+    openWindow();
+    selectLogIndexes({1});
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    m_window->DeleteSelectedEntry();
+    Prompts::takeShown();
+    const QString folder = m_folder->path();
+    const MountOver readOnly(folder, QFile::encodeName(folder).constData(), nullptr, MS_BIND, nullptr);
+    if (!readOnly.mounted() || !readOnly.makeReadOnly()) QSKIP("can't make a read-only bind mount here");
+
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(!m_window->close());
+    QCOMPARE(Prompts::takeShown(),
+             (QStringList{"Save changes to log file?",
+                          QStringLiteral("Error # 13 (the folder %1 is read-only) saving log.").arg(folder)}));
+    QCOMPARE(LinktallyLog().NumberOfLogEntrys(), 6);
     Prompts::setNextAnswer(QMessageBox::No);
     QVERIFY(m_window->close());
 }

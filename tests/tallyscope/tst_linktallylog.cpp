@@ -38,10 +38,11 @@ QByteArray record9(const QByteArray& comment) { return lines(head() + QList<QByt
 // One entry as a line of text, so a table can state what a file reads as.
 QString describe(const LinktallyLog& log, qsizetype i) {
     const LogEntry& e = log.Entry(i);
-    const QDateTime start(QDate(1899, 12, 30).addDays(qint64(e.DateStarted)), QTime(0, 0));
+    const QDate start = QDate(1899, 12, 30).addDays(qint64(e.DateStarted));
     auto time = [](double day) { return QTime(0, 0).addMSecs(qRound64((day - std::floor(day)) * 86400000.0)).toString(u"HH:mm:ss"); };
     return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 [%9]")
-        .arg(start.date().toString(Qt::ISODate), time(e.TimeStarted), time(e.TimeFinished))
+        .arg(e.hasDate ? start.toString(Qt::ISODate) : QStringLiteral("no-date"), time(e.TimeStarted),
+             time(e.TimeFinished))
         .arg(e.Duration)
         .arg(e.Cost)
         .arg(e.Profile, e.DialUpAcount, e.Failed ? QStringLiteral("failed") : QStringLiteral("ok"), e.Comments);
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void loadsLazilyFromTheDataFolder();
     void outOfRangeGetThrows();
     void saveWithoutEditsWritesTenLineRecords();
+    void saveWritesBackWhatWasRead_data();
+    void saveWritesBackWhatWasRead();
     void deleting_data();
     void deleting();
     void deletingInALogReadInParts();
@@ -188,6 +191,12 @@ void TestLinktallyLog::reading_data() {
     QTest::newRow("unreadable cost kept but not totalled")
         << lines(head("#2000-03-15#", "lots") + QList<QByteArray>{"0", "\"\""}) + record10()
         << QStringList{QString(kPlain).replace("0.83", "0"), kPlain} << 0.83 << 2401.0;
+    QTest::newRow("record cut short in its date")
+        << lines({"\"LINKTALLY\"", "#2000-0"}) + record10()
+        << QStringList{"no-date 00:00:00 00:00:00 0 0   ok []", kPlain} << 0.83 << 2401.0;
+    QTest::newRow("byte-order mark before the first record")
+        << "\xEF\xBB\xBF" + record10() + record10("1") << QStringList{kPlain, QString(kPlain).replace(" ok ", " failed ")}
+        << 1.66 << 4802.0;
     QTest::newRow("empty file") << QByteArray() << QStringList{} << 0.0 << 0.0;
 }
 
@@ -279,6 +288,43 @@ void TestLinktallyLog::saveWithoutEditsWritesTenLineRecords() {
     QCOMPARE(describeAll(LinktallyLog(logPath())), before);
     QCOMPARE(QFile::permissions(logPath()),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+void TestLinktallyLog::saveWritesBackWhatWasRead_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + record10() + record10("1") << record10() + record10("1");
+    const QByteArray withTimes =
+        lines({"\"LINKTALLY\"", "#2000-03-15 23:50:00#", "#2000-03-15 23:50:00#", "#2000-03-16#", "1800", "0.5",
+               "\"Default\"", "\"MyISP\"", "0", "\"\""});
+    QTest::newRow("dates holding times, times holding dates")
+        << withTimes << QByteArray(withTimes).replace("#2000-03-16#", "#2000-03-16 00:00:00#");
+    const QByteArray lastMoment = lines(head("#9999-12-31 23:59:59#") + QList<QByteArray>{"0", "\"\""});
+    QTest::newRow("the last moment of 9999") << lastMoment << lastMoment;
+    QTest::newRow("record cut short in its date")
+        << lines({"\"LINKTALLY\"", "#2000-0"}) + record10()
+        << lines({"\"LINKTALLY\"", "##", "#00:00:00#", "#00:00:00#", "0", "0", "\"\"", "\"\"", "0", "\"\""}) +
+               record10();
+}
+
+// A save writes every entry as it was read, so saving changes no value:
+// the reader's date and time forms come back, and a date that could not
+// be read stays unread rather than becoming 30 December 1899.
+void TestLinktallyLog::saveWritesBackWhatWasRead() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    writeFile(logPath(), file);
+    LinktallyLog log(logPath());
+    const QStringList read = describeAll(log);
+    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QCOMPARE(readFile(logPath()), saved);
+    const LinktallyLog reloaded(logPath());
+    QCOMPARE(describeAll(reloaded), read);
+    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) {
+        QCOMPARE(reloaded.DateStarted(i), log.DateStarted(i));
+        QCOMPARE(reloaded.TimeStarted(i), log.TimeStarted(i));
+        QCOMPARE(reloaded.TimeFinished(i), log.TimeFinished(i));
+    }
 }
 
 void TestLinktallyLog::deleting_data() {
