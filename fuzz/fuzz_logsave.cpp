@@ -22,7 +22,8 @@ QString scratchLogPath() {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    FuzzInput::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+    FuzzInput::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(bytes) == bytes.size(),
                      "scratch log.dat not written");
 }
 
@@ -35,9 +36,9 @@ QByteArray readFile(const QString& path) {
 // Every field of an entry that is not text. (Numbers compare by value: a
 // "-0" in the file is written back as "0".)
 bool sameFigures(const LogEntry& a, const LogEntry& b) {
-    return a.hasDate == b.hasDate && a.DateStarted == b.DateStarted && a.TimeStarted == b.TimeStarted &&
-           a.TimeFinished == b.TimeFinished && a.Duration == b.Duration && a.Cost == b.Cost &&
-           a.Failed == b.Failed;
+    return a.hasDate == b.hasDate && a.DateStarted == b.DateStarted &&
+           a.TimeStarted == b.TimeStarted && a.TimeFinished == b.TimeFinished &&
+           a.Duration == b.Duration && a.Cost == b.Cost && a.Failed == b.Failed;
 }
 
 } // namespace
@@ -54,10 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LinktallyLog reloaded(path);
     FuzzInput::check(reloaded.NumberOfLogEntrys() == count, "a save changed the number of entries");
     for (qsizetype i = 1; i <= count; ++i)
-        FuzzInput::check(sameFigures(loaded.Entry(i), reloaded.Entry(i)), "a save changed an entry's figures");
+        FuzzInput::check(sameFigures(loaded.Entry(i), reloaded.Entry(i)),
+                         "a save changed an entry's figures");
     const double totalCost = reloaded.TotalCost();
     FuzzInput::check(!reloaded.SaveEntrys(), "second save failed");
     FuzzInput::check(readFile(path) == saved, "a second save changed the file");
-    FuzzInput::check(LinktallyLog(path).TotalCost() == totalCost, "a second save changed the total cost");
+    FuzzInput::check(LinktallyLog(path).TotalCost() == totalCost,
+                     "a second save changed the total cost");
     return 0;
 }

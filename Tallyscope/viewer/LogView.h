@@ -10,7 +10,17 @@
 #include <array>
 
 // The columns of the viewer's list, in order.
-enum class LogColumn { Date, Failed, TimeStarted, TimeFinished, Duration, Cost, Profile, Connection, Comments };
+enum class LogColumn {
+    Date,
+    Failed,
+    TimeStarted,
+    TimeFinished,
+    Duration,
+    Cost,
+    Profile,
+    Connection,
+    Comments
+};
 inline constexpr int kLogColumnCount = 9;
 
 // What the viewer shows of the log: which entries pass the filters, in
@@ -84,7 +94,8 @@ private:
     void clearFigures();
     void addShown(qsizetype index, const LogEntry& entry);
     void keepShownAfterDelete(QList<qsizetype> deleted);
-    static bool passesDateFilters(const LogEntry& entry, double after, double before, const LogFilter& filter);
+    static bool passesDateFilters(const LogEntry& entry, double after, double before,
+                                  const LogFilter& filter);
     double lastLogDate() const;
 
     LinktallyLog& m_log;

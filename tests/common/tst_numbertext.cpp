@@ -30,7 +30,8 @@ void TestNumberText::parseStoredNumber_data() {
     QTest::addColumn<double>("expected");
     for (const char* locale : {"en_GB", "de_DE"}) {
         auto row = [&](const char* name, const char* text, double expected) {
-            QTest::addRow("%s %s", locale, name) << QString::fromLatin1(locale) << QString::fromUtf8(text) << expected;
+            QTest::addRow("%s %s", locale, name)
+                << QString::fromLatin1(locale) << QString::fromUtf8(text) << expected;
         };
         row("point", "0.05", 0.05);
         row("letters after digits", "12abc", 12);
@@ -45,8 +46,10 @@ void TestNumberText::parseStoredNumber_data() {
         row("overflowing exponent", "1.0e999", 0);
         row("exponent without digits", "12.5e", 12.5);
     }
-    QTest::addRow("de_DE comma") << "de_DE" << "0,05" << 0.05;
-    QTest::addRow("en_GB comma stops the leading number") << "en_GB" << "0,05" << 0.0;
+    QTest::addRow("de_DE comma") << "de_DE"
+                                 << "0,05" << 0.05;
+    QTest::addRow("en_GB comma stops the leading number") << "en_GB"
+                                                          << "0,05" << 0.0;
 }
 
 void TestNumberText::parseStoredNumber() {

@@ -35,7 +35,9 @@ QByteArray contents(const QString& path) {
 }
 
 // Line `line` (1-based) of the first record in the file.
-QByteArray recordLine(const QString& path, int line) { return contents(path).split('\n').value(line - 1).trimmed(); }
+QByteArray recordLine(const QString& path, int line) {
+    return contents(path).split('\n').value(line - 1).trimmed();
+}
 
 bool put(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -224,10 +226,11 @@ void TestLogWriter::numbersReadBackExactly_data() {
     QTest::newRow("1e23") << 1e23 << QByteArray("99999999999999991611392");
     QTest::newRow("largest double")
         << std::numeric_limits<double>::max()
-        << QByteArray("17976931348623157081452742373170435679807056752584499659891747680315726078002853"
-                      "87605895586327668781715404589535143824642343213268894641827684675467035375169860"
-                      "49910576551282076245490090389328944075868508455133942304583236903222948165808559"
-                      "332123348274797826204144723168738177180919299881250404026184124858368");
+        << QByteArray(
+               "17976931348623157081452742373170435679807056752584499659891747680315726078002853"
+               "87605895586327668781715404589535143824642343213268894641827684675467035375169860"
+               "49910576551282076245490090389328944075868508455133942304583236903222948165808559"
+               "332123348274797826204144723168738177180919299881250404026184124858368");
     QTest::newRow("smallest double") << std::numeric_limits<double>::denorm_min()
                                      << QByteArray("0.").append(323, '0').append('5');
     QTest::newRow("negative") << -0.0025 << QByteArray("-0.0025");

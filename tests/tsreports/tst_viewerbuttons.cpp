@@ -90,7 +90,8 @@ void TestViewerButtons::recordCutShortInItsDateIsListedButIsNoDial() {
 
     frmMain window;
     window.show();
-    const auto* model = static_cast<const LogTableModel*>(window.findChild<QTableView*>("lstLogView")->model());
+    const auto* model =
+        static_cast<const LogTableModel*>(window.findChild<QTableView*>("lstLogView")->model());
     QCOMPARE(model->rowCount(), 4);
     QStringList dates;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -100,7 +101,9 @@ void TestViewerButtons::recordCutShortInItsDateIsListedButIsNoDial() {
     click(window, "cmdStatistics");
     const frmStatistics* statistics = window.findChild<frmStatistics*>();
     QVERIFY(statistics);
-    const auto text = [&](const char* label) { return statistics->findChild<QLabel*>(label)->text(); };
+    const auto text = [&](const char* label) {
+        return statistics->findChild<QLabel*>(label)->text();
+    };
     QCOMPARE(text("lblTotalDials"), QStringLiteral("3"));
     QCOMPARE(text("lblFailureRate"), QStringLiteral("33.3%"));
     QCOMPARE(text("lblAverageDialsPerDay"), QStringLiteral("1.0"));
