@@ -1,6 +1,7 @@
 // The viewer's load and save of log.dat on arbitrary bytes: a save must
-// keep every entry, and what one save writes must load and save again to
-// the same bytes, so repeated edits never drift or lose records.
+// keep every entry with its dates, times and numbers exactly, and what one
+// save writes must load and save again to the same bytes, so repeated
+// edits never drift or lose records.
 
 #include "FuzzInput.h"
 #include "LinktallyLog.h"
@@ -21,7 +22,8 @@ QString scratchLogPath() {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    FuzzInput::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+    FuzzInput::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(bytes) == bytes.size(),
                      "scratch log.dat not written");
 }
 
@@ -29,6 +31,14 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     FuzzInput::check(file.open(QIODevice::ReadOnly), "scratch log.dat not readable");
     return file.readAll();
+}
+
+// Every field of an entry that is not text. (Numbers compare by value: a
+// "-0" in the file is written back as "0".)
+bool sameFigures(const LogEntry& a, const LogEntry& b) {
+    return a.hasDate == b.hasDate && a.DateStarted == b.DateStarted &&
+           a.TimeStarted == b.TimeStarted && a.TimeFinished == b.TimeFinished &&
+           a.Duration == b.Duration && a.Cost == b.Cost && a.Failed == b.Failed;
 }
 
 } // namespace
@@ -44,9 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     LinktallyLog reloaded(path);
     FuzzInput::check(reloaded.NumberOfLogEntrys() == count, "a save changed the number of entries");
+    for (qsizetype i = 1; i <= count; ++i)
+        FuzzInput::check(sameFigures(loaded.Entry(i), reloaded.Entry(i)),
+                         "a save changed an entry's figures");
     const double totalCost = reloaded.TotalCost();
     FuzzInput::check(!reloaded.SaveEntrys(), "second save failed");
     FuzzInput::check(readFile(path) == saved, "a second save changed the file");
-    FuzzInput::check(LinktallyLog(path).TotalCost() == totalCost, "a second save changed the total cost");
+    FuzzInput::check(LinktallyLog(path).TotalCost() == totalCost,
+                     "a second save changed the total cost");
     return 0;
 }

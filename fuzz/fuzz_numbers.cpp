@@ -16,15 +16,16 @@
 
 namespace {
 
-const QLocale::Language kLanguages[] = {QLocale::C, QLocale::English, QLocale::German, QLocale::French,
-                                        QLocale::Arabic};
-const QLocale::Territory kTerritories[] = {QLocale::AnyTerritory, QLocale::UnitedKingdom, QLocale::Germany,
-                                           QLocale::France, QLocale::Egypt};
+const QLocale::Language kLanguages[] = {QLocale::C, QLocale::English, QLocale::German,
+                                        QLocale::French, QLocale::Arabic};
+const QLocale::Territory kTerritories[] = {QLocale::AnyTerritory, QLocale::UnitedKingdom,
+                                           QLocale::Germany, QLocale::France, QLocale::Egypt};
 
 void useLocale(uint8_t pick) {
     static int current = -1;
     const int index = pick % int(std::size(kLanguages));
-    if (index == current) return;
+    if (index == current)
+        return;
     QLocale::setDefault(QLocale(kLanguages[index], kTerritories[index]));
     current = index;
 }
@@ -34,19 +35,24 @@ bool nearlyEqual(double a, double b, double absolute) {
 }
 
 void checkText(const QString& text, const char* what) {
-    FuzzInput::check(!text.contains(u"nan", Qt::CaseInsensitive) && !text.contains(u"inf", Qt::CaseInsensitive),
+    FuzzInput::check(!text.contains(u"nan", Qt::CaseInsensitive) &&
+                         !text.contains(u"inf", Qt::CaseInsensitive),
                      what);
 }
 
 void checkConversion(const StoredForms::Conversion& c, const char* what) {
-    if (c.value) FuzzInput::check(std::isfinite(*c.value) && c.error == 0, what);
-    else FuzzInput::check(c.error == StoredForms::kErrOverflow || c.error == StoredForms::kErrTypeMismatch, what);
+    if (c.value)
+        FuzzInput::check(std::isfinite(*c.value) && c.error == 0, what);
+    else
+        FuzzInput::check(
+            c.error == StoredForms::kErrOverflow || c.error == StoredForms::kErrTypeMismatch, what);
 }
 
 void checkInteger(const StoredForms::Conversion& c) {
     checkConversion(c, "integer conversion");
     if (c.value)
-        FuzzInput::check(*c.value == std::trunc(*c.value) && *c.value >= -32768 && *c.value <= 32767,
+        FuzzInput::check(*c.value == std::trunc(*c.value) && *c.value >= -32768 &&
+                             *c.value <= 32767,
                          "integer outside the 16-bit range");
 }
 
@@ -66,28 +72,34 @@ void checkDisplayForms(double value, int extra) {
     static const QRegularExpression durationForm(QStringLiteral("^-?\\d{2,}:[0-5]\\d:[0-5]\\d$"));
     FuzzInput::check(durationForm.match(duration).hasMatch(), "FormatDuration form");
     FuzzInput::check(money == u'£' + amount, "FormatMoney is the symbol and the amount");
-    if (!std::isfinite(value)) return;
+    if (!std::isfinite(value))
+        return;
 
-    // What is written reads back as the value: the log's form to six
-    // decimals, the money form to its decimals, the stored form exactly
-    // enough for 15 digits.
-    FuzzInput::check(nearlyEqual(NumberText::LeadingNumber(logged), value, 5e-7), "log number read back");
-    FuzzInput::check(nearlyEqual(NumberText::LeadingNumber(amount), value, 0.005), "amount read back");
+    // What is written reads back as the value: the log's form exactly, the
+    // money form to its decimals, the stored form exactly enough for 15 digits.
+    FuzzInput::check(NumberText::LeadingNumber(logged) == value, "log number read back");
+    FuzzInput::check(!logged.contains(u'e') && !logged.contains(u'E'),
+                     "log number has an exponent");
+    FuzzInput::check(nearlyEqual(NumberText::LeadingNumber(amount), value, 0.005),
+                     "amount read back");
     // Qt itself can't read some locales' exponent forms (Arabic): only what
     // the locale reads back is required of the stored reading.
     bool localeReadsIt = false;
     QLocale().toDouble(stored, &localeReadsIt);
     if (localeReadsIt)
-        FuzzInput::check(nearlyEqual(NumberText::ParseStoredNumber(stored), value, 0), "stored number read back");
+        FuzzInput::check(nearlyEqual(NumberText::ParseStoredNumber(stored), value, 0),
+                         "stored number read back");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
+    if (size < 2)
+        return 0;
     useLocale(data[0]);
     const int extra = data[1] % 14;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
 
     const double stored = NumberText::ParseStoredNumber(text);
     const double leading = NumberText::LeadingNumber(text);

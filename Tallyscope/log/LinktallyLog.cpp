@@ -7,13 +7,15 @@
 #include "RegularFile.h"
 #include "WholeFileWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +28,8 @@ constexpr qint64 kSplitFrom = 4 << 20;
 
 std::optional<std::pair<quint64, quint64>> identityOf(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
     return std::pair<quint64, quint64>(info.st_dev, info.st_ino);
 }
 
@@ -34,14 +37,30 @@ QString saveMessage(int number, const QString& description) {
     return QStringLiteral("Error # %1 (%2) saving log.").arg(number).arg(description);
 }
 
+// A save writes the new log.dat beside the old one and renames it, so a
+// folder that takes no new file fails every save, whoever holds the lock.
+LinktallyLog::SaveError readOnlyFolder(const QString& filePath) {
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+        return std::nullopt;
+    if (errno != EROFS && errno != EACCES && errno != EPERM)
+        return std::nullopt;
+    return saveMessage(
+        EACCES, QStringLiteral("the folder %1 is read-only").arg(QDir::toNativeSeparators(folder)));
+}
+
 } // namespace
 
-LinktallyLog::LinktallyLog(QString logPath) : m_path(std::move(logPath)) {}
+LinktallyLog::LinktallyLog(QString logPath)
+    : m_path(std::move(logPath)) {}
 
-QString LinktallyLog::defaultLogPath() { return DataFolder::filePath(QString::fromLatin1(LogFormat::kFileName)); }
+QString LinktallyLog::defaultLogPath() {
+    return DataFolder::filePath(QString::fromLatin1(LogFormat::kFileName));
+}
 
 void LinktallyLog::ensureLoaded() const {
-    if (!m_loaded) LoadEntrys();
+    if (!m_loaded)
+        LoadEntrys();
 }
 
 void LinktallyLog::LoadEntrys() const {
@@ -96,7 +115,8 @@ void LinktallyLog::LoadEntrys() const {
         throw;
     }
     worker.join();
-    if (failure) std::rethrow_exception(failure);
+    if (failure)
+        std::rethrow_exception(failure);
     // The first part ends at a marker: nothing in it is cut short by the end.
     first.rawOffset = -1;
     takeParts(std::move(first), std::move(second));
@@ -147,7 +167,8 @@ void LinktallyLog::takeParts(Part&& first, Part&& second) const {
 
 const LinktallyLog::Slot& LinktallyLog::slot(qsizetype index) const {
     ensureLoaded();
-    if (index < 1 || index > qsizetype(m_entries.size())) throw std::out_of_range("log entry index out of range");
+    if (index < 1 || index > qsizetype(m_entries.size()))
+        throw std::out_of_range("log entry index out of range");
     return m_entries[size_t(index - 1)];
 }
 
@@ -155,16 +176,36 @@ LinktallyLog::Slot& LinktallyLog::slot(qsizetype index) {
     return const_cast<Slot&>(std::as_const(*this).slot(index));
 }
 
-const LogEntry& LinktallyLog::Entry(qsizetype index) const { return slot(index); }
-QString LinktallyLog::Comments(qsizetype index) const { return Entry(index).Comments; }
-QString LinktallyLog::DialUpAcount(qsizetype index) const { return Entry(index).DialUpAcount; }
-QString LinktallyLog::Profile(qsizetype index) const { return Entry(index).Profile; }
-double LinktallyLog::Cost(qsizetype index) const { return Entry(index).Cost; }
-double LinktallyLog::Duration(qsizetype index) const { return Entry(index).Duration; }
-double LinktallyLog::TimeFinished(qsizetype index) const { return Entry(index).TimeFinished; }
-double LinktallyLog::TimeStarted(qsizetype index) const { return Entry(index).TimeStarted; }
-double LinktallyLog::DateStarted(qsizetype index) const { return Entry(index).DateStarted; }
-bool LinktallyLog::Failed(qsizetype index) const { return Entry(index).Failed; }
+const LogEntry& LinktallyLog::Entry(qsizetype index) const {
+    return slot(index);
+}
+QString LinktallyLog::Comments(qsizetype index) const {
+    return Entry(index).Comments;
+}
+QString LinktallyLog::DialUpAcount(qsizetype index) const {
+    return Entry(index).DialUpAcount;
+}
+QString LinktallyLog::Profile(qsizetype index) const {
+    return Entry(index).Profile;
+}
+double LinktallyLog::Cost(qsizetype index) const {
+    return Entry(index).Cost;
+}
+double LinktallyLog::Duration(qsizetype index) const {
+    return Entry(index).Duration;
+}
+double LinktallyLog::TimeFinished(qsizetype index) const {
+    return Entry(index).TimeFinished;
+}
+double LinktallyLog::TimeStarted(qsizetype index) const {
+    return Entry(index).TimeStarted;
+}
+double LinktallyLog::DateStarted(qsizetype index) const {
+    return Entry(index).DateStarted;
+}
+bool LinktallyLog::Failed(qsizetype index) const {
+    return Entry(index).Failed;
+}
 
 std::optional<QString> LinktallyLog::LoadProblem() const {
     ensureLoaded();
@@ -188,7 +229,8 @@ double LinktallyLog::TotalTime() const {
 
 void LinktallyLog::setComments(qsizetype index, const QString& comments) {
     slot(index).Comments = comments;
-    if (index == m_rawEntry) forgetRawEntry();
+    if (index == m_rawEntry)
+        forgetRawEntry();
 }
 
 // The entry that was still waiting for its comment line is now written in
@@ -199,22 +241,28 @@ void LinktallyLog::forgetRawEntry() {
     m_rawEntryLength = 0;
 }
 
-void LinktallyLog::DeleteEntry(qsizetype index) { DeleteEntrys({index}); }
+void LinktallyLog::DeleteEntry(qsizetype index) {
+    DeleteEntrys({index});
+}
 
 void LinktallyLog::DeleteEntrys(const QList<qsizetype>& indexes) {
     ensureLoaded();
     const qsizetype count = qsizetype(m_entries.size());
     std::vector<size_t> doomed; // counted from 0
     for (qsizetype index : indexes)
-        if (index >= 1 && index <= count) doomed.push_back(size_t(index - 1));
-    if (doomed.empty()) return;
+        if (index >= 1 && index <= count)
+            doomed.push_back(size_t(index - 1));
+    if (doomed.empty())
+        return;
     std::sort(doomed.begin(), doomed.end());
     doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
 
     if (m_rawEntry != 0) {
         const size_t raw = size_t(m_rawEntry - 1);
-        if (std::binary_search(doomed.begin(), doomed.end(), raw)) forgetRawEntry();
-        else m_rawEntry -= std::lower_bound(doomed.begin(), doomed.end(), raw) - doomed.begin();
+        if (std::binary_search(doomed.begin(), doomed.end(), raw))
+            forgetRawEntry();
+        else
+            m_rawEntry -= std::lower_bound(doomed.begin(), doomed.end(), raw) - doomed.begin();
     }
     m_entries.erase(doomed);
     recomputeTotals();
@@ -225,7 +273,8 @@ void LinktallyLog::DeleteEntrys(const QList<qsizetype>& indexes) {
 void LinktallyLog::recomputeTotals() const {
     m_totalCost = m_totalTime = 0;
     m_entries.forEach([this](const Slot& s) {
-        if (!s.inTotals) return;
+        if (!s.inTotals)
+            return;
         m_totalCost += s.Cost;
         m_totalTime += s.Duration;
     });
@@ -234,11 +283,13 @@ void LinktallyLog::recomputeTotals() const {
 LinktallyLog::SaveError LinktallyLog::checkSameFile() const {
     const auto now = identityOf(m_path);
     if (m_fileIdentity && now && *now != *m_fileIdentity)
-        return saveMessage(QFileDevice::UnspecifiedError,
-                           QStringLiteral("log.dat was replaced by another program after it was loaded"));
+        return saveMessage(
+            QFileDevice::UnspecifiedError,
+            QStringLiteral("log.dat was replaced by another program after it was loaded"));
     if (m_fileIdentity && now && QFileInfo(m_path).size() < m_keepFrom + m_rawEntryLength)
-        return saveMessage(QFileDevice::UnspecifiedError,
-                           QStringLiteral("log.dat was shortened by another program after it was loaded"));
+        return saveMessage(
+            QFileDevice::UnspecifiedError,
+            QStringLiteral("log.dat was shortened by another program after it was loaded"));
     return std::nullopt;
 }
 
@@ -258,16 +309,19 @@ bool LinktallyLog::writeEntries(QIODevice& out, qint64& written) const {
     batch.reserve(kBatch + 4096);
     written = 0;
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (qsizetype(i + 1) == m_rawEntry) continue;
+        if (qsizetype(i + 1) == m_rawEntry)
+            continue;
         batch += LogFormat::record(m_entries[i]);
         if (batch.size() >= kBatch) {
-            if (out.write(batch) != batch.size()) return false;
+            if (out.write(batch) != batch.size())
+                return false;
             written += batch.size();
             batch.clear();
         }
     }
     if (!batch.isEmpty()) {
-        if (out.write(batch) != batch.size()) return false;
+        if (out.write(batch) != batch.size())
+            return false;
         written += batch.size();
     }
     return true;
@@ -275,15 +329,19 @@ bool LinktallyLog::writeEntries(QIODevice& out, qint64& written) const {
 
 LinktallyLog::SaveError LinktallyLog::SaveEntrys() {
     ensureLoaded();
+    if (SaveError error = readOnlyFolder(m_path))
+        return error;
     const LogFileLock lock(m_path);
     if (!lock.isLocked())
-        return saveMessage(QFileDevice::TimeOutError, QStringLiteral("log.dat is locked by another program"));
+        return saveMessage(QFileDevice::TimeOutError,
+                           QStringLiteral("log.dat is locked by another program"));
     // Renaming the new log over a FIFO or a device would destroy it, and
     // writing into one would lose the entries.
     if (const std::optional<QString> kind = RegularFile::otherKind(m_path))
         return saveMessage(QFileDevice::OpenError,
                            QStringLiteral("log.dat is %1, not a file").arg(*kind));
-    if (SaveError error = checkSameFile()) return error;
+    if (SaveError error = checkSameFile())
+        return error;
     const QByteArray kept = keptBytes();
     // What an earlier save that was killed left behind; no save runs now.
     WholeFileWriter::removeLeftovers(m_path);

@@ -12,20 +12,23 @@
 // line ends with LF or CR LF; the last line may have no line end. The view
 // of a line stays valid until the next call of peek(), take() or skip().
 // The device is read from its current position, which is startOffset bytes
-// into the file, up to endOffset (-1: its end).
+// into the file, up to endOffset (-1: its end). A UTF-8 byte-order mark at
+// the very start of the file is skipped.
 class LogLineReader {
 public:
     explicit LogLineReader(QIODevice& device, qint64 startOffset = 0, qint64 endOffset = -1);
 
     // The next line without consuming it; false at the end of the device.
     bool peek(QByteArrayView& line) {
-        if (m_lineEnd < 0 && !lineInBuffer() && !readLine()) return false;
+        if (m_lineEnd < 0 && !lineInBuffer() && !readLine())
+            return false;
         line = m_line;
         return true;
     }
     // The next line, consumed.
     bool take(QByteArrayView& line) {
-        if (!peek(line)) return false;
+        if (!peek(line))
+            return false;
         skip();
         return true;
     }
@@ -41,7 +44,8 @@ private:
     // The common case, kept inline: the next line ends within the bytes read.
     bool lineInBuffer() {
         const char* newline = findNewline(m_data + m_begin, m_data + m_end);
-        if (!newline) return false;
+        if (!newline)
+            return false;
         setLine(newline - m_data);
         return true;
     }
@@ -53,7 +57,8 @@ private:
             // the first newline (a flag spills only into higher bytes).
             const quint64 x = qFromLittleEndian<quint64>(p) ^ (kOnes * '\n');
             const quint64 flagged = (x - kOnes) & ~x & kHighBits;
-            if (flagged) return p + qCountTrailingZeroBits(flagged) / 8;
+            if (flagged)
+                return p + qCountTrailingZeroBits(flagged) / 8;
         }
         return static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
     }
@@ -64,15 +69,17 @@ private:
     }
     bool readLine();
     bool fill();
+    void skipByteOrderMark();
 
     QIODevice& m_device;
     QByteArray m_buffer;
     const char* m_data = nullptr; // m_buffer's bytes
-    qsizetype m_begin = 0; // first unconsumed byte
-    qsizetype m_end = 0;   // end of the bytes read
-    qsizetype m_lineEnd = -1; // end of the peeked line including its line end, -1 when none
+    qsizetype m_begin = 0;        // first unconsumed byte
+    qsizetype m_end = 0;          // end of the bytes read
+    qsizetype m_lineEnd = -1;     // end of the peeked line including its line end, -1 when none
     QByteArrayView m_line;
     qint64 m_bufferOffset = 0; // of the buffer's first byte in the file
-    qint64 m_unread = -1; // bytes left before endOffset; -1 without an end
+    qint64 m_unread = -1;      // bytes left before endOffset; -1 without an end
     bool m_atEnd = false;
+    bool m_checkedStart = false; // for a byte-order mark
 };

@@ -6,29 +6,38 @@
 namespace {
 
 void setDay(double& field, QByteArrayView content, LogReader::Record& record) {
-    if (auto value = LogItem::dayNumber(content)) field = *value;
-    else record.complete = false;
+    if (auto value = LogItem::dayNumber(content))
+        field = *value;
+    else
+        record.complete = false;
 }
 
 void setNumber(double& field, QByteArrayView content, LogReader::Record& record) {
-    if (auto value = LogItem::number(content)) field = *value;
-    else record.complete = false;
+    if (auto value = LogItem::number(content))
+        field = *value;
+    else
+        record.complete = false;
 }
 
 } // namespace
 
 LogReader::LogReader(QIODevice& device, qint64 startOffset, qint64 endOffset)
-    : m_lines(device, startOffset, endOffset), m_endsAtMarker(endOffset >= 0) {}
+    : m_lines(device, startOffset, endOffset)
+    , m_endsAtMarker(endOffset >= 0) {}
 
 qint64 LogReader::markerAfter(QIODevice& device, qint64 from) {
-    if (!device.seek(from)) return -1;
+    if (!device.seek(from))
+        return -1;
     LogLineReader lines(device, from);
     QByteArrayView line;
-    if (!lines.take(line)) return -1; // the rest of the line `from` falls in
+    if (!lines.take(line))
+        return -1; // the rest of the line `from` falls in
     for (;;) {
         const qint64 offset = lines.offset();
-        if (!lines.take(line)) return -1;
-        if (LogItem::isMarker(line)) return offset;
+        if (!lines.take(line))
+            return -1;
+        if (LogItem::isMarker(line))
+            return offset;
     }
 }
 
@@ -36,8 +45,10 @@ bool LogReader::findMarker(qint64& markerOffset) {
     QByteArrayView line;
     for (;;) {
         markerOffset = m_lines.offset();
-        if (!m_lines.take(line)) return false;
-        if (LogItem::isMarker(line)) return true;
+        if (!m_lines.take(line))
+            return false;
+        if (LogItem::isMarker(line))
+            return true;
     }
 }
 
@@ -50,7 +61,8 @@ bool LogReader::atEnd() {
 // at the next record's marker, which is left for the next record.
 bool LogReader::takeField(QByteArrayView& content) {
     QByteArrayView line;
-    if (!m_lines.peek(line) || LogItem::isMarker(line)) return false;
+    if (!m_lines.peek(line) || LogItem::isMarker(line))
+        return false;
     m_lines.skip();
     content = LogItem::content(line);
     return true;
@@ -63,19 +75,28 @@ void LogReader::cutShort(Record& record) {
 
 void LogReader::readFields(LogEntry& e, Record& record) {
     QByteArrayView c;
-    if (!takeField(c)) return cutShort(record);
+    e.hasDate = false;
+    if (!takeField(c))
+        return cutShort(record);
     setDay(e.DateStarted, c, record);
-    if (!takeField(c)) return cutShort(record);
+    e.hasDate = record.complete;
+    if (!takeField(c))
+        return cutShort(record);
     setDay(e.TimeStarted, c, record);
-    if (!takeField(c)) return cutShort(record);
+    if (!takeField(c))
+        return cutShort(record);
     setDay(e.TimeFinished, c, record);
-    if (!takeField(c)) return cutShort(record);
+    if (!takeField(c))
+        return cutShort(record);
     setNumber(e.Duration, c, record);
-    if (!takeField(c)) return cutShort(record);
+    if (!takeField(c))
+        return cutShort(record);
     setNumber(e.Cost, c, record);
-    if (!takeField(c)) return cutShort(record);
+    if (!takeField(c))
+        return cutShort(record);
     e.Profile = m_profiles.text(c);
-    if (!takeField(c)) return cutShort(record);
+    if (!takeField(c))
+        return cutShort(record);
     e.DialUpAcount = m_connections.text(c);
     readFlagAndComment(e, record);
 }
@@ -85,7 +106,8 @@ void LogReader::readFields(LogEntry& e, Record& record) {
 // counts as the flag only when the item after it is not a marker.
 void LogReader::readFlagAndComment(LogEntry& entry, Record& record) {
     QByteArrayView content;
-    if (!takeField(content)) return cutShort(record);
+    if (!takeField(content))
+        return cutShort(record);
     const std::optional<bool> flag = LogItem::flag(content);
     if (!flag) {
         entry.Comments = LogText::decode(content);
@@ -98,7 +120,8 @@ void LogReader::readFlagAndComment(LogEntry& entry, Record& record) {
         return;
     }
     entry.Failed = failed;
-    if (!takeField(content)) return cutShort(record);
+    if (!takeField(content))
+        return cutShort(record);
     entry.Comments = LogText::decode(content);
 }
 
@@ -108,7 +131,8 @@ bool LogReader::next(LogEntry& entry, Record& record) {
     QByteArrayView line;
     // A marker on the last line, or right before another marker, starts no record.
     do {
-        if (!findMarker(markerOffset) || !m_lines.peek(line)) return false;
+        if (!findMarker(markerOffset) || !m_lines.peek(line))
+            return false;
     } while (LogItem::isMarker(line));
     record.offset = markerOffset;
     readFields(entry, record);

@@ -37,12 +37,12 @@ std::pair<int, int> nameWidths(const LogView& view) {
 
 QString humanLine(const LogView& view, const LogEntry& e, std::pair<int, int> widths,
                   bool comments) {
-    QString line = ViewerText::DateText(e.DateStarted) + u' ' +
-                   ViewerText::TimeText(e.TimeStarted) + QStringLiteral(" to ") +
-                   ViewerText::TimeText(e.TimeFinished) + u'(' + FormatDuration(e.Duration) +
-                   QStringLiteral(") at a cost of ") + PadLeft(view.FormatMoney(e.Cost, 0), 7) +
-                   QStringLiteral(" with profile ") + PadLeft(e.Profile, widths.first) +
-                   QStringLiteral(" using ") + PadLeft(e.DialUpAcount, widths.second);
+    QString line = ViewerText::DateText(e) + u' ' + ViewerText::TimeText(e.TimeStarted) +
+                   QStringLiteral(" to ") + ViewerText::TimeText(e.TimeFinished) + u'(' +
+                   FormatDuration(e.Duration) + QStringLiteral(") at a cost of ") +
+                   PadLeft(view.FormatMoney(e.Cost, 0), 7) + QStringLiteral(" with profile ") +
+                   PadLeft(e.Profile, widths.first) + QStringLiteral(" using ") +
+                   PadLeft(e.DialUpAcount, widths.second);
     if (comments && !e.Comments.isEmpty())
         line += QStringLiteral(" (") + e.Comments + u')';
     return line + kLineEnd;
@@ -50,7 +50,7 @@ QString humanLine(const LogView& view, const LogEntry& e, std::pair<int, int> wi
 
 // Texts are written as they are: delimiters inside them are not escaped.
 QString machineLine(const LogEntry& e, const QString& delimiter, bool comments) {
-    QStringList fields = {ViewerText::DateText(e.DateStarted),
+    QStringList fields = {ViewerText::DateText(e),
                           ViewerText::TimeText(e.TimeStarted),
                           ViewerText::TimeText(e.TimeFinished),
                           FormatDuration(e.Duration),

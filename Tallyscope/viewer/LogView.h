@@ -10,7 +10,17 @@
 #include <array>
 
 // The columns of the viewer's list, in order.
-enum class LogColumn { Date, Failed, TimeStarted, TimeFinished, Duration, Cost, Profile, Connection, Comments };
+enum class LogColumn {
+    Date,
+    Failed,
+    TimeStarted,
+    TimeFinished,
+    Duration,
+    Cost,
+    Profile,
+    Connection,
+    Comments
+};
 inline constexpr int kLogColumnCount = 9;
 
 // What the viewer shows of the log: which entries pass the filters, in
@@ -31,19 +41,21 @@ public:
     Refresh DisplayLog(const LogFilter& filter, int order = 1);
 
     // --- Figures of the last refresh ---
-    qsizetype ShownCount() const { return m_shownIndexes.size(); }
+    // The shown entries count as dials, and set the dates below, only when
+    // their date could be read; the others are only listed.
+    qsizetype ShownCount() const { return m_shownCount; }
     qsizetype FailedShown() const { return m_failedShown; }
     double ShownTime() const { return m_shownTime; } // seconds
     double ShownCost() const { return m_shownCost; }
-    // DateStarted of the first entry placed in the list (in the list's
+    // DateStarted of the first dial placed in the list (in the list's
     // order); 1000-01-01 when none.
     double FirstShownDate() const { return m_firstShownDate; }
-    // The earliest DateStarted among the shown entries whatever the order;
+    // The earliest DateStarted among the shown dials whatever the order;
     // 1000-01-01 when none. The span "first shown to last logged" should
     // start here, since in newest-first order FirstShownDate is the newest.
     double EarliestShownDate() const { return m_earliestShownDate; }
-    // DateStarted of the log's last entry, whatever the filters;
-    // 3000-01-01 when the log is empty.
+    // DateStarted of the log's last entry with a date, whatever the
+    // filters; 3000-01-01 when there is none.
     double LastLogDate() const { return m_lastLogDate; }
     // Seconds of the shown entries by weekday, [0] = Monday .. [6] = Sunday.
     const std::array<double, 7>& DayTotals() const { return m_dayTotals; }
@@ -82,10 +94,14 @@ private:
     void clearFigures();
     void addShown(qsizetype index, const LogEntry& entry);
     void keepShownAfterDelete(QList<qsizetype> deleted);
+    static bool passesDateFilters(const LogEntry& entry, double after, double before,
+                                  const LogFilter& filter);
+    double lastLogDate() const;
 
     LinktallyLog& m_log;
     QString m_currencySymbol;
     bool m_logChanged = false;
+    qsizetype m_shownCount = 0;
     qsizetype m_failedShown = 0;
     double m_shownTime = 0;
     double m_shownCost = 0;

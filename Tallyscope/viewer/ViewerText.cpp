@@ -11,10 +11,13 @@ namespace ViewerText {
 
 namespace {
 
-bool hasFourDigitYear(const QString& format) { return format.contains(QStringLiteral("yyyy")); }
+bool hasFourDigitYear(const QString& format) {
+    return format.contains(QStringLiteral("yyyy"));
+}
 
 QString withFourDigitYear(QString format) {
-    if (!hasFourDigitYear(format)) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    if (!hasFourDigitYear(format))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     return format;
 }
 
@@ -47,35 +50,54 @@ const Forms& forms() {
 
 } // namespace
 
-QString dateFormat() { return forms().date; }
+QString dateFormat() {
+    return forms().date;
+}
 
-QString timeFormat() { return forms().time; }
+QString timeFormat() {
+    return forms().time;
+}
 
-QString DateText(const QDate& date) { return QLocale().toString(date, dateFormat()); }
+QString DateText(const QDate& date) {
+    return QLocale().toString(date, dateFormat());
+}
 
-QString DateText(double dayNumber) { return DateText(DayNumber::toDate(dayNumber)); }
+QString DateText(double dayNumber) {
+    return DateText(DayNumber::toDate(dayNumber));
+}
 
-QString TimeText(double dayNumber) { return QLocale().toString(DayNumber::toTime(dayNumber), timeFormat()); }
+QString DateText(const LogEntry& entry) {
+    return entry.hasDate ? DateText(entry.DateStarted) : QString();
+}
+
+QString TimeText(double dayNumber) {
+    return QLocale().toString(DayNumber::toTime(dayNumber), timeFormat());
+}
 
 std::optional<QDate> ParseDate(const QString& text) {
     const QString trimmed = text.trimmed();
     const QLocale locale;
     // "d" and "M" read one or two digits.
-    const QString shortForm =
-        dateFormat().replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
-    const QString formats[] = {shortForm, QString(shortForm).replace(QStringLiteral("yyyy"), QStringLiteral("yy")),
-                               locale.dateFormat(QLocale::ShortFormat), locale.dateFormat(QLocale::LongFormat),
-                               QStringLiteral("yyyy-MM-dd")};
+    const QString shortForm = dateFormat()
+                                  .replace(QStringLiteral("dd"), QStringLiteral("d"))
+                                  .replace(QStringLiteral("MM"), QStringLiteral("M"));
+    const QString formats[] = {
+        shortForm, QString(shortForm).replace(QStringLiteral("yyyy"), QStringLiteral("yy")),
+        locale.dateFormat(QLocale::ShortFormat), locale.dateFormat(QLocale::LongFormat),
+        QStringLiteral("yyyy-MM-dd")};
     for (const QString& format : formats) {
         const QDate date = locale.toDate(trimmed, format);
-        if (date.isValid()) return hasFourDigitYear(format) ? date : pivotTwoDigitYear(date);
+        if (date.isValid())
+            return hasFourDigitYear(format) ? date : pivotTwoDigitYear(date);
     }
     return std::nullopt;
 }
 
 qint64 PeriodSpan(const QString& interval, const QDate& from, const QDate& to) {
-    if (interval == u"m") return (to.year() - from.year()) * 12 + (to.month() - from.month()) + 1;
-    if (interval == u"yyyy") return to.year() - from.year() + 1;
+    if (interval == u"m")
+        return (to.year() - from.year()) * 12 + (to.month() - from.month()) + 1;
+    if (interval == u"yyyy")
+        return to.year() - from.year() + 1;
     return from.daysTo(to) + 1;
 }
 

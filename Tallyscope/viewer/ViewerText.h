@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LogEntry.h"
+
 #include <QDate>
 #include <QString>
 
@@ -16,6 +18,8 @@ QString timeFormat();
 
 QString DateText(const QDate& date);
 QString DateText(double dayNumber);
+// The date an entry started; empty when its date could not be read.
+QString DateText(const LogEntry& entry);
 QString TimeText(double dayNumber);
 
 // A date typed or chosen in a date filter: the user's short or long form,

@@ -14,4 +14,7 @@ struct LogEntry {
     QString DialUpAcount;
     QString Comments;
     bool Failed = false;
+    // False for a record whose date could not be read (cut short before
+    // it, or damaged): it is kept, but it has no day to count on.
+    bool hasDate = true;
 };

@@ -3,15 +3,22 @@
 #include "DayNumber.h"
 #include "NumberText.h"
 
+#include <QByteArrayList>
+
+#include <cmath>
+
 namespace LogFormat {
 
 namespace {
 
-QByteArray line(const QByteArray& item) { return item + kLineEnd; }
+QByteArray line(const QByteArray& item) {
+    return item + kLineEnd;
+}
 
 QString oneLine(QString text) {
     for (QChar& c : text)
-        if (c == u'\r' || c == u'\n') c = u' ';
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
     return text;
 }
 
@@ -20,26 +27,52 @@ QString oneLine(QString text) {
 QByteArray textItem(const QString& text) {
     QByteArray bytes = oneLine(text).toUtf8();
     // A text line that reads as the marker would start a record of its own.
-    if (bytes == kMarker) bytes += ' ';
+    if (bytes == kMarker)
+        bytes += ' ';
     return '"' + bytes + '"';
 }
 
-QByteArray dateItem(const QDate& date) {
-    return '#' + date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#';
+namespace {
+
+// The date part of a day number, the time part, or both, one blank apart.
+QByteArray dayItem(double dayNumber, bool withDate, bool withTime) {
+    QByteArrayList parts;
+    if (withDate)
+        parts += DayNumber::toDate(dayNumber).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    if (withTime)
+        parts += DayNumber::toTime(dayNumber).toString(QStringLiteral("HH:mm:ss")).toLatin1();
+    return '#' + parts.join(' ') + '#';
 }
 
-QByteArray timeItem(const QTime& time) {
-    return '#' + time.toString(QStringLiteral("HH:mm:ss")).toLatin1() + '#';
+bool hasTimeOfDay(double dayNumber) {
+    return dayNumber != std::floor(dayNumber);
+}
+bool hasDatePart(double dayNumber) {
+    return std::floor(dayNumber) != 0;
 }
 
-QByteArray numberItem(double value) { return NumberText::InvariantNumberText(value).toLatin1(); }
+} // namespace
+
+QByteArray dateItem(double dayNumber) {
+    return dayItem(dayNumber, true, hasTimeOfDay(dayNumber));
+}
+
+QByteArray timeItem(double dayNumber) {
+    return dayItem(dayNumber, hasDatePart(dayNumber), true);
+}
+
+QByteArray numberItem(double value) {
+    return NumberText::InvariantNumberText(value).toLatin1();
+}
 
 QByteArray recordHead(const LogEntry& entry) {
     QByteArray out;
     out += line('"' + QByteArray(kMarker) + '"');
-    out += line(dateItem(DayNumber::toDate(entry.DateStarted)));
-    out += line(timeItem(DayNumber::toTime(entry.TimeStarted)));
-    out += line(timeItem(DayNumber::toTime(entry.TimeFinished)));
+    // A record whose date could not be read keeps an empty date, which
+    // reads back as no date rather than as 30 December 1899.
+    out += line(entry.hasDate ? dateItem(entry.DateStarted) : QByteArrayLiteral("##"));
+    out += line(timeItem(entry.TimeStarted));
+    out += line(timeItem(entry.TimeFinished));
     out += line(numberItem(entry.Duration));
     out += line(numberItem(entry.Cost));
     out += line(textItem(entry.Profile));
@@ -48,8 +81,12 @@ QByteArray recordHead(const LogEntry& entry) {
     return out;
 }
 
-QByteArray commentLine(const QString& comment) { return line(textItem(comment)); }
+QByteArray commentLine(const QString& comment) {
+    return line(textItem(comment));
+}
 
-QByteArray record(const LogEntry& entry) { return recordHead(entry) + commentLine(entry.Comments); }
+QByteArray record(const LogEntry& entry) {
+    return recordHead(entry) + commentLine(entry.Comments);
+}
 
 } // namespace LogFormat

@@ -19,9 +19,13 @@ inline constexpr char kLineEnd[] = "\r\n";
 // "text", line breaks become spaces; the text LINKTALLY gets a trailing
 // blank, so it is never taken for the marker.
 QByteArray textItem(const QString& text);
-QByteArray dateItem(const QDate& date);   // #yyyy-mm-dd#
-QByteArray timeItem(const QTime& time);   // #hh:mm:ss#
-QByteArray numberItem(double value);      // "." decimal point, no grouping
+// The items of day numbers. A date field holding a time of day too, or a
+// time field holding a date too (a log edited by hand), is written with
+// both, #yyyy-mm-dd hh:mm:ss#, so it reads back as it was read.
+QByteArray dateItem(double dayNumber); // #yyyy-mm-dd#
+QByteArray timeItem(double dayNumber); // #hh:mm:ss#
+// The shortest text that reads back as the same number (NumberText::InvariantNumberText).
+QByteArray numberItem(double value);
 
 // Lines 1 to 9 of a record: marker to failed flag.
 QByteArray recordHead(const LogEntry& entry);

@@ -9,24 +9,32 @@ const QDate epoch(1899, 12, 30);
 constexpr double msPerDay = 86400000.0;
 } // namespace
 
-double fromDate(const QDate& date) { return date.isValid() ? double(epoch.daysTo(date)) : 0.0; }
+double fromDate(const QDate& date) {
+    return date.isValid() ? double(epoch.daysTo(date)) : 0.0;
+}
 
-double fromTime(const QTime& time) { return time.isValid() ? time.msecsSinceStartOfDay() / msPerDay : 0.0; }
+double fromTime(const QTime& time) {
+    return time.isValid() ? time.msecsSinceStartOfDay() / msPerDay : 0.0;
+}
 
 double fromDateTime(const QDateTime& dateTime) {
     return fromDate(dateTime.date()) + fromTime(dateTime.time());
 }
 
 QDate toDate(double dayNumber) {
-    if (!std::isfinite(dayNumber) || dayNumber < -657434.0 || dayNumber > 2958465.0) return {};
+    // Up to the last moment of 9999-12-31.
+    if (!std::isfinite(dayNumber) || dayNumber < -657434.0 || dayNumber >= 2958466.0)
+        return {};
     return epoch.addDays(static_cast<qint64>(std::floor(dayNumber)));
 }
 
 QTime toTime(double dayNumber) {
-    if (!std::isfinite(dayNumber)) return QTime(0, 0);
+    if (!std::isfinite(dayNumber))
+        return QTime(0, 0);
     double fraction = dayNumber - std::floor(dayNumber);
     int ms = static_cast<int>(std::llround(fraction * msPerDay));
-    if (ms >= 86400000) ms = 86399999;
+    if (ms >= 86400000)
+        ms = 86399999;
     return QTime::fromMSecsSinceStartOfDay(ms);
 }
 

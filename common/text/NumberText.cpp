@@ -2,15 +2,21 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace NumberText {
 
-double finiteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
+double finiteOrZero(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
 // Appends the digits starting at i to out; returns how many were taken.
 int takeDigits(const QString& s, qsizetype& i, QString& out) {
@@ -28,24 +34,30 @@ double LeadingNumber(const QString& text) {
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
-        if (!isBlank(c)) s += c;
+        if (!isBlank(c))
+            s += c;
 
     QString number;
     qsizetype i = 0;
-    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-')) number += s.at(i++);
+    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-'))
+        number += s.at(i++);
     int digits = takeDigits(s, i, number);
     if (i < s.size() && s.at(i) == u'.') {
         number += u'.';
         ++i;
         digits += takeDigits(s, i, number);
     }
-    if (digits == 0) return 0.0;
+    if (digits == 0)
+        return 0.0;
 
-    if (i < s.size() && (s.at(i) == u'e' || s.at(i) == u'E' || s.at(i) == u'd' || s.at(i) == u'D')) {
+    if (i < s.size() &&
+        (s.at(i) == u'e' || s.at(i) == u'E' || s.at(i) == u'd' || s.at(i) == u'D')) {
         qsizetype j = i + 1;
         QString exponent = QStringLiteral("e");
-        if (j < s.size() && (s.at(j) == u'+' || s.at(j) == u'-')) exponent += s.at(j++);
-        if (takeDigits(s, j, exponent) > 0) number += exponent;
+        if (j < s.size() && (s.at(j) == u'+' || s.at(j) == u'-'))
+            exponent += s.at(j++);
+        if (takeDigits(s, j, exponent) > 0)
+            number += exponent;
     }
     bool ok = false;
     const double value = QLocale::c().toDouble(number, &ok);
@@ -53,24 +65,29 @@ double LeadingNumber(const QString& text) {
 }
 
 double ParseStoredNumber(const QString& value) {
-    if (value.contains(u'.')) return LeadingNumber(value);
-    if (value.isEmpty()) return 0.0;
+    if (value.contains(u'.'))
+        return LeadingNumber(value);
+    if (value.isEmpty())
+        return 0.0;
     bool ok = false;
     const double localeValue = QLocale().toDouble(value.trimmed(), &ok);
-    if (ok && std::isfinite(localeValue)) return localeValue;
+    if (ok && std::isfinite(localeValue))
+        return localeValue;
     return LeadingNumber(value);
 }
 
 double StripCurrencySymbol(const QString& text, const QString& currencySymbol) {
     QString rest = text;
-    if (!currencySymbol.isEmpty()) rest.remove(currencySymbol);
+    if (!currencySymbol.isEmpty())
+        rest.remove(currencySymbol);
     return ParseStoredNumber(rest);
 }
 
 QString FixDecimalSeparator(const QString& text) {
     QString fixed = text;
     const qsizetype comma = fixed.indexOf(u',');
-    if (comma >= 0) fixed[comma] = u'.';
+    if (comma >= 0)
+        fixed[comma] = u'.';
     return fixed;
 }
 
@@ -82,13 +99,14 @@ QString DefaultNumberText(double value) {
 
 QString InvariantNumberText(double value) {
     value = finiteOrZero(value);
-    QString text = QString::number(value, 'f', 6);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0')) text.chop(1);
-        if (text.endsWith(u'.')) text.chop(1);
-    }
-    if (text == u"-0") text = QStringLiteral("0");
-    return text;
+    if (value == 0)
+        return QStringLiteral("0"); // -0 too
+    // The longest: 309 digits of the largest double, 326 characters of the
+    // smallest ("0." and 323 zeros before its digit), and a sign.
+    char text[340];
+    const std::to_chars_result written =
+        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed);
+    return QString::fromLatin1(text, written.ptr - text);
 }
 
 } // namespace NumberText

@@ -29,7 +29,11 @@ QString FixDecimalSeparator(const QString& text);
 QString DefaultNumberText(double value);
 
 // A number with "." as decimal separator whatever the locale, no group
-// separators, no exponent: the form of numbers in the log file.
+// separators, no exponent: the form of numbers in the log file. It is the
+// shortest such text that reads back as the same double (1700.123456789,
+// 0.0000001); whole numbers are written in full, with the digits of the
+// double itself (1e20 as 100000000000000000000). A value that is not
+// finite gives "0", and so does -0.
 QString InvariantNumberText(double value);
 
 // Replaces a value that is not finite by 0.

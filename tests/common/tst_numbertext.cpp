@@ -30,7 +30,8 @@ void TestNumberText::parseStoredNumber_data() {
     QTest::addColumn<double>("expected");
     for (const char* locale : {"en_GB", "de_DE"}) {
         auto row = [&](const char* name, const char* text, double expected) {
-            QTest::addRow("%s %s", locale, name) << QString::fromLatin1(locale) << QString::fromUtf8(text) << expected;
+            QTest::addRow("%s %s", locale, name)
+                << QString::fromLatin1(locale) << QString::fromUtf8(text) << expected;
         };
         row("point", "0.05", 0.05);
         row("letters after digits", "12abc", 12);
@@ -45,8 +46,10 @@ void TestNumberText::parseStoredNumber_data() {
         row("overflowing exponent", "1.0e999", 0);
         row("exponent without digits", "12.5e", 12.5);
     }
-    QTest::addRow("de_DE comma") << "de_DE" << "0,05" << 0.05;
-    QTest::addRow("en_GB comma stops the leading number") << "en_GB" << "0,05" << 0.0;
+    QTest::addRow("de_DE comma") << "de_DE"
+                                 << "0,05" << 0.05;
+    QTest::addRow("en_GB comma stops the leading number") << "en_GB"
+                                                          << "0,05" << 0.0;
 }
 
 void TestNumberText::parseStoredNumber() {
@@ -131,6 +134,12 @@ void TestNumberText::invariantNumberText_data() {
     QTest::newRow("small") << 0.83 << "0.83";
     QTest::newRow("negative zero") << -0.0 << "0";
     QTest::newRow("large, no exponent") << 1.0e9 << "1000000000";
+    QTest::newRow("more than six decimals") << 1700.123456789 << "1700.123456789";
+    QTest::newRow("below a millionth") << 1e-7 << "0.0000001";
+    QTest::newRow("shortest that reads back") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::newRow("1e20 in full") << 1e20 << "100000000000000000000";
+    QTest::newRow("negative fraction") << -2.5e-3 << "-0.0025";
+    QTest::newRow("not finite") << qQNaN() << "0";
 }
 
 void TestNumberText::invariantNumberText() {

@@ -1,4 +1,5 @@
 #include "DayNumber.h"
+#include "LinktallyLog.h"
 #include "LogFileLock.h"
 #include "LogFormat.h"
 #include "LogWriter.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <bit>
 #include <csignal>
 #include <sys/resource.h>
 #include <thread>
@@ -30,6 +32,11 @@ LogEntry entry(const QString& comment) {
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Line `line` (1-based) of the first record in the file.
+QByteArray recordLine(const QString& path, int line) {
+    return contents(path).split('\n').value(line - 1).trimmed();
 }
 
 bool put(const QString& path, const QByteArray& bytes) {
@@ -69,6 +76,8 @@ private Q_SLOTS:
     void busyLockKeepsTheRecordWaitingInOrder_data();
     void busyLockKeepsTheRecordWaitingInOrder();
     void recordsWaitingAtExitAreKeptForNextTime();
+    void numbersReadBackExactly_data();
+    void numbersReadBackExactly();
 };
 
 void TestLogWriter::appendsWholeRecordsToAPrivateFile() {
@@ -203,6 +212,57 @@ void TestLogWriter::recordsWaitingAtExitAreKeptForNextTime() {
                                           LogFormat::record(entry(QStringLiteral("next run"))));
     QVERIFY(!QFile::exists(writer.pendingPath()));
     QCOMPARE(writer.finish(), LogWriter::Finish::NothingWaiting);
+}
+
+void TestLogWriter::numbersReadBackExactly_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("nine decimals") << 1700.123456789 << QByteArray("1700.123456789");
+    QTest::newRow("a tenth of a millionth") << 1e-7 << QByteArray("0.0000001");
+    QTest::newRow("a sum that is not 0.3") << 0.1 + 0.2 << QByteArray("0.30000000000000004");
+    QTest::newRow("seventeen digits") << 2.0 / 3.0 << QByteArray("0.6666666666666666");
+    QTest::newRow("1e20 in full") << 1e20 << QByteArray("100000000000000000000");
+    // Whole numbers beyond 2^53 are written with the digits of the double itself.
+    QTest::newRow("1e23") << 1e23 << QByteArray("99999999999999991611392");
+    QTest::newRow("largest double")
+        << std::numeric_limits<double>::max()
+        << QByteArray(
+               "17976931348623157081452742373170435679807056752584499659891747680315726078002853"
+               "87605895586327668781715404589535143824642343213268894641827684675467035375169860"
+               "49910576551282076245490090389328944075868508455133942304583236903222948165808559"
+               "332123348274797826204144723168738177180919299881250404026184124858368");
+    QTest::newRow("smallest double") << std::numeric_limits<double>::denorm_min()
+                                     << QByteArray("0.").append(323, '0').append('5');
+    QTest::newRow("negative") << -0.0025 << QByteArray("-0.0025");
+    QTest::newRow("whole") << 3600.0 << QByteArray("3600");
+}
+
+// Duration and Cost as linktally writes them, as the viewer reads them and
+// as a viewer save writes them back: every bit of the double is kept.
+void TestLogWriter::numbersReadBackExactly() {
+    QFETCH(double, value);
+    QFETCH(QByteArray, text);
+    const TempDataFolder folder;
+    LogEntry written = entry(QString());
+    written.Duration = value;
+    written.Cost = value;
+    LogWriter writer;
+    QVERIFY(writer.append(written));
+    QCOMPARE(recordLine(writer.path(), 5), text);
+    QCOMPARE(recordLine(writer.path(), 6), text);
+
+    const auto bits = [](double d) { return std::bit_cast<quint64>(d); };
+    LinktallyLog loaded(writer.path());
+    QCOMPARE(bits(loaded.Duration(1)), bits(value));
+    QCOMPARE(bits(loaded.Cost(1)), bits(value));
+    loaded.setComments(1, QStringLiteral("edited"));
+    QCOMPARE(loaded.SaveEntrys(), std::nullopt);
+    QCOMPARE(recordLine(writer.path(), 5), text);
+    QCOMPARE(recordLine(writer.path(), 6), text);
+    const LinktallyLog saved(writer.path());
+    QCOMPARE(bits(saved.Duration(1)), bits(value));
+    QCOMPARE(bits(saved.Cost(1)), bits(value));
+    QCOMPARE(saved.Comments(1), QStringLiteral("edited"));
 }
 
 QTEST_GUILESS_MAIN(TestLogWriter)

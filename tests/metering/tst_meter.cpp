@@ -109,8 +109,8 @@ void TestMeter::connectionScenarios() {
     QCOMPARE(records[0][8], failed ? QByteArray("1") : QByteArray("0"));
     QCOMPARE(records[0][4],
              failed ? QByteArray("0") : NumberText::InvariantNumberText(timed).toLatin1());
-    QCOMPARE(records[0][5],
-             failed ? QByteArray("0.05") : NumberText::InvariantNumberText(timed / 600).toLatin1());
+    QCOMPARE(records[0][5], failed ? QByteArray("0.05")
+                                   : NumberText::InvariantNumberText(timed / 60 * 0.10).toLatin1());
 }
 
 void TestMeter::manualStartStopIgnoresTheLine() {
@@ -616,7 +616,8 @@ void TestMeter::logRecordBytes_data() {
     QTest::addColumn<QByteArray>("bytes");
 
     const QByteArray connected =
-        "\"LINKTALLY\"\r\n#2025-12-08#\r\n#14:05:09#\r\n#14:07:39#\r\n150.5\r\n0.250833\r\n"
+        "\"LINKTALLY\"\r\n#2025-12-08#\r\n#14:05:09#\r\n#14:07:39#\r\n150.5\r\n0."
+        "25083333333333335\r\n"
         "\"Default\"\r\n\"Dial-up 1\"\r\n0\r\n\"Line was  slow, 2 calls\"\r\n";
     const QByteArray failed =
         "\"LINKTALLY\"\r\n#2025-12-08#\r\n#14:05:14#\r\n#14:05:14#\r\n0\r\n0.05\r\n"

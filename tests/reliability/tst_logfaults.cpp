@@ -7,6 +7,7 @@
 #include "LogEntry.h"
 #include "LogFormat.h"
 #include "MeterRig.h"
+#include "MountOver.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -18,31 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A file system mounted over a folder for as long as the object lives.
-class MountOver {
-public:
-    MountOver(const QString& target, const char* source, const char* type, unsigned long flags,
-              const char* options)
-        : m_target(QFile::encodeName(target))
-        , m_mounted(::mount(source, m_target.constData(), type, flags, options) == 0) {}
-    ~MountOver() {
-        if (m_mounted)
-            ::umount2(m_target.constData(), MNT_DETACH);
-    }
-    MountOver(const MountOver&) = delete;
-    MountOver& operator=(const MountOver&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    bool makeReadOnly() const {
-        return ::mount(nullptr, m_target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
-                       nullptr) == 0;
-    }
-
-private:
-    QByteArray m_target;
-    bool m_mounted;
-};
 
 // A whole record that fills the file to the end of a page, so the next
 // append needs a page of its own.

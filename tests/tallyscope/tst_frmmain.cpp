@@ -1,6 +1,7 @@
 #include "LocaleGuard.h"
 #include "LogFixture.h"
 #include "LogTableModel.h"
+#include "MountOver.h"
 #include "Prompts.h"
 #include "TempDataFolder.h"
 #include "ViewerSettings.h"
@@ -9,16 +10,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,7 +36,9 @@ const QList<Row> kRows = {
     {QDate(2000, 3, 20), 0.00, "Work", "MyISP", false, 60},     // 6
 };
 
-QString registryText(const QString& name) { return LogFixture::registryText(ViewerSettings::programKey(), name); }
+QString registryText(const QString& name) {
+    return LogFixture::registryText(ViewerSettings::programKey(), name);
+}
 
 void setRegistryText(const QString& name, const QString& value) {
     LogFixture::setRegistryText(ViewerSettings::programKey(), name, value);
@@ -63,6 +67,8 @@ private Q_SLOTS:
     void cancelledCommentChangesNothing();
     void failedSaveKeepsTheWindowOpen();
     void logThatIsNotAFileIsToldAtOnce();
+    void logWithAByteOrderMarkKeepsItsFirstRecord();
+    void saveToAReadOnlyFolderSaysSo();
     void unwritableSettingsAreReportedOnce();
     void placement_data();
     void placement();
@@ -70,10 +76,10 @@ private Q_SLOTS:
     void aboutWindow();
 
 private:
-    template <typename T>
-    T* child(const QString& name) {
+    template <typename T> T* child(const QString& name) {
         T* widget = m_window->findChild<T*>(name);
-        if (!widget) qFatal("no control %s", qPrintable(name));
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
         return widget;
     }
     QList<qsizetype> shownRows();
@@ -98,12 +104,15 @@ void TestFrmMain::cleanup() {
     m_folder.reset();
 }
 
-void TestFrmMain::openWindow() { m_window = std::make_unique<frmMain>(); }
+void TestFrmMain::openWindow() {
+    m_window = std::make_unique<frmMain>();
+}
 
 QList<qsizetype> TestFrmMain::shownRows() {
     auto* model = static_cast<LogTableModel*>(child<QTableView>("lstLogView")->model());
     QList<qsizetype> rows;
-    for (int row = 0; row < model->rowCount(); ++row) rows << model->logIndex(row);
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->logIndex(row);
     return rows;
 }
 
@@ -128,12 +137,17 @@ void TestFrmMain::controlsAndCaptions() {
     QCOMPARE(m_window->objectName(), QStringLiteral("frmMain"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Linktally log viewer"));
     QCOMPARE(child<QGroupBox>("Frame1")->title(), QStringLiteral("Only show log entries:"));
-    QCOMPARE(child<QCheckBox>("chkShowSuccessful")->text(), QStringLiteral("Show successful dials"));
+    QCOMPARE(child<QCheckBox>("chkShowSuccessful")->text(),
+             QStringLiteral("Show successful dials"));
     QCOMPARE(child<QCheckBox>("chkShowFailes")->text(), QStringLiteral("Show failed dials"));
-    QVERIFY(child<QCheckBox>("chkShowSuccessful")->isChecked() && child<QCheckBox>("chkShowFailes")->isChecked());
-    QVERIFY(!child<QCheckBox>("chkAfter")->isChecked() && !child<QComboBox>("cboAfter")->isEnabled());
-    QVERIFY(!child<QCheckBox>("chkBefore")->isChecked() && !child<QComboBox>("cboBefore")->isEnabled());
-    for (const char* name : {"frmTotals", "frmButtons1", "frmButtons2"}) QVERIFY(child<QWidget>(name));
+    QVERIFY(child<QCheckBox>("chkShowSuccessful")->isChecked() &&
+            child<QCheckBox>("chkShowFailes")->isChecked());
+    QVERIFY(!child<QCheckBox>("chkAfter")->isChecked() &&
+            !child<QComboBox>("cboAfter")->isEnabled());
+    QVERIFY(!child<QCheckBox>("chkBefore")->isChecked() &&
+            !child<QComboBox>("cboBefore")->isEnabled());
+    for (const char* name : {"frmTotals", "frmButtons1", "frmButtons2"})
+        QVERIFY(child<QWidget>(name));
     QCOMPARE(child<QPushButton>("cmdExport")->text(), QStringLiteral("Export log"));
     QCOMPARE(child<QPushButton>("cmdStatistics")->text(), QStringLiteral("Statistics"));
     QCOMPARE(child<QPushButton>("cmdPrint")->text(), QStringLiteral("Print"));
@@ -146,7 +160,8 @@ void TestFrmMain::controlsAndCaptions() {
     QCOMPARE(profiles->itemText(1), QStringLiteral("Default"));
     auto* connections = child<QComboBox>("cboDunCon");
     QStringList names;
-    for (int i = 0; i < connections->count(); ++i) names << connections->itemText(i);
+    for (int i = 0; i < connections->count(); ++i)
+        names << connections->itemText(i);
     QCOMPARE(names, (QStringList{"Any", "MyISP", "myisp", "Other"}));
 
     const QDate today = QDate::currentDate();
@@ -162,7 +177,8 @@ void TestFrmMain::controlsAndCaptions() {
 
     auto* list = child<QTableView>("lstLogView");
     QStringList titles;
-    for (int c = 0; c < list->model()->columnCount(); ++c) titles << list->model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        titles << list->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(titles, LogView::ColumnTitles());
     QCOMPARE(shownRows(), (QList<qsizetype>{6, 5, 4, 3, 2, 1})); // newest first at start
     QCOMPARE(child<QLabel>("lblTotalTime")->text(), QStringLiteral("00:06:00"));
@@ -174,15 +190,23 @@ void TestFrmMain::filters_data() {
     QTest::addColumn<Action>("action");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<qsizetype>>("shown");
-    QTest::newRow("before includes its own date") << Action::TickBefore << "15/03/2000" << QList<qsizetype>{4, 3, 2, 1};
-    QTest::newRow("after includes its own date") << Action::TickAfter << "19/03/2000" << QList<qsizetype>{6, 5};
-    QTest::newRow("threshold 1.50 hides 1.50, shows 1.51") << Action::TypeCost << "$1.50" << QList<qsizetype>{5, 4, 2};
-    QTest::newRow("threshold of letters") << Action::TypeCost << "cheap" << QList<qsizetype>{6, 5, 4, 3, 2, 1};
-    QTest::newRow("profile ALL") << Action::TypeProfile << "ALL" << QList<qsizetype>{6, 5, 4, 3, 2, 1};
-    QTest::newRow("profile any") << Action::TypeProfile << "any" << QList<qsizetype>{6, 5, 4, 3, 2, 1};
+    QTest::newRow("before includes its own date")
+        << Action::TickBefore << "15/03/2000" << QList<qsizetype>{4, 3, 2, 1};
+    QTest::newRow("after includes its own date")
+        << Action::TickAfter << "19/03/2000" << QList<qsizetype>{6, 5};
+    QTest::newRow("threshold 1.50 hides 1.50, shows 1.51")
+        << Action::TypeCost << "$1.50" << QList<qsizetype>{5, 4, 2};
+    QTest::newRow("threshold of letters")
+        << Action::TypeCost << "cheap" << QList<qsizetype>{6, 5, 4, 3, 2, 1};
+    QTest::newRow("profile ALL") << Action::TypeProfile << "ALL"
+                                 << QList<qsizetype>{6, 5, 4, 3, 2, 1};
+    QTest::newRow("profile any") << Action::TypeProfile << "any"
+                                 << QList<qsizetype>{6, 5, 4, 3, 2, 1};
     QTest::newRow("profile work") << Action::TypeProfile << "work" << QList<qsizetype>{6, 4, 3};
-    QTest::newRow("connection MyISP chosen") << Action::ChooseConnection << "MyISP" << QList<qsizetype>{6, 5, 3, 2, 1};
-    QTest::newRow("connection myisp chosen") << Action::ChooseConnection << "myisp" << QList<qsizetype>{6, 5, 3, 2, 1};
+    QTest::newRow("connection MyISP chosen")
+        << Action::ChooseConnection << "MyISP" << QList<qsizetype>{6, 5, 3, 2, 1};
+    QTest::newRow("connection myisp chosen")
+        << Action::ChooseConnection << "myisp" << QList<qsizetype>{6, 5, 3, 2, 1};
 }
 
 void TestFrmMain::filters() {
@@ -203,8 +227,12 @@ void TestFrmMain::filters() {
         typeInto(combo, text);
         break;
     }
-    case Action::TypeCost: child<QLineEdit>("txtCost")->setText(text); break;
-    case Action::TypeProfile: typeInto(child<QComboBox>("cboProfile"), text); break;
+    case Action::TypeCost:
+        child<QLineEdit>("txtCost")->setText(text);
+        break;
+    case Action::TypeProfile:
+        typeInto(child<QComboBox>("cboProfile"), text);
+        break;
     case Action::ChooseConnection: {
         auto* combo = child<QComboBox>("cboDunCon");
         const int item = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -253,8 +281,9 @@ void TestFrmMain::sortingByHeader() {
     QHeaderView* header = child<QTableView>("lstLogView")->horizontalHeader();
     auto clickHeader = [&](LogColumn column) {
         const int section = int(column);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
     };
     const QList<qsizetype> first = shownRows();
     clickHeader(LogColumn::Date);
@@ -283,7 +312,8 @@ void TestFrmMain::deleteRows3And5WithTheDeleteKey() {
     QCOMPARE(Prompts::takeShown(), QStringList{"Delete selected log entries?"});
     const LinktallyLog& log = m_window->view().log();
     QList<double> costs;
-    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) costs << log.Cost(i);
+    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i)
+        costs << log.Cost(i);
     QCOMPARE(costs, (QList<double>{1.50, 1.51, 100.00, 0.00}));
     QCOMPARE(shownRows(), (QList<qsizetype>{4, 3, 2, 1}));
     QCOMPARE(child<QLabel>("lblTotalCost")->text(), QStringLiteral("$103.01"));
@@ -311,7 +341,9 @@ void TestFrmMain::editCommentsThenSaveOnClose() {
     QVERIFY(m_window->close());
     const LinktallyLog saved;
     for (qsizetype i = 1; i <= 6; ++i)
-        QCOMPARE(saved.Comments(i), (i == 1 || i == 2 || i == 4) ? QStringLiteral("called twice, \"busy\"") : QString());
+        QCOMPARE(saved.Comments(i), (i == 1 || i == 2 || i == 4)
+                                        ? QStringLiteral("called twice, \"busy\"")
+                                        : QString());
 }
 
 void TestFrmMain::cancelledCommentChangesNothing() {
@@ -361,9 +393,60 @@ void TestFrmMain::failedSaveKeepsTheWindowOpen() {
     const QStringList shown = Prompts::takeShown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0], QStringLiteral("Save changes to log file?"));
-    QVERIFY2(shown[1].startsWith("Error # ") && shown[1].endsWith(") saving log."), qPrintable(shown[1]));
+    QVERIFY2(shown[1].startsWith("Error # ") && shown[1].endsWith(") saving log."),
+             qPrintable(shown[1]));
     QCOMPARE(LinktallyLog().NumberOfLogEntrys(), 2);
 
+    Prompts::setNextAnswer(QMessageBox::No);
+    QVERIFY(m_window->close());
+}
+
+// A log saved by an editor that starts it with a UTF-8 byte-order mark.
+void TestFrmMain::logWithAByteOrderMarkKeepsItsFirstRecord() {
+    const QString path = m_folder->file("log.dat");
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray records = log.readAll();
+    log.close();
+    QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    log.write("\xEF\xBB\xBF" + records);
+    log.close();
+
+    openWindow();
+    QCOMPARE(shownRows(), (QList<qsizetype>{6, 5, 4, 3, 2, 1}));
+    selectLogIndexes({6});
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    m_window->DeleteSelectedEntry();
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(m_window->close());
+    const LinktallyLog saved;
+    QCOMPARE(saved.NumberOfLogEntrys(), 5);
+    QCOMPARE(saved.Cost(1), 1.50);
+    QCOMPARE(saved.DateStarted(1), DayNumber::fromDate(QDate(2000, 3, 13)));
+}
+
+void TestFrmMain::saveToAReadOnlyFolderSaysSo() {
+    if (::geteuid() != 0)
+        QSKIP("a read-only bind mount over the data folder needs root");
+    openWindow();
+    selectLogIndexes({1});
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    m_window->DeleteSelectedEntry();
+    Prompts::takeShown();
+    const QString folder = m_folder->path();
+    const MountOver readOnly(folder, QFile::encodeName(folder).constData(), nullptr, MS_BIND,
+                             nullptr);
+    if (!readOnly.mounted() || !readOnly.makeReadOnly())
+        QSKIP("can't make a read-only bind mount here");
+
+    Prompts::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(!m_window->close());
+    QCOMPARE(
+        Prompts::takeShown(),
+        (QStringList{
+            "Save changes to log file?",
+            QStringLiteral("Error # 13 (the folder %1 is read-only) saving log.").arg(folder)}));
+    QCOMPARE(LinktallyLog().NumberOfLogEntrys(), 6);
     Prompts::setNextAnswer(QMessageBox::No);
     QVERIFY(m_window->close());
 }
@@ -375,14 +458,16 @@ void TestFrmMain::unwritableSettingsAreReportedOnce() {
     QVERIFY(m_window->close());
     const QStringList shown = Prompts::takeShown();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].startsWith("The viewer's window and filter settings could not be saved: Error 26001"),
+    QVERIFY2(shown[0].startsWith(
+                 "The viewer's window and filter settings could not be saved: Error 26001"),
              qPrintable(shown[0]));
 }
 
 void TestFrmMain::placement_data() {
     QTest::addColumn<QStringList>("stored"); // top, height, left, width in twips
     QTest::addColumn<QRect>("expected");     // empty: the window keeps its own placement
-    QTest::newRow("on the screen") << QStringList{"1500", "4500", "3000", "6000"} << QRect(200, 100, 400, 300);
+    QTest::newRow("on the screen")
+        << QStringList{"1500", "4500", "3000", "6000"} << QRect(200, 100, 400, 300);
     QTest::newRow("off every screen") << QStringList{"1500", "4500", "300000", "6000"} << QRect();
     QTest::newRow("left not a number keeps its own left")
         << QStringList{"1500", "4500", "far", "6000"} << QRect(-1, 100, 400, 300);
@@ -393,14 +478,16 @@ void TestFrmMain::placement() {
     QFETCH(QStringList, stored);
     QFETCH(QRect, expected);
     const char* names[] = {"WindY", "WindHeight", "WindX", "WindWidth"};
-    for (int i = 0; i < 4; ++i) setRegistryText(QStringLiteral("tallyscope\\") + names[i], stored[i]);
+    for (int i = 0; i < 4; ++i)
+        setRegistryText(QStringLiteral("tallyscope\\") + names[i], stored[i]);
     const QRect own = frmMain().geometry();
     openWindow();
     if (expected.isNull()) {
         QCOMPARE(m_window->geometry(), own);
         return;
     }
-    if (expected.x() < 0) expected.moveLeft(own.x());
+    if (expected.x() < 0)
+        expected.moveLeft(own.x());
     QCOMPARE(QRect(m_window->pos(), m_window->size()), expected);
 
     m_window->move(30, 45);

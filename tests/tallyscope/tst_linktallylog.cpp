@@ -25,36 +25,48 @@ namespace {
 
 QByteArray lines(const QList<QByteArray>& items, const QByteArray& lineEnd = "\r\n") {
     QByteArray out;
-    for (const QByteArray& item : items) out += item + lineEnd;
+    for (const QByteArray& item : items)
+        out += item + lineEnd;
     return out;
 }
 
 QList<QByteArray> head(const QByteArray& date = "#2000-03-15#", const QByteArray& cost = "0.83",
-                       const QByteArray& profile = "\"Default\"", const QByteArray& duration = "2401") {
-    return {"\"LINKTALLY\"", date, "#14:05:09#", "#14:45:10#", duration, cost, profile, "\"MyISP\""};
+                       const QByteArray& profile = "\"Default\"",
+                       const QByteArray& duration = "2401") {
+    return {"\"LINKTALLY\"", date, "#14:05:09#", "#14:45:10#",
+            duration,        cost, profile,      "\"MyISP\""};
 }
 
 QByteArray record10(const QByteArray& flag = "0", const QByteArray& comment = "\"\"") {
     return lines(head() + QList<QByteArray>{flag, comment});
 }
 
-QByteArray record9(const QByteArray& comment) { return lines(head() + QList<QByteArray>{comment}); }
+QByteArray record9(const QByteArray& comment) {
+    return lines(head() + QList<QByteArray>{comment});
+}
 
 // One entry as a line of text, so a table can state what a file reads as.
 QString describe(const LinktallyLog& log, qsizetype i) {
     const LogEntry& e = log.Entry(i);
-    const QDateTime start(QDate(1899, 12, 30).addDays(qint64(e.DateStarted)), QTime(0, 0));
-    auto time = [](double day) { return QTime(0, 0).addMSecs(qRound64((day - std::floor(day)) * 86400000.0)).toString(u"HH:mm:ss"); };
+    const QDate start = QDate(1899, 12, 30).addDays(qint64(e.DateStarted));
+    auto time = [](double day) {
+        return QTime(0, 0)
+            .addMSecs(qRound64((day - std::floor(day)) * 86400000.0))
+            .toString(u"HH:mm:ss");
+    };
     return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 [%9]")
-        .arg(start.date().toString(Qt::ISODate), time(e.TimeStarted), time(e.TimeFinished))
+        .arg(e.hasDate ? start.toString(Qt::ISODate) : QStringLiteral("no-date"),
+             time(e.TimeStarted), time(e.TimeFinished))
         .arg(e.Duration)
         .arg(e.Cost)
-        .arg(e.Profile, e.DialUpAcount, e.Failed ? QStringLiteral("failed") : QStringLiteral("ok"), e.Comments);
+        .arg(e.Profile, e.DialUpAcount, e.Failed ? QStringLiteral("failed") : QStringLiteral("ok"),
+             e.Comments);
 }
 
 QStringList describeAll(const LinktallyLog& log) {
     QStringList all;
-    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) all << describe(log, i);
+    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i)
+        all << describe(log, i);
     return all;
 }
 
@@ -86,9 +98,11 @@ LogEntry numbered(int n) {
 
 bool appendUnderLock(const QString& path, const QByteArray& bytes) {
     const LogFileLock lock(path);
-    if (!lock.isLocked()) return false;
+    if (!lock.isLocked())
+        return false;
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT, 0600);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     ::close(fd);
     return ok;
@@ -99,9 +113,11 @@ bool appendUnderLock(const QString& path, const QByteArray& bytes) {
 int appendRecords(const QString& path, int first, int count) {
     for (int n = first; n < first + count; ++n) {
         const LogEntry e = numbered(n);
-        if (!appendUnderLock(path, LogFormat::recordHead(e))) return 1;
+        if (!appendUnderLock(path, LogFormat::recordHead(e)))
+            return 1;
         QThread::usleep(200);
-        if (!appendUnderLock(path, LogFormat::commentLine(e.Comments))) return 1;
+        if (!appendUnderLock(path, LogFormat::commentLine(e.Comments)))
+            return 1;
     }
     return 0;
 }
@@ -134,6 +150,8 @@ private Q_SLOTS:
     void loadsLazilyFromTheDataFolder();
     void outOfRangeGetThrows();
     void saveWithoutEditsWritesTenLineRecords();
+    void saveWritesBackWhatWasRead_data();
+    void saveWritesBackWhatWasRead();
     void deleting_data();
     void deleting();
     void deletingInALogReadInParts();
@@ -158,10 +176,10 @@ void TestLinktallyLog::reading_data() {
 
     QTest::newRow("ten-line record") << record10() << QStringList{kPlain} << 0.83 << 2401.0;
     QTest::newRow("garbage before the marker")
-        << QByteArray("junk\r\n\r\n\"half\"\r\n#2000-01-01#\r\n12\r\n") + record10() << QStringList{kPlain} << 0.83
-        << 2401.0;
-    QTest::newRow("file ends after a marker")
-        << record10() + "\"LINKTALLY\"\r\n" << QStringList{kPlain} << 0.83 << 2401.0;
+        << QByteArray("junk\r\n\r\n\"half\"\r\n#2000-01-01#\r\n12\r\n") + record10()
+        << QStringList{kPlain} << 0.83 << 2401.0;
+    QTest::newRow("file ends after a marker") << record10() + "\"LINKTALLY\"\r\n"
+                                              << QStringList{kPlain} << 0.83 << 2401.0;
     QTest::newRow("marker right after a marker")
         << QByteArray("\"LINKTALLY\"\r\n") + record10() << QStringList{kPlain} << 0.83 << 2401.0;
     QTest::newRow("nine-line records")
@@ -169,37 +187,48 @@ void TestLinktallyLog::reading_data() {
         << QStringList{QString(kPlain).replace("[]", "[called twice]"), kPlain,
                        QString(kPlain).replace(" ok ", " failed ")}
         << 2.49 << 7203.0;
-    QTest::newRow("flag with blanks") << record10(" 1 ", "\"x\"")
-                                      << QStringList{QString(kPlain).replace(" ok []", " failed [x]")} << 0.83
-                                      << 2401.0;
-    QTest::newRow("10 is a comment") << record9("10") + record10()
-                                     << QStringList{QString(kPlain).replace("[]", "[10]"), kPlain} << 1.66 << 4802.0;
+    QTest::newRow("flag with blanks")
+        << record10(" 1 ", "\"x\"") << QStringList{QString(kPlain).replace(" ok []", " failed [x]")}
+        << 0.83 << 2401.0;
+    QTest::newRow("10 is a comment")
+        << record9("10") + record10() << QStringList{QString(kPlain).replace("[]", "[10]"), kPlain}
+        << 1.66 << 4802.0;
     QTest::newRow("nine-line comment 0 before a record")
-        << record9("\"0\"") + record10() << QStringList{QString(kPlain).replace("[]", "[0]"), kPlain} << 1.66
-        << 4802.0;
+        << record9("\"0\"") + record10()
+        << QStringList{QString(kPlain).replace("[]", "[0]"), kPlain} << 1.66 << 4802.0;
     QTest::newRow("nine-line comment 1 before a record")
-        << record9("1") + record10() << QStringList{QString(kPlain).replace("[]", "[1]"), kPlain} << 1.66 << 4802.0;
+        << record9("1") + record10() << QStringList{QString(kPlain).replace("[]", "[1]"), kPlain}
+        << 1.66 << 4802.0;
     QTest::newRow("missing comment line")
         << lines(head() + QList<QByteArray>{"0"}) + record10("1", "\"next\"")
-        << QStringList{QString(kPlain).replace("[]", "[0]"), QString(kPlain).replace(" ok []", " failed [next]")}
+        << QStringList{QString(kPlain).replace("[]", "[0]"),
+                       QString(kPlain).replace(" ok []", " failed [next]")}
         << 1.66 << 4802.0;
     QTest::newRow("quotes and commas in a comment")
-        << record10("0", "\"he said \"hi\", twice, \"\"") << QStringList{QString(kPlain).replace("[]", "[he said \"hi\", twice, \"]")}
-        << 0.83 << 2401.0;
-    QTest::newRow("windows-1252 pound and euro")
-        << lines(head("#2000-03-15#", "0.83", "\"\xA3 and \x80\"") + QList<QByteArray>{"0", "\"caf\xE9\""})
-        << QStringList{QString(kPlain).replace("Default", u"£ and €"_qs).replace("[]", u"[café]"_qs)} << 0.83
+        << record10("0", "\"he said \"hi\", twice, \"\"")
+        << QStringList{QString(kPlain).replace("[]", "[he said \"hi\", twice, \"]")} << 0.83
         << 2401.0;
-    QTest::newRow("utf-8 pound")
-        << lines(head("#2000-03-15#", "0.83", "\"\xC2\xA3\"") + QList<QByteArray>{"0", "\"\""})
-        << QStringList{QString(kPlain).replace("Default", u"£"_qs)} << 0.83 << 2401.0;
-    QTest::newRow("LF-only lines") << lines(head() + QList<QByteArray>{"0", "\"lf\""}, "\n")
-                                   << QStringList{QString(kPlain).replace("[]", "[lf]")} << 0.83 << 2401.0;
-    QTest::newRow("no line end at the end") << record10().chopped(2) << QStringList{kPlain} << 0.83 << 2401.0;
+    QTest::newRow("windows-1252 pound and euro")
+        << lines(head("#2000-03-15#", "0.83", "\"\xA3 and \x80\"") +
+                 QList<QByteArray>{"0", "\"caf\xE9\""})
+        << QStringList{QString(kPlain)
+                           .replace("Default", u"£ and €"_qs)
+                           .replace("[]", u"[café]"_qs)}
+        << 0.83 << 2401.0;
+    QTest::newRow("utf-8 pound") << lines(head("#2000-03-15#", "0.83", "\"\xC2\xA3\"") +
+                                          QList<QByteArray>{"0", "\"\""})
+                                 << QStringList{QString(kPlain).replace("Default", u"£"_qs)} << 0.83
+                                 << 2401.0;
+    QTest::newRow("LF-only lines")
+        << lines(head() + QList<QByteArray>{"0", "\"lf\""}, "\n")
+        << QStringList{QString(kPlain).replace("[]", "[lf]")} << 0.83 << 2401.0;
+    QTest::newRow("no line end at the end")
+        << record10().chopped(2) << QStringList{kPlain} << 0.83 << 2401.0;
     QTest::newRow("numbers without leading zero, date and time together")
-        << lines({"\"LINKTALLY\"", "#2000-03-15#", "#2000-03-15 23:50:00#", "#00:20:00#", "1800.5", ".25",
-                  "\"Default\"", "\"MyISP\"", "0", "\"\""})
-        << QStringList{"2000-03-15 23:50:00 00:20:00 1800.5 0.25 Default MyISP ok []"} << 0.25 << 1800.5;
+        << lines({"\"LINKTALLY\"", "#2000-03-15#", "#2000-03-15 23:50:00#", "#00:20:00#", "1800.5",
+                  ".25", "\"Default\"", "\"MyISP\"", "0", "\"\""})
+        << QStringList{"2000-03-15 23:50:00 00:20:00 1800.5 0.25 Default MyISP ok []"} << 0.25
+        << 1800.5;
     QTest::newRow("record cut short by the end of the file")
         << record10() + lines(head().mid(0, 5))
         << QStringList{kPlain, "2000-03-15 14:05:09 14:45:10 2401 0   ok []"} << 0.83 << 2401.0;
@@ -209,6 +238,12 @@ void TestLinktallyLog::reading_data() {
     QTest::newRow("unreadable cost kept but not totalled")
         << lines(head("#2000-03-15#", "lots") + QList<QByteArray>{"0", "\"\""}) + record10()
         << QStringList{QString(kPlain).replace("0.83", "0"), kPlain} << 0.83 << 2401.0;
+    QTest::newRow("record cut short in its date")
+        << lines({"\"LINKTALLY\"", "#2000-0"}) + record10()
+        << QStringList{"no-date 00:00:00 00:00:00 0 0   ok []", kPlain} << 0.83 << 2401.0;
+    QTest::newRow("byte-order mark before the first record")
+        << "\xEF\xBB\xBF" + record10() + record10("1")
+        << QStringList{kPlain, QString(kPlain).replace(" ok ", " failed ")} << 1.66 << 4802.0;
     QTest::newRow("empty file") << QByteArray() << QStringList{} << 0.0 << 0.0;
 }
 
@@ -228,10 +263,12 @@ void TestLinktallyLog::reading() {
 // change what is read, whatever lies around the middle of the file.
 void TestLinktallyLog::largeLogReadsAsOne() {
     constexpr int kRecords = 60000; // well over the size read in parts
-    const QByteArray odd = "garbage\r\n" + record9("\"0\"") + lines(head().mid(0, 4)) + "\"LINKTALLY\"\r\n";
+    const QByteArray odd =
+        "garbage\r\n" + record9("\"0\"") + lines(head().mid(0, 4)) + "\"LINKTALLY\"\r\n";
     QByteArray file;
     for (int n = 1; n <= kRecords; ++n) {
-        if (n % 1000 == 0) file += odd;
+        if (n % 1000 == 0)
+            file += odd;
         file += LogFormat::record(numbered(n));
     }
     writeFile(logPath(), file);
@@ -244,7 +281,8 @@ void TestLinktallyLog::largeLogReadsAsOne() {
         if (n % 1000 == 0) {
             QCOMPARE(log.Comments(i), QStringLiteral("0"));
             QCOMPARE(log.Duration(i), 2401.0);
-            QCOMPARE(log.DateStarted(i + 1), log.DateStarted(i)); // the short record keeps what it has
+            QCOMPARE(log.DateStarted(i + 1),
+                     log.DateStarted(i)); // the short record keeps what it has
             QCOMPARE(log.Duration(i + 1), 0.0);
             i += 2;
             time += 2401; // the nine-line record; the short one is not totalled
@@ -267,7 +305,8 @@ void TestLinktallyLog::missingFileIsEmpty() {
 void TestLinktallyLog::loadsLazilyFromTheDataFolder() {
     const LinktallyLog log;
     QCOMPARE(log.LogPath(), logPath());
-    writeFile(logPath(), record10() + record10()); // written after construction, before the first get
+    writeFile(logPath(),
+              record10() + record10()); // written after construction, before the first get
     QCOMPARE(log.NumberOfLogEntrys(), 2);
     writeFile(logPath(), record10());
     QCOMPARE(log.NumberOfLogEntrys(), 2); // no reload
@@ -283,23 +322,66 @@ void TestLinktallyLog::outOfRangeGetThrows() {
 }
 
 void TestLinktallyLog::saveWithoutEditsWritesTenLineRecords() {
-    const QByteArray file = "junk\r\n" + record9("\"old, \"quoted\"\"") +
-                            lines(head("#2000-03-16#", ".5", "\"\xA3\"") + QList<QByteArray>{" 1 ", "\"\""}, "\n") +
-                            record10("0", "\"c\"");
+    const QByteArray file =
+        "junk\r\n" + record9("\"old, \"quoted\"\"") +
+        lines(head("#2000-03-16#", ".5", "\"\xA3\"") + QList<QByteArray>{" 1 ", "\"\""}, "\n") +
+        record10("0", "\"c\"");
     writeFile(logPath(), file);
-    QFile::setPermissions(logPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(logPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                         QFile::ReadOther);
     LinktallyLog log(logPath());
     const QStringList before = describeAll(log);
     QCOMPARE(log.SaveEntrys(), std::nullopt);
 
     QByteArray expected;
-    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) expected += LogFormat::record(log.Entry(i));
+    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i)
+        expected += LogFormat::record(log.Entry(i));
     const QByteArray saved = readFile(logPath());
     QCOMPARE(saved, expected);
     QCOMPARE(saved.count("\r\n"), 30);
     QCOMPARE(describeAll(LinktallyLog(logPath())), before);
     QCOMPARE(QFile::permissions(logPath()),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+void TestLinktallyLog::saveWritesBackWhatWasRead_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("byte-order mark")
+        << "\xEF\xBB\xBF" + record10() + record10("1") << record10() + record10("1");
+    const QByteArray withTimes =
+        lines({"\"LINKTALLY\"", "#2000-03-15 23:50:00#", "#2000-03-15 23:50:00#", "#2000-03-16#",
+               "1800", "0.5", "\"Default\"", "\"MyISP\"", "0", "\"\""});
+    QTest::newRow("dates holding times, times holding dates")
+        << withTimes << QByteArray(withTimes).replace("#2000-03-16#", "#2000-03-16 00:00:00#");
+    const QByteArray lastMoment =
+        lines(head("#9999-12-31 23:59:59#") + QList<QByteArray>{"0", "\"\""});
+    QTest::newRow("the last moment of 9999") << lastMoment << lastMoment;
+    QTest::newRow("record cut short in its date")
+        << lines({"\"LINKTALLY\"", "#2000-0"}) + record10()
+        << lines({"\"LINKTALLY\"", "##", "#00:00:00#", "#00:00:00#", "0", "0", "\"\"", "\"\"", "0",
+                  "\"\""}) +
+               record10();
+}
+
+// A save writes every entry as it was read, so saving changes no value:
+// the reader's date and time forms come back, and a date that could not
+// be read stays unread rather than becoming 30 December 1899.
+void TestLinktallyLog::saveWritesBackWhatWasRead() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    writeFile(logPath(), file);
+    LinktallyLog log(logPath());
+    const QStringList read = describeAll(log);
+    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QCOMPARE(readFile(logPath()), saved);
+    const LinktallyLog reloaded(logPath());
+    QCOMPARE(describeAll(reloaded), read);
+    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) {
+        QCOMPARE(reloaded.DateStarted(i), log.DateStarted(i));
+        QCOMPARE(reloaded.TimeStarted(i), log.TimeStarted(i));
+        QCOMPARE(reloaded.TimeFinished(i), log.TimeFinished(i));
+    }
 }
 
 void TestLinktallyLog::deleting_data() {
@@ -315,22 +397,26 @@ void TestLinktallyLog::deleting() {
     QFETCH(QList<qsizetype>, doomed);
     QFETCH(QList<int>, left);
     QByteArray file;
-    for (int n = 1; n <= 6; ++n) file += LogFormat::record(numbered(n));
+    for (int n = 1; n <= 6; ++n)
+        file += LogFormat::record(numbered(n));
     writeFile(logPath(), file);
 
     LinktallyLog log(logPath());
     log.DeleteEntrys(doomed);
     QList<int> durations;
-    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) durations << int(log.Duration(i));
+    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i)
+        durations << int(log.Duration(i));
     QCOMPARE(durations, left);
     double cost = 0, time = 0;
-    for (int n : left) cost += n / 100.0, time += n;
+    for (int n : left)
+        cost += n / 100.0, time += n;
     QCOMPARE(log.TotalTime(), time);
     QCOMPARE(log.TotalCost(), cost);
 
     QCOMPARE(log.SaveEntrys(), std::nullopt);
     QCOMPARE(LinktallyLog(logPath()).NumberOfLogEntrys(), left.size());
-    if (left.isEmpty()) QCOMPARE(readFile(logPath()), QByteArray());
+    if (left.isEmpty())
+        QCOMPARE(readFile(logPath()), QByteArray());
 }
 
 // A large log is held in the parts it was read in; deleting walks them
@@ -338,18 +424,21 @@ void TestLinktallyLog::deleting() {
 void TestLinktallyLog::deletingInALogReadInParts() {
     constexpr int kRecords = 60000; // well over the size read in parts
     QByteArray file;
-    for (int n = 1; n <= kRecords; ++n) file += LogFormat::record(numbered(n));
+    for (int n = 1; n <= kRecords; ++n)
+        file += LogFormat::record(numbered(n));
     writeFile(logPath(), file);
 
     LinktallyLog log(logPath());
     QList<int> left;
-    for (int n = 1; n <= kRecords; ++n) left << n;
+    for (int n = 1; n <= kRecords; ++n)
+        left << n;
     auto deleteRows = [&](const QList<qsizetype>& rows) {
         log.DeleteEntrys(rows);
         const QSet<qsizetype> doomed(rows.begin(), rows.end());
         QList<int> kept;
         for (qsizetype row = 1; row <= left.size(); ++row)
-            if (!doomed.contains(row)) kept << left.at(row - 1);
+            if (!doomed.contains(row))
+                kept << left.at(row - 1);
         left = kept;
     };
     deleteRows({1, 29999, 30000, 30001, 30002, kRecords});
@@ -406,14 +495,16 @@ void TestLinktallyLog::recordAwaitingItsCommentSurvivesASave() {
 
 void TestLinktallyLog::saveKeepsRecordsAppendedMeanwhile() {
     QByteArray file;
-    for (int n = 1; n <= 50; ++n) file += LogFormat::record(numbered(n));
+    for (int n = 1; n <= 50; ++n)
+        file += LogFormat::record(numbered(n));
     writeFile(logPath(), file);
     LinktallyLog log(logPath());
     QCOMPARE(log.NumberOfLogEntrys(), 50);
 
     QProcess appender;
     appender.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--append-records"), logPath(), QStringLiteral("1000"), QStringLiteral("300")});
+                   {QStringLiteral("--append-records"), logPath(), QStringLiteral("1000"),
+                    QStringLiteral("300")});
     QVERIFY(appender.waitForStarted());
     int saves = 0;
     while (appender.state() != QProcess::NotRunning) {
@@ -443,7 +534,8 @@ void TestLinktallyLog::replacedFileIsNotOverwritten() {
     QCOMPARE(log.NumberOfLogEntrys(), 2);
     const QString other = logPath() + ".other";
     writeFile(other, record10("1"));
-    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(logPath()).constData()) == 0);
+    QVERIFY(::rename(QFile::encodeName(other).constData(),
+                     QFile::encodeName(logPath()).constData()) == 0);
     log.DeleteEntry(1);
     const auto error = log.SaveEntrys();
     QVERIFY(error.has_value());

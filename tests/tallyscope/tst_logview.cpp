@@ -5,6 +5,8 @@
 #include "TempDataFolder.h"
 #include "ViewerSettings.h"
 #include "ViewerText.h"
+
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -20,7 +22,9 @@ const QList<Row> kRows = {
     {QDate(2000, 3, 19), 0.00, "Default", "MyISP", false},    // 5
 };
 
-double day(int y, int m, int d) { return DayNumber::fromDate(QDate(y, m, d)); }
+double day(int y, int m, int d) {
+    return DayNumber::fromDate(QDate(y, m, d));
+}
 
 } // namespace
 
@@ -40,6 +44,7 @@ private Q_SLOTS:
     void invalidDateChangesNothing_data();
     void invalidDateChangesNothing();
     void figuresOfTheLastRefresh();
+    void entriesWithoutADateAreOnlyListed();
     void emptyLog();
     void cellTexts();
     void moneyAndPeriods();
@@ -68,25 +73,30 @@ void TestLogView::filters_data() {
         << with([](LogFilter& f) { f.beforeTicked = true, f.before = "15/03/2000"; }) << 1
         << QList<qsizetype>{1, 2, 3, 4};
     QTest::newRow("after includes its own date")
-        << with([](LogFilter& f) { f.afterTicked = true, f.after = "15/03/2000"; }) << 1 << QList<qsizetype>{3, 4, 5};
+        << with([](LogFilter& f) { f.afterTicked = true, f.after = "15/03/2000"; }) << 1
+        << QList<qsizetype>{3, 4, 5};
     QTest::newRow("unticked date is not used")
         << with([](LogFilter& f) { f.before = "01/01/1999", f.after = "rubbish"; }) << 1
         << QList<qsizetype>{1, 2, 3, 4, 5};
-    QTest::newRow("two-digit year, one-digit month") << with([](LogFilter& f) { f.beforeTicked = true, f.before = "14/3/00"; }) << 1
-                                    << QList<qsizetype>{1, 2};
+    QTest::newRow("two-digit year, one-digit month")
+        << with([](LogFilter& f) { f.beforeTicked = true, f.before = "14/3/00"; }) << 1
+        << QList<qsizetype>{1, 2};
     QTest::newRow("threshold 1.50 hides 1.50, shows 1.51")
         << with([](LogFilter& f) { f.cost = "$1.50"; }) << 1 << QList<qsizetype>{2, 4};
     QTest::newRow("threshold of letters filters nothing")
         << with([](LogFilter& f) { f.cost = "lots"; }) << 1 << QList<qsizetype>{1, 2, 3, 4, 5};
-    QTest::newRow("profile ALL") << with([](LogFilter& f) { f.profile = "ALL"; }) << 1 << QList<qsizetype>{1, 2, 3, 4, 5};
-    QTest::newRow("profile any") << with([](LogFilter& f) { f.profile = "any"; }) << 1 << QList<qsizetype>{1, 2, 3, 4, 5};
+    QTest::newRow("profile ALL") << with([](LogFilter& f) { f.profile = "ALL"; }) << 1
+                                 << QList<qsizetype>{1, 2, 3, 4, 5};
+    QTest::newRow("profile any") << with([](LogFilter& f) { f.profile = "any"; }) << 1
+                                 << QList<qsizetype>{1, 2, 3, 4, 5};
     QTest::newRow("profile default matches Default")
         << with([](LogFilter& f) { f.profile = "default"; }) << 1 << QList<qsizetype>{1, 2, 5};
     QTest::newRow("connection myisp matches MyISP")
         << with([](LogFilter& f) { f.connection = "myisp"; }) << 1 << QList<qsizetype>{1, 2, 3, 5};
-    QTest::newRow("failed only") << with([](LogFilter& f) { f.showSuccessful = false; }) << 1 << QList<qsizetype>{3};
-    QTest::newRow("successful only") << with([](LogFilter& f) { f.showFailed = false; }) << 1
-                                     << QList<qsizetype>{1, 2, 4, 5};
+    QTest::newRow("failed only") << with([](LogFilter& f) { f.showSuccessful = false; }) << 1
+                                 << QList<qsizetype>{3};
+    QTest::newRow("successful only")
+        << with([](LogFilter& f) { f.showFailed = false; }) << 1 << QList<qsizetype>{1, 2, 4, 5};
     QTest::newRow("filters together")
         << with([](LogFilter& f) { f.profile = "work", f.cost = "0.1", f.showFailed = false; }) << 0
         << QList<qsizetype>{4};
@@ -142,6 +152,39 @@ void TestLogView::figuresOfTheLastRefresh() {
     const std::array<double, 7> days = {600, 600, 1200, 0, 0, 0, 0};
     QCOMPARE(view.DayTotals(), days);
     QCOMPARE(ViewerText::PeriodSpan("d", view.EarliestShownDate(), view.LastLogDate()), 7);
+}
+
+// A record whose date could not be read (here a damaged one, a failed dial
+// of $9.99, and one torn at the end) is listed but is no dial, and it is in
+// no date range.
+void TestLogView::entriesWithoutADateAreOnlyListed() {
+    QFile file(m_folder->file("log.dat"));
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(
+        "\"LINKTALLY\"\r\n#2000-13-45#\r\n#14:05:09#\r\n#14:45:10#\r\n999\r\n9.99\r\n\"Work\"\r\n"
+        "\"MyISP\"\r\n1\r\n\"\"\r\n\"LINKTALLY\"\r\n#20");
+    file.close();
+    LinktallyLog log;
+    LogView view(log, "$");
+    view.DisplayLog(LogFilter(), 0);
+    QCOMPARE(view.ShownIndexes(), (QList<qsizetype>{7, 6, 5, 4, 3, 2, 1}));
+    QCOMPARE(view.CellText(6, LogColumn::Date), QString());
+    QCOMPARE(view.CellText(6, LogColumn::Cost), QStringLiteral("$09.99"));
+    QCOMPARE(view.ShownCount(), 5);
+    QCOMPARE(view.FailedShown(), 1);
+    QCOMPARE(view.ShownTime(), 600.0 + 600 + 0 + 1200 + 600);
+    QCOMPARE(view.ShownCost(), 1.50 + 1.51 + 0.20 + 3.00 + 0.00);
+    QCOMPARE(view.FirstShownDate(), day(2000, 3, 19));
+    QCOMPARE(view.EarliestShownDate(), day(2000, 3, 13));
+    QCOMPARE(view.LastLogDate(), day(2000, 3, 19));
+    const std::array<double, 7> days = {600, 600, 1200, 0, 0, 0, 600};
+    QCOMPARE(view.DayTotals(), days);
+
+    LogFilter beforeFilter;
+    beforeFilter.beforeTicked = true;
+    beforeFilter.before = "31/12/2099";
+    view.DisplayLog(beforeFilter);
+    QCOMPARE(view.ShownIndexes(), (QList<qsizetype>{1, 2, 3, 4, 5}));
 }
 
 void TestLogView::emptyLog() {
@@ -234,7 +277,8 @@ void TestLogView::settingsFromTheRegistry() {
     ViewerSettings settings;
     settings.setValue("Profile", "Work");
     QCOMPARE(settings.writeFailure(), QString());
-    QCOMPARE(LogFixture::registryText("Software\\Brindle\\Linktally", "tallyscope\\Profile"), QStringLiteral("Work"));
+    QCOMPARE(LogFixture::registryText("Software\\Brindle\\Linktally", "tallyscope\\Profile"),
+             QStringLiteral("Work"));
 }
 
 QTEST_GUILESS_MAIN(TestLogView)

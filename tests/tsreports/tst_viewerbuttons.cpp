@@ -1,4 +1,5 @@
 #include "LocaleGuard.h"
+#include "LogTableModel.h"
 #include "Prompts.h"
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -45,6 +47,7 @@ private Q_SLOTS:
     }
 
     void statisticsFollowTheList();
+    void recordCutShortInItsDateIsListedButIsNoDial();
     void exportIsModal();
     void printWithoutPrinterSaysSo();
 
@@ -75,6 +78,36 @@ void TestViewerButtons::statisticsFollowTheList() {
     statistics = window.findChild<frmStatistics*>();
     QVERIFY(statistics && statistics->isVisible());
     QCOMPARE(dials(), QStringLiteral("1"));
+}
+
+// A power cut tore the last record inside its date: it is listed, with no
+// date, but the statistics count the three dials over their three days.
+void TestViewerButtons::recordCutShortInItsDateIsListedButIsNoDial() {
+    QFile log(m_folder->file("log.dat"));
+    QVERIFY(log.open(QIODevice::Append));
+    log.write("\"LINKTALLY\"\r\n#2000-0");
+    log.close();
+
+    frmMain window;
+    window.show();
+    const auto* model =
+        static_cast<const LogTableModel*>(window.findChild<QTableView*>("lstLogView")->model());
+    QCOMPARE(model->rowCount(), 4);
+    QStringList dates;
+    for (int row = 0; row < model->rowCount(); ++row)
+        dates << model->data(model->index(row, int(LogColumn::Date))).toString();
+    QCOMPARE(dates, (QStringList{"", "15/03/2000 (Wed)", "14/03/2000 (Tue)", "13/03/2000 (Mon)"}));
+
+    click(window, "cmdStatistics");
+    const frmStatistics* statistics = window.findChild<frmStatistics*>();
+    QVERIFY(statistics);
+    const auto text = [&](const char* label) {
+        return statistics->findChild<QLabel*>(label)->text();
+    };
+    QCOMPARE(text("lblTotalDials"), QStringLiteral("3"));
+    QCOMPARE(text("lblFailureRate"), QStringLiteral("33.3%"));
+    QCOMPARE(text("lblAverageDialsPerDay"), QStringLiteral("1.0"));
+    QCOMPARE(text("lblAverageDialsPerMonth"), QStringLiteral("30.0"));
 }
 
 void TestViewerButtons::exportIsModal() {
