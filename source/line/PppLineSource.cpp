@@ -45,10 +45,11 @@ int readSmallFile(int directory, const char* path, QByteArray& into) {
     return error;
 }
 
-// The error of a file of a process, or of an interface, that has gone away
-// meanwhile: not a failed read, since it is simply no longer there.
-bool isGone(int error) {
-    return error == ENOENT || error == ESRCH;
+// Errors that are no failed read: the file's process or interface has gone
+// meanwhile, or the process is not ours to look at (/proc mounted with
+// hidepid), which stays so on every look.
+bool isNotThere(int error) {
+    return error == ENOENT || error == ESRCH || error == EACCES || error == EPERM;
 }
 
 int readProcFile(int procFd, long pid, const char* file, QByteArray& into) {
@@ -134,7 +135,7 @@ bool isUpAndRunning(unsigned flags) {
 QByteArray firstLine(const QString& path, bool& failed) {
     QByteArray bytes;
     const int error = readSmallFile(AT_FDCWD, QFile::encodeName(path).constData(), bytes);
-    if (error && !isGone(error))
+    if (error && !isNotThere(error))
         failed = true;
     return bytes.split('\n').constFirst().trimmed();
 }
@@ -163,8 +164,9 @@ LineSnapshot PppLineSource::snapshot() {
     return s;
 }
 
-// A process that is gone by the time its files are read is skipped; one whose
-// files can't be read for another reason leaves the snapshot incomplete.
+// A process that is gone by the time its files are read, or that is not
+// ours to look at, is skipped; one whose files can't be read for another
+// reason leaves the snapshot incomplete (readFailed).
 void PppLineSource::readConnections(LineSnapshot& into) const {
     const QByteArray procDir = QFile::encodeName(m_root + QStringLiteral("/proc"));
     DIR* directory = ::opendir(procDir.constData());
@@ -182,7 +184,7 @@ void PppLineSource::readConnections(LineSnapshot& into) const {
         if (!error)
             error = readProcFile(procFd, pid, "cmdline", cmdline);
         if (error) {
-            into.readFailed = into.readFailed || !isGone(error);
+            into.readFailed = into.readFailed || !isNotThere(error);
             continue;
         }
         if (cmdline.isEmpty())

@@ -8,9 +8,9 @@
 //
 // Connection list: every running process whose /proc/PID/comm is "pppd", in
 // pid order. A process that is gone by the time its files are read, and a
-// zombie (empty command line), is not listed; a process whose files can't be
-// read for another reason, like /proc itself or the interface list, makes
-// the snapshot readFailed. The entry name is the word
+// zombie (empty command line), is not listed, nor is one the user may not
+// look at (hidepid); a process whose files can't be read for another reason,
+// like /proc itself or the interface list, makes the snapshot readFailed. The entry name is the word
 // after the first "call" or "linkname" on its command line, else its tty (an
 // argument under /dev/ or a bare tty name such as ttyS0), else "pppd" and the
 // pid ("pppd 4711"). The handle is the pid.
