@@ -49,6 +49,13 @@ public:
         QVERIFY(QFile::remove(m_dir.filePath(path)));
         QVERIFY(QDir(m_dir.path()).mkpath(path));
     }
+    // A folder that only a user who may read any file can enter, as /proc
+    // mounted with hidepid shows other users' processes; or back to normal.
+    void setOpenToAll(const QString& folder, bool open) {
+        QVERIFY(QFile::setPermissions(m_dir.filePath(folder),
+                                      open ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                           : QFile::Permissions()));
+    }
     // ... and readable again, with these bytes.
     void makeReadable(const QString& path, const QByteArray& bytes) {
         QVERIFY(QDir(m_dir.filePath(path)).removeRecursively());

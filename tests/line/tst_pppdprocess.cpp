@@ -6,6 +6,7 @@
 #include "DetectConnection.h"
 #include "FakeLineTree.h"
 #include "PppLineSource.h"
+#include "WithoutCapabilities.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,10 +14,8 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <net/if.h>
 #include <sched.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -96,30 +95,6 @@ private:
     bool m_entered = false;
 };
 
-// This thread without CAP_KILL for as long as the object lives: like an
-// ordinary user's program, it may then signal only its own user's processes.
-class WithoutCapKill {
-public:
-    WithoutCapKill() {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        if (::syscall(SYS_capget, &header, m_saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[CAP_TO_INDEX(CAP_KILL)].effective &= ~CAP_TO_MASK(CAP_KILL);
-        m_dropped = ::syscall(SYS_capset, &header, reduced) == 0;
-    }
-    ~WithoutCapKill() {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        if (m_dropped)
-            ::syscall(SYS_capset, &header, m_saved);
-    }
-    bool dropped() const { return m_dropped; }
-
-private:
-    __user_cap_data_struct m_saved[2] = {};
-    bool m_dropped = false;
-};
-
 QString listedHandle(const QString& entryName) {
     for (const LineConnection& c : PppLineSource().snapshot().connections)
         if (c.entryName == entryName)
@@ -189,7 +164,7 @@ void TestPppdProcess::anotherUsersPppdIsNotHungUpAndSaysWhy() {
 
     QString why;
     {
-        WithoutCapKill asAUser;
+        WithoutCapabilities asAUser{CAP_KILL};
         QVERIFY(asAUser.dropped());
         PppLineSource source;
         why = HangUp(source);

@@ -4,6 +4,7 @@
 #include "DetectConnection.h"
 #include "FakeLineTree.h"
 #include "PppLineSource.h"
+#include "WithoutCapabilities.h"
 
 #include <QTest>
 
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void failedReadsMarkTheSnapshot_data();
     void failedReadsMarkTheSnapshot();
     void unreadableTicksKeepTheConnection();
+    void processNotOursToLookAtIsNoFailedRead();
     void queries_data();
     void queries();
     void dialTickByTick_data();
@@ -233,6 +235,24 @@ void TestPppLine::unreadableTicksKeepTheConnection() {
     for (int i = 0; i <= DetectConnection::kHeldSnapshots + 1; ++i)
         tick();
     QCOMPARE(seen, QString(DetectConnection::kHeldSnapshots, u'C') + QStringLiteral("--"));
+}
+
+// /proc mounted with hidepid keeps other users' processes from view: the
+// same on every look, so no failed read (which would hold the last look).
+void TestPppLine::processNotOursToLookAtIsNoFailedRead() {
+    FakeLineTree tree;
+    tree.addProcess(kMyIsp);
+    tree.addProcess(QStringLiteral("5000 pppd /usr/sbin/pppd call hidden"));
+    tree.setOpenToAll(QStringLiteral("proc/5000"), false);
+    LineSnapshot s;
+    {
+        WithoutCapabilities asAUser{CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+        QVERIFY(asAUser.dropped());
+        s = PppLineSource(tree.root()).snapshot();
+    }
+    tree.setOpenToAll(QStringLiteral("proc/5000"), true);
+    QVERIFY(!s.readFailed);
+    QCOMPARE(listed(s), QStringList{QStringLiteral("4711 myisp")});
 }
 
 void TestPppLine::queries_data() {
