@@ -10,10 +10,11 @@
 // pid order. A process that is gone by the time its files are read, and a
 // zombie (empty command line), is not listed, nor is one the user may not
 // look at (hidepid); a process whose files can't be read for another reason,
-// like /proc itself or the interface list, makes the snapshot readFailed. The entry name is the word
-// after the first "call" or "linkname" on its command line, else its tty (an
-// argument under /dev/ or a bare tty name such as ttyS0), else "pppd" and the
-// pid ("pppd 4711"). The handle is the pid.
+// like /proc itself or the interface list, makes the snapshot readFailed.
+// The entry name is the word after the first "call" or "linkname" on its
+// command line, else its tty (an argument under /dev/ or a bare tty name
+// such as ttyS0), else "pppd" and the pid ("pppd 4711"). The handle is the
+// pid.
 //
 // "Connected": some interface whose name starts with "ppp" is up and running
 // (IFF_UP and IFF_RUNNING). On the real root this comes from getifaddrs(),
