@@ -21,7 +21,7 @@ namespace {
 class SteadyLine : public LineSource {
 public:
     LineSnapshot snapshot() override { return m_snapshot; }
-    void hangUp(const LineConnection&) override {}
+    std::optional<HangUpFailure> hangUp(const LineConnection&) override { return std::nullopt; }
 
 private:
     LineSnapshot m_snapshot{true, {{QStringLiteral("1"), QStringLiteral("myisp")}}, true};
@@ -34,7 +34,7 @@ public:
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
     void message(const QString&, const QString&) override {}
     void showAlarm(const QString&) override {}
-    bool showAlarmDisconnect(const QString&, int, const std::function<void()>&) override {
+    bool showAlarmDisconnect(const QString&, int, const std::function<QString()>&) override {
         return false;
     }
 };

@@ -6,14 +6,17 @@
 #include "frmAlarmDisconnect.h"
 
 bool WindowPrompts::askYesNo(const QString& question, const QString& title) {
-    return Dialogs::question(m_parent, question, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Dialogs::question(m_parent, question, title, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 bool WindowPrompts::askOkCancel(const QString& question, const QString& title) {
-    return Dialogs::question(m_parent, question, title, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return Dialogs::question(m_parent, question, title, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
 
-QString WindowPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+QString WindowPrompts::inputBox(const QString& prompt, const QString& title,
+                                const QString& defaultText) {
     return Dialogs::inputText(m_parent, prompt, title, defaultText).value_or(QString());
 }
 
@@ -28,15 +31,18 @@ void WindowPrompts::showAlarm(const QString& message) {
 }
 
 bool WindowPrompts::showAlarmDisconnect(const QString& message, int countdownSeconds,
-                                        const std::function<void()>& hangUp) {
+                                        const std::function<QString()>& hangUp) {
     frmAlarmDisconnect window(message, countdownSeconds, m_clock, hangUp, m_parent);
+    QObject::connect(&window, &frmAlarmDisconnect::hangUpFailed, &window,
+                     [this](const QString& why) { notify(why); });
     notify(message);
     window.exec();
     return window.dontEverDisconnect();
 }
 
 void WindowPrompts::notify(const QString& message) {
-    if (m_tray) m_tray->notify(message);
+    if (m_tray)
+        m_tray->notify(message);
 }
 
 void WindowPrompts::setTray(TrayIcon* tray) {

@@ -15,8 +15,9 @@
 
 #include <cmath>
 
-frmAlarmDisconnect::frmAlarmDisconnect(const QString& message, int countdownSeconds, const Clock& clock,
-                                       std::function<void()> hangUp, QWidget* parent)
+frmAlarmDisconnect::frmAlarmDisconnect(const QString& message, int countdownSeconds,
+                                       const Clock& clock, std::function<QString()> hangUp,
+                                       QWidget* parent)
     : QDialog(parent)
     , m_clock(clock)
     , m_hangUp(std::move(hangUp))
@@ -27,25 +28,37 @@ frmAlarmDisconnect::frmAlarmDisconnect(const QString& message, int countdownSeco
     auto* layout = new QVBoxLayout(this);
     m_text = AlarmWindowLayout::addMessage(this, layout, message);
 
-    auto* countdown = new QHBoxLayout;
-    countdown->addWidget(WidgetNames::label("Label1", QStringLiteral("Linktally will disconnect you from the Internet in"), this));
-    m_secondsToDiscon = WidgetNames::label("lblSecondsToDiscon", QStringLiteral("00"), this);
+    m_countdown = new QWidget(this);
+    auto* countdown = new QHBoxLayout(m_countdown);
+    countdown->setContentsMargins(0, 0, 0, 0);
+    countdown->addWidget(WidgetNames::label(
+        "Label1", QStringLiteral("Linktally will disconnect you from the Internet in"),
+        m_countdown));
+    m_secondsToDiscon = WidgetNames::label("lblSecondsToDiscon", QStringLiteral("00"), m_countdown);
     QFont font = m_secondsToDiscon->font();
     font.setBold(true);
     m_secondsToDiscon->setFont(font);
     countdown->addWidget(m_secondsToDiscon);
-    countdown->addWidget(WidgetNames::label("Label2", QStringLiteral("seconds"), this));
+    countdown->addWidget(WidgetNames::label("Label2", QStringLiteral("seconds"), m_countdown));
     countdown->addStretch();
-    layout->addLayout(countdown);
+    layout->addWidget(m_countdown);
+
+    m_hangUpFailed = WidgetNames::label("lblHangUpFailed", QString(), this);
+    m_hangUpFailed->setWordWrap(true);
+    m_hangUpFailed->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_hangUpFailed->hide();
+    layout->addWidget(m_hangUpFailed);
 
     m_dontDisconnect = new QCheckBox(QStringLiteral("Don't ever automatically disconnect"), this);
     m_dontDisconnect->setObjectName(QStringLiteral("chkDontDisconnect"));
     layout->addWidget(m_dontDisconnect);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_disconnectNow = buttons->addButton(QStringLiteral("Disconnect Now"), QDialogButtonBox::ActionRole);
+    m_disconnectNow =
+        buttons->addButton(QStringLiteral("Disconnect Now"), QDialogButtonBox::ActionRole);
     m_disconnectNow->setObjectName(QStringLiteral("cmdDisconnectNow"));
-    m_stayConnected = buttons->addButton(QStringLiteral("Don't Disconnect"), QDialogButtonBox::AcceptRole);
+    m_stayConnected =
+        buttons->addButton(QStringLiteral("Don't Disconnect"), QDialogButtonBox::AcceptRole);
     m_stayConnected->setObjectName(QStringLiteral("cmdStayConnected"));
     // Enter must never hang up.
     m_stayConnected->setDefault(true);
@@ -53,9 +66,12 @@ frmAlarmDisconnect::frmAlarmDisconnect(const QString& message, int countdownSeco
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_dontDisconnect, &QCheckBox::clicked, this, &frmAlarmDisconnect::chkDontDisconnect_Click);
-    connect(m_disconnectNow, &QPushButton::clicked, this, &frmAlarmDisconnect::cmdDisconnectNow_Click);
-    connect(m_stayConnected, &QPushButton::clicked, this, &frmAlarmDisconnect::cmdStayConnected_Click);
+    connect(m_dontDisconnect, &QCheckBox::clicked, this,
+            &frmAlarmDisconnect::chkDontDisconnect_Click);
+    connect(m_disconnectNow, &QPushButton::clicked, this,
+            &frmAlarmDisconnect::cmdDisconnectNow_Click);
+    connect(m_stayConnected, &QPushButton::clicked, this,
+            &frmAlarmDisconnect::cmdStayConnected_Click);
 
     Dialogs::beep();
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -65,13 +81,16 @@ frmAlarmDisconnect::frmAlarmDisconnect(const QString& message, int countdownSeco
 }
 
 void frmAlarmDisconnect::Timer1_Timer() {
-    if (m_dontDisconnect->isChecked() || m_hungUp) return;
+    if (m_dontDisconnect->isChecked() || m_countdownOver)
+        return;
     const double remaining = m_countdownSeconds - (m_clock.secondsCounter() - m_countdownStart);
     // Halves go to the even neighbour: at 0.5 s left the line is hung up.
     const double seconds = std::nearbyint(remaining);
     if (seconds <= 0) {
         m_secondsToDiscon->setText(QStringLiteral("00"));
-        hangUpNow();
+        m_countdownOver = true;
+        if (!hangUpNow())
+            return;
         m_stayConnected->setText(QStringLiteral("OK"));
         m_disconnectNow->setEnabled(false);
         m_dontDisconnect->setEnabled(false);
@@ -80,9 +99,18 @@ void frmAlarmDisconnect::Timer1_Timer() {
     m_secondsToDiscon->setText(QStringLiteral("%1").arg(qint64(seconds), 2, 10, QLatin1Char('0')));
 }
 
-void frmAlarmDisconnect::hangUpNow() {
-    m_hungUp = true;
-    m_hangUp();
+// False when the line could not be hung up: the window then says why in
+// place of the countdown, which does not try again by itself.
+bool frmAlarmDisconnect::hangUpNow() {
+    const QString failure = m_hangUp();
+    if (failure.isEmpty())
+        return true;
+    m_countdownOver = true;
+    m_countdown->hide();
+    m_hangUpFailed->setText(failure);
+    m_hangUpFailed->show();
+    Q_EMIT hangUpFailed(failure);
+    return false;
 }
 
 // While the box is ticked the countdown stands still on screen, but the
@@ -92,8 +120,8 @@ void frmAlarmDisconnect::chkDontDisconnect_Click() {
 }
 
 void frmAlarmDisconnect::cmdDisconnectNow_Click() {
-    hangUpNow();
-    accept();
+    if (hangUpNow())
+        accept();
 }
 
 void frmAlarmDisconnect::cmdStayConnected_Click() {

@@ -14,14 +14,18 @@ class QTimer;
 // as it opens; the countdown runs on the clock's seconds counter, so it
 // neither jumps nor stops at midnight or when the wall clock is set. Once
 // the line has been hung up the window stays open with an "OK" button.
+// A hang-up that could not be done leaves the window as it was before the
+// hang-up, with the countdown replaced by what went wrong and what to do
+// (lblHangUpFailed), so the person can try "Disconnect Now" again.
 class frmAlarmDisconnect : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 50;
 
-    // hangUp hangs up every connection of the line.
+    // hangUp hangs up every connection of the line and returns why it could
+    // not (empty when it could).
     frmAlarmDisconnect(const QString& message, int countdownSeconds, const Clock& clock,
-                       std::function<void()> hangUp, QWidget* parent = nullptr);
+                       std::function<QString()> hangUp, QWidget* parent = nullptr);
 
     // The person ticked "Don't ever automatically disconnect" and left with
     // "Don't Disconnect" (or the close box).
@@ -29,24 +33,30 @@ public:
 
     void done(int result) override;
 
+Q_SIGNALS:
+    // A hang-up failed; `why` is the text the window shows.
+    void hangUpFailed(const QString& why);
+
 private:
     void Timer1_Timer();
-    void hangUpNow();
+    bool hangUpNow();
     void chkDontDisconnect_Click();
     void cmdDisconnectNow_Click();
     void cmdStayConnected_Click();
     void reject() override;
 
     const Clock& m_clock;
-    std::function<void()> m_hangUp;
+    std::function<QString()> m_hangUp;
     const double m_countdownSeconds;
     const double m_countdownStart;
     QLabel* m_text;
+    QWidget* m_countdown;
     QLabel* m_secondsToDiscon;
+    QLabel* m_hangUpFailed;
     QCheckBox* m_dontDisconnect;
     QPushButton* m_disconnectNow;
     QPushButton* m_stayConnected;
     QTimer* m_timer;
-    bool m_hungUp = false;
+    bool m_countdownOver = false;
     bool m_dontEverDisconnect = false;
 };

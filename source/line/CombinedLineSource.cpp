@@ -9,7 +9,9 @@ LineSnapshot CombinedLineSource::snapshot() {
     for (const std::unique_ptr<LineSource>& part : m_parts) {
         const LineSnapshot s = part->snapshot();
         combined.connected = combined.connected || s.connected;
-        if (!s.listReadable) continue;
+        combined.readFailed = combined.readFailed || s.readFailed;
+        if (!s.listReadable)
+            continue;
         combined.listReadable = true;
         for (const LineConnection& c : s.connections) {
             combined.connections.append(c);
@@ -19,6 +21,9 @@ LineSnapshot CombinedLineSource::snapshot() {
     return combined;
 }
 
-void CombinedLineSource::hangUp(const LineConnection& connection) {
-    if (LineSource* part = m_listedBy.value(connection.handle)) part->hangUp(connection);
+std::optional<HangUpFailure> CombinedLineSource::hangUp(const LineConnection& connection) {
+    if (LineSource* part = m_listedBy.value(connection.handle))
+        return part->hangUp(connection);
+    return HangUpFailure{QStringLiteral("it is not among the connections last read"),
+                         QStringLiteral("Try again.")};
 }

@@ -10,13 +10,14 @@
 // Several sources read as one line: their connections listed one after the
 // other (parts in the order given), connected when any part is. A part whose
 // list can't be read adds no connections; the list is unreadable only when
-// no part could be read. Hang-up goes to the part that listed the connection.
+// no part could be read, but a read that failed in any part marks the whole
+// snapshot (readFailed). Hang-up goes to the part that listed the connection.
 class CombinedLineSource : public LineSource {
 public:
     explicit CombinedLineSource(std::vector<std::unique_ptr<LineSource>> parts);
 
     LineSnapshot snapshot() override;
-    void hangUp(const LineConnection& connection) override;
+    std::optional<HangUpFailure> hangUp(const LineConnection& connection) override;
 
 private:
     std::vector<std::unique_ptr<LineSource>> m_parts;

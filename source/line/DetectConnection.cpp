@@ -1,11 +1,42 @@
 #include "DetectConnection.h"
 
+namespace {
+
+const QString kTryAgain =
+    QStringLiteral("Try again, or hang up with \"poff\" or in your network settings.");
+
+QString describe(const LineConnection& connection, const HangUpFailure& failure) {
+    QString text = QStringLiteral("Linktally could not hang up \"%1\": %2.")
+                       .arg(connection.entryName, failure.reason);
+    if (!failure.remedy.isEmpty())
+        text += u' ' + failure.remedy;
+    return text;
+}
+
+} // namespace
+
 const LineSnapshot& DetectConnection::snapshot() {
-    if (!m_snapshot) m_snapshot = m_source.snapshot();
+    if (!m_snapshot)
+        m_snapshot = readLine();
     return *m_snapshot;
 }
 
-bool DetectConnection::IsConnected() { return snapshot().connected; }
+LineSnapshot DetectConnection::readLine() {
+    LineSnapshot fresh = m_source.snapshot();
+    if (!fresh.readFailed) {
+        m_failedInARow = 0;
+        m_lastRead = fresh;
+        return fresh;
+    }
+    if (m_lastRead && ++m_failedInARow <= kHeldSnapshots)
+        return *m_lastRead;
+    m_lastRead.reset();
+    return fresh;
+}
+
+bool DetectConnection::IsConnected() {
+    return snapshot().connected;
+}
 
 bool DetectConnection::HasOneRasConnection() {
     const LineSnapshot& s = snapshot();
@@ -30,8 +61,20 @@ QString DetectConnection::GetConnectionName() {
     return s.connections.isEmpty() ? QString() : s.connections.first().entryName;
 }
 
-void HangUp(LineSource& source) {
+QString HangUp(LineSource& source) {
     const LineSnapshot s = source.snapshot();
-    if (!s.listReadable) return;
-    for (const LineConnection& c : s.connections) source.hangUp(c);
+    if (!s.listReadable)
+        return QStringLiteral("Linktally could not hang up: the dial-up connections could not "
+                              "be read just now. ") +
+               kTryAgain;
+    QStringList failures;
+    for (const LineConnection& c : s.connections) {
+        if (const std::optional<HangUpFailure> failure = source.hangUp(c))
+            failures.append(describe(c, *failure));
+    }
+    if (s.readFailed)
+        failures.append(QStringLiteral("Linktally could not read all the dial-up connections just "
+                                       "now, so some may still be up. ") +
+                        kTryAgain);
+    return failures.join(QStringLiteral("\n\n"));
 }

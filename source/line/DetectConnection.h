@@ -7,9 +7,18 @@
 // The metering tick's questions about the dial-up line. All answers of one
 // tick come from one snapshot of the line, taken on the first question after
 // beginTick(), so a tick reads the line once.
+//
+// A snapshot that could not be read (readFailed) is no sign that the line
+// changed: for up to kHeldSnapshots of them in a row the answers stay those
+// of the last snapshot that could be read, so a /proc race or a slow D-Bus
+// answer doesn't end a connection and start another. A longer run is taken
+// as it reads: whatever can't be read is not connected.
 class DetectConnection {
 public:
-    explicit DetectConnection(LineSource& source) : m_source(source) {}
+    static constexpr int kHeldSnapshots = 4; // two seconds of the 500 ms tick
+
+    explicit DetectConnection(LineSource& source)
+        : m_source(source) {}
 
     // Starts a new query round: the next question takes a fresh snapshot.
     void beginTick() { m_snapshot.reset(); }
@@ -30,10 +39,15 @@ public:
 
 private:
     const LineSnapshot& snapshot();
+    LineSnapshot readLine();
 
     LineSource& m_source;
     std::optional<LineSnapshot> m_snapshot;
+    std::optional<LineSnapshot> m_lastRead; // the last snapshot read whole
+    int m_failedInARow = 0;
 };
 
-// Hangs up every listed connection, in list order. Results are not examined.
-void HangUp(LineSource& source);
+// Hangs up every listed connection, in list order. Returns, for the person
+// at the screen, which connections could not be hung up, why, and what to
+// do instead; empty when every hang-up was asked for (or none was listed).
+QString HangUp(LineSource& source);

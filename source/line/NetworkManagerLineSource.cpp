@@ -13,8 +13,11 @@ const QString kManagerInterface = QStringLiteral("org.freedesktop.NetworkManager
 const QString kActiveInterface = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
-const QStringList kDialUpTypes = {QStringLiteral("gsm"), QStringLiteral("cdma"), QStringLiteral("pppoe"),
-                                  QStringLiteral("bluetooth")};
+const QStringList kDialUpTypes = {QStringLiteral("gsm"), QStringLiteral("cdma"),
+                                  QStringLiteral("pppoe"), QStringLiteral("bluetooth")};
+
+// A hang-up is a person's request: it may wait longer than a tick's look.
+constexpr int kHangUpTimeoutMs = 2000;
 
 // NMActiveConnectionState
 constexpr uint kActivating = 1;
@@ -30,11 +33,25 @@ QVariant firstArgument(const QDBusMessage& reply) {
 
 // Demarshals `value` only when it carries exactly the expected D-Bus type.
 template <typename T> bool demarshal(const QVariant& value, const char* signature, T& into) {
-    if (value.metaType() != QMetaType::fromType<QDBusArgument>()) return false;
+    if (value.metaType() != QMetaType::fromType<QDBusArgument>())
+        return false;
     const QDBusArgument argument = qvariant_cast<QDBusArgument>(value);
-    if (argument.currentSignature() != QLatin1StringView(signature)) return false;
+    if (argument.currentSignature() != QLatin1StringView(signature))
+        return false;
     argument >> into;
     return true;
+}
+
+bool isNotOnTheBus(const QDBusMessage& reply) {
+    return reply.type() == QDBusMessage::ErrorMessage &&
+           (reply.errorName() == QLatin1StringView("org.freedesktop.DBus.Error.ServiceUnknown") ||
+            reply.errorName() == QLatin1StringView("org.freedesktop.DBus.Error.NameHasNoOwner"));
+}
+
+LineSnapshot unreadable() {
+    LineSnapshot s;
+    s.readFailed = true;
+    return s;
 }
 
 } // namespace
@@ -47,62 +64,89 @@ LineSnapshot NetworkManagerLineSource::snapshot() {
     const QDeadlineTimer deadline(m_timeoutMs);
     LineSnapshot s;
     QStringList paths;
-    if (!readActiveConnectionPaths(paths, deadline)) return s;
-    for (const QString& path : paths) addIfDialUp(path, deadline, s);
-    if (deadline.hasExpired()) return LineSnapshot(); // part of the list is missing: not readable
+    switch (readActiveConnectionPaths(paths, deadline)) {
+    case ListRead::Failed:
+        return unreadable();
+    case ListRead::NoNetworkManager:
+        break;
+    case ListRead::Read:
+        for (const QString& path : paths)
+            addIfDialUp(path, deadline, s);
+        if (deadline.hasExpired())
+            return unreadable(); // part of the list is missing
+    }
     s.listReadable = true;
     return s;
 }
 
-bool NetworkManagerLineSource::readActiveConnectionPaths(QStringList& into, const QDeadlineTimer& deadline) {
+NetworkManagerLineSource::ListRead
+NetworkManagerLineSource::readActiveConnectionPaths(QStringList& into,
+                                                    const QDeadlineTimer& deadline) {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kPropertiesInterface,
                                                        QStringLiteral("Get"));
     call << kManagerInterface << QStringLiteral("ActiveConnections");
     const QDBusMessage reply = callWithin(call, deadline);
+    if (isNotOnTheBus(reply))
+        return ListRead::NoNetworkManager;
     QList<QDBusObjectPath> paths;
-    if (reply.type() != QDBusMessage::ReplyMessage || !demarshal(firstArgument(reply), "ao", paths)) return false;
-    for (const QDBusObjectPath& path : paths) into.append(path.path());
-    return true;
+    if (reply.type() != QDBusMessage::ReplyMessage || !demarshal(firstArgument(reply), "ao", paths))
+        return ListRead::Failed;
+    for (const QDBusObjectPath& path : paths)
+        into.append(path.path());
+    return ListRead::Read;
 }
 
 // An active connection that has gone since the list was read is skipped.
 void NetworkManagerLineSource::addIfDialUp(const QString& path, const QDeadlineTimer& deadline,
                                            LineSnapshot& into) {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, path, kPropertiesInterface, QStringLiteral("GetAll"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, kPropertiesInterface,
+                                                       QStringLiteral("GetAll"));
     call << kActiveInterface;
     const QDBusMessage reply = callWithin(call, deadline);
     QVariantMap properties;
-    if (reply.type() != QDBusMessage::ReplyMessage || !demarshal(reply.arguments().value(0), "a{sv}", properties))
+    if (reply.type() != QDBusMessage::ReplyMessage ||
+        !demarshal(reply.arguments().value(0), "a{sv}", properties))
         return;
     const uint state = properties.value(QStringLiteral("State")).toUInt();
     if (!kDialUpTypes.contains(properties.value(QStringLiteral("Type")).toString()) ||
         (state != kActivating && state != kActivated))
         return;
     into.connections.append({path, properties.value(QStringLiteral("Id")).toString()});
-    if (state == kActivated) into.connected = true;
+    if (state == kActivated)
+        into.connected = true;
 }
 
-void NetworkManagerLineSource::hangUp(const LineConnection& connection) {
+std::optional<HangUpFailure> NetworkManagerLineSource::hangUp(const LineConnection& connection) {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kManagerInterface,
                                                        QStringLiteral("DeactivateConnection"));
     call << QVariant::fromValue(QDBusObjectPath(connection.handle));
-    callWithin(call, QDeadlineTimer(m_timeoutMs));
+    const QDBusMessage reply = callWithin(call, QDeadlineTimer(kHangUpTimeoutMs));
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return std::nullopt;
+    const QString why = reply.type() == QDBusMessage::ErrorMessage
+                            ? QStringLiteral("NetworkManager did not deactivate it (%1: %2)")
+                                  .arg(reply.errorName(), reply.errorMessage())
+                            : QStringLiteral("NetworkManager could not be asked (no system bus)");
+    return HangUpFailure{why, QStringLiteral("Disconnect it in your network settings, where "
+                                             "NetworkManager may ask for a password, or try "
+                                             "again.")};
 }
 
 bool NetworkManagerLineSource::isRunningOn(const QDBusConnection& bus, int timeoutMs) {
-    if (!bus.isConnected()) return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                       QStringLiteral("/org/freedesktop/DBus"),
-                                                       QStringLiteral("org.freedesktop.DBus"),
-                                                       QStringLiteral("NameHasOwner"));
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     call << kService;
     const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
-QDBusMessage NetworkManagerLineSource::callWithin(const QDBusMessage& call, const QDeadlineTimer& deadline) {
+QDBusMessage NetworkManagerLineSource::callWithin(const QDBusMessage& call,
+                                                  const QDeadlineTimer& deadline) {
     const qint64 left = deadline.remainingTime();
-    if (left == 0 || !m_bus.isConnected()) return QDBusMessage(); // reads as a failed call
+    if (left == 0 || !m_bus.isConnected())
+        return QDBusMessage(); // reads as a failed call
     return m_bus.call(call, QDBus::Block, int(qMax<qint64>(1, left)));
 }

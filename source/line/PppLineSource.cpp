@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <pwd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -23,40 +24,63 @@ const QLatin1StringView kNetworkManagerPath("/org/freedesktop/NetworkManager/");
 
 // Options whose value is a file or a command, never the tty.
 const QStringList kOptionsWithPathValue = {
-    QStringLiteral("file"),    QStringLiteral("logfile"), QStringLiteral("record"),
+    QStringLiteral("file"),    QStringLiteral("logfile"),    QStringLiteral("record"),
     QStringLiteral("connect"), QStringLiteral("disconnect"), QStringLiteral("init"),
-    QStringLiteral("welcome"), QStringLiteral("pty"),     QStringLiteral("socket")};
+    QStringLiteral("welcome"), QStringLiteral("pty"),        QStringLiteral("socket")};
 
-// Reads a small /proc or /sys file whole; false when it can't be opened
-// (for /proc: the process is gone).
-bool readSmallFile(int directory, const char* path, QByteArray& into) {
-    const int fd = ::openat(directory, path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+// Reads a small /proc or /sys file whole: 0, else the errno of the open or
+// the read that failed.
+int readSmallFile(int directory, const char* path, QByteArray& into) {
     into.clear();
+    const int fd = ::openat(directory, path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
     char buffer[4096];
     ssize_t n;
     while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0) into.append(buffer, n);
+        if (n > 0)
+            into.append(buffer, n);
+    const int error = n < 0 ? errno : 0;
     ::close(fd);
-    return n == 0;
+    return error;
 }
 
-bool readProcFile(int procFd, long pid, const char* file, QByteArray& into) {
+// Errors that are no failed read: the file's process or interface has gone
+// meanwhile, or the process is not ours to look at (/proc mounted with
+// hidepid), which stays so on every look.
+bool isNotThere(int error) {
+    return error == ENOENT || error == ESRCH || error == EACCES || error == EPERM;
+}
+
+int readProcFile(int procFd, long pid, const char* file, QByteArray& into) {
     char path[64];
     std::snprintf(path, sizeof path, "%ld/%s", pid, file);
     return readSmallFile(procFd, path, into);
 }
 
-bool isPppd(int procFd, long pid) {
-    QByteArray comm;
-    return readProcFile(procFd, pid, "comm", comm) && (comm == "pppd\n" || comm == "pppd");
+bool isPppdName(const QByteArray& comm) {
+    return comm == "pppd\n" || comm == "pppd";
+}
+
+// A file of a process on the machine's own /proc; empty when it can't be read.
+QByteArray ownProcFile(qint64 pid, const char* file) {
+    QByteArray bytes;
+    const int procFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (procFd >= 0) {
+        readProcFile(procFd, long(pid), file, bytes);
+        ::close(procFd);
+    }
+    return bytes;
 }
 
 QStringList argumentsOf(const QByteArray& cmdline) {
     QStringList arguments;
-    for (const QByteArray& word : cmdline.split('\0')) arguments.append(QString::fromLocal8Bit(word));
-    if (!arguments.isEmpty() && arguments.last().isEmpty()) arguments.removeLast();
-    if (!arguments.isEmpty()) arguments.removeFirst(); // the program itself
+    for (const QByteArray& word : cmdline.split('\0'))
+        arguments.append(QString::fromLocal8Bit(word));
+    if (!arguments.isEmpty() && arguments.last().isEmpty())
+        arguments.removeLast();
+    if (!arguments.isEmpty())
+        arguments.removeFirst(); // the program itself
     return arguments;
 }
 
@@ -65,7 +89,8 @@ QString valueAfter(const QStringList& arguments, qsizetype optionIndex) {
 }
 
 bool isTtyWord(const QString& word) {
-    if (word.startsWith(QLatin1StringView("/dev/")) && word.size() > 5) return true;
+    if (word.startsWith(QLatin1StringView("/dev/")) && word.size() > 5)
+        return true;
     static const QStringList prefixes = {QStringLiteral("tty"), QStringLiteral("rfcomm"),
                                          QStringLiteral("ircomm")};
     for (const QString& prefix : prefixes) {
@@ -83,7 +108,8 @@ QString ttyOf(const QStringList& arguments) {
             ++i;
             continue;
         }
-        if (isTtyWord(arguments.at(i))) return arguments.at(i);
+        if (isTtyWord(arguments.at(i)))
+            return arguments.at(i);
     }
     return QString();
 }
@@ -93,17 +119,25 @@ std::vector<long> numericEntries(DIR* directory) {
     while (const dirent* entry = ::readdir(directory)) {
         char* end = nullptr;
         const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid > 0 && end != entry->d_name && *end == '\0') pids.push_back(pid);
+        if (pid > 0 && end != entry->d_name && *end == '\0')
+            pids.push_back(pid);
     }
     std::sort(pids.begin(), pids.end());
     return pids;
 }
 
-bool isUpAndRunning(unsigned flags) { return (flags & IFF_UP) && (flags & IFF_RUNNING); }
+bool isUpAndRunning(unsigned flags) {
+    return (flags & IFF_UP) && (flags & IFF_RUNNING);
+}
 
-QByteArray firstLine(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed() : QByteArray();
+// The first line of a small sysfs file; a read that fails for another
+// reason than the interface having gone sets `failed`.
+QByteArray firstLine(const QString& path, bool& failed) {
+    QByteArray bytes;
+    const int error = readSmallFile(AT_FDCWD, QFile::encodeName(path).constData(), bytes);
+    if (error && !isNotThere(error))
+        failed = true;
+    return bytes.split('\n').constFirst().trimmed();
 }
 
 // The pid a handle names; 0 unless it is a plain positive decimal number.
@@ -123,37 +157,63 @@ PppLineSource::PppLineSource(const QString& root, PppdChoice choice)
 
 LineSnapshot PppLineSource::snapshot() {
     LineSnapshot s;
-    s.listReadable = readConnections(s.connections);
-    s.connected = someUpPppInterface();
-    if (m_choice == PppdChoice::NotNetworkManagers && s.connections.isEmpty()) s.connected = false;
+    readConnections(s);
+    s.connected = someUpPppInterface(s.readFailed);
+    if (m_choice == PppdChoice::NotNetworkManagers && s.connections.isEmpty())
+        s.connected = false;
     return s;
 }
 
-bool PppLineSource::readConnections(QList<LineConnection>& into) const {
+// A process that is gone by the time its files are read, or that is not
+// ours to look at, is skipped; one whose files can't be read for another
+// reason leaves the snapshot incomplete (readFailed).
+void PppLineSource::readConnections(LineSnapshot& into) const {
     const QByteArray procDir = QFile::encodeName(m_root + QStringLiteral("/proc"));
     DIR* directory = ::opendir(procDir.constData());
-    if (!directory) return false;
+    if (!directory) {
+        into.readFailed = true;
+        return;
+    }
     const int procFd = ::dirfd(directory);
+    QByteArray comm;
     QByteArray cmdline;
     for (const long pid : numericEntries(directory)) {
-        if (!isPppd(procFd, pid)) continue;
-        if (!readProcFile(procFd, pid, "cmdline", cmdline) || cmdline.isEmpty()) continue; // gone, or a zombie
+        int error = readProcFile(procFd, pid, "comm", comm);
+        if (!error && !isPppdName(comm))
+            continue;
+        if (!error)
+            error = readProcFile(procFd, pid, "cmdline", cmdline);
+        if (error) {
+            into.readFailed = into.readFailed || !isNotThere(error);
+            continue;
+        }
+        if (cmdline.isEmpty())
+            continue; // a zombie
         const QStringList arguments = argumentsOf(cmdline);
-        if (m_choice == PppdChoice::NotNetworkManagers && startedByNetworkManager(arguments)) continue;
-        into.append({QString::number(pid), entryNameFor(arguments, pid)});
+        if (m_choice == PppdChoice::NotNetworkManagers && startedByNetworkManager(arguments))
+            continue;
+        into.connections.append({QString::number(pid), entryNameFor(arguments, pid)});
     }
     ::closedir(directory);
-    return true;
+    into.listReadable = true;
 }
 
-QString PppLineSource::entryNameFor(const QStringList& arguments, qint64 pid) {
+QString PppLineSource::callNameOf(const QStringList& arguments) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& word = arguments.at(i);
         if (word == QLatin1StringView("call") || word == QLatin1StringView("linkname")) {
             const QString name = valueAfter(arguments, i);
-            if (!name.isEmpty()) return name;
+            if (!name.isEmpty())
+                return name;
         }
     }
+    return QString();
+}
+
+QString PppLineSource::entryNameFor(const QStringList& arguments, qint64 pid) {
+    const QString name = callNameOf(arguments);
+    if (!name.isEmpty())
+        return name;
     const QString tty = ttyOf(arguments);
     return tty.isEmpty() ? QStringLiteral("pppd %1").arg(pid) : tty;
 }
@@ -167,48 +227,115 @@ bool PppLineSource::startedByNetworkManager(const QStringList& arguments) {
     return false;
 }
 
-bool PppLineSource::someUpPppInterface() const {
-    if (!m_realRoot) return someUpPppInterfaceInSysfs();
+bool PppLineSource::someUpPppInterface(bool& readFailed) const {
+    if (!m_realRoot)
+        return someUpPppInterfaceInSysfs(readFailed);
     ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) return false;
+    if (::getifaddrs(&list) != 0) {
+        readFailed = true;
+        return false;
+    }
     bool up = false;
     for (const ifaddrs* a = list; a && !up; a = a->ifa_next)
-        up = a->ifa_name && std::strncmp(a->ifa_name, "ppp", 3) == 0 && isUpAndRunning(a->ifa_flags);
+        up =
+            a->ifa_name && std::strncmp(a->ifa_name, "ppp", 3) == 0 && isUpAndRunning(a->ifa_flags);
     ::freeifaddrs(list);
     return up;
 }
 
-bool PppLineSource::someUpPppInterfaceInSysfs() const {
+bool PppLineSource::someUpPppInterfaceInSysfs(bool& readFailed) const {
     const QDir net(m_root + QStringLiteral("/sys/class/net"));
-    for (const QString& name : net.entryList({QStringLiteral("ppp*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         net.entryList({QStringLiteral("ppp*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString folder = net.filePath(name) + u'/';
         bool ok = false;
-        const unsigned flags = firstLine(folder + QStringLiteral("flags")).toUInt(&ok, 0);
-        if (!ok || !(flags & IFF_UP)) continue;
-        const QByteArray operstate = firstLine(folder + QStringLiteral("operstate"));
-        const bool running = operstate == "up" ||
-                             (operstate == "unknown" && firstLine(folder + QStringLiteral("carrier")) == "1");
-        if (running) return true;
+        const unsigned flags =
+            firstLine(folder + QStringLiteral("flags"), readFailed).toUInt(&ok, 0);
+        if (!ok || !(flags & IFF_UP))
+            continue;
+        const QByteArray operstate = firstLine(folder + QStringLiteral("operstate"), readFailed);
+        const bool running =
+            operstate == "up" || (operstate == "unknown" &&
+                                  firstLine(folder + QStringLiteral("carrier"), readFailed) == "1");
+        if (running)
+            return true;
     }
     return false;
 }
 
-void PppLineSource::hangUp(const LineConnection& connection) {
+std::optional<HangUpFailure> PppLineSource::hangUp(const LineConnection& connection) {
+    if (!m_realRoot)
+        return HangUpFailure{QStringLiteral("the line is read from %1, where there is no process "
+                                            "to stop")
+                                 .arg(m_root),
+                             QString()};
     const qint64 pid = parsePid(connection.handle);
-    if (!m_realRoot || pid <= 0) return;
+    if (pid <= 0)
+        return HangUpFailure{QStringLiteral("\"%1\" names no process").arg(connection.handle),
+                             QString()};
     // Hold the process by a pidfd while checking its name, so that a pid
     // reused by another program in the meantime is never signalled.
     const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
-    if (pidfd < 0 && errno != ENOSYS) return;
-    const int procFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool stillPppd = procFd >= 0 && isPppd(procFd, long(pid));
-    if (procFd >= 0) ::close(procFd);
+    if (pidfd < 0 && errno != ENOSYS)
+        return hasEnded(pid);
+    const bool stillPppd = isPppdName(ownProcFile(pid, "comm"));
+    int error = 0;
     if (stillPppd) {
-        if (pidfd >= 0)
-            ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0);
-        else
-            ::kill(pid_t(pid), SIGTERM);
+        const long sent = pidfd >= 0 ? ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0)
+                                     : ::kill(pid_t(pid), SIGTERM);
+        error = sent == 0 ? 0 : errno;
     }
-    if (pidfd >= 0) ::close(pidfd);
+    if (pidfd >= 0)
+        ::close(pidfd);
+    if (!stillPppd || error == ESRCH)
+        return hasEnded(pid);
+    if (error == EPERM)
+        return notPermitted(pid);
+    if (error)
+        return HangUpFailure{QStringLiteral("SIGTERM to its pppd (process %1) failed: %2")
+                                 .arg(pid)
+                                 .arg(QString::fromLocal8Bit(std::strerror(error))),
+                             QStringLiteral("Hang it up with \"%1\" or in your network settings.")
+                                 .arg(stopCommand(pid))};
+    return std::nullopt;
 }
 
+HangUpFailure PppLineSource::hasEnded(qint64 pid) {
+    return HangUpFailure{QStringLiteral("its pppd (process %1) has already ended").arg(pid),
+                         QStringLiteral("If the line is still up, try again, or hang it up with "
+                                        "\"poff\" or in your network settings.")};
+}
+
+HangUpFailure PppLineSource::notPermitted(qint64 pid) {
+    return HangUpFailure{QStringLiteral("its pppd (process %1) belongs to %2, and Linktally may "
+                                        "stop only a pppd of your own")
+                             .arg(pid)
+                             .arg(ownerOf(pid)),
+                         QStringLiteral("Hang it up as that user or as root, for example with "
+                                        "\"sudo %1\", or in your network settings.")
+                             .arg(stopCommand(pid))};
+}
+
+// The user name of the process's real user, from /proc/PID/status.
+QString PppLineSource::ownerOf(qint64 pid) {
+    const QByteArray status = ownProcFile(pid, "status");
+    const qsizetype at = status.indexOf("\nUid:");
+    bool ok = false;
+    const uid_t uid =
+        at < 0 ? 0 : uid_t(status.mid(at + 5).simplified().split(' ').value(0).toUInt(&ok));
+    if (!ok)
+        return QStringLiteral("another user");
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("user %1").arg(uid);
+}
+
+// `poff NAME` for a pppd started with "call NAME" (or given a linkname),
+// else a plain kill of its pid.
+QString PppLineSource::stopCommand(qint64 pid) {
+    const QString name = callNameOf(argumentsOf(ownProcFile(pid, "cmdline")));
+    return name.isEmpty() ? QStringLiteral("kill %1").arg(pid) : QStringLiteral("poff ") + name;
+}

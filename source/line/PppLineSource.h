@@ -8,10 +8,13 @@
 //
 // Connection list: every running process whose /proc/PID/comm is "pppd", in
 // pid order. A process that is gone by the time its files are read, and a
-// zombie (empty command line), is not listed. The entry name is the word
-// after the first "call" or "linkname" on its command line, else its tty (an
-// argument under /dev/ or a bare tty name such as ttyS0), else "pppd" and the
-// pid ("pppd 4711"). The handle is the pid.
+// zombie (empty command line), is not listed, nor is one the user may not
+// look at (hidepid); a process whose files can't be read for another reason,
+// like /proc itself or the interface list, makes the snapshot readFailed.
+// The entry name is the word after the first "call" or "linkname" on its
+// command line, else its tty (an argument under /dev/ or a bare tty name
+// such as ttyS0), else "pppd" and the pid ("pppd 4711"). The handle is the
+// pid.
 //
 // "Connected": some interface whose name starts with "ppp" is up and running
 // (IFF_UP and IFF_RUNNING). On the real root this comes from getifaddrs(),
@@ -35,12 +38,18 @@ class PppLineSource : public LineSource {
 public:
     enum class PppdChoice { All, NotNetworkManagers };
 
-    explicit PppLineSource(const QString& root = QStringLiteral("/"), PppdChoice choice = PppdChoice::All);
+    explicit PppLineSource(const QString& root = QStringLiteral("/"),
+                           PppdChoice choice = PppdChoice::All);
 
     LineSnapshot snapshot() override;
     // SIGTERM to the pppd, after checking that the pid still belongs to a
-    // pppd. Below a test root there is no real process to signal: nothing.
-    void hangUp(const LineConnection& connection) override;
+    // pppd. Only the pppd's real user and root may signal it: a pppd that
+    // root started (ifup, an init script, a service) can't be stopped by a
+    // user, while one that a member of group dip started with `pon` keeps
+    // that member as its real user and can. Fails when the pppd has ended,
+    // when the signal is not permitted, and below a test root (there is no
+    // real process to signal).
+    std::optional<HangUpFailure> hangUp(const LineConnection& connection) override;
 
     // The entry name for a pppd with this command line (arguments without
     // the program name).
@@ -48,9 +57,17 @@ public:
     static bool startedByNetworkManager(const QStringList& arguments);
 
 private:
-    bool readConnections(QList<LineConnection>& into) const;
-    bool someUpPppInterface() const;
-    bool someUpPppInterfaceInSysfs() const;
+    void readConnections(LineSnapshot& into) const;
+    bool someUpPppInterface(bool& readFailed) const;
+    bool someUpPppInterfaceInSysfs(bool& readFailed) const;
+
+    // The word after "call" or "linkname", if any.
+    static QString callNameOf(const QStringList& arguments);
+    static HangUpFailure hasEnded(qint64 pid);
+    static HangUpFailure notPermitted(qint64 pid);
+    static QString ownerOf(qint64 pid);
+    // What stops the pppd from a shell: `poff NAME`, else `kill PID`.
+    static QString stopCommand(qint64 pid);
 
     QString m_root;
     bool m_realRoot;

@@ -338,7 +338,7 @@ void Meter::RaiseAlarm(const QString& message) {
     if ((connected || listed || timed) && m_settings.AutoDisconnect) {
         const bool never = modal([&] {
             return m_prompts.showAlarmDisconnect(message, m_settings.AutoDisconnectTime,
-                                                 [this] { HangUp(m_line.source()); });
+                                                 [this] { return HangUp(m_line.source()); });
         });
         if (never)
             stopAutoDisconnect();

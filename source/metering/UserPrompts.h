@@ -25,9 +25,12 @@ public:
     // The plain alarm window ("Alarm", the message, OK).
     virtual void showAlarm(const QString& message) = 0;
     // The alarm window that counts down from countdownSeconds and then hangs
-    // up by calling hangUp (as does its "Disconnect Now" button). Returns true
-    // when the person ticked "Don't ever automatically disconnect" and left
-    // with "Don't Disconnect": later alarms then no longer offer the hang-up.
+    // up by calling hangUp (as does its "Disconnect Now" button). hangUp
+    // returns why the line could not be hung up, for the person to read
+    // (empty when it could); the window then says so and offers the hang-up
+    // again. Returns true when the person ticked "Don't ever automatically
+    // disconnect" and left with "Don't Disconnect": later alarms then no
+    // longer offer the hang-up.
     virtual bool showAlarmDisconnect(const QString& message, int countdownSeconds,
-                                     const std::function<void()>& hangUp) = 0;
+                                     const std::function<QString()>& hangUp) = 0;
 };

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void hangUpLeavesTheWindowOpenWithOk();
     void tickedBoxHoldsTheCountdownButTimeRunsOn();
     void disconnectNowHangsUpAndCloses();
+    void failedHangUpSaysWhyAndOffersItAgain_data();
+    void failedHangUpSaysWhyAndOffersItAgain();
     void dontDisconnectKeepsTheLine_data();
     void dontDisconnectKeepsTheLine();
 
@@ -37,6 +40,7 @@ private:
 
     FakeClock m_clock;
     int m_hangUps = 0;
+    QString m_refusal; // what the hang-up returns
     std::unique_ptr<frmAlarmDisconnect> m_window;
 };
 
@@ -44,12 +48,16 @@ void tst_AlarmWindows::init() {
     Dialogs::setTestMode(true);
     Dialogs::resetTestState();
     m_hangUps = 0;
+    m_refusal.clear();
     m_window.reset();
 }
 
 frmAlarmDisconnect* tst_AlarmWindows::open(int countdownSeconds) {
-    m_window = std::make_unique<frmAlarmDisconnect>(QStringLiteral("You have spent more than £05.00"),
-                                                    countdownSeconds, m_clock, [this] { ++m_hangUps; });
+    m_window = std::make_unique<frmAlarmDisconnect>(
+        QStringLiteral("You have spent more than £05.00"), countdownSeconds, m_clock, [this] {
+            ++m_hangUps;
+            return m_refusal;
+        });
     m_window->show();
     return m_window.get();
 }
@@ -66,7 +74,8 @@ void tst_AlarmWindows::plainAlarmBeepsShowsTheMessageAndCloses() {
     QCOMPARE(Dialogs::beeps(), 1);
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Alarm"));
-    QCOMPARE(child<QLabel>(&window, "text")->text(), QStringLiteral("You have run out of ISP free time"));
+    QCOMPARE(child<QLabel>(&window, "text")->text(),
+             QStringLiteral("You have run out of ISP free time"));
     auto* ok = child<QPushButton>(&window, "Command1");
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -98,7 +107,8 @@ void tst_AlarmWindows::countdown() {
     open(countdownSeconds);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Alarm"));
     QCOMPARE(Dialogs::beeps(), 1);
-    QCOMPARE(child<QLabel>(m_window.get(), "text")->text(), QStringLiteral("You have spent more than £05.00"));
+    QCOMPARE(child<QLabel>(m_window.get(), "text")->text(),
+             QStringLiteral("You have spent more than £05.00"));
     m_clock.advance(elapsed);
     tickCountdown();
     QCOMPARE(seconds()->text(), shown);
@@ -147,6 +157,49 @@ void tst_AlarmWindows::disconnectNowHangsUpAndCloses() {
     QVERIFY(!child<QTimer>(m_window.get(), "Timer1")->isActive());
 }
 
+void tst_AlarmWindows::failedHangUpSaysWhyAndOffersItAgain_data() {
+    QTest::addColumn<bool>("byCountdown");
+    QTest::newRow("the countdown runs out") << true;
+    QTest::newRow("Disconnect Now") << false;
+}
+
+// A hang-up that fails leaves the window as it was before it, with the
+// countdown replaced by the reason; it is not tried again until the person
+// asks, and "Disconnect Now" then works as usual.
+void tst_AlarmWindows::failedHangUpSaysWhyAndOffersItAgain() {
+    QFETCH(bool, byCountdown);
+    m_refusal = QStringLiteral("Linktally could not hang up \"myisp\": NetworkManager did not "
+                               "deactivate it.");
+    open(byCountdown ? 0 : 25);
+    QSignalSpy failed(m_window.get(), &frmAlarmDisconnect::hangUpFailed);
+    if (byCountdown)
+        tickCountdown();
+    else
+        QTest::mouseClick(now(), Qt::LeftButton);
+
+    QCOMPARE(m_hangUps, 1);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(stay()->text(), QStringLiteral("Don't Disconnect"));
+    QVERIFY(now()->isEnabled());
+    QVERIFY(never()->isEnabled());
+    auto* why = child<QLabel>(m_window.get(), "lblHangUpFailed");
+    QVERIFY(why->isVisible());
+    QCOMPARE(why->text(), m_refusal);
+    QVERIFY(!seconds()->isVisible());
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), m_refusal);
+
+    m_clock.advance(30);
+    tickCountdown();
+    QCOMPARE(m_hangUps, 1);
+
+    m_refusal.clear();
+    QTest::mouseClick(now(), Qt::LeftButton);
+    QCOMPARE(m_hangUps, 2);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(failed.size(), 1);
+}
+
 void tst_AlarmWindows::dontDisconnectKeepsTheLine_data() {
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<bool>("closeBox");
@@ -166,7 +219,8 @@ void tst_AlarmWindows::dontDisconnectKeepsTheLine() {
         QTest::mouseClick(stay(), Qt::LeftButton);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->dontEverDisconnect(), ticked);
-    QVERIFY(!child<QTimer>(m_window.get(), "Timer1")->isActive()); // the countdown ended with the window
+    QVERIFY(!child<QTimer>(m_window.get(), "Timer1")
+                 ->isActive()); // the countdown ended with the window
     QCOMPARE(m_hangUps, 0);
 }
 

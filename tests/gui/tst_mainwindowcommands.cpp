@@ -36,6 +36,7 @@ private Q_SLOTS:
     void trayClickWhileTheCommentPromptIsOpenOnlyBeeps();
     void ticksGoOnWhileAPromptOfATickIsOpen();
     void countdownHangsUpTheLineAndNotifies();
+    void hangUpThatFailsSaysWhyAndNotifies();
     void dontEverDisconnectMakesTheNextAlarmPlain();
     void freeTimeAlarmIsPlainAndNotifies();
     void resetsAsk();
@@ -72,10 +73,11 @@ void tst_MainWindowCommands::trayMenuItems() {
     QCOMPARE(tray()->TrayMenu()->objectName(), QStringLiteral("TrayMenu"));
     QStringList items;
     for (const QAction* action : tray()->TrayMenu()->actions())
-        items << action->objectName() + u'=' + (action->isSeparator() ? QStringLiteral("-") : action->text());
+        items << action->objectName() + u'=' +
+                     (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(items, QStringList({"mStartStop=Start", "mShow=Show Main Window", "mViewLog=View Log",
-                                 "mChgProfile=Change Current Profile", "mOptions=Options", "mLine1=-",
-                                 "mExit=Exit"}));
+                                 "mChgProfile=Change Current Profile", "mOptions=Options",
+                                 "mLine1=-", "mExit=Exit"}));
 }
 
 void tst_MainWindowCommands::startStopCaptionsAreEachTheirOwn() {
@@ -166,7 +168,8 @@ void tst_MainWindowCommands::trayClickWhileTheCommentPromptIsOpenOnlyBeeps() {
         menuShown = tray()->TrayMenu()->isVisible();
     });
     QTest::mouseClick(c().StartStop, Qt::LeftButton); // stops, and asks for the comment
-    QCOMPARE(Dialogs::shownTexts(), QStringList{"What comments would you like to add to the log for this dial?"});
+    QCOMPARE(Dialogs::shownTexts(),
+             QStringList{"What comments would you like to add to the log for this dial?"});
     QVERIFY(!trayReady);
     QCOMPARE(Dialogs::beeps(), 2);
     QVERIFY(!windowShown);
@@ -231,9 +234,46 @@ void tst_MainWindowCommands::countdownHangsUpTheLineAndNotifies() {
     QCOMPARE(caption, QStringLiteral("OK"));
     QCOMPARE(m_f->line.hungUp, QStringList{"1"});
     QCOMPARE(notifiedWhileOpen, 1);
-    QCOMPARE(notified.first().first().toString(), QStringLiteral("You have spent more than £00.00"));
+    QCOMPARE(notified.first().first().toString(),
+             QStringLiteral("You have spent more than £00.00"));
     // The hang-up leaves the automatic disconnect on for later alarms.
     QVERIFY(m_f->state.Profile.AutoDisconnect);
+}
+
+// A line that refuses the hang-up (a pppd of another user, NetworkManager
+// saying no): the window doesn't turn to "OK" but says which connection,
+// why and what to do, the desktop is told the same, and the connection is
+// still timed.
+void tst_MainWindowCommands::hangUpThatFailsSaysWhyAndNotifies() {
+    load();
+    m_f->state.Profile.AutoDisconnect = true;
+    m_f->state.Profile.AutoDisconnectTime = 0;
+    m_f->line.refusal = HangUpFailure{QStringLiteral("its pppd (process 1) belongs to root"),
+                                      QStringLiteral("Hang it up with \"sudo poff myisp\".")};
+    const QString why = QStringLiteral("Linktally could not hang up \"myisp\": its pppd (process "
+                                       "1) belongs to root. Hang it up with \"sudo poff myisp\".");
+    connectedPastTheMoneyLimit();
+    QSignalSpy notified(tray(), &TrayIcon::notified);
+    QString shown;
+    QString caption;
+    bool disconnectNowOffered = false;
+    whenModalOpens([&](QWidget* modal) {
+        auto* failed = child<QLabel>(modal, "lblHangUpFailed");
+        QTest::qWaitFor([&] { return failed->isVisible(); }, 5000);
+        shown = failed->text();
+        auto* stay = child<QPushButton>(modal, "cmdStayConnected");
+        caption = stay->text();
+        disconnectNowOffered = child<QPushButton>(modal, "cmdDisconnectNow")->isEnabled();
+        QTest::mouseClick(stay, Qt::LeftButton);
+    });
+    tick(m_f->window.get(), "Timer1");
+    QCOMPARE(shown, why);
+    QCOMPARE(caption, QStringLiteral("Don't Disconnect"));
+    QVERIFY(disconnectNowOffered);
+    QCOMPARE(m_f->line.hungUp, QStringList{"1"});
+    QCOMPARE(notified.size(), 2);
+    QCOMPARE(notified.at(1).first().toString(), why);
+    QVERIFY(meter()->state().Timing);
 }
 
 void tst_MainWindowCommands::dontEverDisconnectMakesTheNextAlarmPlain() {
@@ -269,7 +309,8 @@ void tst_MainWindowCommands::dontEverDisconnectMakesTheNextAlarmPlain() {
 void tst_MainWindowCommands::freeTimeAlarmIsPlainAndNotifies() {
     StoredSettings::write("Default", "ISP Charges", "UnlimitedTime", "False");
     StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "30");
-    StoredSettings::write("Default", "ISP Charges", "LastReset", "12"); // this month's reset is done
+    StoredSettings::write("Default", "ISP Charges", "LastReset",
+                          "12"); // this month's reset is done
     StoredSettings::write("Default", "Alarm", "ISPAlarm", "True");
     StoredSettings::write("Default", "Alarm", "AutoDisconnect", "-1");
     load();
@@ -298,10 +339,12 @@ void tst_MainWindowCommands::resetsAsk() {
     QTest::mouseClick(c().Command2, Qt::LeftButton);
     Dialogs::queueAnswer(QMessageBox::Cancel);
     QTest::mouseClick(c().Command3, Qt::LeftButton);
-    QCOMPARE(Dialogs::shownTexts(),
-             QStringList({"Are you sure you went to reset your total for this session? (It will be retained in "
-                          "the cumulative total)",
-                          "Are you sure you went to reset your cumulative total? "}));
+    QCOMPARE(
+        Dialogs::shownTexts(),
+        QStringList(
+            {"Are you sure you went to reset your total for this session? (It will be retained in "
+             "the cumulative total)",
+             "Are you sure you went to reset your cumulative total? "}));
 }
 
 void tst_MainWindowCommands::aboutCalculatorAndHelpOpen() {
@@ -338,7 +381,10 @@ namespace {
 // PATH holds only a folder of the test's own for as long as it lives.
 class PathGuard {
 public:
-    explicit PathGuard(const QString& path) : m_saved(qgetenv("PATH")) { qputenv("PATH", path.toLocal8Bit()); }
+    explicit PathGuard(const QString& path)
+        : m_saved(qgetenv("PATH")) {
+        qputenv("PATH", path.toLocal8Bit());
+    }
     ~PathGuard() { qputenv("PATH", m_saved); }
 
 private:
@@ -368,7 +414,8 @@ void tst_MainWindowCommands::logViewerThatCannotStartIsReported() {
     load();
     QTest::mouseClick(c().cmdTallyscope, Qt::LeftButton);
     tray()->items().mViewLog->trigger();
-    QCOMPARE(Dialogs::shownTexts(), QStringList(2, "Unable to run log viewer. Try starting it from the start menu."));
+    QCOMPARE(Dialogs::shownTexts(),
+             QStringList(2, "Unable to run log viewer. Try starting it from the start menu."));
 }
 
 void tst_MainWindowCommands::optionsDoNotBlockAndRefreshTheWindow() {
@@ -403,7 +450,8 @@ void tst_MainWindowCommands::optionsOpenTheRuleEditorAndTheFreeTimeWindow() {
         blocked = !meter()->TrayReady();
         QTest::mouseClick(child<QPushButton>(modal, "Command2"), Qt::LeftButton);
     });
-    QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("ConfigAutoSelect2")), Qt::LeftButton);
+    QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("ConfigAutoSelect2")),
+                      Qt::LeftButton);
     QCOMPARE(editor, QStringLiteral("Edit Auto Select for Weekend"));
     QVERIFY(blocked);
     QVERIFY(meter()->TrayReady());

@@ -21,10 +21,13 @@ public:
         const QStringList words = description.split(u' ');
         const QString folder = procFolder(words.at(0));
         QDir().mkpath(folder);
-        if (words.size() > 1) write(folder + QStringLiteral("/comm"), words.at(1).toUtf8() + '\n');
-        if (words.size() < 3) return;
+        if (words.size() > 1)
+            write(folder + QStringLiteral("/comm"), words.at(1).toUtf8() + '\n');
+        if (words.size() < 3)
+            return;
         const QString argv = words.mid(2).join(u'\0');
-        write(folder + QStringLiteral("/cmdline"), argv.isEmpty() ? QByteArray() : (argv + u'\0').toUtf8());
+        write(folder + QStringLiteral("/cmdline"),
+              argv.isEmpty() ? QByteArray() : (argv + u'\0').toUtf8());
     }
     void removeProcess(const QString& pid) { QDir(procFolder(pid)).removeRecursively(); }
 
@@ -40,8 +43,29 @@ public:
 
     void removeProcFolder() { QDir(m_dir.filePath(QStringLiteral("proc"))).removeRecursively(); }
 
+    // A file of the tree ("proc/4711/cmdline") whose read fails: a folder in
+    // its place, since as root no mode bits keep a file from being read.
+    void makeUnreadable(const QString& path) {
+        QVERIFY(QFile::remove(m_dir.filePath(path)));
+        QVERIFY(QDir(m_dir.path()).mkpath(path));
+    }
+    // A folder that only a user who may read any file can enter, as /proc
+    // mounted with hidepid shows other users' processes; or back to normal.
+    void setOpenToAll(const QString& folder, bool open) {
+        QVERIFY(QFile::setPermissions(m_dir.filePath(folder),
+                                      open ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                           : QFile::Permissions()));
+    }
+    // ... and readable again, with these bytes.
+    void makeReadable(const QString& path, const QByteArray& bytes) {
+        QVERIFY(QDir(m_dir.filePath(path)).removeRecursively());
+        write(m_dir.filePath(path), bytes);
+    }
+
 private:
-    QString procFolder(const QString& pid) const { return m_dir.filePath(QStringLiteral("proc/") + pid); }
+    QString procFolder(const QString& pid) const {
+        return m_dir.filePath(QStringLiteral("proc/") + pid);
+    }
     static void write(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -54,6 +78,7 @@ private:
 // The connections of a snapshot as "handle entry-name" lines, for comparing.
 inline QStringList listed(const LineSnapshot& s) {
     QStringList lines;
-    for (const LineConnection& c : s.connections) lines.append(c.handle + u' ' + c.entryName);
+    for (const LineConnection& c : s.connections)
+        lines.append(c.handle + u' ' + c.entryName);
     return lines;
 }

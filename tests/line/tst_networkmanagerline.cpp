@@ -1,7 +1,8 @@
 // The NetworkManager line source against python3-dbusmock's NetworkManager on
 // a private bus: a mobile broadband connection activating, activated and
 // deactivated by the hang-up; what is and isn't a dial-up connection; the
-// choice of source; and a bus that stops answering.
+// choice of source; a bus that stops answering, for good or for one look;
+// and a hang-up that NetworkManager refuses.
 #include "CombinedLineSource.h"
 #include "DetectConnection.h"
 #include "FakeLineTree.h"
@@ -52,6 +53,9 @@ private Q_SLOTS:
     void onlyDialUpConnectionsThatAreComingOrUp();
     void handStartedPppdListedBesideNetworkManagersOwn();
     void stalledServiceReadsAsNotConnectedPromptly();
+    void stallForOneLookKeepsTheConnection_data();
+    void stallForOneLookKeepsTheConnection();
+    void refusedHangUpSaysWhy();
     void noBusReadsAsNotConnected();
 
 private:
@@ -59,7 +63,8 @@ private:
     QVariant mockCall(const QString& path, const QString& interface, const QString& method,
                       const QVariantList& arguments);
     QString addModem();
-    QString addActiveConnection(const QString& device, const QString& type, const QString& id, uint state);
+    QString addActiveConnection(const QString& device, const QString& type, const QString& id,
+                                uint state);
     void setState(const QString& activePath, uint state);
 
     QProcess m_busDaemon;
@@ -77,11 +82,13 @@ void TestNetworkManagerLine::initTestCase() {
     qDBusRegisterMetaType<ConnectionSettings>();
 
     m_busDaemon.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                       QStringLiteral("--print-address=1")});
     QVERIFY(m_busDaemon.waitForStarted());
     QTRY_VERIFY(m_busDaemon.canReadLine());
     m_busAddress = QString::fromLocal8Bit(m_busDaemon.readLine()).trimmed();
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_busAddress.toLocal8Bit()); // before the first use of the system bus
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS",
+            m_busAddress.toLocal8Bit()); // before the first use of the system bus
     m_bus = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("private system bus"));
     QVERIFY2(m_bus.isConnected(), qPrintable(m_busAddress));
 }
@@ -93,7 +100,8 @@ void TestNetworkManagerLine::cleanupTestCase() {
 }
 
 void TestNetworkManagerLine::cleanup() {
-    if (m_networkManager.state() == QProcess::NotRunning) return;
+    if (m_networkManager.state() == QProcess::NotRunning)
+        return;
     ::kill(pid_t(m_networkManager.processId()), SIGCONT);
     m_networkManager.terminate();
     m_networkManager.waitForFinished();
@@ -108,15 +116,16 @@ void TestNetworkManagerLine::startNetworkManager() {
     m_networkManager.setProcessEnvironment(environment);
     m_networkManager.setStandardOutputFile(QProcess::nullDevice());
     m_networkManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_networkManager.start(kPython, {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                                     QStringLiteral("networkmanager")});
+    m_networkManager.start(kPython,
+                           {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                            QStringLiteral("--template"), QStringLiteral("networkmanager")});
     QVERIFY(m_networkManager.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(NetworkManagerLineSource::isRunningOn(m_bus), 10000);
 }
 
 // The reply's first value; invalid (with a warning) when the call failed.
-QVariant TestNetworkManagerLine::mockCall(const QString& path, const QString& interface, const QString& method,
-                                          const QVariantList& arguments) {
+QVariant TestNetworkManagerLine::mockCall(const QString& path, const QString& interface,
+                                          const QString& method, const QVariantList& arguments) {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, path, interface, method);
     call.setArguments(arguments);
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, 5000);
@@ -129,38 +138,48 @@ QVariant TestNetworkManagerLine::mockCall(const QString& path, const QString& in
 
 // A device of type modem (8); the mock has no modem of its own.
 QString TestNetworkManagerLine::addModem() {
-    const QString device = mockCall(kManagerPath, kMockInterface, QStringLiteral("AddEthernetDevice"),
-                                    {QStringLiteral("mock_Modem%1").arg(++m_objects), QStringLiteral("ttyUSB0"), 30})
-                               .toString();
-    if (device.isEmpty()) return device;
-    const QVariant set = mockCall(kManagerPath, kMockInterface, QStringLiteral("SetProperty"),
-                                  {device, QStringLiteral("org.freedesktop.NetworkManager.Device"),
-                                   QStringLiteral("DeviceType"), QVariant::fromValue(QDBusVariant(8u))});
+    const QString device =
+        mockCall(kManagerPath, kMockInterface, QStringLiteral("AddEthernetDevice"),
+                 {QStringLiteral("mock_Modem%1").arg(++m_objects), QStringLiteral("ttyUSB0"), 30})
+            .toString();
+    if (device.isEmpty())
+        return device;
+    const QVariant set =
+        mockCall(kManagerPath, kMockInterface, QStringLiteral("SetProperty"),
+                 {device, QStringLiteral("org.freedesktop.NetworkManager.Device"),
+                  QStringLiteral("DeviceType"), QVariant::fromValue(QDBusVariant(8u))});
     return set.isValid() ? device : QString();
 }
 
 // A stored connection of the type given and an active connection for it.
-QString TestNetworkManagerLine::addActiveConnection(const QString& device, const QString& type, const QString& id,
-                                                    uint state) {
+QString TestNetworkManagerLine::addActiveConnection(const QString& device, const QString& type,
+                                                    const QString& id, uint state) {
     const ConnectionSettings settings{
-        {QStringLiteral("connection"), QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("type"), type}}}};
-    const QVariant stored = mockCall(kManagerPath + QStringLiteral("/Settings"),
-                                     QStringLiteral("org.freedesktop.NetworkManager.Settings"),
-                                     QStringLiteral("AddConnection"), {QVariant::fromValue(settings)});
-    if (!stored.isValid()) return QString();
+        {QStringLiteral("connection"),
+         QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("type"), type}}}};
+    const QVariant stored =
+        mockCall(kManagerPath + QStringLiteral("/Settings"),
+                 QStringLiteral("org.freedesktop.NetworkManager.Settings"),
+                 QStringLiteral("AddConnection"), {QVariant::fromValue(settings)});
+    if (!stored.isValid())
+        return QString();
     return mockCall(kManagerPath, kMockInterface, QStringLiteral("AddActiveConnection"),
-                    {QStringList{device}, qvariant_cast<QDBusObjectPath>(stored).path(), QStringLiteral("/"),
-                     QString::number(++m_objects), state})
+                    {QStringList{device}, qvariant_cast<QDBusObjectPath>(stored).path(),
+                     QStringLiteral("/"), QString::number(++m_objects), state})
         .toString();
 }
 
 void TestNetworkManagerLine::setState(const QString& activePath, uint state) {
     QVERIFY(mockCall(kManagerPath, kMockInterface, QStringLiteral("SetProperty"),
-                     {activePath, kActiveInterface, QStringLiteral("State"), QVariant::fromValue(QDBusVariant(state))})
+                     {activePath, kActiveInterface, QStringLiteral("State"),
+                      QVariant::fromValue(QDBusVariant(state))})
                 .isValid());
 }
 
 void TestNetworkManagerLine::autoChoosesNetworkManagerOnlyWhenItIsThere() {
+    const LineSnapshot withoutIt = NetworkManagerLineSource(m_bus).snapshot();
+    QVERIFY2(withoutIt.listReadable && !withoutIt.readFailed,
+             "no NetworkManager on the bus is no failure to read: it has no connections");
     QVERIFY(isA<PppLineSource>(createLineSource(QStringLiteral("auto"), m_bus)));
     QVERIFY(isA<PppLineSource>(createLineSource(QString(), m_bus)));
     QVERIFY(isA<CombinedLineSource>(createLineSource(QStringLiteral("networkmanager"), m_bus)));
@@ -181,7 +200,8 @@ void TestNetworkManagerLine::gsmActivatingActivatedHungUp() {
     startNetworkManager();
     const QString modem = addModem();
     QVERIFY(!modem.isEmpty());
-    const QString active = addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivating);
+    const QString active =
+        addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivating);
     QVERIFY(!active.isEmpty());
     NetworkManagerLineSource source(m_bus);
     DetectConnection detect(source);
@@ -202,7 +222,7 @@ void TestNetworkManagerLine::gsmActivatingActivatedHungUp() {
     QVERIFY(detect.ShouldTime(2));
     QCOMPARE(detect.GetConnectionName(), QStringLiteral("My ISP"));
 
-    HangUp(source);
+    QCOMPARE(HangUp(source), QString());
     detect.beginTick();
     QVERIFY(!detect.IsConnected());
     QVERIFY(!detect.HasOneRasConnection());
@@ -213,18 +233,25 @@ void TestNetworkManagerLine::onlyDialUpConnectionsThatAreComingOrUp() {
     startNetworkManager();
     const QString modem = addModem();
     QVERIFY(!modem.isEmpty());
-    for (const auto& [type, state] : {std::pair{"802-3-ethernet", kActivated}, {"802-11-wireless", kActivated},
-                                      {"vpn", kActivated}, {"gsm", kDeactivating}, {"cdma", 4u}})
-        QVERIFY(!addActiveConnection(modem, QString::fromLatin1(type), QStringLiteral("no"), state).isEmpty());
-    const QString pppoe = addActiveConnection(modem, QStringLiteral("pppoe"), QStringLiteral("DSL"), kActivating);
-    const QString bluetooth =
-        addActiveConnection(modem, QStringLiteral("bluetooth"), QStringLiteral("Phone"), kActivating);
+    for (const auto& [type, state] : {std::pair{"802-3-ethernet", kActivated},
+                                      {"802-11-wireless", kActivated},
+                                      {"vpn", kActivated},
+                                      {"gsm", kDeactivating},
+                                      {"cdma", 4u}})
+        QVERIFY(!addActiveConnection(modem, QString::fromLatin1(type), QStringLiteral("no"), state)
+                     .isEmpty());
+    const QString pppoe =
+        addActiveConnection(modem, QStringLiteral("pppoe"), QStringLiteral("DSL"), kActivating);
+    const QString bluetooth = addActiveConnection(modem, QStringLiteral("bluetooth"),
+                                                  QStringLiteral("Phone"), kActivating);
     NetworkManagerLineSource source(m_bus);
 
     LineSnapshot s = source.snapshot();
     QVERIFY(s.listReadable);
-    QCOMPARE(listed(s), (QStringList{pppoe + QStringLiteral(" DSL"), bluetooth + QStringLiteral(" Phone")}));
-    QVERIFY2(!s.connected, "activated connections that aren't dial-up don't make the line connected");
+    QCOMPARE(listed(s),
+             (QStringList{pppoe + QStringLiteral(" DSL"), bluetooth + QStringLiteral(" Phone")}));
+    QVERIFY2(!s.connected,
+             "activated connections that aren't dial-up don't make the line connected");
 
     setState(bluetooth, kActivated);
     QVERIFY(source.snapshot().connected);
@@ -236,13 +263,16 @@ void TestNetworkManagerLine::handStartedPppdListedBesideNetworkManagersOwn() {
     startNetworkManager();
     const QString modem = addModem();
     QVERIFY(!modem.isEmpty());
-    const QString active = addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivating);
+    const QString active =
+        addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivating);
     FakeLineTree tree;
-    tree.addProcess(QStringLiteral("512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/1"));
+    tree.addProcess(QStringLiteral(
+        "512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/1"));
     tree.setInterface(QStringLiteral("ppp0 0x1091 unknown 1"));
     std::vector<std::unique_ptr<LineSource>> parts;
     parts.push_back(std::make_unique<NetworkManagerLineSource>(m_bus));
-    parts.push_back(std::make_unique<PppLineSource>(tree.root(), PppLineSource::PppdChoice::NotNetworkManagers));
+    parts.push_back(std::make_unique<PppLineSource>(tree.root(),
+                                                    PppLineSource::PppdChoice::NotNetworkManagers));
     CombinedLineSource line(std::move(parts));
 
     LineSnapshot s = line.snapshot();
@@ -251,7 +281,8 @@ void TestNetworkManagerLine::handStartedPppdListedBesideNetworkManagersOwn() {
 
     tree.addProcess(QStringLiteral("600 pppd pppd call other"));
     s = line.snapshot();
-    QCOMPARE(listed(s), (QStringList{active + QStringLiteral(" My ISP"), QStringLiteral("600 other")}));
+    QCOMPARE(listed(s),
+             (QStringList{active + QStringLiteral(" My ISP"), QStringLiteral("600 other")}));
     QVERIFY(s.connected);
 
     HangUp(line);
@@ -262,7 +293,8 @@ void TestNetworkManagerLine::stalledServiceReadsAsNotConnectedPromptly() {
     startNetworkManager();
     const QString modem = addModem();
     QVERIFY(!modem.isEmpty());
-    QVERIFY(!addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated).isEmpty());
+    QVERIFY(!addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated)
+                 .isEmpty());
     NetworkManagerLineSource source(m_bus, 250);
     QVERIFY(source.snapshot().connected);
 
@@ -270,15 +302,86 @@ void TestNetworkManagerLine::stalledServiceReadsAsNotConnectedPromptly() {
     QElapsedTimer elapsed;
     elapsed.start();
     const LineSnapshot s = source.snapshot();
-    HangUp(source);
+    const QString why = HangUp(source);
     QVERIFY(!s.listReadable);
+    QVERIFY(s.readFailed);
     QVERIFY(!s.connected);
-    QVERIFY2(elapsed.elapsed() < 5000, "a stalled NetworkManager held the tick up for the bus's own timeout");
+    QVERIFY2(elapsed.elapsed() < 5000,
+             "a stalled NetworkManager held the tick up for the bus's own timeout");
+    QVERIFY2(why.startsWith(QStringLiteral(
+                 "Linktally could not hang up: the dial-up connections could not be read")),
+             qPrintable(why));
+}
+
+void TestNetworkManagerLine::stallForOneLookKeepsTheConnection_data() {
+    QTest::addColumn<bool>("besidePppds");
+    QTest::newRow("NetworkManager alone") << false;
+    QTest::newRow("beside the pppds, as auto reads the line") << true;
+}
+
+// NetworkManager answers one look at the line too late: the connection is
+// not taken for ended.
+void TestNetworkManagerLine::stallForOneLookKeepsTheConnection() {
+    QFETCH(bool, besidePppds);
+    startNetworkManager();
+    const QString modem = addModem();
+    QVERIFY(!modem.isEmpty());
+    QVERIFY(!addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated)
+                 .isEmpty());
+    FakeLineTree noPppds;
+    std::vector<std::unique_ptr<LineSource>> parts;
+    parts.push_back(std::make_unique<NetworkManagerLineSource>(m_bus, 250));
+    if (besidePppds)
+        parts.push_back(std::make_unique<PppLineSource>(
+            noPppds.root(), PppLineSource::PppdChoice::NotNetworkManagers));
+    CombinedLineSource source(std::move(parts));
+    DetectConnection detect(source);
+    const auto upAsMyIsp = [&] {
+        detect.beginTick();
+        return detect.IsConnected() && detect.HasOneRasConnection() &&
+               detect.GetConnectionName() == QLatin1StringView("My ISP");
+    };
+    QVERIFY(upAsMyIsp());
+
+    ::kill(pid_t(m_networkManager.processId()), SIGSTOP);
+    const bool upWhileStalled = upAsMyIsp();
+    ::kill(pid_t(m_networkManager.processId()), SIGCONT);
+    QVERIFY(upWhileStalled);
+    QTRY_VERIFY(!source.snapshot().readFailed);
+    QVERIFY(upAsMyIsp());
+}
+
+// NetworkManager's own permission check says no: its D-Bus error is passed
+// on, and the connection stays.
+void TestNetworkManagerLine::refusedHangUpSaysWhy() {
+    startNetworkManager();
+    const QString modem = addModem();
+    QVERIFY(!modem.isEmpty());
+    const QString active =
+        addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated);
+    QVERIFY(!active.isEmpty());
+    QVERIFY(mockCall(kManagerPath, kMockInterface, QStringLiteral("AddMethod"),
+                     {QStringLiteral("org.freedesktop.NetworkManager"),
+                      QStringLiteral("DeactivateConnection"), QStringLiteral("o"), QString(),
+                      QStringLiteral(
+                          "raise dbus.exceptions.DBusException('Not authorized to deactivate "
+                          "connections', name='org.freedesktop.NetworkManager.PermissionDenied')")})
+                .isValid());
+    NetworkManagerLineSource source(m_bus);
+
+    QCOMPARE(
+        HangUp(source),
+        QStringLiteral(
+            "Linktally could not hang up \"My ISP\": NetworkManager did not deactivate it "
+            "(org.freedesktop.NetworkManager.PermissionDenied: Not authorized to deactivate "
+            "connections). Disconnect it in your network settings, where NetworkManager may ask "
+            "for a password, or try again."));
+    QCOMPARE(listed(source.snapshot()), QStringList{active + QStringLiteral(" My ISP")});
 }
 
 void TestNetworkManagerLine::noBusReadsAsNotConnected() {
-    const QDBusConnection nowhere =
-        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
+    const QDBusConnection nowhere = QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
     NetworkManagerLineSource source(nowhere);
     const LineSnapshot s = source.snapshot();
     QVERIFY(!s.listReadable);

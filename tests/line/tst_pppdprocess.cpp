@@ -1,14 +1,18 @@
 // The ppp source on the machine's real /proc with a real process named pppd:
 // seen while dialling, seen connected once its link is up inside a network
-// namespace of its own, and ended by the hang-up together with its link.
+// namespace of its own, and ended by the hang-up together with its link; and
+// the hang-ups that can't be done (a pppd of another user, one that has
+// ended), which say why.
 #include "DetectConnection.h"
 #include "FakeLineTree.h"
 #include "PppLineSource.h"
+#include "WithoutCapabilities.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <net/if.h>
 #include <sched.h>
@@ -18,7 +22,8 @@ namespace {
 
 const QString kFakePppd = QStringLiteral(FAKE_PPPD);
 
-QProcess* startFakePppd(QObject* parent, const QString& program, const QStringList& arguments, int dialMs) {
+QProcess* startFakePppd(QObject* parent, const QString& program, const QStringList& arguments,
+                        int dialMs) {
     auto* process = new QProcess(parent);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("FAKE_PPPD_DIAL_MS"), QString::number(dialMs));
@@ -30,25 +35,29 @@ QProcess* startFakePppd(QObject* parent, const QString& program, const QStringLi
 
 bool listsOnly(PppLineSource& source, const QProcess& process) {
     const LineSnapshot s = source.snapshot();
-    return s.connections.size() == 1 && s.connections.first().handle == QString::number(process.processId());
+    return s.connections.size() == 1 &&
+           s.connections.first().handle == QString::number(process.processId());
 }
 
 int runIp(const QStringList& arguments, QString* error = nullptr) {
     QProcess ip;
     ip.start(QStringLiteral("ip"), arguments);
     ip.waitForFinished(10000);
-    if (error) *error = QString::fromLocal8Bit(ip.readAllStandardError()).trimmed();
+    if (error)
+        *error = QString::fromLocal8Bit(ip.readAllStandardError()).trimmed();
     return ip.exitStatus() == QProcess::NormalExit ? ip.exitCode() : -1;
 }
 
 // A network namespace that lives as long as the object.
 class NetworkNamespace {
 public:
-    NetworkNamespace() : m_name(QStringLiteral("lt-line-%1").arg(::getpid())) {
+    NetworkNamespace()
+        : m_name(QStringLiteral("lt-line-%1").arg(::getpid())) {
         m_created = runIp({QStringLiteral("netns"), QStringLiteral("add"), m_name}, &m_error) == 0;
     }
     ~NetworkNamespace() {
-        if (m_created) runIp({QStringLiteral("netns"), QStringLiteral("delete"), m_name});
+        if (m_created)
+            runIp({QStringLiteral("netns"), QStringLiteral("delete"), m_name});
     }
     bool created() const { return m_created; }
     QString error() const { return m_error; }
@@ -66,14 +75,18 @@ class InsideNamespace {
 public:
     explicit InsideNamespace(const QString& name)
         : m_home(::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC)) {
-        const int target = ::open(QFile::encodeName(QStringLiteral("/var/run/netns/") + name).constData(),
-                                  O_RDONLY | O_CLOEXEC);
+        const int target =
+            ::open(QFile::encodeName(QStringLiteral("/var/run/netns/") + name).constData(),
+                   O_RDONLY | O_CLOEXEC);
         m_entered = m_home >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
-        if (target >= 0) ::close(target);
+        if (target >= 0)
+            ::close(target);
     }
     ~InsideNamespace() {
-        if (m_entered) ::setns(m_home, CLONE_NEWNET);
-        if (m_home >= 0) ::close(m_home);
+        if (m_entered)
+            ::setns(m_home, CLONE_NEWNET);
+        if (m_home >= 0)
+            ::close(m_home);
     }
     bool entered() const { return m_entered; }
 
@@ -82,6 +95,13 @@ private:
     bool m_entered = false;
 };
 
+QString listedHandle(const QString& entryName) {
+    for (const LineConnection& c : PppLineSource().snapshot().connections)
+        if (c.entryName == entryName)
+            return c.handle;
+    return QString();
+}
+
 } // namespace
 
 class TestPppdProcess : public QObject {
@@ -89,6 +109,8 @@ class TestPppdProcess : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void hangUpSignalsOnlyAPppd();
+    void anotherUsersPppdIsNotHungUpAndSaysWhy();
+    void pppdThatHasEndedSaysSo();
     void hungUpWhileDialling();
     void dialConnectAndHangUpInNamespace();
 };
@@ -105,18 +127,85 @@ void TestPppdProcess::hangUpSignalsOnlyAPppd() {
     QVERIFY(sleeper.waitForStarted());
     const LineConnection handle{QString::number(sleeper.processId()), QStringLiteral("myisp")};
 
-    PppLineSource().hangUp(handle);
+    const std::optional<HangUpFailure> notAPppd = PppLineSource().hangUp(handle);
+    QVERIFY(notAPppd);
+    QCOMPARE(notAPppd->reason,
+             QStringLiteral("its pppd (process %1) has already ended").arg(handle.handle));
     FakeLineTree tree; // a made-up tree that claims the pid is a pppd
     tree.addProcess(handle.handle + QStringLiteral(" pppd pppd call myisp"));
-    PppLineSource(tree.root()).hangUp(handle);
+    QVERIFY(PppLineSource(tree.root()).hangUp(handle));
 
     QVERIFY2(!sleeper.waitForFinished(300), "a process that isn't a pppd was signalled");
     sleeper.kill();
     sleeper.waitForFinished();
 }
 
+// A pppd of another user (root's, started by ifup or a service, is the
+// common case; here nobody's, in a pid namespace of its own): SIGTERM gets
+// EPERM, and the hang-up says so, with what to do instead.
+void TestPppdProcess::anotherUsersPppdIsNotHungUpAndSaysWhy() {
+    if (::geteuid() != 0)
+        QSKIP("needs root: starts a pppd as user nobody in a pid namespace");
+    for (const char* tool : {"unshare", "setpriv"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP(qPrintable(
+                QStringLiteral("`%1` (util-linux) is not installed").arg(QLatin1StringView(tool))));
+    QProcess* wrapper =
+        startFakePppd(this, QStringLiteral("unshare"),
+                      {QStringLiteral("--pid"), QStringLiteral("--fork"),
+                       QStringLiteral("--kill-child"), QStringLiteral("--mount-proc"),
+                       QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                       QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                       kFakePppd, QStringLiteral("call"), QStringLiteral("nobodysisp")},
+                      60000);
+    QVERIFY(wrapper->waitForStarted());
+    QTRY_VERIFY(!listedHandle(QStringLiteral("nobodysisp")).isEmpty());
+    const QString pid = listedHandle(QStringLiteral("nobodysisp"));
+
+    QString why;
+    {
+        WithoutCapabilities asAUser{CAP_KILL};
+        QVERIFY(asAUser.dropped());
+        PppLineSource source;
+        why = HangUp(source);
+    }
+    QTest::qWait(300);
+    const bool stillThere = listedHandle(QStringLiteral("nobodysisp")) == pid;
+    // The pppd first: a change of user drops unshare's --kill-child.
+    ::kill(pid_t(pid.toInt()), SIGKILL);
+    QVERIFY(wrapper->waitForFinished());
+    QVERIFY2(stillThere, "the pppd was stopped after all");
+    QVERIFY2(why.contains(
+                 QStringLiteral(
+                     "Linktally could not hang up \"nobodysisp\": its pppd (process %1) belongs "
+                     "to nobody, and Linktally may stop only a pppd of your own. Hang it up "
+                     "as that user or as root, for example with \"sudo poff nobodysisp\", or "
+                     "in your network settings.")
+                     .arg(pid)),
+             qPrintable(why));
+}
+
+// The pppd ends between the look at the line and the hang-up.
+void TestPppdProcess::pppdThatHasEndedSaysSo() {
+    QProcess* pppd =
+        startFakePppd(this, kFakePppd, {QStringLiteral("call"), QStringLiteral("myisp")}, 60000);
+    QVERIFY(pppd->waitForStarted());
+    const LineConnection connection{QString::number(pppd->processId()), QStringLiteral("myisp")};
+    PppLineSource source;
+    QTRY_VERIFY(listsOnly(source, *pppd));
+    pppd->kill();
+    QVERIFY(pppd->waitForFinished());
+
+    const std::optional<HangUpFailure> failure = source.hangUp(connection);
+    QVERIFY(failure);
+    QCOMPARE(failure->reason,
+             QStringLiteral("its pppd (process %1) has already ended").arg(connection.handle));
+    QVERIFY(failure->remedy.contains(QStringLiteral("poff")));
+}
+
 void TestPppdProcess::hungUpWhileDialling() {
-    QProcess* pppd = startFakePppd(this, kFakePppd, {QStringLiteral("call"), QStringLiteral("myisp")}, 60000);
+    QProcess* pppd =
+        startFakePppd(this, kFakePppd, {QStringLiteral("call"), QStringLiteral("myisp")}, 60000);
     QVERIFY(pppd->waitForStarted());
     PppLineSource source;
     DetectConnection detect(source);
@@ -128,22 +217,26 @@ void TestPppdProcess::hungUpWhileDialling() {
     QVERIFY(!detect.ShouldTime(2));
     QCOMPARE(detect.GetConnectionName(), QStringLiteral("myisp"));
 
-    HangUp(source);
+    QCOMPARE(HangUp(source), QString());
     QVERIFY(pppd->waitForFinished(5000));
     detect.beginTick();
     QVERIFY(!detect.HasOneRasConnection());
 }
 
 void TestPppdProcess::dialConnectAndHangUpInNamespace() {
-    if (::geteuid() != 0) QSKIP("needs root: creates a network namespace with `ip netns add`");
-    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty()) QSKIP("`ip` (iproute2) is not installed");
-    if (!QFile::exists(QStringLiteral("/dev/net/tun"))) QSKIP("no /dev/net/tun for the stand-in ppp0");
+    if (::geteuid() != 0)
+        QSKIP("needs root: creates a network namespace with `ip netns add`");
+    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty())
+        QSKIP("`ip` (iproute2) is not installed");
+    if (!QFile::exists(QStringLiteral("/dev/net/tun")))
+        QSKIP("no /dev/net/tun for the stand-in ppp0");
     NetworkNamespace netns;
-    if (!netns.created()) QSKIP(qPrintable(QStringLiteral("`ip netns add` failed: ") + netns.error()));
+    if (!netns.created())
+        QSKIP(qPrintable(QStringLiteral("`ip netns add` failed: ") + netns.error()));
 
     QProcess* pppd = startFakePppd(this, QStringLiteral("ip"),
-                                   {QStringLiteral("netns"), QStringLiteral("exec"), netns.name(), kFakePppd,
-                                    QStringLiteral("call"), QStringLiteral("myisp")},
+                                   {QStringLiteral("netns"), QStringLiteral("exec"), netns.name(),
+                                    kFakePppd, QStringLiteral("call"), QStringLiteral("myisp")},
                                    700);
     QVERIFY(pppd->waitForStarted());
     InsideNamespace inside(netns.name());
@@ -164,7 +257,7 @@ void TestPppdProcess::dialConnectAndHangUpInNamespace() {
     QVERIFY(detect.ShouldTime(2));
     QCOMPARE(detect.GetConnectionName(), QStringLiteral("myisp"));
 
-    HangUp(source);
+    QCOMPARE(HangUp(source), QString());
     QVERIFY(pppd->waitForFinished(5000));
     QTRY_COMPARE(::if_nametoindex("ppp0"), 0u);
     detect.beginTick();

@@ -4,6 +4,7 @@
 #include "DetectConnection.h"
 #include "FakeLineTree.h"
 #include "PppLineSource.h"
+#include "WithoutCapabilities.h"
 
 #include <QTest>
 
@@ -24,8 +25,10 @@ void buildTree(FakeLineTree& tree, const QString& state) {
         return;
     }
     tree.addProcess(kInit);
-    if (state != QLatin1StringView("none")) tree.addProcess(kMyIsp);
-    if (state.startsWith(QLatin1StringView("two"))) tree.addProcess(kOther);
+    if (state != QLatin1StringView("none"))
+        tree.addProcess(kMyIsp);
+    if (state.startsWith(QLatin1StringView("two")))
+        tree.addProcess(kOther);
     if (state == QLatin1StringView("established") || state == QLatin1StringView("two, one up"))
         tree.setInterface(kPppUp);
 }
@@ -40,6 +43,10 @@ private Q_SLOTS:
     void entryName_data();
     void entryName();
     void networkManagersPppdsLeftOutWhenAsked();
+    void failedReadsMarkTheSnapshot_data();
+    void failedReadsMarkTheSnapshot();
+    void unreadableTicksKeepTheConnection();
+    void processNotOursToLookAtIsNoFailedRead();
     void queries_data();
     void queries();
     void dialTickByTick_data();
@@ -54,37 +61,43 @@ void TestPppLine::snapshotReadsTree_data() {
     QTest::addColumn<bool>("connected");
 
     const QString eth0 = QStringLiteral("eth0 0x1003 up 1");
-    QTest::newRow("no pppd") << QStringList{kInit, kShell} << QStringList{eth0} << QStringList{} << false;
+    QTest::newRow("no pppd") << QStringList{kInit, kShell} << QStringList{eth0} << QStringList{}
+                             << false;
     QTest::newRow("only look-alike names")
-        << QStringList{kInit, QStringLiteral("300 pppdump pppdump call x"), QStringLiteral("301 pppd-helper a")}
+        << QStringList{kInit, QStringLiteral("300 pppdump pppdump call x"),
+                       QStringLiteral("301 pppd-helper a")}
         << QStringList{} << QStringList{} << false;
     QTest::newRow("one dialling") << QStringList{kInit, kMyIsp} << QStringList{eth0}
                                   << QStringList{QStringLiteral("4711 myisp")} << false;
     QTest::newRow("one established") << QStringList{kInit, kMyIsp} << QStringList{eth0, kPppUp}
                                      << QStringList{QStringLiteral("4711 myisp")} << true;
-    QTest::newRow("link down, pppd still there") << QStringList{kMyIsp} << QStringList{kPppDown}
-                                                 << QStringList{QStringLiteral("4711 myisp")} << false;
-    QTest::newRow("up without carrier") << QStringList{kMyIsp}
-                                        << QStringList{QStringLiteral("ppp0 0x1091 unknown 0")}
-                                        << QStringList{QStringLiteral("4711 myisp")} << false;
-    QTest::newRow("operstate up") << QStringList{kMyIsp} << QStringList{QStringLiteral("ppp0 0x1091 up 1")}
+    QTest::newRow("link down, pppd still there")
+        << QStringList{kMyIsp} << QStringList{kPppDown} << QStringList{QStringLiteral("4711 myisp")}
+        << false;
+    QTest::newRow("up without carrier")
+        << QStringList{kMyIsp} << QStringList{QStringLiteral("ppp0 0x1091 unknown 0")}
+        << QStringList{QStringLiteral("4711 myisp")} << false;
+    QTest::newRow("operstate up") << QStringList{kMyIsp}
+                                  << QStringList{QStringLiteral("ppp0 0x1091 up 1")}
                                   << QStringList{QStringLiteral("4711 myisp")} << true;
-    QTest::newRow("running but not up") << QStringList{kMyIsp}
-                                        << QStringList{QStringLiteral("ppp0 0x1090 unknown 1")}
-                                        << QStringList{QStringLiteral("4711 myisp")} << false;
+    QTest::newRow("running but not up")
+        << QStringList{kMyIsp} << QStringList{QStringLiteral("ppp0 0x1090 unknown 1")}
+        << QStringList{QStringLiteral("4711 myisp")} << false;
     QTest::newRow("two, numeric pid order")
-        << QStringList{kMyIsp, kOther, kShell} << QStringList{QStringLiteral("ppp1 0x1091 unknown 1")}
+        << QStringList{kMyIsp, kOther, kShell}
+        << QStringList{QStringLiteral("ppp1 0x1091 unknown 1")}
         << QStringList{QStringLiteral("900 other"), QStringLiteral("4711 myisp")} << true;
     QTest::newRow("pppds that vanished between listing and reading")
         << QStringList{QStringLiteral("4000"), QStringLiteral("4001 pppd"), kMyIsp} << QStringList{}
         << QStringList{QStringLiteral("4711 myisp")} << false;
-    QTest::newRow("zombie pppd") << QStringList{QStringLiteral("4000 pppd ")} << QStringList{} << QStringList{}
-                                 << false;
+    QTest::newRow("zombie pppd") << QStringList{QStringLiteral("4000 pppd ")} << QStringList{}
+                                 << QStringList{} << false;
     QTest::newRow("ppp link of something else")
         << QStringList{kInit} << QStringList{kPppUp} << QStringList{} << true;
     QTest::newRow("NetworkManager's pppd counts when NetworkManager isn't asked")
-        << QStringList{QStringLiteral("512 pppd /usr/sbin/pppd nodetach ipparam "
-                                      "/org/freedesktop/NetworkManager/PPP/3 plugin nm-pppd-plugin.so")}
+        << QStringList{QStringLiteral(
+               "512 pppd /usr/sbin/pppd nodetach ipparam "
+               "/org/freedesktop/NetworkManager/PPP/3 plugin nm-pppd-plugin.so")}
         << QStringList{kPppUp} << QStringList{QStringLiteral("512 pppd 512")} << true;
 }
 
@@ -92,11 +105,14 @@ void TestPppLine::snapshotReadsTree() {
     QFETCH(QStringList, processes);
     QFETCH(QStringList, interfaces);
     FakeLineTree tree;
-    for (const QString& p : processes) tree.addProcess(p);
-    for (const QString& i : interfaces) tree.setInterface(i);
+    for (const QString& p : processes)
+        tree.addProcess(p);
+    for (const QString& i : interfaces)
+        tree.setInterface(i);
 
     const LineSnapshot s = PppLineSource(tree.root()).snapshot();
     QVERIFY(s.listReadable);
+    QVERIFY2(!s.readFailed, "processes that went away meanwhile are no failure to read");
     QTEST(listed(s), "expected");
     QTEST(s.connected, "connected");
 }
@@ -105,16 +121,26 @@ void TestPppLine::entryName_data() {
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("call") << "call myisp" << "myisp";
-    QTest::newRow("linkname") << "/dev/ttyS0 38400 linkname work" << "work";
-    QTest::newRow("first of call and linkname") << "linkname first call second" << "first";
-    QTest::newRow("call without a name") << "/dev/ttyS1 call" << "/dev/ttyS1";
-    QTest::newRow("device path") << "/dev/ttyUSB0 460800 crtscts" << "/dev/ttyUSB0";
-    QTest::newRow("bare tty name") << "115200 ttyACM0 defaultroute" << "ttyACM0";
-    QTest::newRow("bluetooth serial") << "rfcomm0 noauth" << "rfcomm0";
-    QTest::newRow("file arguments are not the tty") << "logfile /dev/null file /dev/options ttyS2" << "ttyS2";
-    QTest::newRow("nothing to go by") << "pty ssh-tunnel noauth" << "pppd 321";
-    QTest::newRow("no arguments") << "" << "pppd 321";
+    QTest::newRow("call") << "call myisp"
+                          << "myisp";
+    QTest::newRow("linkname") << "/dev/ttyS0 38400 linkname work"
+                              << "work";
+    QTest::newRow("first of call and linkname") << "linkname first call second"
+                                                << "first";
+    QTest::newRow("call without a name") << "/dev/ttyS1 call"
+                                         << "/dev/ttyS1";
+    QTest::newRow("device path") << "/dev/ttyUSB0 460800 crtscts"
+                                 << "/dev/ttyUSB0";
+    QTest::newRow("bare tty name") << "115200 ttyACM0 defaultroute"
+                                   << "ttyACM0";
+    QTest::newRow("bluetooth serial") << "rfcomm0 noauth"
+                                      << "rfcomm0";
+    QTest::newRow("file arguments are not the tty") << "logfile /dev/null file /dev/options ttyS2"
+                                                    << "ttyS2";
+    QTest::newRow("nothing to go by") << "pty ssh-tunnel noauth"
+                                      << "pppd 321";
+    QTest::newRow("no arguments") << ""
+                                  << "pppd 321";
 }
 
 void TestPppLine::entryName() {
@@ -124,7 +150,8 @@ void TestPppLine::entryName() {
 
 void TestPppLine::networkManagersPppdsLeftOutWhenAsked() {
     FakeLineTree tree;
-    tree.addProcess(QStringLiteral("512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/3"));
+    tree.addProcess(QStringLiteral(
+        "512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/3"));
     tree.setInterface(kPppUp);
     PppLineSource own(tree.root(), PppLineSource::PppdChoice::NotNetworkManagers);
 
@@ -139,6 +166,95 @@ void TestPppLine::networkManagersPppdsLeftOutWhenAsked() {
     QVERIFY(s.connected);
 }
 
+void TestPppLine::failedReadsMarkTheSnapshot_data() {
+    QTest::addColumn<QString>("unreadable");
+    QTest::addColumn<bool>("listReadable");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList myisp{QStringLiteral("4711 myisp")};
+    QTest::newRow("the name of some process") << "proc/1/comm" << true << myisp;
+    QTest::newRow("the name of the pppd") << "proc/4711/comm" << true << QStringList{};
+    QTest::newRow("the pppd's command line") << "proc/4711/cmdline" << true << QStringList{};
+    QTest::newRow("the ppp link's flags") << "sys/class/net/ppp0/flags" << true << myisp;
+    QTest::newRow("/proc itself") << "proc" << false << QStringList{};
+}
+
+// What can be read is still there; the snapshot says it is not all.
+void TestPppLine::failedReadsMarkTheSnapshot() {
+    QFETCH(QString, unreadable);
+    FakeLineTree tree;
+    tree.addProcess(kInit);
+    tree.addProcess(kMyIsp);
+    tree.setInterface(kPppDown);
+    PppLineSource source(tree.root());
+    QVERIFY(!source.snapshot().readFailed);
+
+    if (unreadable == u"proc")
+        tree.removeProcFolder();
+    else
+        tree.makeUnreadable(unreadable);
+    const LineSnapshot s = source.snapshot();
+    QVERIFY(s.readFailed);
+    QTEST(s.listReadable, "listReadable");
+    QTEST(listed(s), "expected");
+    QVERIFY(!s.connected);
+}
+
+// The pppd's entry in /proc can't be read for a few ticks (and nor can its
+// link's): the line's answers stay those of the last tick that could read
+// it, until the run is too long to be a passing fault.
+void TestPppLine::unreadableTicksKeepTheConnection() {
+    FakeLineTree tree;
+    tree.addProcess(kMyIsp);
+    tree.setInterface(kPppUp);
+    PppLineSource source(tree.root());
+    DetectConnection detect(source);
+    QString seen;
+    auto tick = [&] {
+        detect.beginTick();
+        seen += detect.IsConnected() && detect.HasOneRasConnection() &&
+                        detect.GetConnectionName() == u"myisp"
+                    ? u'C'
+                    : u'-';
+    };
+
+    tick();
+    tree.makeUnreadable(QStringLiteral("proc/4711/cmdline"));
+    tree.makeUnreadable(QStringLiteral("sys/class/net/ppp0/flags"));
+    for (int i = 0; i < DetectConnection::kHeldSnapshots; ++i)
+        tick();
+    tree.makeReadable(QStringLiteral("proc/4711/cmdline"),
+                      QByteArrayLiteral("/usr/sbin/pppd\0call\0myisp\0"));
+    tree.makeReadable(QStringLiteral("sys/class/net/ppp0/flags"), "0x1091\n");
+    tick();
+    QCOMPARE(seen, QStringLiteral("CCCCCC"));
+
+    tree.makeUnreadable(QStringLiteral("proc/4711/cmdline"));
+    tree.makeUnreadable(QStringLiteral("sys/class/net/ppp0/flags"));
+    seen.clear();
+    for (int i = 0; i <= DetectConnection::kHeldSnapshots + 1; ++i)
+        tick();
+    QCOMPARE(seen, QString(DetectConnection::kHeldSnapshots, u'C') + QStringLiteral("--"));
+}
+
+// /proc mounted with hidepid keeps other users' processes from view: the
+// same on every look, so no failed read (which would hold the last look).
+void TestPppLine::processNotOursToLookAtIsNoFailedRead() {
+    FakeLineTree tree;
+    tree.addProcess(kMyIsp);
+    tree.addProcess(QStringLiteral("5000 pppd /usr/sbin/pppd call hidden"));
+    tree.setOpenToAll(QStringLiteral("proc/5000"), false);
+    LineSnapshot s;
+    {
+        WithoutCapabilities asAUser{CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+        QVERIFY(asAUser.dropped());
+        s = PppLineSource(tree.root()).snapshot();
+    }
+    tree.setOpenToAll(QStringLiteral("proc/5000"), true);
+    QVERIFY(!s.readFailed);
+    QCOMPARE(listed(s), QStringList{QStringLiteral("4711 myisp")});
+}
+
 void TestPppLine::queries_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<int>("mode");
@@ -151,21 +267,30 @@ void TestPppLine::queries_data() {
 
     const QString none, myisp = QStringLiteral("myisp"), other = QStringLiteral("other");
     //                                          state          mode seen   conn   one    dial   time
-    QTest::newRow("nothing listed") << "none" << 1 << false << false << false << false << false << none;
-    QTest::newRow("dialling, mode 1") << "dialling" << 1 << false << false << true << true << true << myisp;
-    QTest::newRow("dialling, mode 2") << "dialling" << 2 << false << false << true << true << false << myisp;
-    QTest::newRow("dialling, mode 3") << "dialling" << 3 << false << false << true << true << true << myisp;
-    QTest::newRow("dialling, mode 0 as 2") << "dialling" << 0 << false << false << true << true << false << myisp;
-    QTest::newRow("dialling, mode 7 as 2") << "dialling" << 7 << false << false << true << true << false << myisp;
+    QTest::newRow("nothing listed")
+        << "none" << 1 << false << false << false << false << false << none;
+    QTest::newRow("dialling, mode 1")
+        << "dialling" << 1 << false << false << true << true << true << myisp;
+    QTest::newRow("dialling, mode 2")
+        << "dialling" << 2 << false << false << true << true << false << myisp;
+    QTest::newRow("dialling, mode 3")
+        << "dialling" << 3 << false << false << true << true << true << myisp;
+    QTest::newRow("dialling, mode 0 as 2")
+        << "dialling" << 0 << false << false << true << true << false << myisp;
+    QTest::newRow("dialling, mode 7 as 2")
+        << "dialling" << 7 << false << false << true << true << false << myisp;
     QTest::newRow("still listed after a full connection, mode 1")
         << "dialling" << 1 << true << false << true << false << false << myisp;
-    QTest::newRow("established, mode 1") << "established" << 1 << true << true << true << false << true << myisp;
-    QTest::newRow("established, mode 2") << "established" << 2 << false << true << true << false << true << myisp;
-    QTest::newRow("two dialling, mode 3") << "two dialling" << 3 << false << false << false << false << false
-                                          << other;
-    QTest::newRow("two dialling, mode 1") << "two dialling" << 1 << false << false << false << false << false
-                                          << other;
-    QTest::newRow("two, one up, mode 2") << "two, one up" << 2 << false << true << false << false << true << other;
+    QTest::newRow("established, mode 1")
+        << "established" << 1 << true << true << true << false << true << myisp;
+    QTest::newRow("established, mode 2")
+        << "established" << 2 << false << true << true << false << true << myisp;
+    QTest::newRow("two dialling, mode 3")
+        << "two dialling" << 3 << false << false << false << false << false << other;
+    QTest::newRow("two dialling, mode 1")
+        << "two dialling" << 1 << false << false << false << false << false << other;
+    QTest::newRow("two, one up, mode 2")
+        << "two, one up" << 2 << false << true << false << false << true << other;
     QTest::newRow("list unreadable, link up, mode 1")
         << "unreadable" << 1 << false << true << false << false << true << none;
     QTest::newRow("list unreadable, link up, mode 3")
@@ -192,7 +317,8 @@ void TestPppLine::queries() {
 
 void TestPppLine::dialTickByTick_data() {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("timed"); // per tick: dialling, up, link dropped, pppd gone, dialling again
+    QTest::addColumn<QString>(
+        "timed"); // per tick: dialling, up, link dropped, pppd gone, dialling again
 
     QTest::newRow("mode 1: from dialling, no re-dial after the drop") << 1 << "TTFFT";
     QTest::newRow("mode 2: only while up") << 2 << "FTFFF";
@@ -210,9 +336,11 @@ void TestPppLine::dialTickByTick() {
     QString timed;
     auto tick = [&] {
         detect.beginTick();
-        if (detect.IsConnected()) detect.ConnectedSeen = true;
+        if (detect.IsConnected())
+            detect.ConnectedSeen = true;
         timed += detect.ShouldTime(mode) ? u'T' : u'F';
-        if (!detect.HasOneRasConnection()) detect.ConnectedSeen = false;
+        if (!detect.HasOneRasConnection())
+            detect.ConnectedSeen = false;
     };
 
     tree.addProcess(kMyIsp);
@@ -237,7 +365,8 @@ void TestPppLine::oneTickReadsTheLineOnce() {
     detect.beginTick();
     QVERIFY(detect.HasOneRasConnection());
     tree.removeProcess(QStringLiteral("4711"));
-    QVERIFY2(detect.IsDialling(), "answers within one tick come from the tick's one look at the line");
+    QVERIFY2(detect.IsDialling(),
+             "answers within one tick come from the tick's one look at the line");
     QCOMPARE(detect.GetConnectionName(), QStringLiteral("myisp"));
 
     detect.beginTick();

@@ -30,7 +30,7 @@ public:
         record(QStringLiteral("alarm"), QString(), message);
     }
     bool showAlarmDisconnect(const QString& message, int countdownSeconds,
-                             const std::function<void()>& hangUp) override {
+                             const std::function<QString()>& hangUp) override {
         countdown = countdownSeconds;
         hangUpLine = hangUp;
         record(QStringLiteral("disconnect"), QString(), message);
@@ -52,7 +52,7 @@ public:
     QStringList inputs;  // the empty text when empty
     bool neverDisconnect = false;
     int countdown = -1;
-    std::function<void()> hangUpLine; // set while the disconnect alarm is open
+    std::function<QString()> hangUpLine; // set while the disconnect alarm is open
     std::function<void(const QString& kind)> whileOpen;
 
 private:

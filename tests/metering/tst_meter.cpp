@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <functional>
+
 using DisplayFormats::FormatDuration;
 
 namespace {
@@ -30,6 +32,8 @@ class TestMeter : public QObject {
 private Q_SLOTS:
     void connectionScenarios_data();
     void connectionScenarios();
+    void unreadableSnapshotsKeepTheConnection_data();
+    void unreadableSnapshotsKeepTheConnection();
     void manualStartStopIgnoresTheLine();
     void hideOnLogonAsksWindowToHide();
     void closeSessionFoldsIntoSettings();
@@ -111,6 +115,68 @@ void TestMeter::connectionScenarios() {
              failed ? QByteArray("0") : NumberText::InvariantNumberText(timed).toLatin1());
     QCOMPARE(records[0][5], failed ? QByteArray("0.05")
                                    : NumberText::InvariantNumberText(timed / 60 * 0.10).toLatin1());
+}
+
+// A snapshot of the line that can't be read (a /proc race, a bus answer
+// over its budget) is no sign that the line changed: a few of them in a row
+// leave the dial or the connection as it was, one record with one minimum
+// charge; a long run of them reads as the line gone.
+void TestMeter::unreadableSnapshotsKeepTheConnection_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("whileDialling"); // else while connected
+    QTest::addColumn<int>("unreadableTicks");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QByteArray>("firstDuration");
+
+    const int held = DetectConnection::kHeldSnapshots;
+    QTest::newRow("one while connected") << 2 << false << 1 << 1 << QByteArray("120.5");
+    QTest::newRow("two while connected") << 2 << false << 2 << 1 << QByteArray("121");
+    QTest::newRow("as many as are held") << 2 << false << held << 1 << QByteArray("122");
+    QTest::newRow("two while dialling, timed from the dial")
+        << 1 << true << 2 << 1 << QByteArray("141");
+    QTest::newRow("two while dialling, timed once connected")
+        << 2 << true << 2 << 1 << QByteArray("120");
+    QTest::newRow("a long run ends the connection")
+        << 2 << false << 4 * held << 2 << QByteArray("62");
+}
+
+void TestMeter::unreadableSnapshotsKeepTheConnection() {
+    QFETCH(int, mode);
+    QFETCH(bool, whileDialling);
+    QFETCH(int, unreadableTicks);
+    QFETCH(int, records);
+    QFETCH(QByteArray, firstDuration);
+
+    MeterRig rig;
+    rig.settings.ConnectionDetectMode = qint16(mode);
+    rig.settings.MinCharge = 0.50; // above what the connection costs by its time
+    Meter& meter = rig.start();
+    const auto unreadableFor = [&](const std::function<void()>& lineBack) {
+        rig.line.unreadable();
+        rig.run(unreadableTicks * 0.5);
+        lineBack();
+    };
+    rig.line.dialling();
+    rig.run(10);
+    if (whileDialling)
+        unreadableFor([&] { rig.line.dialling(); });
+    rig.run(10);
+    rig.line.connected();
+    rig.run(60);
+    if (!whileDialling)
+        unreadableFor([&] { rig.line.connected(); });
+    rig.run(60);
+    rig.line.idle();
+    rig.run(1);
+
+    const QList<QByteArrayList> logged = rig.records();
+    QCOMPARE(logged.size(), records);
+    for (const QByteArrayList& record : logged) {
+        QCOMPARE(record[8], QByteArray("0")); // not a failed dial
+        QCOMPARE(record[5], QByteArray("0.5"));
+    }
+    QCOMPARE(logged[0][4], firstDuration);
+    QCOMPARE(meter.charges().SessionMoney(), 0.50 * records);
 }
 
 void TestMeter::manualStartStopIgnoresTheLine() {

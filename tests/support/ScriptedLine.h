@@ -7,18 +7,22 @@
 
 // A dial-up line that shows whatever the test sets. Hanging up records the
 // connection's handle and, like a real line, removes every listed
-// connection and drops the "connected" flag.
+// connection and drops the "connected" flag; unless `refusal` is set, which
+// the hang-up then returns, leaving the line as it is.
 class ScriptedLine : public LineSource {
 public:
     LineSnapshot snapshot() override {
         ++snapshotsTaken;
         return current;
     }
-    void hangUp(const LineConnection& connection) override {
+    std::optional<HangUpFailure> hangUp(const LineConnection& connection) override {
         hungUp.append(connection.handle);
+        if (refusal)
+            return refusal;
         current.connections.removeIf(
             [&](const LineConnection& c) { return c.handle == connection.handle; });
         current.connected = false;
+        return std::nullopt;
     }
 
     void idle() { current = LineSnapshot{true, {}, false}; }
@@ -31,7 +35,11 @@ public:
         current = LineSnapshot{true, {{"1", entry}}, true};
     }
 
+    // A snapshot that could not be read (a /proc race, a slow bus).
+    void unreadable() { current = LineSnapshot{false, {}, false, true}; }
+
     LineSnapshot current{true, {}, false};
+    std::optional<HangUpFailure> refusal;
     QStringList hungUp;
     int snapshotsTaken = 0;
 };
