@@ -1,19 +1,23 @@
 #include "WindowPrompts.h"
 
 #include "Dialogs.h"
+#include "ModalPrompts.h"
 #include "TrayIcon.h"
 #include "frmAlarm.h"
 #include "frmAlarmDisconnect.h"
 
 bool WindowPrompts::askYesNo(const QString& question, const QString& title) {
-    return Dialogs::question(m_parent, question, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Dialogs::question(m_parent, question, title, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 bool WindowPrompts::askOkCancel(const QString& question, const QString& title) {
-    return Dialogs::question(m_parent, question, title, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return Dialogs::question(m_parent, question, title, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
 
-QString WindowPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+QString WindowPrompts::inputBox(const QString& prompt, const QString& title,
+                                const QString& defaultText) {
     return Dialogs::inputText(m_parent, prompt, title, defaultText).value_or(QString());
 }
 
@@ -24,19 +28,22 @@ void WindowPrompts::message(const QString& text, const QString& title) {
 void WindowPrompts::showAlarm(const QString& message) {
     frmAlarm window(message, m_parent);
     notify(message);
-    window.exec();
+    Dialogs::announce(window.windowTitle(), message);
+    ModalPrompts::exec(window);
 }
 
 bool WindowPrompts::showAlarmDisconnect(const QString& message, int countdownSeconds,
                                         const std::function<void()>& hangUp) {
     frmAlarmDisconnect window(message, countdownSeconds, m_clock, hangUp, m_parent);
     notify(message);
-    window.exec();
+    Dialogs::announce(window.windowTitle(), message);
+    ModalPrompts::exec(window);
     return window.dontEverDisconnect();
 }
 
 void WindowPrompts::notify(const QString& message) {
-    if (m_tray) m_tray->notify(message);
+    if (m_tray)
+        m_tray->notify(message);
 }
 
 void WindowPrompts::setTray(TrayIcon* tray) {
