@@ -236,6 +236,11 @@ bool askWindowToClose(const QString& display, const QString& title) {
 #endif
 }
 
+double storedTime() {
+    return NumberText::ParseStoredNumber(
+        StoredSettings::read("Default", "CumulativeTotal", "Time"));
+}
+
 // The hour of day (fractional, as the rate rules take it) seconds from now.
 double hourOfDayIn(int seconds) {
     return QTime::currentTime().addSecs(seconds).msecsSinceStartOfDay() / 3600000.0;
@@ -541,6 +546,8 @@ void tst_ProgramRun::signalWithAPromptOpenEndsAndSavesAtOnce() {
     QProcessEnvironment env;
     env.insert(QStringLiteral("LINKTALLY_TELL_PROMPTS"), QStringLiteral("1"));
     env.insert(QStringLiteral("LINKTALLY_AUTO_ANSWER"), QString());
+    // Written back while timed, so the test sees the timing begin.
+    env.insert(QStringLiteral("LINKTALLY_TOTALS_WRITEBACK_S"), QStringLiteral("1"));
     OwnLine line;
     QProcess* process =
         launch({}, display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"), display,
@@ -552,7 +559,8 @@ void tst_ProgramRun::signalWithAPromptOpenEndsAndSavesAtOnce() {
     if (connection) {
         QVERIFY(line.dial(linktally, 200));
         QVERIFY(line.waitUntilConnected());
-        QTest::qWait(1500); // timed for a few ticks
+        QVERIFY2(QTest::qWaitFor([] { return storedTime() > 100; }, kWaitMs),
+                 "the connection is not timed");
     }
     if (open == OpenAtSignal::CommentBox)
         line.hangUp();
@@ -597,8 +605,13 @@ void tst_ProgramRun::signalWithAPromptOpenEndsAndSavesAtOnce() {
         QCOMPARE(lines.first(), QByteArray("\"LINKTALLY\"\r"));
         QVERIFY2(lines.contains("\"myisp\"\r"), lines.join('\n').constData());
         QCOMPARE(lines.at(9), QByteArray("\"\"\r")); // the comment: nothing was typed
-        QVERIFY(NumberText::ParseStoredNumber(
-                    StoredSettings::read("Default", "CumulativeTotal", "Time")) > 101);
+        // The whole connection, to its end, is in the totals.
+        const double duration =
+            NumberText::ParseStoredNumber(QString::fromLatin1(lines.at(4).trimmed()));
+        QVERIFY(duration > 0);
+        QVERIFY2(
+            qAbs(storedTime() - 100 - duration) < 1e-5, // the log keeps six decimals
+            qPrintable(QStringLiteral("%1 s stored, %2 s logged").arg(storedTime()).arg(duration)));
     } else {
         QVERIFY(!log.exists());
     }
