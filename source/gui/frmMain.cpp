@@ -353,6 +353,12 @@ void frmMain::unloadFor(UnloadMode mode) {
         return;
     m_unloadMode = mode;
     close();
+    // From inside the window's own close, while it asks the user, close()
+    // does nothing; the end of the session can't wait for the answer.
+    if (!m_unloaded && (mode == UnloadMode::SessionEnd || mode == UnloadMode::TaskManager)) {
+        Form_Unload();
+        hide();
+    }
     m_unloadMode = UnloadMode::ControlMenu;
 }
 
