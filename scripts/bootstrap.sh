@@ -10,7 +10,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   python3 python3-dbusmock python3-dbus dbus iproute2 procps
-  poppler-utils xvfb xauth x11-utils
+  poppler-utils xvfb xauth x11-utils libxcb1-dev
   desktop-file-utils appstream groff-base
 )
 

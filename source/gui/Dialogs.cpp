@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "ModalPrompts.h"
+
 #include <QApplication>
 #include <QInputDialog>
 
@@ -27,6 +29,8 @@ TestState& testState() {
             s.printToStderr = true;
             s.affirmativeByDefault = auto_ != u"no";
         }
+        if (!qEnvironmentVariableIsEmpty("LINKTALLY_TELL_PROMPTS"))
+            s.printToStderr = true;
         return s;
     }();
     return state;
@@ -42,57 +46,101 @@ Dialogs::Button negative(QMessageBox::StandardButtons buttons) {
 
 } // namespace
 
+void Dialogs::announce(const QString& title, const QString& text) {
+    if (!testState().printToStderr)
+        return;
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+    std::fflush(stderr);
+}
+
 void Dialogs::record(const QString& title, const QString& text) {
     TestState& s = testState();
     s.shown << text;
-    if (s.printToStderr) {
-        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
-        std::fflush(stderr);
-    }
-    if (s.whileShown) s.whileShown(text);
+    announce(title, text);
+    if (s.whileShown)
+        s.whileShown(text);
 }
 
-void Dialogs::message(QWidget* parent, const QString& text, QMessageBox::Icon icon, const QString& title) {
+void Dialogs::message(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+                      const QString& title) {
+    // Nobody may be at the screen any more; the message is kept in the output.
+    if (ModalPrompts::ending()) {
+        qWarning("%s: %s", qUtf8Printable(caption(title)), qUtf8Printable(text));
+        return;
+    }
     if (inTestMode()) {
         record(caption(title), text);
         return;
     }
     QMessageBox box(icon, caption(title), text, QMessageBox::Ok, parent);
-    box.exec();
+    announce(caption(title), text);
+    ModalPrompts::exec(box);
 }
 
 Dialogs::Button Dialogs::question(QWidget* parent, const QString& text, const QString& title,
                                   QMessageBox::StandardButtons buttons) {
+    if (ModalPrompts::ending())
+        return negative(buttons);
     if (inTestMode()) {
         record(caption(title), text);
         TestState& s = testState();
-        if (!s.answers.isEmpty()) return s.answers.takeFirst();
+        if (!s.answers.isEmpty())
+            return s.answers.takeFirst();
         return s.affirmativeByDefault ? affirmative(buttons) : negative(buttons);
     }
     QMessageBox box(QMessageBox::Question, caption(title), text, buttons, parent);
-    return Button(box.exec());
+    announce(caption(title), text);
+    const int answer = ModalPrompts::exec(box);
+    // Closed because the program is ending.
+    if (ModalPrompts::ending())
+        return negative(buttons);
+    return Button(answer);
 }
 
-std::optional<QString> Dialogs::inputText(QWidget* parent, const QString& prompt, const QString& title,
-                                          const QString& defaultText) {
+std::optional<QString> Dialogs::inputText(QWidget* parent, const QString& prompt,
+                                          const QString& title, const QString& defaultText) {
+    if (ModalPrompts::ending())
+        return std::nullopt;
     if (inTestMode()) {
         record(caption(title), prompt);
         TestState& s = testState();
-        if (!s.inputs.isEmpty()) return s.inputs.takeFirst();
+        if (!s.inputs.isEmpty())
+            return s.inputs.takeFirst();
         return s.affirmativeByDefault ? std::optional<QString>(defaultText) : std::nullopt;
     }
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, caption(title), prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    QInputDialog box(parent);
+    box.setWindowTitle(caption(title));
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    announce(caption(title), prompt);
+    const int result = ModalPrompts::exec(box);
+    // Closed because the program is ending: what was typed so far counts.
+    if (result == QDialog::Accepted || ModalPrompts::ending())
+        return box.textValue();
+    return std::nullopt;
 }
 
-void Dialogs::setTestMode(bool on) { testState().on = on; }
-bool Dialogs::inTestMode() { return testState().on; }
-void Dialogs::queueAnswer(Button answer) { testState().answers << answer; }
-void Dialogs::queueInput(const std::optional<QString>& text) { testState().inputs << text; }
-QStringList Dialogs::shownTexts() { return testState().shown; }
-int Dialogs::beeps() { return testState().beeps; }
-void Dialogs::setWhileShown(std::function<void(const QString&)> action) { testState().whileShown = std::move(action); }
+void Dialogs::setTestMode(bool on) {
+    testState().on = on;
+}
+bool Dialogs::inTestMode() {
+    return testState().on;
+}
+void Dialogs::queueAnswer(Button answer) {
+    testState().answers << answer;
+}
+void Dialogs::queueInput(const std::optional<QString>& text) {
+    testState().inputs << text;
+}
+QStringList Dialogs::shownTexts() {
+    return testState().shown;
+}
+int Dialogs::beeps() {
+    return testState().beeps;
+}
+void Dialogs::setWhileShown(std::function<void(const QString&)> action) {
+    testState().whileShown = std::move(action);
+}
 
 void Dialogs::beep() {
     if (inTestMode())

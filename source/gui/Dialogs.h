@@ -11,26 +11,34 @@
 class QWidget;
 
 // Every message box, question and input box of the program goes through
-// here. A test can take the dialogs off the screen: each one is then
+// here. Once the program is ending (see ModalPrompts) nothing is shown: a
+// message goes to standard error, a question is answered No (or Cancel), an
+// input box is cancelled; an input box open at that moment gives the text
+// typed so far. A test can take the dialogs off the screen: each one is then
 // recorded and answered from a queue of answers set in advance (the
 // affirmative answer, or the default text, when the queue is empty).
 //
 // Testing aid: with LINKTALLY_AUTO_ANSWER=yes (or no) in the environment
 // nothing is shown; every text is printed to standard error and every
 // question answered yes/OK (or no/Cancel), so a test can run the program
-// without anyone at the screen.
+// without anyone at the screen. With LINKTALLY_TELL_PROMPTS set the boxes
+// and alarm windows are shown as usual, and the text of each one is printed
+// to standard error as it opens, so a test can act while one is open.
 class Dialogs {
 public:
     using Button = QMessageBox::StandardButton;
 
     // A message with OK only; the caption is the program's title when empty.
-    static void message(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Information,
+    static void message(QWidget* parent, const QString& text,
+                        QMessageBox::Icon icon = QMessageBox::Information,
                         const QString& title = QString());
     // Yes/No (or OK/Cancel) question; returns the button chosen.
     static Button question(QWidget* parent, const QString& text, const QString& title = QString(),
-                           QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No);
+                           QMessageBox::StandardButtons buttons = QMessageBox::Yes |
+                                                                  QMessageBox::No);
     // An input box; nothing when cancelled.
-    static std::optional<QString> inputText(QWidget* parent, const QString& prompt, const QString& title = QString(),
+    static std::optional<QString> inputText(QWidget* parent, const QString& prompt,
+                                            const QString& title = QString(),
                                             const QString& defaultText = QString());
 
     // The system beep (counted instead of sounded in test mode).
@@ -38,19 +46,24 @@ public:
 
     static QString programTitle() { return QStringLiteral("Linktally"); }
 
+    // Prints title and text to standard error when a testing aid asks for it.
+    static void announce(const QString& title, const QString& text);
+
     // Test hooks.
     static void setTestMode(bool on);
     static bool inTestMode();
     static void queueAnswer(Button answer);
     static void queueInput(const std::optional<QString>& text);
-    static QStringList shownTexts();  // every text shown since the last reset
-    static int beeps();               // beeps since the last reset
+    static QStringList shownTexts(); // every text shown since the last reset
+    static int beeps();              // beeps since the last reset
     // Runs while each box is "open" in test mode (after recording its text),
     // so a test can act as the timers and the tray would meanwhile.
     static void setWhileShown(std::function<void(const QString& text)> action);
     static void resetTestState();
 
 private:
-    static QString caption(const QString& title) { return title.isEmpty() ? programTitle() : title; }
+    static QString caption(const QString& title) {
+        return title.isEmpty() ? programTitle() : title;
+    }
     static void record(const QString& title, const QString& text);
 };

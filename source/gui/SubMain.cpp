@@ -5,6 +5,7 @@
 #include "DataFolder.h"
 #include "Dialogs.h"
 #include "LineSourceFactory.h"
+#include "ModalPrompts.h"
 #include "ProfileChoice.h"
 #include "ProfileList.h"
 #include "RegistryError.h"
@@ -22,11 +23,15 @@ constexpr int kSplashMs = 2000;
 constexpr int kExitFailure = 1;
 } // namespace
 
-SubMain::SubMain(AppState& state, QObject* parent) : QObject(parent), m_state(state) {}
+SubMain::SubMain(AppState& state, QObject* parent)
+    : QObject(parent)
+    , m_state(state) {}
 
 SubMain::~SubMain() = default;
 
-frmChooseProfile* SubMain::chooser() const { return m_chooser; }
+frmChooseProfile* SubMain::chooser() const {
+    return m_chooser;
+}
 
 int SubMain::splashMilliseconds() {
     bool ok = false;
@@ -36,7 +41,8 @@ int SubMain::splashMilliseconds() {
 
 void SubMain::Main() {
     if (!m_state.ProfileSelected) {
-        if (!prepareDataFolder() || !claimSingleInstance() || !storeIsHealthy()) return;
+        if (!prepareDataFolder() || !claimSingleInstance() || !storeIsHealthy())
+            return;
         m_splashStart.start();
         showSplash();
         readProfiles();
@@ -60,15 +66,18 @@ void SubMain::Main() {
 }
 
 bool SubMain::prepareDataFolder() {
-    if (DataFolder::ensureExists()) return true;
-    Dialogs::message(nullptr, StartupMessages::dataFolderError(DataFolder::path()), QMessageBox::Critical);
+    if (DataFolder::ensureExists())
+        return true;
+    Dialogs::message(nullptr, StartupMessages::dataFolderError(DataFolder::path()),
+                     QMessageBox::Critical);
     end(kExitFailure);
     return false;
 }
 
 bool SubMain::claimSingleInstance() {
     m_instance = std::make_unique<SingleInstance>();
-    if (m_instance->tryAcquire()) return true;
+    if (m_instance->tryAcquire())
+        return true;
     if (CommandLine::isRestart(m_state.CommandLineWords)) {
         // The copy that started us is still closing; the lock becomes ours
         // when it has gone.
@@ -82,7 +91,8 @@ bool SubMain::claimSingleInstance() {
 
 bool SubMain::storeIsHealthy() {
     const QString problem = RegistryStore::current().healthError();
-    if (problem.isEmpty()) return true;
+    if (problem.isEmpty())
+        return true;
     Dialogs::message(nullptr, StartupMessages::damagedStore(problem), QMessageBox::Critical);
     end(kExitFailure);
     return false;
@@ -95,7 +105,8 @@ void SubMain::showSplash() {
 }
 
 void SubMain::reportError(qint32 number, const QString& description) {
-    Dialogs::message(nullptr, StartupMessages::subMainError(number, description), QMessageBox::Critical);
+    Dialogs::message(nullptr, StartupMessages::subMainError(number, description),
+                     QMessageBox::Critical);
 }
 
 void SubMain::readProfiles() {
@@ -114,7 +125,8 @@ void SubMain::readProfiles() {
 
 bool SubMain::selectProfileByCommandLine() {
     const int index = ProfileNamedOnCommandLine(m_state.CommandLineWords, m_state.ProfileNames);
-    if (index == 0) return false;
+    if (index == 0)
+        return false;
     m_state.selectProfile(index);
     return true;
 }
@@ -133,7 +145,8 @@ void SubMain::waitForSplash() {
     // The logo stays up at least this long; a monotonic clock, so midnight
     // doesn't matter.
     const qint64 left = splashMilliseconds() - m_splashStart.elapsed();
-    if (left > 0) QThread::msleep(quint64(left));
+    if (left > 0)
+        QThread::msleep(quint64(left));
 }
 
 void SubMain::loadMainWindow() {
@@ -145,7 +158,17 @@ void SubMain::loadMainWindow() {
 }
 
 void SubMain::endSession() {
-    if (m_ending) return;
+    if (m_ending)
+        return;
+    // Nobody is waited for: whatever asks a person is closed as dismissed,
+    // and the program closes once the answers have been taken.
+    ModalPrompts::endAll([self = QPointer<SubMain>(this)] {
+        if (self)
+            self->closeForSessionEnd();
+    });
+}
+
+void SubMain::closeForSessionEnd() {
     if (m_main && !m_main->isUnloaded()) {
         m_main->unloadFor(frmMain::UnloadMode::SessionEnd);
         return;
@@ -154,7 +177,8 @@ void SubMain::endSession() {
 }
 
 void SubMain::end(int exitCode) {
-    if (m_ending) return;
+    if (m_ending)
+        return;
     m_ending = true;
     Q_EMIT programEnded(exitCode);
 }

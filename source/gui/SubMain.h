@@ -27,9 +27,10 @@ public:
     // Entered once at start and again when the profile has been chosen.
     void Main();
 
-    // The desktop session ends or a termination signal came: the main window
-    // closes without asking (a timed connection is ended and logged, the
-    // totals saved); before it exists the program simply ends.
+    // The desktop session ends or a termination signal came: every open
+    // prompt is closed as dismissed and nothing more is asked; then the main
+    // window closes (a timed connection is ended and logged, the totals
+    // saved); before it exists the program simply ends.
     void endSession();
 
     frmMain* mainWindow() const { return m_main.get(); }
@@ -51,6 +52,7 @@ private:
     void showChooser();
     void waitForSplash();
     void loadMainWindow();
+    void closeForSessionEnd();
     void end(int exitCode);
     void reportError(qint32 number, const QString& description);
 

@@ -1,6 +1,7 @@
 #include "WindowPrompts.h"
 
 #include "Dialogs.h"
+#include "ModalPrompts.h"
 #include "TrayIcon.h"
 #include "frmAlarm.h"
 #include "frmAlarmDisconnect.h"
@@ -27,7 +28,8 @@ void WindowPrompts::message(const QString& text, const QString& title) {
 void WindowPrompts::showAlarm(const QString& message) {
     frmAlarm window(message, m_parent);
     notify(message);
-    window.exec();
+    Dialogs::announce(window.windowTitle(), message);
+    ModalPrompts::exec(window);
 }
 
 bool WindowPrompts::showAlarmDisconnect(const QString& message, int countdownSeconds,
@@ -36,7 +38,8 @@ bool WindowPrompts::showAlarmDisconnect(const QString& message, int countdownSec
     QObject::connect(&window, &frmAlarmDisconnect::hangUpFailed, &window,
                      [this](const QString& why) { notify(why); });
     notify(message);
-    window.exec();
+    Dialogs::announce(window.windowTitle(), message);
+    ModalPrompts::exec(window);
     return window.dontEverDisconnect();
 }
 

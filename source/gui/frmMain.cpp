@@ -9,8 +9,9 @@
 #include "LogViewer.h"
 #include "LogWriter.h"
 #include "Meter.h"
-#include "ProgramIcon.h"
+#include "ModalPrompts.h"
 #include "ProfileSettingsLoader.h"
+#include "ProgramIcon.h"
 #include "RegistryError.h"
 #include "RegistryTypes.h"
 #include "RestartProgram.h"
@@ -66,13 +67,15 @@ frmMain::frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* paren
     connect(
         m_timer1, &QTimer::timeout, this,
         [this] {
-            if (!m_unloaded) m_meter->Timer1(m_c.Rate->currentText());
+            if (!m_unloaded)
+                m_meter->Timer1(m_c.Rate->currentText());
         },
         Qt::QueuedConnection);
     connect(
         m_timer2, &QTimer::timeout, this,
         [this] {
-            if (!m_unloaded) m_meter->Timer2();
+            if (!m_unloaded)
+                m_meter->Timer2();
         },
         Qt::QueuedConnection);
     connectCommands();
@@ -80,9 +83,15 @@ frmMain::frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* paren
 
 frmMain::~frmMain() = default;
 
-frmOptions* frmMain::optionsDialog() const { return m_options; }
-Calculator* frmMain::calculator() const { return m_calculator; }
-frmAbout* frmMain::aboutBox() const { return m_about; }
+frmOptions* frmMain::optionsDialog() const {
+    return m_options;
+}
+Calculator* frmMain::calculator() const {
+    return m_calculator;
+}
+frmAbout* frmMain::aboutBox() const {
+    return m_about;
+}
 
 void frmMain::Form_Load() {
     m_loadErrors = {};
@@ -112,18 +121,23 @@ void frmMain::layoutForProfileCount() {
 }
 
 void frmMain::reportLoadError(qint32 number, const QString& description) {
-    if (m_loadErrors.ok()) Dialogs::message(this, StartupMessages::loadError(number), QMessageBox::Critical);
+    if (m_loadErrors.ok())
+        Dialogs::message(this, StartupMessages::loadError(number), QMessageBox::Critical);
     m_loadErrors.add(number, description);
 }
 
 void frmMain::loadSettings() {
-    const LoadReport report = ProfileSettingsLoader(m_state.settings, DayNumber::fromDate(m_clock.now().date())).load(m_state.Profile);
-    if (!report.ok()) reportLoadError(report.firstNumber, report.firstDescription);
+    const LoadReport report =
+        ProfileSettingsLoader(m_state.settings, DayNumber::fromDate(m_clock.now().date()))
+            .load(m_state.Profile);
+    if (!report.ok())
+        reportLoadError(report.firstNumber, report.firstDescription);
 }
 
 void frmMain::forgetBaseProfile() {
     try {
-        WriteRegistryValue(m_state.settings.profileKey(), QStringLiteral("Base"), Registry::REG_SZ, QString());
+        WriteRegistryValue(m_state.settings.profileKey(), QStringLiteral("Base"), Registry::REG_SZ,
+                           QString());
     } catch (const RegistryError& e) {
         reportLoadError(e.number(), e.description());
     }
@@ -131,7 +145,8 @@ void frmMain::forgetBaseProfile() {
 
 void frmMain::startMeter() {
     m_log = std::make_unique<LogWriter>();
-    m_meter = std::make_unique<Meter>(m_state.Profile, m_state.settings, m_clock, m_line, m_prompts, *m_log);
+    m_meter = std::make_unique<Meter>(m_state.Profile, m_state.settings, m_clock, m_line, m_prompts,
+                                      *m_log);
     connect(m_meter.get(), &Meter::displayChanged, this, &frmMain::showDisplay);
     connect(m_meter.get(), &Meter::rateListChanged, this, &frmMain::fillRateList);
     connect(m_meter.get(), &Meter::hideRequested, this, &frmMain::hideToTray);
@@ -139,7 +154,8 @@ void frmMain::startMeter() {
     // Testing aid: a shorter write-back interval, so a test need not wait a minute.
     bool ok = false;
     const int seconds = qEnvironmentVariableIntValue("LINKTALLY_TOTALS_WRITEBACK_S", &ok);
-    if (ok && seconds > 0) m_meter->setTotalsWriteBackSeconds(seconds);
+    if (ok && seconds > 0)
+        m_meter->setTotalsWriteBackSeconds(seconds);
     fillRateList();
     showDisplay();
 }
@@ -154,8 +170,10 @@ void frmMain::showDisplay() {
     m_c.Cost->setText(d.Cost);
     m_c.lblFreeTimeLeft->setText(d.lblFreeTimeLeft);
     m_c.LblISPCostPerHour->setText(d.LblISPCostPerHour);
-    if (windowTitle() != d.Caption) setWindowTitle(d.Caption);
-    if (m_tray) m_tray->setToolTip(d.TrayTooltip);
+    if (windowTitle() != d.Caption)
+        setWindowTitle(d.Caption);
+    if (m_tray)
+        m_tray->setToolTip(d.TrayTooltip);
 }
 
 void frmMain::fillRateList() {
@@ -166,7 +184,8 @@ void frmMain::fillRateList() {
 }
 
 void frmMain::showDetectionMode() {
-    if (m_state.Profile.Auto) showStartStop(false, QStringLiteral("Auto"));
+    if (m_state.Profile.Auto)
+        showStartStop(false, QStringLiteral("Auto"));
 }
 
 // Under automatic detection neither the button nor the menu item can start
@@ -174,7 +193,8 @@ void frmMain::showDetectionMode() {
 void frmMain::showStartStop(bool enabled, const QString& caption) {
     m_c.StartStop->setEnabled(enabled);
     m_c.StartStop->setText(caption);
-    if (m_tray) m_tray->items().mStartStop->setEnabled(enabled);
+    if (m_tray)
+        m_tray->items().mStartStop->setEnabled(enabled);
 }
 
 void frmMain::showTrayIcon() {
@@ -251,13 +271,15 @@ void frmMain::mStartStop_Click() {
 }
 
 void frmMain::cmdTallyscope_Click() {
-    if (!LogViewer::start()) Dialogs::message(this, LogViewer::cantStartMessage());
+    if (!LogViewer::start())
+        Dialogs::message(this, LogViewer::cantStartMessage());
 }
 
 // The options dialog does not block the window; one at a time.
 void frmMain::cmdOptions_Click() {
     if (!m_options) {
-        m_options = new frmOptions(m_state, *m_meter, m_prompts, [this](int topic) { showHelp(topic); }, this);
+        m_options = new frmOptions(
+            m_state, *m_meter, m_prompts, [this](int topic) { showHelp(topic); }, this);
         m_options->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_options, &frmOptions::startStopChanged, this, &frmMain::showStartStop);
         connect(m_options, &frmOptions::freeTimeLeftRequested, this, &frmMain::showFreeTimeWindow);
@@ -270,13 +292,14 @@ void frmMain::cmdOptions_Click() {
 
 void frmMain::showFreeTimeWindow() {
     frmSetFreeTimeLeft window(*m_meter, m_options ? static_cast<QWidget*>(m_options) : this);
-    window.exec();
+    ModalPrompts::exec(window);
 }
 
 void frmMain::showAutoSelectEditor(int rate) {
-    frmAutoSelect editor(m_state, *m_meter, rate, [this](int topic) { showHelp(topic); },
-                         m_options ? static_cast<QWidget*>(m_options) : this);
-    editor.exec();
+    frmAutoSelect editor(
+        m_state, *m_meter, rate, [this](int topic) { showHelp(topic); },
+        m_options ? static_cast<QWidget*>(m_options) : this);
+    ModalPrompts::exec(editor);
 }
 
 void frmMain::Command5_Click() {
@@ -311,11 +334,13 @@ void frmMain::keyReleaseEvent(QKeyEvent* event) {
 
 // Without a tray a hidden window could not be brought back: it stays shown.
 void frmMain::showUnlessHiddenOnStart() {
-    if (!m_state.Profile.HideOnStart || !QSystemTrayIcon::isSystemTrayAvailable()) show();
+    if (!m_state.Profile.HideOnStart || !QSystemTrayIcon::isSystemTrayAvailable())
+        show();
 }
 
 void frmMain::hideToTray() {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) hide();
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        hide();
 }
 
 void frmMain::startTimers() {
@@ -324,9 +349,16 @@ void frmMain::startTimers() {
 }
 
 void frmMain::unloadFor(UnloadMode mode) {
-    if (m_unloaded) return;
+    if (m_unloaded)
+        return;
     m_unloadMode = mode;
     close();
+    // From inside the window's own close, while it asks the user, close()
+    // does nothing; the end of the session can't wait for the answer.
+    if (!m_unloaded && (mode == UnloadMode::SessionEnd || mode == UnloadMode::TaskManager)) {
+        Form_Unload();
+        hide();
+    }
     m_unloadMode = UnloadMode::ControlMenu;
 }
 
@@ -345,9 +377,11 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMain::Form_QueryUnload(UnloadMode mode) {
-    if (mode == UnloadMode::SessionEnd || mode == UnloadMode::TaskManager || m_state.RestartRequested) return true;
-    return Dialogs::question(this, StartupMessages::closeQuestion(), StartupMessages::closeQuestionTitle()) ==
-           QMessageBox::Yes;
+    if (mode == UnloadMode::SessionEnd || mode == UnloadMode::TaskManager ||
+        m_state.RestartRequested)
+        return true;
+    return Dialogs::question(this, StartupMessages::closeQuestion(),
+                             StartupMessages::closeQuestionTitle()) == QMessageBox::Yes;
 }
 
 void frmMain::Form_Unload() {
@@ -355,9 +389,12 @@ void frmMain::Form_Unload() {
     m_timer1->stop();
     m_timer2->stop();
     // Nothing was loaded, so nothing may be written over the stored totals.
-    if (m_meter) saveRunningTotals();
-    if (m_tray) m_tray->hide();
-    if (m_state.RestartRequested) restartForProfileChange();
+    if (m_meter)
+        saveRunningTotals();
+    if (m_tray)
+        m_tray->hide();
+    if (m_state.RestartRequested)
+        restartForProfileChange();
     Q_EMIT programEnded(0);
 }
 
@@ -367,7 +404,8 @@ void frmMain::saveRunningTotals() {
     // then the session folds into the cumulative totals and the free time.
     m_meter->CloseSession();
     const LoadReport totals = UnloadSave::SaveTotals(m_state.settings, m_state.Profile);
-    if (errors.ok()) errors = totals;
+    if (errors.ok())
+        errors = totals;
     reportSaveErrors(errors);
 }
 
@@ -375,14 +413,18 @@ void frmMain::saveRunningTotals() {
 // would be at exit, so a crash or a power cut loses at most a minute of
 // metering. A failure here is only logged: the save at exit reports it.
 void frmMain::writeBackRunningTotals() {
-    if (m_unloaded) return;
-    const LoadReport report = UnloadSave::SaveTotals(m_state.settings, m_meter->TotalsIfClosedNow());
+    if (m_unloaded)
+        return;
+    const LoadReport report =
+        UnloadSave::SaveTotals(m_state.settings, m_meter->TotalsIfClosedNow());
     if (!report.ok())
-        qWarning("%s", qUtf8Printable(StartupMessages::saveError(report.firstNumber, report.firstDescription)));
+        qWarning("%s", qUtf8Printable(StartupMessages::saveError(report.firstNumber,
+                                                                 report.firstDescription)));
 }
 
 void frmMain::reportSaveErrors(const LoadReport& report) {
-    if (report.ok()) return;
+    if (report.ok())
+        return;
     const QString text = StartupMessages::saveError(report.firstNumber, report.firstDescription);
     // Nobody may be at the screen when the session ends.
     if (m_unloadMode == UnloadMode::SessionEnd || m_unloadMode == UnloadMode::TaskManager)
@@ -393,5 +435,6 @@ void frmMain::reportSaveErrors(const LoadReport& report) {
 
 void frmMain::restartForProfileChange() {
     const int error = StartNewCopy(m_state.ProgramPath);
-    if (error != 0) Dialogs::message(this, StartupMessages::profileSwitchError(error), QMessageBox::Critical);
+    if (error != 0)
+        Dialogs::message(this, StartupMessages::profileSwitchError(error), QMessageBox::Critical);
 }

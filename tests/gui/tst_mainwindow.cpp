@@ -29,12 +29,13 @@
 
 namespace {
 
-
-
 QString shownText(const QWidget* w) {
-    if (auto label = qobject_cast<const QLabel*>(w)) return label->text();
-    if (auto button = qobject_cast<const QAbstractButton*>(w)) return button->text();
-    if (auto frame = qobject_cast<const QGroupBox*>(w)) return frame->title();
+    if (auto label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (auto button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (auto frame = qobject_cast<const QGroupBox*>(w))
+        return frame->title();
     return QString();
 }
 
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void closingAsksAndNoKeepsTheWindow();
     void closingSavesTheTotals();
     void sessionEndClosesWithoutAsking();
+    void sessionEndWhileTheCloseQuestionIsAskedStillCloses();
     void failedRestartIsReported();
     void restartStartsTheProgramWithTheRestartWord();
     void hiddenOnStartStaysShownWithoutATray();
@@ -73,7 +75,9 @@ private:
     std::unique_ptr<frmMain> m_window;
 };
 
-void tst_MainWindow::initTestCase() { Dialogs::setTestMode(true); }
+void tst_MainWindow::initTestCase() {
+    Dialogs::setTestMode(true);
+}
 
 void tst_MainWindow::init() {
     m_folder = std::make_unique<TempDataFolder>();
@@ -88,7 +92,9 @@ void tst_MainWindow::cleanup() {
 }
 
 frmMain* tst_MainWindow::loadWindow(int profileCount) {
-    for (int i = 1; i <= profileCount; ++i) m_state->ProfileNames << (i == 1 ? QStringLiteral("Default") : QStringLiteral("Other%1").arg(i));
+    for (int i = 1; i <= profileCount; ++i)
+        m_state->ProfileNames << (i == 1 ? QStringLiteral("Default")
+                                         : QStringLiteral("Other%1").arg(i));
     m_state->ProfileCount = qint16(profileCount);
     m_state->selectProfile(1);
     m_window = std::make_unique<frmMain>(*m_state, m_clock, m_line);
@@ -100,26 +106,44 @@ void tst_MainWindow::designTimeTexts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     const char* rows[][2] = {
-        {"Frame1", "This session"},      {"Label1", "Time:"},
-        {"Time", "00:00:00"},            {"Label2", "Money:"},
-        {"Money", "00.00"},              {"Command2", "Reset"},
-        {"Frame2", "Cumulative total"},  {"Label6", "Time:"},
-        {"CTime", "00:00:00"},           {"Label7", "Money:"},
-        {"CMoney", "00.00"},             {"Label10", "Last reset:"},
-        {"LastResetLabel", "11/11/11"},  {"Command3", "Reset"},
-        {"Frame3", "Phone charges"},     {"Label4", "Charge rate:"},
-        {"Label3", "Cost per minute:"},  {"Cost", "00.00"},
-        {"Frame4", "ISP charges"},       {"Label5", "Free time left:"},
-        {"lblFreeTimeLeft", "Unlimited"}, {"Label8", "Cost per hour:"},
-        {"LblISPCostPerHour", "01.00"},  {"frameProfile", "Profile"},
-        {"Label9", "Current Profile:"},  {"lblCurrentProfile", "Default"},
-        {"cmdChangeProfile", "Change Profile"}, {"frameButtons", ""},
-        {"StartStop", "Start"},          {"cmdTallyscope", "View Log"},
-        {"cmdOptions", "Options"},       {"Command5", "About"},
-        {"Command6", "Calculator"},      {"hide", "Hide"},
+        {"Frame1", "This session"},
+        {"Label1", "Time:"},
+        {"Time", "00:00:00"},
+        {"Label2", "Money:"},
+        {"Money", "00.00"},
+        {"Command2", "Reset"},
+        {"Frame2", "Cumulative total"},
+        {"Label6", "Time:"},
+        {"CTime", "00:00:00"},
+        {"Label7", "Money:"},
+        {"CMoney", "00.00"},
+        {"Label10", "Last reset:"},
+        {"LastResetLabel", "11/11/11"},
+        {"Command3", "Reset"},
+        {"Frame3", "Phone charges"},
+        {"Label4", "Charge rate:"},
+        {"Label3", "Cost per minute:"},
+        {"Cost", "00.00"},
+        {"Frame4", "ISP charges"},
+        {"Label5", "Free time left:"},
+        {"lblFreeTimeLeft", "Unlimited"},
+        {"Label8", "Cost per hour:"},
+        {"LblISPCostPerHour", "01.00"},
+        {"frameProfile", "Profile"},
+        {"Label9", "Current Profile:"},
+        {"lblCurrentProfile", "Default"},
+        {"cmdChangeProfile", "Change Profile"},
+        {"frameButtons", ""},
+        {"StartStop", "Start"},
+        {"cmdTallyscope", "View Log"},
+        {"cmdOptions", "Options"},
+        {"Command5", "About"},
+        {"Command6", "Calculator"},
+        {"hide", "Hide"},
         {"help", "Help"},
     };
-    for (const auto& row : rows) QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
+    for (const auto& row : rows)
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
 }
 
 void tst_MainWindow::designTimeTexts() {
@@ -167,13 +191,14 @@ void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
     StoredSettings::write("Base", "ISP Charges", "CostPerHour", "1.5");
     StoredSettings::write("Base", "ISP Charges", "UnlimitedTime", "False");
     StoredSettings::write("Base", "ISP Charges", "FreeTimeLeft", "3600");
-    WriteRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"), Registry::REG_SZ,
-                       QStringLiteral("Base"));
+    WriteRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
+                       Registry::REG_SZ, QStringLiteral("Base"));
 
     const MainWindowControls& c = loadWindow()->controls();
     QCOMPARE(c.CMoney->text(), QStringLiteral("$12.50"));
     QCOMPARE(c.CTime->text(), QStringLiteral("01:01:01"));
-    QCOMPARE(c.LastResetLabel->text(), QLocale().toString(DayNumber::toDate(45000), QLocale::ShortFormat));
+    QCOMPARE(c.LastResetLabel->text(),
+             QLocale().toString(DayNumber::toDate(45000), QLocale::ShortFormat));
     QCOMPARE(c.Money->text(), QStringLiteral("$00.00"));
     QCOMPARE(c.Time->text(), QStringLiteral("00:00:00"));
     QCOMPARE(c.lblCurrentProfile->text(), QStringLiteral("Default"));
@@ -185,8 +210,10 @@ void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
     QVERIFY(!c.StartStop->isEnabled());
     QCOMPARE(m_state->DayNames.value(7), QStringLiteral("Sunday"));
     QVERIFY(m_window->meter()->TrayReady());
-    QCOMPARE(ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
-                               Registry::REG_SZ).toText(), QString());
+    QCOMPARE(ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")),
+                               QStringLiteral("Base"), Registry::REG_SZ)
+                 .toText(),
+             QString());
     QVERIFY(Dialogs::shownTexts().isEmpty());
 }
 
@@ -195,7 +222,8 @@ void tst_MainWindow::typedTextsShowAsTyped() {
     StoredSettings::write("Default", "Country", "Double", "<b>EUR</b>");
     const MainWindowControls& c = loadWindow()->controls();
     QCOMPARE(c.CMoney->text(), QStringLiteral("<b>EUR</b>00.00"));
-    for (const QLabel* label : {c.CMoney, c.Money, c.Cost, c.LblISPCostPerHour, c.lblCurrentProfile})
+    for (const QLabel* label :
+         {c.CMoney, c.Money, c.Cost, c.LblISPCostPerHour, c.lblCurrentProfile})
         QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
@@ -206,10 +234,12 @@ void tst_MainWindow::malformedStoredValuesGiveOneLoadMessage() {
 
     const MainWindowControls& c = loadWindow()->controls();
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::loadError(13)});
-    QVERIFY(Dialogs::shownTexts().first().startsWith("There has been an error #13 while loading (frmMain). "));
+    QVERIFY(Dialogs::shownTexts().first().startsWith(
+        "There has been an error #13 while loading (frmMain). "));
     QCOMPARE(c.CMoney->text(), QStringLiteral("£07.00"));
     QCOMPARE(m_state->Profile.AutoDisconnectTime, qint16(25));
-    QCOMPARE(StoredSettings::read("Default", "ISP Charges", "LastReset"), QStringLiteral("0")); // the rest still loaded
+    QCOMPARE(StoredSettings::read("Default", "ISP Charges", "LastReset"),
+             QStringLiteral("0")); // the rest still loaded
 }
 
 void tst_MainWindow::closingAsksAndNoKeepsTheWindow() {
@@ -236,7 +266,8 @@ void tst_MainWindow::closingSavesTheTotals() {
     window->close();
     QVERIFY(window->isUnloaded());
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("4.25"));
-    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"),
+             QStringLiteral("45001"));
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
     QCOMPARE(StoredSettings::read("Default", "Misc", "LastChargeRate"), QStringLiteral("1"));
 }
@@ -248,6 +279,20 @@ void tst_MainWindow::sessionEndClosesWithoutAsking() {
     window->hide();                        // living in the tray
     window->unloadFor(frmMain::UnloadMode::SessionEnd);
     QVERIFY(Dialogs::shownTexts().isEmpty());
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!window->isVisible());
+}
+
+// The end of the session can't wait for the user's own close to finish.
+void tst_MainWindow::sessionEndWhileTheCloseQuestionIsAskedStillCloses() {
+    frmMain* window = loadWindow();
+    QSignalSpy ended(window, &frmMain::programEnded);
+    Dialogs::setWhileShown(
+        [window](const QString&) { window->unloadFor(frmMain::UnloadMode::SessionEnd); });
+    Dialogs::queueAnswer(QMessageBox::No);
+    window->close();
+    QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::closeQuestion()});
+    QVERIFY(window->isUnloaded());
     QCOMPARE(ended.size(), 1);
     QVERIFY(!window->isVisible());
 }
@@ -270,7 +315,8 @@ void tst_MainWindow::restartStartsTheProgramWithTheRestartWord() {
     {
         QFile script(program);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(written).toUtf8());
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(written).toUtf8());
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     m_state->ProgramPath = program;
@@ -287,13 +333,13 @@ void tst_MainWindow::restartStartsTheProgramWithTheRestartWord() {
 }
 
 void tst_MainWindow::hiddenOnStartStaysShownWithoutATray() {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) QSKIP("needs a desktop without a tray (offscreen)");
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        QSKIP("needs a desktop without a tray (offscreen)");
     StoredSettings::write("Default", "Misc", "HideOnStart", "-1");
     frmMain* window = loadWindow();
     QVERIFY(m_state->Profile.HideOnStart);
     QVERIFY(window->isVisible());
 }
-
 
 void tst_MainWindow::timersDriveTheMeter() {
     frmMain* window = loadWindow();
@@ -324,7 +370,8 @@ void tst_MainWindow::timersDriveTheMeter() {
 void tst_MainWindow::closingEndsAndLogsATimedConnection() {
     StoredSettings::write("Default", "CumulativeTotal", "Money", "1");
     StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "1000");
-    StoredSettings::write("Default", "ISP Charges", "LastReset", "12"); // this month's reset is done
+    StoredSettings::write("Default", "ISP Charges", "LastReset",
+                          "12"); // this month's reset is done
     frmMain* window = loadWindow();
     m_line.connected(QStringLiteral("myisp"));
     tick(window, "Timer1");
