@@ -12,6 +12,10 @@ QString path();
 // Creates the folder (and its parents) when missing; false when that fails.
 bool ensureExists();
 
+// The folder lets this process create and change files (false on a
+// read-only mount, also for root).
+bool isWritable();
+
 // The full path of a file inside the data folder.
 QString filePath(const QString& fileName);
 

@@ -1,27 +1,41 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QTimer>
 
-// Only one copy of the program times connections: the copy that holds the
-// lock file in the data folder. A lock left by a copy that died is taken
-// over. A copy started by a profile change runs while the old copy is still
-// closing, and takes the lock as soon as the old copy lets go of it.
+// Only one copy of the program times connections: the copy that holds a
+// kernel lock (an open-file-description fcntl lock) on the lock file in the
+// data folder. The kernel drops the lock with its process, so a lock can
+// never be stale: what the file holds (nothing, garbage, a pid of another
+// namespace) doesn't matter. A copy started by a profile change runs while
+// the old copy is still closing, and takes the lock as soon as the old copy
+// lets go of it.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     static constexpr char kLockFileName[] = "linktally.lock";
 
-    explicit SingleInstance(QObject* parent = nullptr);
+    enum class Claim {
+        Ours,        // the lock is held by this object
+        HeldByOther, // a running copy holds it
+        Unusable,    // the lock file can't be opened (errorString() says why)
+    };
 
-    // Takes the lock; false when another running copy holds it.
-    bool tryAcquire();
+    explicit SingleInstance(QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the lock unless another running copy holds it.
+    Claim tryAcquire();
     // Keeps trying in the background until the lock is ours.
     void acquireWhenFree();
-    bool isHeld() const { return m_lock.isLocked(); }
+    bool isHeld() const { return m_held; }
+    QString errorString() const { return m_error; }
 
 private:
-    QLockFile m_lock;
+    bool openLockFile();
+
+    int m_fd = -1;
+    bool m_held = false;
+    QString m_error;
     QTimer m_retry;
 };

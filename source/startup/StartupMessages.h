@@ -20,6 +20,12 @@ inline QString loadError(qint32 number) {
 inline QString profileSwitchError(qint32 number) {
     return withContact(QStringLiteral("Error #%1 in profile switch code.").arg(number));
 }
+inline QString profileNotSelected() {
+    return withContact(QStringLiteral("ERROR: Profile not selected."));
+}
+inline QString alreadyRunning() {
+    return QStringLiteral("There is allready a instance of Linktally running.");
+}
 inline QString profileNotSelected() { return withContact(QStringLiteral("ERROR: Profile not selected.")); }
 inline QString alreadyRunning() { return QStringLiteral("There is allready a instance of Linktally running."); }
 inline QString closeQuestion() {
@@ -30,6 +36,20 @@ inline QString closeQuestionTitle() { return QStringLiteral("Close Linktally?");
 inline QString dataFolderError(const QString& folder) {
     return withContact(QStringLiteral("The data folder %1 can't be created, so Linktally can't keep its settings.")
                            .arg(folder));
+}
+inline QString readOnlyDataFolder(const QString& folder) {
+    return QStringLiteral(
+               "The data folder %1 is read-only. Linktally must write its settings and its log of "
+               "connections there, so it can't start. Make the folder writable, or set "
+               "LINKTALLY_HOME "
+               "to a writable folder.")
+        .arg(folder);
+}
+inline QString lockFileError(const QString& reason) {
+    return withContact(
+        QStringLiteral(
+            "Linktally can't open its lock file (%1), so it can't make sure it runs only once.")
+            .arg(reason));
 }
 inline QString saveError(qint32 number, const QString& description) {
     return withContact(QStringLiteral("There has been an error #%1 (%2) while saving the totals (frmMain).")

@@ -160,7 +160,7 @@ void tst_SubMain::closingTheChooserEndsTheProgram() {
 
 void tst_SubMain::secondCopyIsRefusedUnlessRestarted() {
     SingleInstance running;
-    QVERIFY(running.tryAcquire());
+    QCOMPARE(running.tryAcquire(), SingleInstance::Claim::Ours);
 
     start(QStringLiteral("Default"));
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::alreadyRunning()});

@@ -120,9 +120,9 @@ void tst_Startup::programOptions() {
 void tst_Startup::secondLockInTheSameFolderIsRefused() {
     TempDataFolder folder;
     SingleInstance first;
-    QVERIFY(first.tryAcquire());
+    QCOMPARE(first.tryAcquire(), SingleInstance::Claim::Ours);
     SingleInstance second;
-    QVERIFY(!second.tryAcquire());
+    QCOMPARE(second.tryAcquire(), SingleInstance::Claim::HeldByOther);
     QVERIFY(QFile::exists(folder.file(QString::fromLatin1(SingleInstance::kLockFileName))));
 }
 
