@@ -7,6 +7,7 @@
 #include "Settings.h"
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
+#include "Mount.h"
 
 #include <QDir>
 #include <QProcess>
@@ -17,6 +18,9 @@
 
 #include <csignal>
 #include <memory>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 // The real linktally binary, run offscreen on a private data folder; every
 // message it would show goes to its standard error instead.
@@ -34,13 +38,23 @@ private Q_SLOTS:
     void terminationEndsAndLogsATimedConnection();
     void secondCopyIsRefusedButTheRestartWordPasses();
     void lockOfAKilledCopyIsTakenOver();
+    void lockFileLeftBehindNeverBlocks_data();
+    void lockFileLeftBehindNeverBlocks();
+    void readOnlyDataFolderIsToldAsSuch();
     void commandLineWordSelectsTheProfile();
+    void profileStartingWithADashAfterDoubleDash();
+    void damagedStoreIsLeftAlone_data();
     void damagedStoreIsLeftAlone();
+    void anotherProgramsDatabaseIsLeftAlone_data();
+    void anotherProgramsDatabaseIsLeftAlone();
     void captionOnTheDesktopIsTheWindowsOwn();
 
 private:
     QProcess* launch(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"),
                      const QString& display = QString());
+    // Starts a program of the build (path below the build folder) like launch.
+    QProcess* launchProgram(const QString& program, const QStringList& arguments,
+                            const QString& platform = QStringLiteral("offscreen"), const QString& display = QString());
     // Starts an X server of the test's own; its display name (":N"), or empty when there is none.
     QString startXServer();
     // Runs to the end; the exit code (-1 when it crashed or did not end).
@@ -100,6 +114,11 @@ void tst_ProgramRun::cleanup() {
 }
 
 QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& platform, const QString& display) {
+    return launchProgram(QStringLiteral("source/app/linktally"), arguments, platform, display);
+}
+
+QProcess* tst_ProgramRun::launchProgram(const QString& program, const QStringList& arguments, const QString& platform,
+                                        const QString& display) {
     auto* process = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
@@ -109,7 +128,7 @@ QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& pl
     env.insert(QStringLiteral("LINKTALLY_SPLASH_MS"), QStringLiteral("0"));
     env.insert(QStringLiteral("LINKTALLY_LINE"), QStringLiteral("ppp"));
     process->setProcessEnvironment(env);
-    process->start(buildDir() + QStringLiteral("/source/app/linktally"), arguments);
+    process->start(buildDir() + u'/' + program, arguments);
     process->waitForStarted(kWaitMs);
     m_started << process;
     return process;
@@ -310,6 +329,48 @@ void tst_ProgramRun::lockOfAKilledCopyIsTakenOver() {
     QVERIFY(next->readAllStandardError().isEmpty() || !next->readAllStandardError().contains("allready"));
 }
 
+void tst_ProgramRun::lockFileLeftBehindNeverBlocks_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty (a power cut)") << QByteArray();
+    QTest::newRow("garbage") << QByteArray("\x00\xff\x13garbage\n\n", 13);
+    QTest::newRow("recorded in a sandbox") << QByteArray("2\nlinktally\nsandbox\n");
+    QTest::newRow("a live process of another namespace")
+        << QByteArray::number(::getpid()) + "\nlinktally\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+// Whatever a lock file holds, only a running copy blocks a start.
+void tst_ProgramRun::lockFileLeftBehindNeverBlocks() {
+    QFETCH(QByteArray, content);
+    QFile lock(m_folder->file(QStringLiteral("linktally.lock")));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(content);
+    lock.close();
+
+    auto process = launch({});
+    QVERIFY(waitUntilLoaded());
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*process), 0);
+    QVERIFY(!process->readAllStandardError().contains("allready"));
+}
+
+void tst_ProgramRun::readOnlyDataFolderIsToldAsSuch() {
+    if (::geteuid() != 0) QSKIP("a read-only bind mount as the data folder needs root");
+    auto first = launch({});
+    QVERIFY(waitUntilLoaded());
+    ::kill(pid_t(first->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*first), 0);
+
+    const QString folder = m_folder->path();
+    Mount readOnly(folder, QFile::encodeName(folder).constData(), nullptr, MS_BIND, nullptr);
+    if (!readOnly.isMounted() || !readOnly.remount(MS_BIND | MS_RDONLY)) QSKIP("can't make a read-only bind mount here");
+    auto process = launch({});
+    QCOMPARE(runToEnd(*process), 1);
+    const QString said = QString::fromUtf8(process->readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("The data folder %1 is read-only.").arg(folder)) &&
+                 said.contains(QStringLiteral("must write its settings and its log")) && !said.contains(u"allready"),
+             qPrintable(said));
+}
+
 void tst_ProgramRun::commandLineWordSelectsTheProfile() {
     StoredSettings::writeProfiles({"Home", "Work"});
     auto process = launch({"wORk"});
@@ -320,9 +381,38 @@ void tst_ProgramRun::commandLineWordSelectsTheProfile() {
     QVERIFY(!RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(QStringLiteral("Home"))));
 }
 
+void tst_ProgramRun::profileStartingWithADashAfterDoubleDash() {
+    StoredSettings::writeProfiles({"Home", "-x"});
+    auto process = launch({"--", "-x"});
+    QVERIFY(waitUntilLoaded(QStringLiteral("-x")));
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*process), 0);
+}
+
+void tst_ProgramRun::damagedStoreIsLeftAlone_data() {
+    QTest::addColumn<QByteArray>("garbage");
+    QTest::addColumn<int>("damagedFrom"); // -1: the file is all garbage
+    QTest::newRow("not a database") << QByteArray("SQLite format 3") + QByteArray(4096, '\x5a') << -1;
+    QTest::newRow("damaged pages") << QByteArray(64 * 1024, '\xa5') << 2 * 4096;
+}
+
 void tst_ProgramRun::damagedStoreIsLeftAlone() {
+    QFETCH(QByteArray, garbage);
+    QFETCH(int, damagedFrom);
     const QString path = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
-    const QByteArray garbage = QByteArray("SQLite format 3") + QByteArray(4096, '\x5a');
+    if (damagedFrom >= 0) {
+        // A store with many pages, its later pages overwritten.
+        const QString built = m_folder->file(QStringLiteral("built.db"));
+        {
+            RegistryStore store(built);
+            for (int i = 0; i < 300; ++i)
+                store.setValue(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"), QString::number(i),
+                               Registry::REG_SZ, QByteArray(200, 'r'));
+        }
+        QFile file(built);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        garbage = file.readAll().left(damagedFrom) + garbage;
+    }
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -330,11 +420,49 @@ void tst_ProgramRun::damagedStoreIsLeftAlone() {
     }
     auto process = launch({});
     QCOMPARE(runToEnd(*process), 1);
-    QVERIFY(QString::fromUtf8(process->readAllStandardError()).contains(path));
+    const QString said = QString::fromUtf8(process->readAllStandardError());
+    QVERIFY(said.contains(path));
+    // The message box gets a few words; what SQLite found goes to standard error.
+    const QString message = said.section(QStringLiteral("is damaged"), 1).section(u'\n', 0, 0);
+    QVERIFY2(message.endsWith(QStringLiteral("Linktally will now close.")), qPrintable(said));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
     QVERIFY(!QFile::exists(path + QStringLiteral("-wal")) || QFileInfo(path + QStringLiteral("-wal")).size() == 0);
+}
+
+void tst_ProgramRun::anotherProgramsDatabaseIsLeftAlone_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("linktally") << "source/app/linktally" << QStringList{};
+    QTest::newRow("linktally-registry") << "source/registry-tool/linktally-registry" << QStringList{"export"};
+    QTest::newRow("tallyscope") << "Tallyscope/app/tallyscope" << QStringList{"--export", "-"};
+}
+
+// Another program's SQLite database where the settings store belongs is
+// named and never changed, by every program that opens the store.
+void tst_ProgramRun::anotherProgramsDatabaseIsLeftAlone() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    const QString path = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "CREATE TABLE bookmarks(id INTEGER PRIMARY KEY, url TEXT); "
+                              "INSERT INTO bookmarks(url) VALUES('https://example.org/')",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    auto process = launchProgram(program, arguments);
+    QCOMPARE(runToEnd(*process), 1);
+    const QString said = QString::fromUtf8(process->readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("The file %1 is not a Linktally settings store").arg(path)), qPrintable(said));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 // On a real desktop a window's caption is its own text, with nothing of the
