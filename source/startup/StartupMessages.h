@@ -20,12 +20,6 @@ inline QString loadError(qint32 number) {
 inline QString profileSwitchError(qint32 number) {
     return withContact(QStringLiteral("Error #%1 in profile switch code.").arg(number));
 }
-inline QString profileNotSelected() {
-    return withContact(QStringLiteral("ERROR: Profile not selected."));
-}
-inline QString alreadyRunning() {
-    return QStringLiteral("There is allready a instance of Linktally running.");
-}
 inline QString profileNotSelected() { return withContact(QStringLiteral("ERROR: Profile not selected.")); }
 inline QString alreadyRunning() { return QStringLiteral("There is allready a instance of Linktally running."); }
 inline QString closeQuestion() {
@@ -38,11 +32,9 @@ inline QString dataFolderError(const QString& folder) {
                            .arg(folder));
 }
 inline QString readOnlyDataFolder(const QString& folder) {
-    return QStringLiteral(
-               "The data folder %1 is read-only. Linktally must write its settings and its log of "
-               "connections there, so it can't start. Make the folder writable, or set "
-               "LINKTALLY_HOME "
-               "to a writable folder.")
+    return QStringLiteral("The data folder %1 is read-only. Linktally must write its settings and its log "
+                          "of connections there, so it can't start. Make the folder writable, or set "
+                          "LINKTALLY_HOME to a writable folder.")
         .arg(folder);
 }
 inline QString lockFileError(const QString& reason) {
