@@ -330,17 +330,28 @@ void tst_ProgramRun::lockOfAKilledCopyIsTakenOver() {
 }
 
 void tst_ProgramRun::lockFileLeftBehindNeverBlocks_data() {
-    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("content"); // PID stands for a live process named linktally
     QTest::newRow("empty (a power cut)") << QByteArray();
     QTest::newRow("garbage") << QByteArray("\x00\xff\x13garbage\n\n", 13);
     QTest::newRow("recorded in a sandbox") << QByteArray("2\nlinktally\nsandbox\n");
-    QTest::newRow("a live process of another namespace")
-        << QByteArray::number(::getpid()) + "\nlinktally\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    // The pid a copy had in its own pid namespace, now another live process
+    // of that name.
+    QTest::newRow("pid of another namespace") << "PID\nlinktally\n" + QSysInfo::machineHostName().toUtf8() + "\n";
 }
 
 // Whatever a lock file holds, only a running copy blocks a start.
 void tst_ProgramRun::lockFileLeftBehindNeverBlocks() {
     QFETCH(QByteArray, content);
+    if (content.startsWith("PID")) {
+        const QString sleeper = m_folder->file(QStringLiteral("bin/linktally"));
+        QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("bin"))));
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), sleeper));
+        auto* other = new QProcess(this);
+        m_started << other;
+        other->start(sleeper, {QStringLiteral("60")});
+        QVERIFY(other->waitForStarted(kWaitMs));
+        content.replace("PID", QByteArray::number(other->processId()));
+    }
     QFile lock(m_folder->file(QStringLiteral("linktally.lock")));
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(content);
@@ -393,7 +404,7 @@ void tst_ProgramRun::damagedStoreIsLeftAlone_data() {
     QTest::addColumn<QByteArray>("garbage");
     QTest::addColumn<int>("damagedFrom"); // -1: the file is all garbage
     QTest::newRow("not a database") << QByteArray("SQLite format 3") + QByteArray(4096, '\x5a') << -1;
-    QTest::newRow("damaged pages") << QByteArray(64 * 1024, '\xa5') << 2 * 4096;
+    QTest::newRow("damaged pages") << QByteArray(20 * 4096, '\xa5') << 3 * 4096;
 }
 
 void tst_ProgramRun::damagedStoreIsLeftAlone() {
@@ -401,17 +412,21 @@ void tst_ProgramRun::damagedStoreIsLeftAlone() {
     QFETCH(int, damagedFrom);
     const QString path = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
     if (damagedFrom >= 0) {
-        // A store with many pages, its later pages overwritten.
+        // A database of many pages, some of them overwritten: SQLite finds
+        // an error on each.
         const QString built = m_folder->file(QStringLiteral("built.db"));
-        {
-            RegistryStore store(built);
-            for (int i = 0; i < 300; ++i)
-                store.setValue(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"), QString::number(i),
-                               Registry::REG_SZ, QByteArray(200, 'r'));
-        }
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(built).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA page_size=4096; CREATE TABLE t(a TEXT); "
+                                  "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
+                                  "INSERT INTO t SELECT printf('%0500d', x) FROM c",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
         QFile file(built);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        garbage = file.readAll().left(damagedFrom) + garbage;
+        const QByteArray pages = file.readAll();
+        garbage = pages.left(damagedFrom) + garbage + pages.mid(damagedFrom + garbage.size());
     }
     {
         QFile file(path);
