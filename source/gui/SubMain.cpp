@@ -86,6 +86,7 @@ bool SubMain::claimSingleInstance() {
         m_instance->acquireWhenFree();
         return true;
     }
+    SingleInstance::askRunningCopyToShow();
     return refuseStart(StartupMessages::alreadyRunning());
 }
 
@@ -159,6 +160,9 @@ void SubMain::loadMainWindow() {
     m_main = std::make_unique<frmMain>(m_state, m_clock, *m_line);
     connect(m_main.get(), &frmMain::loaded, this, [this] { m_splash.reset(); });
     connect(m_main.get(), &frmMain::programEnded, this, &SubMain::end);
+    if (m_instance)
+        connect(m_instance.get(), &SingleInstance::showRequested, m_main.get(),
+                &frmMain::showWindow);
     m_main->Form_Load();
 }
 

@@ -8,11 +8,19 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
 constexpr int kRetryIntervalMs = 500;
+
+QByteArray showPipePath() {
+    return QFile::encodeName(
+        DataFolder::filePath(QString::fromLatin1(SingleInstance::kShowPipeName)));
 }
+
+} // namespace
 
 SingleInstance::SingleInstance(QObject* parent)
     : QObject(parent) {
@@ -24,6 +32,9 @@ SingleInstance::SingleInstance(QObject* parent)
 }
 
 SingleInstance::~SingleInstance() {
+    delete m_showNotifier;
+    if (m_showFd >= 0)
+        ::close(m_showFd);
     if (m_fd >= 0)
         ::close(m_fd); // closing the description drops the lock
 }
@@ -51,6 +62,7 @@ SingleInstance::Claim SingleInstance::tryAcquire() {
     whole.l_whence = SEEK_SET; // l_start and l_len 0: the whole file
     if (::fcntl(m_fd, F_OFD_SETLK, &whole) == 0) {
         m_held = true;
+        listenForShowRequests();
         return Claim::Ours;
     }
     if (errno == EAGAIN || errno == EACCES)
@@ -62,4 +74,40 @@ SingleInstance::Claim SingleInstance::tryAcquire() {
 void SingleInstance::acquireWhenFree() {
     if (tryAcquire() == Claim::HeldByOther)
         m_retry.start();
+}
+
+// Showing the window on request is a convenience: where the pipe can't be
+// made, the copy runs as well without it.
+void SingleInstance::listenForShowRequests() {
+    const QByteArray path = showPipePath();
+    struct stat info {};
+    // Only the lock holder makes the pipe, so anything else by that name is left over.
+    if (::lstat(path.constData(), &info) == 0 && !S_ISFIFO(info.st_mode))
+        ::unlink(path.constData());
+    if (::mkfifo(path.constData(), 0600) != 0 && errno != EEXIST)
+        return;
+    // Opened for writing too: with a writer of its own the pipe never reports
+    // end-of-file between requests.
+    m_showFd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (m_showFd < 0)
+        return;
+    m_showNotifier = new QSocketNotifier(m_showFd, QSocketNotifier::Read, this);
+    connect(m_showNotifier, &QSocketNotifier::activated, this, &SingleInstance::readShowRequests);
+}
+
+void SingleInstance::readShowRequests() {
+    char requests[64];
+    while (::read(m_showFd, requests, sizeof requests) > 0) {
+    }
+    Q_EMIT showRequested();
+}
+
+bool SingleInstance::askRunningCopyToShow() {
+    // Without a reader (no copy runs) the open fails at once instead of waiting.
+    const int fd = ::open(showPipePath().constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool asked = ::write(fd, "s", 1) == 1;
+    ::close(fd);
+    return asked;
 }

@@ -32,9 +32,10 @@ inline QString dataFolderError(const QString& folder) {
                            .arg(folder));
 }
 inline QString readOnlyDataFolder(const QString& folder) {
-    return QStringLiteral("The data folder %1 is read-only. Linktally must write its settings and its log "
-                          "of connections there, so it can't start. Make the folder writable, or set "
-                          "LINKTALLY_HOME to a writable folder.")
+    return QStringLiteral(
+               "The data folder %1 is read-only. Linktally must write its settings and its log "
+               "of connections there, so it can't start. Make the folder writable, or set "
+               "LINKTALLY_HOME to a writable folder.")
         .arg(folder);
 }
 inline QString lockFileError(const QString& reason) {

@@ -45,10 +45,13 @@ QString runSql(const QString& file, const char* sql) {
     sqlite3* db = nullptr;
     QString result;
     if (sqlite3_open(QFile::encodeName(file).constData(), &db) == SQLITE_OK)
-        sqlite3_exec(db, sql, [](void* out, int, char** values, char**) {
-            *static_cast<QString*>(out) = QString::fromUtf8(values[0]);
-            return 0;
-        }, &result, nullptr);
+        sqlite3_exec(
+            db, sql,
+            [](void* out, int, char** values, char**) {
+                *static_cast<QString*>(out) = QString::fromUtf8(values[0]);
+                return 0;
+            },
+            &result, nullptr);
     sqlite3_close(db);
     return result;
 }
@@ -225,15 +228,19 @@ void TestRegistry::onlyOurStoresAreOpened_data() {
     QTest::addColumn<QByteArray>("change"); // SQL run on a store of ours, closed
     QTest::addColumn<bool>("ours");
     QTest::newRow("marked store") << QByteArray() << true;
-    QTest::newRow("unmarked store of ours") << QByteArray("PRAGMA application_id=0; PRAGMA user_version=0") << true;
+    QTest::newRow("unmarked store of ours")
+        << QByteArray("PRAGMA application_id=0; PRAGMA user_version=0") << true;
     QTest::newRow("another program's database")
         << QByteArray("PRAGMA application_id=0; DROP TABLE reg_values; DROP TABLE reg_keys; "
                       "CREATE TABLE moz_places(id INTEGER PRIMARY KEY, url TEXT)")
         << false;
-    QTest::newRow("our tables and one more") << QByteArray("PRAGMA application_id=0; CREATE TABLE extra(x)") << false;
+    QTest::newRow("our tables and one more")
+        << QByteArray("PRAGMA application_id=0; CREATE TABLE extra(x)") << false;
     QTest::newRow("our tables with another column")
-        << QByteArray("PRAGMA application_id=0; ALTER TABLE reg_values ADD COLUMN extra TEXT") << false;
-    QTest::newRow("our tables marked by another program") << QByteArray("PRAGMA application_id=1234") << false;
+        << QByteArray("PRAGMA application_id=0; ALTER TABLE reg_values ADD COLUMN extra TEXT")
+        << false;
+    QTest::newRow("our tables marked by another program")
+        << QByteArray("PRAGMA application_id=1234") << false;
 }
 
 // A database that is not a settings store (another program's, or one whose
@@ -246,19 +253,24 @@ void TestRegistry::onlyOurStoresAreOpened() {
     const QByteArray kept("kept\0", 5);
     {
         RegistryStore store(file);
-        QCOMPARE(store.setValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"), QStringLiteral("A"), REG_SZ, kept),
+        QCOMPARE(store.setValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"),
+                                QStringLiteral("A"), REG_SZ, kept),
                  RegistryStore::WriteStatus::Ok);
     }
-    if (!change.isEmpty()) runSql(file, change.constData());
+    if (!change.isEmpty())
+        runSql(file, change.constData());
     const QByteArray before = contents(file);
 
     RegistryStore store(file);
-    const RegistryStore::WriteStatus write =
-        store.setValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"), QStringLiteral("B"), REG_SZ, kept);
+    const RegistryStore::WriteStatus write = store.setValue(
+        HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"), QStringLiteral("B"), REG_SZ, kept);
     if (ours) {
         QCOMPARE(store.healthError(), QString());
         QCOMPARE(write, RegistryStore::WriteStatus::Ok);
-        QCOMPARE(store.value(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"), QStringLiteral("A"))->data, kept);
+        QCOMPARE(
+            store.value(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"), QStringLiteral("A"))
+                ->data,
+            kept);
         QCOMPARE(runSql(file, "PRAGMA application_id"), QString::number(0x4C6B5479));
         QCOMPARE(runSql(file, "PRAGMA user_version"), QStringLiteral("1"));
     } else {

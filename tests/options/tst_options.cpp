@@ -596,9 +596,10 @@ void tst_Options::newProfileName() {
 void tst_Options::newProfileNameTheStoreCantHoldIsRefused_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("problem"); // empty: the name is taken
-    QTest::newRow("300 characters") << QString(300, u'p') << "a key name is longer than 255 characters";
-    QTest::newRow("a part of 256 characters") << "Work\\" + QString(256, u'p')
-                                              << "a key name is longer than 255 characters";
+    QTest::newRow("300 characters")
+        << QString(300, u'p') << "a key name is longer than 255 characters";
+    QTest::newRow("a part of 256 characters")
+        << "Work\\" + QString(256, u'p') << "a key name is longer than 255 characters";
     QTest::newRow("255 characters") << QString(255, u'p') << "";
 }
 
@@ -619,7 +620,9 @@ void tst_Options::newProfileNameTheStoreCantHoldIsRefused() {
              refused ? QStringList{ProfileMessages::nameNotStorable(problem)} : QStringList{});
     QCOMPARE(dialog.result(), refused ? int(QDialog::Rejected) : int(QDialog::Accepted));
     QCOMPARE(profiles.EditProfileCount(), refused ? 1 : 2);
-    QCOMPARE(RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(typed)), !refused);
+    QCOMPARE(RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE,
+                                                Settings::profileKey(typed)),
+             !refused);
 }
 
 void tst_Options::newProfileCancelWritesNothing() {

@@ -212,10 +212,11 @@ void TestRegistryTool::namesAnExportCantCarryAreRefused_data() {
     QTest::newRow("set: value name too long")
         << QStringList{"set", kKey, longName, "x"} << QByteArray() << 2 << "longer than 16383";
     QTest::newRow("import: CR in a value name")
-        << QStringList{"import", "FILE"} << section + "\"a\rb\"=\"x\"\r\n" << 1 << ":3: a value name holds a line break";
+        << QStringList{"import", "FILE"} << section + "\"a\rb\"=\"x\"\r\n"
+        << 1 << ":3: a value name holds a line break";
     QTest::newRow("import: value name too long")
-        << QStringList{"import", "FILE"} << section + "\"" + longName.toUtf8() + "\"=\"x\"\r\n" << 1
-        << ":3: a value name is longer than 16383";
+        << QStringList{"import", "FILE"} << section + "\"" + longName.toUtf8() + "\"=\"x\"\r\n"
+        << 1 << ":3: a value name is longer than 16383";
 }
 
 // What the store takes, an export must carry and an import read back: a
@@ -225,9 +226,13 @@ void TestRegistryTool::namesAnExportCantCarryAreRefused() {
     QFETCH(QByteArray, file);
     QFETCH(int, exitCode);
     QFETCH(QString, complaint);
-    QCOMPARE(run({QStringLiteral("set"), kKey, QStringLiteral("Double"), QStringLiteral("£")}).exitCode, 0);
+    QCOMPARE(
+        run({QStringLiteral("set"), kKey, QStringLiteral("Double"), QStringLiteral("£")}).exitCode,
+        0);
     const ToolRun before = run({QStringLiteral("export")});
-    if (!file.isEmpty()) arguments.replaceInStrings(QStringLiteral("FILE"), writeFile(QStringLiteral("bad.reg"), file));
+    if (!file.isEmpty())
+        arguments.replaceInStrings(QStringLiteral("FILE"),
+                                   writeFile(QStringLiteral("bad.reg"), file));
 
     const ToolRun result = run(arguments);
     QCOMPARE(result.exitCode, exitCode);

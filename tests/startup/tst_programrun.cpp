@@ -1,13 +1,13 @@
 #include "CommandLine.h"
-#include "StartedProcesses.h"
+#include "Mount.h"
 #include "NumberText.h"
 #include "PppLineSource.h"
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
 #include "Settings.h"
+#include "StartedProcesses.h"
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
-#include "Mount.h"
 
 #include <QDir>
 #include <QProcess>
@@ -54,7 +54,8 @@ private:
                      const QString& display = QString());
     // Starts a program of the build (path below the build folder) like launch.
     QProcess* launchProgram(const QString& program, const QStringList& arguments,
-                            const QString& platform = QStringLiteral("offscreen"), const QString& display = QString());
+                            const QString& platform = QStringLiteral("offscreen"),
+                            const QString& display = QString());
     // Starts an X server of the test's own; its display name (":N"), or empty when there is none.
     QString startXServer();
     // Runs to the end; the exit code (-1 when it crashed or did not end).
@@ -117,8 +118,8 @@ QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& pl
     return launchProgram(QStringLiteral("source/app/linktally"), arguments, platform, display);
 }
 
-QProcess* tst_ProgramRun::launchProgram(const QString& program, const QStringList& arguments, const QString& platform,
-                                        const QString& display) {
+QProcess* tst_ProgramRun::launchProgram(const QString& program, const QStringList& arguments,
+                                        const QString& platform, const QString& display) {
     auto* process = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
@@ -336,7 +337,8 @@ void tst_ProgramRun::lockFileLeftBehindNeverBlocks_data() {
     QTest::newRow("recorded in a sandbox") << QByteArray("2\nlinktally\nsandbox\n");
     // The pid a copy had in its own pid namespace, now another live process
     // of that name.
-    QTest::newRow("pid of another namespace") << "PID\nlinktally\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    QTest::newRow("pid of another namespace")
+        << "PID\nlinktally\n" + QSysInfo::machineHostName().toUtf8() + "\n";
 }
 
 // Whatever a lock file holds, only a running copy blocks a start.
@@ -365,7 +367,8 @@ void tst_ProgramRun::lockFileLeftBehindNeverBlocks() {
 }
 
 void tst_ProgramRun::readOnlyDataFolderIsToldAsSuch() {
-    if (::geteuid() != 0) QSKIP("a read-only bind mount as the data folder needs root");
+    if (::geteuid() != 0)
+        QSKIP("a read-only bind mount as the data folder needs root");
     auto first = launch({});
     QVERIFY(waitUntilLoaded());
     ::kill(pid_t(first->processId()), SIGTERM);
@@ -373,12 +376,14 @@ void tst_ProgramRun::readOnlyDataFolderIsToldAsSuch() {
 
     const QString folder = m_folder->path();
     Mount readOnly(folder, QFile::encodeName(folder).constData(), nullptr, MS_BIND, nullptr);
-    if (!readOnly.isMounted() || !readOnly.remount(MS_BIND | MS_RDONLY)) QSKIP("can't make a read-only bind mount here");
+    if (!readOnly.isMounted() || !readOnly.remount(MS_BIND | MS_RDONLY))
+        QSKIP("can't make a read-only bind mount here");
     auto process = launch({});
     QCOMPARE(runToEnd(*process), 1);
     const QString said = QString::fromUtf8(process->readAllStandardError());
     QVERIFY2(said.contains(QStringLiteral("The data folder %1 is read-only.").arg(folder)) &&
-                 said.contains(QStringLiteral("must write its settings and its log")) && !said.contains(u"allready"),
+                 said.contains(QStringLiteral("must write its settings and its log")) &&
+                 !said.contains(u"allready"),
              qPrintable(said));
 }
 
@@ -403,7 +408,8 @@ void tst_ProgramRun::profileStartingWithADashAfterDoubleDash() {
 void tst_ProgramRun::damagedStoreIsLeftAlone_data() {
     QTest::addColumn<QByteArray>("garbage");
     QTest::addColumn<int>("damagedFrom"); // -1: the file is all garbage
-    QTest::newRow("not a database") << QByteArray("SQLite format 3") + QByteArray(4096, '\x5a') << -1;
+    QTest::newRow("not a database")
+        << QByteArray("SQLite format 3") + QByteArray(4096, '\x5a') << -1;
     QTest::newRow("damaged pages") << QByteArray(20 * 4096, '\xa5') << 3 * 4096;
 }
 
@@ -417,11 +423,14 @@ void tst_ProgramRun::damagedStoreIsLeftAlone() {
         const QString built = m_folder->file(QStringLiteral("built.db"));
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(built).constData(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "PRAGMA page_size=4096; CREATE TABLE t(a TEXT); "
-                                  "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
-                                  "INSERT INTO t SELECT printf('%0500d', x) FROM c",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
+        QCOMPARE(
+            sqlite3_exec(
+                db,
+                "PRAGMA page_size=4096; CREATE TABLE t(a TEXT); "
+                "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
+                "INSERT INTO t SELECT printf('%0500d', x) FROM c",
+                nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
         QFile file(built);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -450,7 +459,8 @@ void tst_ProgramRun::anotherProgramsDatabaseIsLeftAlone_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("linktally") << "source/app/linktally" << QStringList{};
-    QTest::newRow("linktally-registry") << "source/registry-tool/linktally-registry" << QStringList{"export"};
+    QTest::newRow("linktally-registry")
+        << "source/registry-tool/linktally-registry" << QStringList{"export"};
     QTest::newRow("tallyscope") << "Tallyscope/app/tallyscope" << QStringList{"--export", "-"};
 }
 
@@ -462,8 +472,9 @@ void tst_ProgramRun::anotherProgramsDatabaseIsLeftAlone() {
     const QString path = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
     sqlite3* db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "CREATE TABLE bookmarks(id INTEGER PRIMARY KEY, url TEXT); "
-                              "INSERT INTO bookmarks(url) VALUES('https://example.org/')",
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TABLE bookmarks(id INTEGER PRIMARY KEY, url TEXT); "
+                          "INSERT INTO bookmarks(url) VALUES('https://example.org/')",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
     sqlite3_close(db);
@@ -475,7 +486,9 @@ void tst_ProgramRun::anotherProgramsDatabaseIsLeftAlone() {
     auto process = launchProgram(program, arguments);
     QCOMPARE(runToEnd(*process), 1);
     const QString said = QString::fromUtf8(process->readAllStandardError());
-    QVERIFY2(said.contains(QStringLiteral("The file %1 is not a Linktally settings store").arg(path)), qPrintable(said));
+    QVERIFY2(
+        said.contains(QStringLiteral("The file %1 is not a Linktally settings store").arg(path)),
+        qPrintable(said));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
 }

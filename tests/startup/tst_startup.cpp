@@ -104,9 +104,10 @@ void tst_Startup::programOptions_data() {
     QTest::newRow("version") << QStringList{"--version"} << Action::Version << "";
     QTest::newRow("unknown option") << QStringList{"Home", "--verbose"} << Action::UnknownOption << "Home --verbose";
     QTest::newRow("profile after --") << QStringList{"--", "-x"} << Action::Run << "-x";
-    QTest::newRow("option words after --") << QStringList{"Home", "--", "--help", "-h"} << Action::Run
-                                           << "Home --help -h";
-    QTest::newRow("option before --") << QStringList{"--version", "--", "-x"} << Action::Version << "";
+    QTest::newRow("option words after --")
+        << QStringList{"Home", "--", "--help", "-h"} << Action::Run << "Home --help -h";
+    QTest::newRow("option before --")
+        << QStringList{"--version", "--", "-x"} << Action::Version << "";
     QTest::newRow("restart token") << QStringList{"FVHEBEKLGHUFSBHFTVGPZLCV"} << Action::Run
                                    << "FVHEBEKLGHUFSBHFTVGPZLCV";
 }

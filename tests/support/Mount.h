@@ -9,12 +9,14 @@
 // A file system mounted over a folder for one test; root only.
 class Mount {
 public:
-    Mount(const QString& target, const char* source, const char* type, unsigned long flags, const char* options)
+    Mount(const QString& target, const char* source, const char* type, unsigned long flags,
+          const char* options)
         : m_target(QFile::encodeName(target)) {
         m_mounted = ::mount(source, m_target.constData(), type, flags, options) == 0;
     }
     ~Mount() {
-        if (m_mounted) ::umount2(m_target.constData(), MNT_DETACH);
+        if (m_mounted)
+            ::umount2(m_target.constData(), MNT_DETACH);
     }
     Mount(const Mount&) = delete;
     Mount& operator=(const Mount&) = delete;
