@@ -49,6 +49,11 @@ QByteArray deepKey(int levels) {
     return path;
 }
 
+// The same below HKEY_LOCAL_MACHINE, as the store names it.
+QString pathBelowTheRoot(int levels) {
+    return QString::fromLatin1(deepKey(levels)).section(u'\\', 1);
+}
+
 } // namespace
 
 class TestRegFile : public QObject {
@@ -402,12 +407,9 @@ void TestRegFile::roundTripGivesTheSameExport() {
 void TestRegFile::namesTheStoreTakesRoundTrip_data() {
     QTest::addColumn<QString>("key"); // below HKEY_LOCAL_MACHINE
     QTest::addColumn<QString>("name");
-    QString deepest = QStringLiteral("Software");
-    for (int level = 2; level <= 512; ++level)
-        deepest += QStringLiteral("\\k");
     QTest::newRow("key name of 255 characters") << "Software\\" + QString(255, u'k') << "v";
     QTest::newRow("value name of 16,383 characters") << kTestKey << QString(16383, u'n');
-    QTest::newRow("key 512 levels deep") << deepest << "v";
+    QTest::newRow("key 512 levels deep") << pathBelowTheRoot(512) << "v";
     QTest::newRow("profile name of 255 characters")
         << "Software\\Brindle\\Linktally\\" + QString(255, u'p') + "\\CumulativeTotal"
         << "Time";
@@ -447,9 +449,6 @@ void TestRegFile::namesTheStoreTakesRoundTrip() {
 void TestRegFile::storeRefusesNamesAnExportCantCarry_data() {
     QTest::addColumn<QString>("key"); // below HKEY_LOCAL_MACHINE
     QTest::addColumn<QString>("name");
-    QString tooDeep = QStringLiteral("Software");
-    for (int level = 2; level <= 513; ++level)
-        tooDeep += QStringLiteral("\\k");
     QTest::newRow("CR in a value name") << kTestKey << "a\rb";
     QTest::newRow("LF in a value name") << kTestKey << "a\nb";
     QTest::newRow("NUL in a value name")
@@ -458,7 +457,7 @@ void TestRegFile::storeRefusesNamesAnExportCantCarry_data() {
     QTest::newRow("CR in a key name") << "Software\\a\rb"
                                       << "v";
     QTest::newRow("key name of 256 characters") << "Software\\" + QString(256, u'k') << "v";
-    QTest::newRow("key 513 levels deep") << tooDeep << "v";
+    QTest::newRow("key 513 levels deep") << pathBelowTheRoot(513) << "v";
 }
 
 void TestRegFile::storeRefusesNamesAnExportCantCarry() {

@@ -102,6 +102,17 @@ QString desktopCaption(const QString& display, const QString& name) {
 
 
 
+// A database made with SQLite itself by running sql; the file's bytes, or
+// nothing when the sql failed.
+QByteArray databaseFile(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    const bool made = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    QFile file(path);
+    return made && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 void tst_ProgramRun::init() {
@@ -421,20 +432,11 @@ void tst_ProgramRun::damagedStoreIsLeftAlone() {
         // A database of many pages, some of them overwritten: SQLite finds
         // an error on each.
         const QString built = m_folder->file(QStringLiteral("built.db"));
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(built).constData(), &db), SQLITE_OK);
-        QCOMPARE(
-            sqlite3_exec(
-                db,
-                "PRAGMA page_size=4096; CREATE TABLE t(a TEXT); "
-                "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
-                "INSERT INTO t SELECT printf('%0500d', x) FROM c",
-                nullptr, nullptr, nullptr),
-            SQLITE_OK);
-        sqlite3_close(db);
-        QFile file(built);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray pages = file.readAll();
+        const QByteArray pages = databaseFile(
+            built, "PRAGMA page_size=4096; CREATE TABLE t(a TEXT); "
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
+                   "INSERT INTO t SELECT printf('%0500d', x) FROM c");
+        QVERIFY(!pages.isEmpty());
         garbage = pages.left(damagedFrom) + garbage + pages.mid(damagedFrom + garbage.size());
     }
     {
@@ -470,18 +472,10 @@ void tst_ProgramRun::anotherProgramsDatabaseIsLeftAlone() {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
     const QString path = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db,
-                          "CREATE TABLE bookmarks(id INTEGER PRIMARY KEY, url TEXT); "
-                          "INSERT INTO bookmarks(url) VALUES('https://example.org/')",
-                          nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    sqlite3_close(db);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    const QByteArray before =
+        databaseFile(path, "CREATE TABLE bookmarks(id INTEGER PRIMARY KEY, url TEXT); "
+                           "INSERT INTO bookmarks(url) VALUES('https://example.org/')");
+    QVERIFY(!before.isEmpty());
 
     auto process = launchProgram(program, arguments);
     QCOMPARE(runToEnd(*process), 1);
@@ -489,6 +483,7 @@ void tst_ProgramRun::anotherProgramsDatabaseIsLeftAlone() {
     QVERIFY2(
         said.contains(QStringLiteral("The file %1 is not a Linktally settings store").arg(path)),
         qPrintable(said));
+    QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
 }
