@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kRetryIntervalMs = 500;
 
+QString lockFilePath() {
+    return DataFolder::filePath(QString::fromLatin1(SingleInstance::kLockFileName));
+}
+
 QByteArray showPipePath() {
     return QFile::encodeName(
         DataFolder::filePath(QString::fromLatin1(SingleInstance::kShowPipeName)));
@@ -42,14 +46,19 @@ SingleInstance::~SingleInstance() {
 bool SingleInstance::openLockFile() {
     if (m_fd >= 0)
         return true;
-    const QString path = DataFolder::filePath(QString::fromLatin1(kLockFileName));
     // Close-on-exec: a copy started by a profile change must not inherit the
     // description, or it would hold the old copy's lock for ever.
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_fd =
+        ::open(QFile::encodeName(lockFilePath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd >= 0)
         return true;
-    m_error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    noteError();
     return false;
+}
+
+void SingleInstance::noteError() {
+    m_error =
+        QStringLiteral("%1: %2").arg(lockFilePath(), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 SingleInstance::Claim SingleInstance::tryAcquire() {
@@ -67,7 +76,7 @@ SingleInstance::Claim SingleInstance::tryAcquire() {
     }
     if (errno == EAGAIN || errno == EACCES)
         return Claim::HeldByOther;
-    m_error = QString::fromLocal8Bit(std::strerror(errno));
+    noteError(); // e.g. a file system without such locks
     return Claim::Unusable;
 }
 

@@ -44,6 +44,7 @@ Q_SIGNALS:
 
 private:
     bool openLockFile();
+    void noteError(); // errno, with the lock file's path
     void listenForShowRequests();
     void readShowRequests();
 

@@ -41,7 +41,7 @@ inline QString readOnlyDataFolder(const QString& folder) {
 inline QString lockFileError(const QString& reason) {
     return withContact(
         QStringLiteral(
-            "Linktally can't open its lock file (%1), so it can't make sure it runs only once.")
+            "Linktally can't use its lock file (%1), so it can't make sure it runs only once.")
             .arg(reason));
 }
 inline QString saveError(qint32 number, const QString& description) {

@@ -99,9 +99,6 @@ QString desktopCaption(const QString& display, const QString& name) {
     return quote < 0 ? QString() : property.mid(quote + 1).chopped(1);
 }
 
-
-
-
 // A database made with SQLite itself by running sql; the file's bytes, or
 // nothing when the sql failed.
 QByteArray databaseFile(const QString& path, const char* sql) {
