@@ -1,4 +1,6 @@
 #include "ExportCommand.h"
+#include "Prompts.h"
+#include "RegistryStore.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -32,6 +34,18 @@ QStringList arguments(int argc, char** argv) {
     QStringList list;
     for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
     return list;
+}
+
+// The settings store is shared with linktally; a damaged file or another
+// program's database is reported (details on standard error) and left alone.
+QString storeProblem() {
+    const RegistryStore& store = RegistryStore::current();
+    if (store.healthError().isEmpty())
+        return {};
+    std::fprintf(stderr, "tallyscope: %s\n", qUtf8Printable(store.healthError()));
+    if (!store.healthDetails().isEmpty())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(store.healthDetails()));
+    return store.healthError();
 }
 
 } // namespace
@@ -75,6 +89,8 @@ int main(int argc, char** argv) {
     if (exportCommand.requested(parser)) {
         // No window and no display: the export runs in scripts and over ssh.
         QCoreApplication app(argc, argv);
+        if (!storeProblem().isEmpty())
+            return 1;
         return exportCommand.run(parser, stdout, stderr);
     }
     if (const QString stray = exportCommand.strayOption(parser); !stray.isEmpty()) {
@@ -83,6 +99,10 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    if (const QString problem = storeProblem(); !problem.isEmpty()) {
+        Prompts::message(nullptr, problem, QMessageBox::Critical);
+        return 1;
+    }
     auto* window = new frmMain;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();

@@ -2,6 +2,7 @@
 
 #include "RegFileParser.h"
 #include "RegFileText.h"
+#include "RegistryNames.h"
 #include "RegistryTypes.h"
 
 #include <QStringDecoder>
@@ -13,6 +14,7 @@ namespace {
 
 const QLatin1String kLineEnd("\r\n");
 constexpr qsizetype kFoldColumn = 80;
+constexpr qsizetype kShownNameLength = 300; // of a name a message quotes
 
 QString quoted(const QString& text) {
     QString out = text;
@@ -31,7 +33,7 @@ std::optional<QString> plainText(const QByteArray& data) {
         return std::nullopt;
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8(QByteArrayView(data).chopped(1));
-    if (utf8.hasError() || RegFileText::holdsLineBreak(text))
+    if (utf8.hasError() || RegistryNames::holdsLineBreak(text))
         return std::nullopt;
     return text;
 }
@@ -112,10 +114,9 @@ bool RegFileExporter::writeTree(const RegKeyPath& tree, QString& out) {
 }
 
 bool RegFileExporter::writeSection(const RegKeyPath& key, QString& out) {
-    if (RegFileText::holdsLineBreak(key.path)) {
-        m_error =
-            QStringLiteral("the key %1 has a line break in its name, which a .reg file can't hold")
-                .arg(key.toString().simplified());
+    if (const QString problem = key.problem(); !problem.isEmpty()) {
+        m_error = QStringLiteral("the key %1 can't be written to a .reg file: %2")
+                      .arg(key.toString().simplified().left(kShownNameLength), problem);
         return false;
     }
     const QList<RegistryStore::StoredValue> values = m_store.values(key.root, key.path);
@@ -124,10 +125,11 @@ bool RegFileExporter::writeSection(const RegKeyPath& key, QString& out) {
         return true;
     out += u'[' + key.toString() + u']' + kLineEnd;
     for (const RegistryStore::StoredValue& value : values) {
-        if (RegFileText::holdsLineBreak(value.name)) {
-            m_error = QStringLiteral("the value \"%1\" of %2 has a line break in its name, which a "
-                                     ".reg file can't hold")
-                          .arg(value.name.simplified(), key.toString());
+        if (const QString problem = RegistryNames::valueNameProblem(value.name);
+            !problem.isEmpty()) {
+            m_error =
+                QStringLiteral("the value \"%1\" of %2 can't be written to a .reg file: %3")
+                    .arg(value.name.simplified().left(kShownNameLength), key.toString(), problem);
             return false;
         }
         out += valueLine(value) + kLineEnd;

@@ -1,6 +1,8 @@
 #include "RegFileParser.h"
 
 #include "RegFileText.h"
+#include "RegistryNames.h"
+#include "RegistryStore.h"
 #include "RegistryTypes.h"
 
 #include <QtEndian>
@@ -69,6 +71,7 @@ bool RegFileParser::parse(const Apply& apply) {
     m_nextLineNumber = 1;
     m_key.reset();
     m_keyVolume = 0;
+    m_namedKeys.clear();
     m_error.clear();
     m_errorLine = 0;
     if (!readHeader())
@@ -158,7 +161,7 @@ bool RegFileParser::parseKeyLine(QStringView line, const Apply& apply) {
         return fail(problem);
     if (deletion && key->isRoot())
         return fail(QStringLiteral("a root key can't be deleted"));
-    m_keyVolume += qint64(key->path.count(u'\\') + 1) * key->path.size();
+    m_keyVolume += keyLineCost(*key, deletion);
     if (m_keyVolume > kMaxKeyVolume)
         return fail(
             QStringLiteral("the file names more and longer keys than one import may create"));
@@ -183,6 +186,9 @@ bool RegFileParser::parseValueLine(QStringView line, const Apply& apply) {
         if (!name)
             return fail(QStringLiteral("a value name without its closing quote"));
         change.name = *name;
+        if (const QString problem = RegistryNames::valueNameProblem(change.name);
+            !problem.isEmpty())
+            return fail(problem);
     } else {
         return fail(QStringLiteral("\"%1\" is not a [key], a \"name\"=value or a comment")
                         .arg(excerpt(rest)));
@@ -263,6 +269,24 @@ bool RegFileParser::parseHex(QStringView rest, RegFileChange& change) {
         change.data = RegFileText::utf16LeToUtf8(bytes);
     }
     return true;
+}
+
+qint64 RegFileParser::keyLineCost(const RegKeyPath& key, bool deletion) {
+    if (deletion) {
+        // Keys below it are gone; which, the file alone can't tell.
+        m_namedKeys.clear();
+        return key.path.size();
+    }
+    const QString named = QString::number(key.root) + u'\\' + RegistryStore::fold(key.path);
+    qint64 made = 0;
+    for (qsizetype end = named.size(); end > 0; end = named.lastIndexOf(u'\\', end - 1)) {
+        const QString partial = named.left(end);
+        if (m_namedKeys.contains(partial))
+            break;
+        made += partial.size();
+        m_namedKeys.insert(partial);
+    }
+    return qMax<qint64>(made, key.path.size());
 }
 
 bool RegFileParser::fail(const QString& what) {

@@ -2,6 +2,7 @@
 
 #include "RegFileChange.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -18,8 +19,11 @@ public:
 
     static constexpr char kRegedit4Header[] = "REGEDIT4";
     static constexpr char kVersion5Header[] = "Windows Registry Editor Version 5.00";
-    // Every key line stores its whole path once per level, so depth times
-    // length, summed over the file, is what an import costs the store.
+    // A key line makes every key on its path that is missing, each with its
+    // whole path, so the lengths of the paths it makes (at least its own),
+    // summed over the file, are what an import costs the store. Keys the
+    // file named before are there already: an export names each key after
+    // its parent and costs no more than its own size.
     static constexpr qint64 kMaxKeyVolume = 32 * 1024 * 1024;
 
     explicit RegFileParser(const QString& text);
@@ -41,6 +45,7 @@ private:
     bool parseDword(QStringView digits, RegFileChange& change);
     bool parseHex(QStringView rest, RegFileChange& change);
     bool fail(const QString& what);
+    qint64 keyLineCost(const RegKeyPath& key, bool deletion);
 
     QString m_text;
     qsizetype m_pos = 0;
@@ -49,6 +54,7 @@ private:
     bool m_unicode = true;
     std::optional<RegKeyPath> m_key;
     qint64 m_keyVolume = 0;
+    QSet<QString> m_namedKeys; // root and folded path of every key the file made so far
     int m_errorLine = 0;
     QString m_error;
 };

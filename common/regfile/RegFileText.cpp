@@ -5,7 +5,6 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -74,11 +73,6 @@ QByteArray utf8ToUtf16Le(const QByteArray& utf8) {
 
 QByteArray utf16LeToUtf8(const QByteArray& utf16) {
     return decodeUtf16(utf16, QStringConverter::Utf16LE).toUtf8();
-}
-
-bool holdsLineBreak(const QString& text) {
-    return std::any_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0); });
 }
 
 } // namespace RegFileText

@@ -21,7 +21,4 @@ QString fromEightBit(const QByteArray& bytes);
 QByteArray utf8ToUtf16Le(const QByteArray& utf8);
 QByteArray utf16LeToUtf8(const QByteArray& utf16); // call with an even size
 
-// A line break or NUL, which no name in a .reg file can hold.
-bool holdsLineBreak(const QString& text);
-
 } // namespace RegFileText

@@ -1,6 +1,6 @@
 #include "RegKeyPath.h"
 
-#include "RegFileText.h"
+#include "RegistryNames.h"
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
 
@@ -37,15 +37,5 @@ QString RegKeyPath::toString() const {
 }
 
 QString RegKeyPath::problem() const {
-    if (!isRoot() && path.count(u'\\') + 1 > kMaxDepth)
-        return QStringLiteral("the key path is deeper than %1 levels").arg(kMaxDepth);
-    if (RegFileText::holdsLineBreak(path))
-        return QStringLiteral("a key name holds a line break or NUL character");
-    qsizetype nameLength = 0;
-    for (const QChar c : path) {
-        nameLength = c == u'\\' ? 0 : nameLength + 1;
-        if (nameLength > kMaxNameLength)
-            return QStringLiteral("a key name is longer than %1 characters").arg(kMaxNameLength);
-    }
-    return {};
+    return RegistryNames::keyPathProblem(path);
 }

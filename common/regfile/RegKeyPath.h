@@ -8,11 +8,6 @@
 // line: a root (HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER, or HKLM / HKCU)
 // followed by the key path, e.g. "HKEY_LOCAL_MACHINE\Software\Brindle".
 struct RegKeyPath {
-    // The limits of the Windows registry, which keep a hostile file or
-    // argument from building keys without end.
-    static constexpr int kMaxNameLength = 255;
-    static constexpr int kMaxDepth = 512;
-
     qint32 root = 0;
     QString path; // without leading, trailing or doubled "\"
 
@@ -23,6 +18,6 @@ struct RegKeyPath {
     bool isRoot() const { return path.isEmpty(); }
     QString toString() const;
     // Empty when the store and a .reg file can hold the key; otherwise what
-    // is wrong with its name.
+    // is wrong with its name (RegistryNames).
     QString problem() const;
 };

@@ -1,6 +1,7 @@
 #include "RegistryStore.h"
 
 #include "DataFolder.h"
+#include "RegistryNames.h"
 #include "SqlStatement.h"
 
 #include <QElapsedTimer>
@@ -19,6 +20,10 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kBeginRetryMs = 20000;
+// The header marks of our stores: application_id "LkTy" and the schema's version.
+constexpr qint32 kApplicationId = 0x4C6B5479;
+constexpr qint32 kSchemaVersion = 1;
+constexpr int kMaxDetailLines = 20;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS reg_keys(
@@ -31,6 +36,37 @@ CREATE TABLE IF NOT EXISTS reg_values(
     PRIMARY KEY(root, keyfold, fold)) WITHOUT ROWID;
 )sql";
 
+// Every table and index of a database with its columns, one line each, in
+// name order: two databases with the same lines have the same layout.
+QStringList schemaLayout(sqlite3* db) {
+    QStringList layout;
+    SqlStatement objects(db, "SELECT type, name FROM sqlite_schema "
+                             "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+    while (objects.step() == SQLITE_ROW) {
+        QString line = objects.text(0) + u' ' + objects.text(1) + u':';
+        SqlStatement columns(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)");
+        columns.bind(1, objects.text(1));
+        while (columns.step() == SQLITE_ROW)
+            line += QStringLiteral(" %1 %2 %3 %4")
+                        .arg(columns.text(0), columns.text(1))
+                        .arg(columns.integer(2))
+                        .arg(columns.integer(3));
+        layout << line;
+    }
+    return layout;
+}
+
+const QStringList& ourLayout() {
+    static const QStringList layout = [] {
+        sqlite3* db = nullptr;
+        sqlite3_open(":memory:", &db);
+        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        QStringList built = schemaLayout(db);
+        sqlite3_close(db);
+        return built;
+    }();
+    return layout;
+}
 
 bool envFlag(const char* name) {
     const QByteArray v = qgetenv(name);
@@ -97,24 +133,66 @@ void RegistryStore::open(bool readOnly) {
         return;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    if (!checkHealth()) return;
+    if (!checkHealth() || !checkOwnership())
+        return;
     if (isWritable() && !prepareSchema()) {
         // A store we can open but not prepare is used for reading only.
     }
 }
 
-bool RegistryStore::checkHealth() {
-    SqlStatement check(m_db, "PRAGMA quick_check");
-    const int rc = check.step();
-    QString verdict = rc == SQLITE_ROW ? check.text(0) : QString::fromUtf8(sqlite3_errmsg(m_db));
-    if (rc == SQLITE_ROW && verdict == u"ok") return true;
-    if (rc == SQLITE_BUSY) return true; // a writer holds it; the file itself is fine
-    m_healthError =
-        QStringLiteral("The settings store %1 is damaged or is not a settings store (%2). "
-                       "It has been left as it is; move it away to start with fresh settings.")
-            .arg(m_filePath, verdict);
+void RegistryStore::refuse(const QString& error, const QString& details) {
+    m_healthError = error;
+    m_healthDetails = details;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+}
+
+bool RegistryStore::checkHealth() {
+    SqlStatement check(m_db, "PRAGMA quick_check");
+    QStringList verdict;
+    int rc = check.step();
+    if (rc == SQLITE_BUSY)
+        return true; // a writer holds it; the file itself is fine
+    for (; rc == SQLITE_ROW && verdict.size() < kMaxDetailLines; rc = check.step())
+        verdict << check.text(0);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        verdict << QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (verdict == QStringList{QStringLiteral("ok")})
+        return true;
+    refuse(QStringLiteral("The settings store %1 is damaged or is not a settings store. "
+                          "It has been left as it is; move it away to start with fresh settings.")
+               .arg(m_filePath),
+           verdict.join(u'\n'));
+    return false;
+}
+
+// A store is ours when its header says so. A store from before the header
+// was marked is taken (and marked) only when its tables are exactly ours; a
+// new, empty file becomes ours. Anything else belongs to another program and
+// is left alone.
+bool RegistryStore::checkOwnership() {
+    SqlStatement header(
+        m_db,
+        "SELECT application_id, user_version FROM pragma_application_id, pragma_user_version");
+    const int rc = header.step();
+    if (rc == SQLITE_BUSY)
+        return true;
+    const qint32 applicationId = rc == SQLITE_ROW ? header.integer(0) : -1;
+    if (applicationId == kApplicationId)
+        return true;
+    const QStringList layout = applicationId == 0 ? schemaLayout(m_db) : QStringList();
+    if (applicationId == 0 && (layout.isEmpty() || layout == ourLayout())) {
+        m_needsMark = true;
+        return true;
+    }
+    refuse(QStringLiteral(
+               "The file %1 is not a Linktally settings store: it belongs to another program. "
+               "It has been left as it is; move it away to start with fresh settings.")
+               .arg(m_filePath),
+           QStringLiteral("application_id %1, tables: %2")
+               .arg(applicationId)
+               .arg(layout.isEmpty() ? QStringLiteral("(not read)")
+                                     : layout.join(QStringLiteral("; "))));
     return false;
 }
 
@@ -127,8 +205,20 @@ bool RegistryStore::prepareSchema() {
         QThread::msleep(10);
     }
     exec("PRAGMA synchronous=NORMAL");
-    if (begin() != WriteStatus::Ok) return false;
-    return finish(exec(kSchema) ? WriteStatus::Ok : WriteStatus::WriteFailed) == WriteStatus::Ok;
+    if (begin() != WriteStatus::Ok)
+        return false;
+    const bool prepared = exec(kSchema) && (!m_needsMark || mark());
+    if (finish(prepared ? WriteStatus::Ok : WriteStatus::WriteFailed) != WriteStatus::Ok)
+        return false;
+    m_needsMark = false;
+    return true;
+}
+
+bool RegistryStore::mark() {
+    const QByteArray sql = QByteArray("PRAGMA application_id=") +
+                           QByteArray::number(kApplicationId) +
+                           "; PRAGMA user_version=" + QByteArray::number(kSchemaVersion);
+    return exec(sql.constData());
 }
 
 bool RegistryStore::exec(const char* sql) const {
@@ -213,11 +303,17 @@ RegistryStore::WriteStatus RegistryStore::finish(WriteStatus status) {
 }
 
 bool RegistryStore::insertKeyPath(qint32 root, const QString& path) {
-    if (path.isEmpty()) return true;
-    QString partial;
-    for (const QString& component : path.split(u'\\')) {
-        const QString parent = partial;
-        partial = partial.isEmpty() ? component : partial + u'\\' + component;
+    // Only the missing keys at the end of the path are inserted: a key is
+    // mostly made below one that exists, so this costs one key, not one per
+    // level (an import of a deep tree would otherwise grow with depth times
+    // length).
+    QList<qsizetype> missingEnds;
+    for (qsizetype end = path.size(); end > 0 && !keyExists(root, path.left(end));
+         end = path.lastIndexOf(u'\\', end - 1))
+        missingEnds.prepend(end);
+    for (const qsizetype end : missingEnds) {
+        const QString partial = path.left(end);
+        const QString parent = path.left(qMax<qsizetype>(0, path.lastIndexOf(u'\\', end - 1)));
         SqlStatement q(m_db, "INSERT OR IGNORE INTO reg_keys(root, fold, path, parent) "
                              "VALUES(?1, ?2, ?3, ?4)");
         q.bind(1, root).bind(2, fold(partial)).bind(3, partial).bind(4, fold(parent));
@@ -226,7 +322,14 @@ bool RegistryStore::insertKeyPath(qint32 root, const QString& path) {
     return true;
 }
 
+bool RegistryStore::holdsName(const QString& keyPath, const QString& valueName) {
+    return RegistryNames::keyPathProblem(keyPath).isEmpty() &&
+           RegistryNames::valueNameProblem(valueName).isEmpty();
+}
+
 RegistryStore::WriteStatus RegistryStore::createKey(qint32 root, const QString& keyPath) {
+    if (!holdsName(normalizedPath(keyPath), {}))
+        return WriteStatus::WriteFailed;
     const bool outer = !m_inTransaction;
     WriteStatus status = begin();
     if (status != WriteStatus::Ok) return status;
@@ -237,6 +340,8 @@ RegistryStore::WriteStatus RegistryStore::createKey(qint32 root, const QString& 
 RegistryStore::WriteStatus RegistryStore::setValue(qint32 root, const QString& keyPath,
                                                    const QString& name, qint32 type,
                                                    const QByteArray& data) {
+    if (!holdsName(normalizedPath(keyPath), name))
+        return WriteStatus::WriteFailed;
     const bool outer = !m_inTransaction;
     WriteStatus status = begin();
     if (status != WriteStatus::Ok) return status;

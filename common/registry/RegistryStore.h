@@ -44,9 +44,12 @@ public:
     RegistryStore& operator=(const RegistryStore&) = delete;
 
     QString filePath() const { return m_filePath; }
-    // Empty when the store is usable; otherwise what is wrong with the file
-    // (damaged, not a database, unreadable), naming it.
+    // Empty when the store is usable; otherwise, in a few words, what is
+    // wrong with the file (damaged, not a database, another program's
+    // database, unreadable), naming it.
     QString healthError() const { return m_healthError; }
+    // What SQLite found, line by line, for a damaged or foreign file.
+    QString healthDetails() const { return m_healthDetails; }
     bool isWritable() const;
 
     // Reads: a missing root, key or value, or any failure, gives nothing.
@@ -57,7 +60,9 @@ public:
     // The spelling a key path was created with (the path itself if missing).
     QString keySpelling(qint32 root, const QString& keyPath) const;
 
-    // Writes. A value write creates every missing key on its path.
+    // Writes. A value write creates every missing key on its path. A key
+    // path or value name that a .reg file can't carry (RegistryNames) is
+    // refused with WriteFailed.
     WriteStatus createKey(qint32 root, const QString& keyPath);
     WriteStatus setValue(qint32 root, const QString& keyPath, const QString& name, qint32 type,
                          const QByteArray& data);
@@ -75,13 +80,20 @@ private:
     void open(bool readOnly);
     bool prepareSchema();
     bool checkHealth();
+    bool checkOwnership();
+    bool mark();
+    // The file can't be used: says why and closes it.
+    void refuse(const QString& error, const QString& details);
     WriteStatus begin();
     WriteStatus finish(WriteStatus status);
     bool insertKeyPath(qint32 root, const QString& path);
+    static bool holdsName(const QString& keyPath, const QString& valueName);
     bool exec(const char* sql) const;
 
     QString m_filePath;
     sqlite3* m_db = nullptr;
     QString m_healthError;
+    QString m_healthDetails;
+    bool m_needsMark = false; // an unmarked store of ours, marked when first prepared
     bool m_inTransaction = false;
 };

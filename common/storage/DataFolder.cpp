@@ -25,7 +25,13 @@ bool ensureExists() {
     return QDir(folder).exists() || NewFolders::create(folder, 0700);
 }
 
-QString filePath(const QString& fileName) { return path() + u'/' + fileName; }
+bool isWritable() {
+    return ::access(QFile::encodeName(path()).constData(), W_OK) == 0;
+}
+
+QString filePath(const QString& fileName) {
+    return path() + u'/' + fileName;
+}
 
 void createPrivate(const QString& filePath) {
     const int fd = ::open(QFile::encodeName(filePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -13,6 +13,10 @@ QString path();
 // missing, all mode 0700; false when that fails.
 bool ensureExists();
 
+// The folder lets this process create and change files (false on a
+// read-only mount, also for root).
+bool isWritable();
+
 // The full path of a file inside the data folder.
 QString filePath(const QString& fileName);
 

@@ -18,6 +18,8 @@
 
 #include <QThread>
 
+#include <cstdio>
+
 namespace {
 constexpr int kSplashMs = 2000;
 constexpr int kExitFailure = 1;
@@ -66,36 +68,49 @@ void SubMain::Main() {
 }
 
 bool SubMain::prepareDataFolder() {
-    if (DataFolder::ensureExists())
-        return true;
-    Dialogs::message(nullptr, StartupMessages::dataFolderError(DataFolder::path()),
-                     QMessageBox::Critical);
-    end(kExitFailure);
-    return false;
+    const QString folder = DataFolder::path();
+    if (!DataFolder::ensureExists())
+        return refuseStart(StartupMessages::dataFolderError(folder));
+    if (!DataFolder::isWritable())
+        return refuseStart(StartupMessages::readOnlyDataFolder(folder));
+    return true;
 }
 
 bool SubMain::claimSingleInstance() {
     m_instance = std::make_unique<SingleInstance>();
-    if (m_instance->tryAcquire())
+    switch (m_instance->tryAcquire()) {
+    case SingleInstance::Claim::Ours:
         return true;
+    case SingleInstance::Claim::Unusable:
+        return refuseStart(StartupMessages::lockFileError(m_instance->errorString()));
+    case SingleInstance::Claim::HeldByOther:
+        break;
+    }
     if (CommandLine::isRestart(m_state.CommandLineWords)) {
         // The copy that started us is still closing; the lock becomes ours
         // when it has gone.
         m_instance->acquireWhenFree();
         return true;
     }
-    Dialogs::message(nullptr, StartupMessages::alreadyRunning(), QMessageBox::Critical);
+    SingleInstance::askRunningCopyToShow();
+    return refuseStart(StartupMessages::alreadyRunning());
+}
+
+bool SubMain::refuseStart(const QString& message) {
+    Dialogs::message(nullptr, message, QMessageBox::Critical);
     end(kExitFailure);
     return false;
 }
 
 bool SubMain::storeIsHealthy() {
-    const QString problem = RegistryStore::current().healthError();
-    if (problem.isEmpty())
+    const RegistryStore& store = RegistryStore::current();
+    if (store.healthError().isEmpty())
         return true;
-    Dialogs::message(nullptr, StartupMessages::damagedStore(problem), QMessageBox::Critical);
-    end(kExitFailure);
-    return false;
+    // The details go to standard error: a long message box would push its
+    // OK button off the screen.
+    if (!store.healthDetails().isEmpty())
+        std::fprintf(stderr, "linktally: %s\n", qUtf8Printable(store.healthDetails()));
+    return refuseStart(StartupMessages::damagedStore(store.healthError()));
 }
 
 void SubMain::showSplash() {
@@ -154,6 +169,9 @@ void SubMain::loadMainWindow() {
     m_main = std::make_unique<frmMain>(m_state, m_clock, *m_line);
     connect(m_main.get(), &frmMain::loaded, this, [this] { m_splash.reset(); });
     connect(m_main.get(), &frmMain::programEnded, this, &SubMain::end);
+    if (m_instance)
+        connect(m_instance.get(), &SingleInstance::showRequested, m_main.get(),
+                &frmMain::showWindow);
     m_main->Form_Load();
 }
 

@@ -46,6 +46,8 @@ private:
     bool prepareDataFolder();
     bool claimSingleInstance();
     bool storeIsHealthy();
+    // Shows why the program can't start and ends it with a failure.
+    bool refuseStart(const QString& message);
     void showSplash();
     void readProfiles();
     bool selectProfileByCommandLine();

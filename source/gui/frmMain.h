@@ -52,6 +52,9 @@ public:
     // Closes the window for the given reason: asks first when the user
     // closes it, then saves and ends the program (programEnded).
     void unloadFor(UnloadMode mode);
+    // Shows the window, brought to the front (the tray's Show, or a second
+    // start of the program).
+    void showWindow();
 
     const MainWindowControls& controls() const { return m_c; }
     bool isUnloaded() const { return m_unloaded; }
@@ -101,7 +104,6 @@ private:
     void showFreeTimeWindow();
     void showAutoSelectEditor(int rate);
     void showHelp(int topic);
-    void showWindow();
     void hideToTray();
     void showUnlessHiddenOnStart();
     void startTimers();

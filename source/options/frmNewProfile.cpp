@@ -67,6 +67,10 @@ bool frmNewProfile::nameIsAcceptable(const QString& name) {
     case ProfileWorkingCopy::NameProblem::Duplicate:
         m_prompts.message(ProfileMessages::duplicateName(), QString());
         return false;
+    case ProfileWorkingCopy::NameProblem::NotStorable:
+        m_prompts.message(ProfileMessages::nameNotStorable(ProfileWorkingCopy::storeProblem(name)),
+                          QString());
+        return false;
     case ProfileWorkingCopy::NameProblem::None:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RegistryError.h"
+#include "RegistryNames.h"
 #include "StartupMessages.h"
 
 #include <QString>
@@ -13,6 +14,13 @@ inline QString enterName() {
 }
 inline QString duplicateName() {
     return QStringLiteral("There is already a profile with that name.");
+}
+inline QString nameNotStorable(const QString& problem) {
+    return QStringLiteral(
+               "That name can't be used for a profile: %1. A profile name can have at most %2 "
+               "characters (between any two \"\\\"), and no line break.")
+        .arg(problem)
+        .arg(RegistryNames::kMaxKeyNameLength);
 }
 inline QString deleteQuestion() {
     return QStringLiteral("Delete profile?");

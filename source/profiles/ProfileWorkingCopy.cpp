@@ -2,6 +2,8 @@
 
 #include "AppState.h"
 #include "ProfileList.h"
+#include "RegistryNames.h"
+#include "RegistryStore.h"
 #include "RegistryTypes.h"
 #include "Settings.h"
 
@@ -14,7 +16,15 @@ ProfileWorkingCopy::NameProblem ProfileWorkingCopy::checkNewName(const QString& 
         return NameProblem::Empty;
     if (names().contains(name, Qt::CaseSensitive))
         return NameProblem::Duplicate;
+    if (!storeProblem(name).isEmpty())
+        return NameProblem::NotStorable;
     return NameProblem::None;
+}
+
+QString ProfileWorkingCopy::storeProblem(const QString& name) {
+    // The profile's settings sit in keys one level below its own.
+    return RegistryNames::keyPathProblem(
+        RegistryStore::normalizedPath(Settings::profileKey(name) + QStringLiteral("\\Section")));
 }
 
 void ProfileWorkingCopy::addProfile(const QString& name, int baseIndex) {

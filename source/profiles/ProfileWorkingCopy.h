@@ -10,7 +10,7 @@ struct AppState;
 // it, Cancel drops it. Names compare exactly, letter case included.
 class ProfileWorkingCopy {
 public:
-    enum class NameProblem { None, Empty, Duplicate };
+    enum class NameProblem { None, Empty, Duplicate, NotStorable };
     enum class DeleteCheck { NothingToDo, ProfileInUse, Allowed };
 
     // names: the program's list in order; positionInUse: the 1-based
@@ -25,6 +25,9 @@ public:
 
     // What is wrong with a new profile's name, already trimmed.
     NameProblem checkNewName(const QString& name) const;
+    // Why the settings store (and so a backup of it) can't hold the keys of
+    // a profile of that name: empty when it can.
+    static QString storeProblem(const QString& name);
     // Creates the profile's key with Base = the name at baseIndex (the empty
     // text for 0), then adds the name at the end. A name that differs from a
     // listed one only in letter case shares that profile's key, which is

@@ -2,7 +2,7 @@
 
 #include "RegFileExporter.h"
 #include "RegFileImporter.h"
-#include "RegFileText.h"
+#include "RegistryNames.h"
 #include "RegistryStore.h"
 #include "ValueArguments.h"
 #include "WholeFileWriter.h"
@@ -139,9 +139,8 @@ int RegistryTool::setValue(const ToolArguments& arguments) {
     if (!key)
         return BadArguments;
     const QString name = words[1] == u"@" ? QString() : words[1];
-    if (RegFileText::holdsLineBreak(name))
-        return badArguments(
-            QStringLiteral("a value name can't hold a line break or NUL character"));
+    if (const QString problem = RegistryNames::valueNameProblem(name); !problem.isEmpty())
+        return badArguments(problem);
     ValueArguments values;
     const std::optional<QByteArray> data = values.encode(*type, words.mid(2));
     if (!data)
@@ -182,6 +181,8 @@ RegistryStore* RegistryTool::openStore(bool forWriting) {
     RegistryStore& store = RegistryStore::current();
     if (!store.healthError().isEmpty()) {
         report(store.healthError());
+        if (!store.healthDetails().isEmpty())
+            m_stderr.write(store.healthDetails().toUtf8() + '\n');
         return nullptr;
     }
     if (forWriting && !store.isWritable()) {

@@ -4,7 +4,11 @@
 
 ProgramOptions ProgramOptions::parse(const QStringList& arguments) {
     ProgramOptions options;
-    for (const QString& argument : arguments) {
+    // "--" ends the options: every word after it is a word of the run, so a
+    // profile whose name starts with "-" can be named.
+    const qsizetype optionsEnd = arguments.indexOf(QStringLiteral("--"));
+    const QStringList optionWords = optionsEnd < 0 ? arguments : arguments.first(optionsEnd);
+    for (const QString& argument : optionWords) {
         if (argument == u"--help" || argument == u"-h") {
             options.action = Action::Help;
             return options;
@@ -15,19 +19,24 @@ ProgramOptions ProgramOptions::parse(const QStringList& arguments) {
         }
         if (argument.startsWith(u'-') && options.unknownOption.isEmpty()) options.unknownOption = argument;
     }
-    if (!options.unknownOption.isEmpty()) options.action = Action::UnknownOption;
-    options.commandLine = CommandLine::fromArguments(arguments);
+    if (!options.unknownOption.isEmpty())
+        options.action = Action::UnknownOption;
+    QStringList runWords = arguments;
+    if (optionsEnd >= 0)
+        runWords.removeAt(optionsEnd);
+    options.commandLine = CommandLine::fromArguments(runWords);
     return options;
 }
 
 QString ProgramOptions::helpText() {
     return QStringLiteral(
-        "Usage: linktally [PROFILE]\n"
+        "Usage: linktally [--] [PROFILE]\n"
         "Times dial-up connections and keeps their cost, from an icon in the tray.\n"
         "\n"
         "  PROFILE     use the profile of that name (letter case and surrounding\n"
         "              blanks don't matter); without it, or when no word names a\n"
         "              profile, the program asks which profile to use\n"
+        "  --          end of options: a PROFILE after it may start with \"-\"\n"
         "  --help      show this text and end\n"
         "  --version   show the version and end\n"
         "\n"

@@ -31,6 +31,19 @@ inline QString dataFolderError(const QString& folder) {
     return withContact(QStringLiteral("The data folder %1 can't be created, so Linktally can't keep its settings.")
                            .arg(folder));
 }
+inline QString readOnlyDataFolder(const QString& folder) {
+    return QStringLiteral(
+               "The data folder %1 is read-only. Linktally must write its settings and its log "
+               "of connections there, so it can't start. Make the folder writable, or set "
+               "LINKTALLY_HOME to a writable folder.")
+        .arg(folder);
+}
+inline QString lockFileError(const QString& reason) {
+    return withContact(
+        QStringLiteral(
+            "Linktally can't use its lock file (%1), so it can't make sure it runs only once.")
+            .arg(reason));
+}
 inline QString saveError(qint32 number, const QString& description) {
     return withContact(QStringLiteral("There has been an error #%1 (%2) while saving the totals (frmMain).")
                            .arg(number)

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include <sqlite3.h>
+
 using namespace Registry;
 
 Q_DECLARE_METATYPE(RegistryValue)
@@ -37,6 +39,28 @@ void writeValue(const QString& key, const QString& name, qint32 type, const Regi
     r.setValue(value);
 }
 
+// Runs SQL on a database file with SQLite itself; the result's first
+// column, or an empty text.
+QString runSql(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    QString result;
+    if (sqlite3_open(QFile::encodeName(file).constData(), &db) == SQLITE_OK)
+        sqlite3_exec(
+            db, sql,
+            [](void* out, int, char** values, char**) {
+                *static_cast<QString*>(out) = QString::fromUtf8(values[0]);
+                return 0;
+            },
+            &result, nullptr);
+    sqlite3_close(db);
+    return result;
+}
+
+QByteArray contents(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestRegistry : public QObject {
@@ -57,6 +81,8 @@ private Q_SLOTS:
     void keepsFirstSpelling();
     void unwritableStoreRaises26001();
     void damagedStoreIsReportedAndKept();
+    void onlyOurStoresAreOpened_data();
+    void onlyOurStoresAreOpened();
     void twoProcessesWriteAtOnce();
 
 private:
@@ -196,6 +222,65 @@ void TestRegistry::damagedStoreIsReportedAndKept() {
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), garbage);
+}
+
+void TestRegistry::onlyOurStoresAreOpened_data() {
+    QTest::addColumn<QByteArray>("change"); // SQL run on a store of ours, closed
+    QTest::addColumn<bool>("ours");
+    QTest::newRow("marked store") << QByteArray() << true;
+    QTest::newRow("unmarked store of ours")
+        << QByteArray("PRAGMA application_id=0; PRAGMA user_version=0") << true;
+    QTest::newRow("another program's database")
+        << QByteArray("PRAGMA application_id=0; DROP TABLE reg_values; DROP TABLE reg_keys; "
+                      "CREATE TABLE moz_places(id INTEGER PRIMARY KEY, url TEXT)")
+        << false;
+    QTest::newRow("our tables and one more")
+        << QByteArray("PRAGMA application_id=0; CREATE TABLE extra(x)") << false;
+    QTest::newRow("our tables with another column")
+        << QByteArray("PRAGMA application_id=0; ALTER TABLE reg_values ADD COLUMN extra TEXT")
+        << false;
+    QTest::newRow("our tables marked by another program")
+        << QByteArray("PRAGMA application_id=1234") << false;
+}
+
+// A database that is not a settings store (another program's, or one whose
+// tables are not exactly ours) is named and never changed; an unmarked store
+// of ours is taken and marked.
+void TestRegistry::onlyOurStoresAreOpened() {
+    QFETCH(QByteArray, change);
+    QFETCH(bool, ours);
+    const QString file = m_folder->file(QStringLiteral("settings.db"));
+    const QByteArray kept("kept\0", 5);
+    {
+        RegistryStore store(file);
+        QCOMPARE(store.setValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"),
+                                QStringLiteral("A"), REG_SZ, kept),
+                 RegistryStore::WriteStatus::Ok);
+    }
+    if (!change.isEmpty())
+        runSql(file, change.constData());
+    const QByteArray before = contents(file);
+
+    RegistryStore store(file);
+    const RegistryStore::WriteStatus write = store.setValue(
+        HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"), QStringLiteral("B"), REG_SZ, kept);
+    if (ours) {
+        QCOMPARE(store.healthError(), QString());
+        QCOMPARE(write, RegistryStore::WriteStatus::Ok);
+        QCOMPARE(
+            store.value(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"), QStringLiteral("A"))
+                ->data,
+            kept);
+        QCOMPARE(runSql(file, "PRAGMA application_id"), QString::number(0x4C6B5479));
+        QCOMPARE(runSql(file, "PRAGMA user_version"), QStringLiteral("1"));
+    } else {
+        QVERIFY2(store.healthError().contains(file) &&
+                     store.healthError().contains(QStringLiteral("not a Linktally settings store")),
+                 qPrintable(store.healthError()));
+        QVERIFY(!store.healthDetails().isEmpty());
+        QCOMPARE(write, RegistryStore::WriteStatus::KeyNotWritable);
+        QCOMPARE(contents(file), before);
+    }
 }
 
 void TestRegistry::twoProcessesWriteAtOnce() {

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void chooserDoubleClickTakesThatProfile();
     void closingTheChooserEndsTheProgram();
     void secondCopyIsRefusedUnlessRestarted();
+    void secondStartShowsTheRunningCopysWindow();
     void damagedStoreEndsWithoutTouchingIt();
     void splashStaysUpUntilTheWindowIsLoaded();
     void unwritableStoreIsReportedAndTheWindowStillComesUp();
@@ -160,7 +161,7 @@ void tst_SubMain::closingTheChooserEndsTheProgram() {
 
 void tst_SubMain::secondCopyIsRefusedUnlessRestarted() {
     SingleInstance running;
-    QVERIFY(running.tryAcquire());
+    QCOMPARE(running.tryAcquire(), SingleInstance::Claim::Ours);
 
     start(QStringLiteral("Default"));
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::alreadyRunning()});
@@ -172,6 +173,21 @@ void tst_SubMain::secondCopyIsRefusedUnlessRestarted() {
     SubMain* restarted = start(CommandLine::kRestartToken);
     QVERIFY(Dialogs::shownTexts().isEmpty());
     QVERIFY(restarted->mainWindow());
+    QVERIFY(m_ended->isEmpty());
+}
+
+void tst_SubMain::secondStartShowsTheRunningCopysWindow() {
+    SubMain* running = start();
+    QVERIFY(running->mainWindow());
+    running->mainWindow()->hide();
+
+    AppState secondState;
+    SubMain second(secondState);
+    QSignalSpy secondEnded(&second, &SubMain::programEnded);
+    second.Main();
+    QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::alreadyRunning()});
+    QCOMPARE(secondEnded.size(), 1);
+    QTRY_VERIFY(running->mainWindow()->isVisible());
     QVERIFY(m_ended->isEmpty());
 }
 

@@ -75,6 +75,8 @@ private Q_SLOTS:
 
     void newProfileName_data();
     void newProfileName();
+    void newProfileNameTheStoreCantHoldIsRefused_data();
+    void newProfileNameTheStoreCantHoldIsRefused();
     void newProfileCancelWritesNothing();
     void newProfileBaseWriteFailureReported();
     void newProfileFromTheProfilesPageThenCancel();
@@ -645,6 +647,38 @@ void tst_Options::newProfileName() {
     QCOMPARE(profiles.EditProfileCount(), refused ? 1 : 2);
     if (!refused)
         QCOMPARE(profiles.names().last(), boxAfter);
+}
+
+void tst_Options::newProfileNameTheStoreCantHoldIsRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem"); // empty: the name is taken
+    QTest::newRow("300 characters")
+        << QString(300, u'p') << "a key name is longer than 255 characters";
+    QTest::newRow("a part of 256 characters")
+        << "Work\\" + QString(256, u'p') << "a key name is longer than 255 characters";
+    QTest::newRow("255 characters") << QString(255, u'p') << "";
+}
+
+// Every profile the dialog creates can go through a backup (export and
+// import) of the settings store.
+void tst_Options::newProfileNameTheStoreCantHoldIsRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    OptionsRig rig;
+    ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
+    frmNewProfile dialog(profiles, 1, rig.prompts);
+    dialog.show();
+    QTest::keyClicks(dialog.txtName(), typed);
+    QTest::keyClick(dialog.txtName(), Qt::Key_Return);
+
+    const bool refused = !problem.isEmpty();
+    QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
+             refused ? QStringList{ProfileMessages::nameNotStorable(problem)} : QStringList{});
+    QCOMPARE(dialog.result(), refused ? int(QDialog::Rejected) : int(QDialog::Accepted));
+    QCOMPARE(profiles.EditProfileCount(), refused ? 1 : 2);
+    QCOMPARE(RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE,
+                                                Settings::profileKey(typed)),
+             !refused);
 }
 
 void tst_Options::newProfileCancelWritesNothing() {

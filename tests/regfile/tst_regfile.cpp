@@ -49,6 +49,11 @@ QByteArray deepKey(int levels) {
     return path;
 }
 
+// The same below HKEY_LOCAL_MACHINE, as the store names it.
+QString pathBelowTheRoot(int levels) {
+    return QString::fromLatin1(deepKey(levels)).section(u'\\', 1);
+}
+
 } // namespace
 
 class TestRegFile : public QObject {
@@ -65,6 +70,10 @@ private Q_SLOTS:
     void exportFormat();
     void exportOfMissingKeyFails();
     void roundTripGivesTheSameExport();
+    void namesTheStoreTakesRoundTrip_data();
+    void namesTheStoreTakesRoundTrip();
+    void storeRefusesNamesAnExportCantCarry_data();
+    void storeRefusesNamesAnExportCantCarry();
     void hostileFilesStayBounded_data();
     void hostileFilesStayBounded();
     void hugeValueLineImports();
@@ -256,6 +265,10 @@ void TestRegFile::malformedLineAppliesNothing_data() {
         << withBadLine5(QByteArray("\"S\"=\"a\0b\"", 9)) << 5 << "NUL character";
     QTest::newRow("bad byte in a continued line")
         << withBadLine5("\"B\"=hex:01,\\\r\n  02,\\\r\n  0g") << 5 << "\"0g\" is not a hex byte";
+    QTest::newRow("CR in a value name")
+        << withBadLine5("\"a\rb\"=\"x\"") << 5 << "a value name holds a line break";
+    QTest::newRow("value name too long") << withBadLine5("\"" + QByteArray(16384, 'n') + "\"=\"x\"")
+                                         << 5 << "a value name is longer than 16383 characters";
     QTest::newRow("line after a continued one")
         << version5("\"B\"=hex:01,\\\r\n  02\r\n\"S\"=bad\r\n") << 6 << "unknown value data";
 }
@@ -389,6 +402,78 @@ void TestRegFile::roundTripGivesTheSameExport() {
     // Imported over the store it came from, the export changes nothing.
     QVERIFY(import(first.toUtf8()));
     QCOMPARE(exportAll(*m_store), first);
+}
+
+void TestRegFile::namesTheStoreTakesRoundTrip_data() {
+    QTest::addColumn<QString>("key"); // below HKEY_LOCAL_MACHINE
+    QTest::addColumn<QString>("name");
+    QTest::newRow("key name of 255 characters") << "Software\\" + QString(255, u'k') << "v";
+    QTest::newRow("value name of 16,383 characters") << kTestKey << QString(16383, u'n');
+    QTest::newRow("key 512 levels deep") << pathBelowTheRoot(512) << "v";
+    QTest::newRow("profile name of 255 characters")
+        << "Software\\Brindle\\Linktally\\" + QString(255, u'p') + "\\CumulativeTotal"
+        << "Time";
+    QTest::newRow("brackets, quotes and semicolons") << "Software\\[a];b \"q\" ]"
+                                                     << "\"quoted\" \\ ;=[x]";
+    QTest::newRow("minus and at") << "Software\\-minus"
+                                  << "@";
+    QTest::newRow("blanks around") << "Software\\ spaced "
+                                   << " spaced ";
+    QTest::newRow("backslash at the end of a name") << kTestKey << "trailing\\";
+    QTest::newRow("tab and other control characters") << "Software\\a\tb\x01"
+                                                      << "c\td\x1f";
+    QTest::newRow("beyond Latin-1") << "Software\\Ünïcödé €" << QStringLiteral("名前 \U0001F600");
+}
+
+// Whatever name the store takes, its export imports into a fresh store
+// and exports the same again.
+void TestRegFile::namesTheStoreTakesRoundTrip() {
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QCOMPARE(m_store->setValue(HKEY_LOCAL_MACHINE, key, name, REG_SZ, text("x")),
+             RegistryStore::WriteStatus::Ok);
+    const QString first = exportAll(*m_store);
+    QVERIFY(!first.isEmpty());
+
+    RegistryStore fresh(m_folder->file(QStringLiteral("fresh.db")));
+    RegFileImporter importer(fresh);
+    QVERIFY2(importer.importBytes(first.toUtf8(), QStringLiteral("first.reg")),
+             qPrintable(importer.errorString()));
+    const auto value = fresh.value(HKEY_LOCAL_MACHINE, key, name);
+    QVERIFY(value);
+    QCOMPARE(value->name, name);
+    QCOMPARE(fresh.keySpelling(HKEY_LOCAL_MACHINE, key), key);
+    QCOMPARE(exportAll(fresh), first);
+}
+
+void TestRegFile::storeRefusesNamesAnExportCantCarry_data() {
+    QTest::addColumn<QString>("key"); // below HKEY_LOCAL_MACHINE
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CR in a value name") << kTestKey << "a\rb";
+    QTest::newRow("LF in a value name") << kTestKey << "a\nb";
+    QTest::newRow("NUL in a value name")
+        << kTestKey << QString(QStringLiteral("a") + QChar(0) + u'b');
+    QTest::newRow("value name of 16,384 characters") << kTestKey << QString(16384, u'n');
+    QTest::newRow("CR in a key name") << "Software\\a\rb"
+                                      << "v";
+    QTest::newRow("key name of 256 characters") << "Software\\" + QString(256, u'k') << "v";
+    QTest::newRow("key 513 levels deep") << pathBelowTheRoot(513) << "v";
+}
+
+void TestRegFile::storeRefusesNamesAnExportCantCarry() {
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QCOMPARE(m_store->setValue(HKEY_LOCAL_MACHINE, kTestKey, QStringLiteral("Before"), REG_SZ,
+                               text("x")),
+             RegistryStore::WriteStatus::Ok);
+    const QString before = exportAll(*m_store);
+
+    QCOMPARE(m_store->setValue(HKEY_LOCAL_MACHINE, key, name, REG_SZ, text("y")),
+             RegistryStore::WriteStatus::WriteFailed);
+    if (key != kTestKey)
+        QCOMPARE(m_store->createKey(HKEY_LOCAL_MACHINE, key),
+                 RegistryStore::WriteStatus::WriteFailed);
+    QCOMPARE(exportAll(*m_store), before);
 }
 
 void TestRegFile::hostileFilesStayBounded_data() {

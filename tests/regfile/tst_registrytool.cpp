@@ -32,6 +32,8 @@ private Q_SLOTS:
     void badImportNamesTheLineAndChangesNothing();
     void badArguments_data();
     void badArguments();
+    void namesAnExportCantCarryAreRefused_data();
+    void namesAnExportCantCarryAreRefused();
     void unwritableStoreIsReported();
     void damagedStoreIsReportedAndKept();
     void helpAndVersion();
@@ -203,6 +205,48 @@ void TestRegistryTool::badArguments() {
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(complaint), qPrintable(result.err));
     QVERIFY(result.out.isEmpty());
+}
+
+void TestRegistryTool::namesAnExportCantCarryAreRefused_data() {
+    QTest::addColumn<QStringList>("arguments"); // "FILE" stands for the file below
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("complaint");
+    const QByteArray section = "REGEDIT4\r\n[HKLM\\Software\\X]\r\n";
+    const QString longName(16384, u'n');
+    QTest::newRow("set: CR in a value name")
+        << QStringList{"set", kKey, "a\rb", "x"} << QByteArray() << 2 << "line break";
+    QTest::newRow("set: value name too long")
+        << QStringList{"set", kKey, longName, "x"} << QByteArray() << 2 << "longer than 16383";
+    QTest::newRow("import: CR in a value name")
+        << QStringList{"import", "FILE"} << section + "\"a\rb\"=\"x\"\r\n"
+        << 1 << ":3: a value name holds a line break";
+    QTest::newRow("import: value name too long")
+        << QStringList{"import", "FILE"} << section + "\"" + longName.toUtf8() + "\"=\"x\"\r\n"
+        << 1 << ":3: a value name is longer than 16383";
+}
+
+// What the store takes, an export must carry and an import read back: a
+// name that can't go through a .reg file never gets in.
+void TestRegistryTool::namesAnExportCantCarryAreRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, file);
+    QFETCH(int, exitCode);
+    QFETCH(QString, complaint);
+    QCOMPARE(
+        run({QStringLiteral("set"), kKey, QStringLiteral("Double"), QStringLiteral("£")}).exitCode,
+        0);
+    const ToolRun before = run({QStringLiteral("export")});
+    if (!file.isEmpty())
+        arguments.replaceInStrings(QStringLiteral("FILE"),
+                                   writeFile(QStringLiteral("bad.reg"), file));
+
+    const ToolRun result = run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.contains(complaint), qPrintable(result.err));
+    const ToolRun after = run({QStringLiteral("export")});
+    QCOMPARE(after.exitCode, 0);
+    QCOMPARE(after.out, before.out);
 }
 
 void TestRegistryTool::unwritableStoreIsReported() {

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "Mount.h"
 #include "NumberText.h"
 #include "PppLineSource.h"
 #include "RegistryStore.h"
@@ -25,6 +26,9 @@
 #include <xcb/xcb.h>
 #endif
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 // The real linktally binary, run offscreen on a private data folder; every
 // message it would show goes to its standard error instead.
 class tst_ProgramRun : public QObject {
@@ -43,8 +47,15 @@ private Q_SLOTS:
     void signalWithAPromptOpenEndsAndSavesAtOnce();
     void secondCopyIsRefusedButTheRestartWordPasses();
     void lockOfAKilledCopyIsTakenOver();
+    void lockFileLeftBehindNeverBlocks_data();
+    void lockFileLeftBehindNeverBlocks();
+    void readOnlyDataFolderIsToldAsSuch();
     void commandLineWordSelectsTheProfile();
+    void profileStartingWithADashAfterDoubleDash();
+    void damagedStoreIsLeftAlone_data();
     void damagedStoreIsLeftAlone();
+    void anotherProgramsDatabaseIsLeftAlone_data();
+    void anotherProgramsDatabaseIsLeftAlone();
     void captionOnTheDesktopIsTheWindowsOwn();
 
 private:
@@ -54,6 +65,11 @@ private:
                      const QString& platform = QStringLiteral("offscreen"),
                      const QString& display = QString(), const QStringList& wrapper = {},
                      const QProcessEnvironment& extra = {});
+    // Starts a program of the build (path below the build folder) like launch.
+    QProcess* launchProgram(const QString& program, const QStringList& arguments,
+                            const QString& platform = QStringLiteral("offscreen"),
+                            const QString& display = QString(), const QStringList& wrapper = {},
+                            const QProcessEnvironment& extra = {});
     // Starts an X server of the test's own; its display name (":N"), or empty when there is none.
     QString startXServer();
     // Runs to the end; the exit code (-1 when it crashed or did not end).
@@ -244,7 +260,16 @@ double storedTime() {
 // The hour of day (fractional, as the rate rules take it) seconds from now.
 double hourOfDayIn(int seconds) {
     return QTime::currentTime().addSecs(seconds).msecsSinceStartOfDay() / 3600000.0;
-}
+    // A database made with SQLite itself by running sql; the file's bytes, or
+    // nothing when the sql failed.
+    QByteArray databaseFile(const QString& path, const char* sql) {
+        sqlite3* db = nullptr;
+        const bool made = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
+                          sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        QFile file(path);
+        return made && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
 } // namespace
 
@@ -262,6 +287,14 @@ void tst_ProgramRun::cleanup() {
 QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& platform,
                                  const QString& display, const QStringList& wrapper,
                                  const QProcessEnvironment& extra) {
+    return launchProgram(QStringLiteral("source/app/linktally"), arguments, platform, display,
+                         wrapper, extra);
+}
+
+QProcess* tst_ProgramRun::launchProgram(const QString& program, const QStringList& arguments,
+                                        const QString& platform, const QString& display,
+                                        const QStringList& wrapper,
+                                        const QProcessEnvironment& extra) {
     auto* process = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
@@ -273,11 +306,11 @@ QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& pl
     env.insert(QStringLiteral("LINKTALLY_LINE"), QStringLiteral("ppp"));
     env.insert(extra);
     process->setProcessEnvironment(env);
-    const QString program = buildDir() + QStringLiteral("/source/app/linktally");
+    const QString path = buildDir() + u'/' + program;
     if (wrapper.isEmpty())
-        process->start(program, arguments);
+        process->start(path, arguments);
     else
-        process->start(wrapper.first(), wrapper.mid(1) + QStringList{program} + arguments);
+        process->start(wrapper.first(), wrapper.mid(1) + QStringList{path} + arguments);
     process->waitForStarted(kWaitMs);
     m_started << process;
     return process;
@@ -610,13 +643,14 @@ void tst_ProgramRun::signalWithAPromptOpenEndsAndSavesAtOnce() {
             NumberText::ParseStoredNumber(QString::fromLatin1(lines.at(4).trimmed()));
         QVERIFY(duration > 0);
         QVERIFY2(
-            qAbs(storedTime() - 100 - duration) < 1e-5, // the log keeps six decimals
+            qAbs(storedTime() - 100 - duration) < 1e-5,
             qPrintable(QStringLiteral("%1 s stored, %2 s logged").arg(storedTime()).arg(duration)));
     } else {
         QVERIFY(!log.exists());
     }
     SingleInstance next;
-    QVERIFY2(next.tryAcquire(), "the single-instance lock is still held");
+    QVERIFY2(next.tryAcquire() == SingleInstance::Claim::Ours,
+             "the single-instance lock is still held");
 }
 
 void tst_ProgramRun::secondCopyIsRefusedButTheRestartWordPasses() {
@@ -664,6 +698,63 @@ void tst_ProgramRun::lockOfAKilledCopyIsTakenOver() {
             !next->readAllStandardError().contains("allready"));
 }
 
+void tst_ProgramRun::lockFileLeftBehindNeverBlocks_data() {
+    QTest::addColumn<QByteArray>("content"); // PID stands for a live process named linktally
+    QTest::newRow("empty (a power cut)") << QByteArray();
+    QTest::newRow("garbage") << QByteArray("\x00\xff\x13garbage\n\n", 13);
+    QTest::newRow("recorded in a sandbox") << QByteArray("2\nlinktally\nsandbox\n");
+    // The pid a copy had in its own pid namespace, now another live process
+    // of that name.
+    QTest::newRow("pid of another namespace")
+        << "PID\nlinktally\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+// Whatever a lock file holds, only a running copy blocks a start.
+void tst_ProgramRun::lockFileLeftBehindNeverBlocks() {
+    QFETCH(QByteArray, content);
+    if (content.startsWith("PID")) {
+        const QString sleeper = m_folder->file(QStringLiteral("bin/linktally"));
+        QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("bin"))));
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), sleeper));
+        auto* other = new QProcess(this);
+        m_started << other;
+        other->start(sleeper, {QStringLiteral("60")});
+        QVERIFY(other->waitForStarted(kWaitMs));
+        content.replace("PID", QByteArray::number(other->processId()));
+    }
+    QFile lock(m_folder->file(QStringLiteral("linktally.lock")));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(content);
+    lock.close();
+
+    auto process = launch({});
+    QVERIFY(waitUntilLoaded());
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*process), 0);
+    QVERIFY(!process->readAllStandardError().contains("allready"));
+}
+
+void tst_ProgramRun::readOnlyDataFolderIsToldAsSuch() {
+    if (::geteuid() != 0)
+        QSKIP("a read-only bind mount as the data folder needs root");
+    auto first = launch({});
+    QVERIFY(waitUntilLoaded());
+    ::kill(pid_t(first->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*first), 0);
+
+    const QString folder = m_folder->path();
+    Mount readOnly(folder, QFile::encodeName(folder).constData(), nullptr, MS_BIND, nullptr);
+    if (!readOnly.isMounted() || !readOnly.remount(MS_BIND | MS_RDONLY))
+        QSKIP("can't make a read-only bind mount here");
+    auto process = launch({});
+    QCOMPARE(runToEnd(*process), 1);
+    const QString said = QString::fromUtf8(process->readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("The data folder %1 is read-only.").arg(folder)) &&
+                 said.contains(QStringLiteral("must write its settings and its log")) &&
+                 !said.contains(u"allready"),
+             qPrintable(said));
+}
+
 void tst_ProgramRun::commandLineWordSelectsTheProfile() {
     StoredSettings::writeProfiles({"Home", "Work"});
     auto process = launch({"wORk"});
@@ -675,9 +766,37 @@ void tst_ProgramRun::commandLineWordSelectsTheProfile() {
                                                 Settings::profileKey(QStringLiteral("Home"))));
 }
 
+void tst_ProgramRun::profileStartingWithADashAfterDoubleDash() {
+    StoredSettings::writeProfiles({"Home", "-x"});
+    auto process = launch({"--", "-x"});
+    QVERIFY(waitUntilLoaded(QStringLiteral("-x")));
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*process), 0);
+}
+
+void tst_ProgramRun::damagedStoreIsLeftAlone_data() {
+    QTest::addColumn<QByteArray>("garbage");
+    QTest::addColumn<int>("damagedFrom"); // -1: the file is all garbage
+    QTest::newRow("not a database")
+        << QByteArray("SQLite format 3") + QByteArray(4096, '\x5a') << -1;
+    QTest::newRow("damaged pages") << QByteArray(20 * 4096, '\xa5') << 3 * 4096;
+}
+
 void tst_ProgramRun::damagedStoreIsLeftAlone() {
+    QFETCH(QByteArray, garbage);
+    QFETCH(int, damagedFrom);
     const QString path = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
-    const QByteArray garbage = QByteArray("SQLite format 3") + QByteArray(4096, '\x5a');
+    if (damagedFrom >= 0) {
+        // A database of many pages, some of them overwritten: SQLite finds
+        // an error on each.
+        const QString built = m_folder->file(QStringLiteral("built.db"));
+        const QByteArray pages = databaseFile(
+            built, "PRAGMA page_size=4096; CREATE TABLE t(a TEXT); "
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
+                   "INSERT INTO t SELECT printf('%0500d', x) FROM c");
+        QVERIFY(!pages.isEmpty());
+        garbage = pages.left(damagedFrom) + garbage + pages.mid(damagedFrom + garbage.size());
+    }
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -685,12 +804,47 @@ void tst_ProgramRun::damagedStoreIsLeftAlone() {
     }
     auto process = launch({});
     QCOMPARE(runToEnd(*process), 1);
-    QVERIFY(QString::fromUtf8(process->readAllStandardError()).contains(path));
+    const QString said = QString::fromUtf8(process->readAllStandardError());
+    QVERIFY(said.contains(path));
+    // The message box gets a few words; what SQLite found goes to standard error.
+    const QString message = said.section(QStringLiteral("is damaged"), 1).section(u'\n', 0, 0);
+    QVERIFY2(message.endsWith(QStringLiteral("Linktally will now close.")), qPrintable(said));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
     QVERIFY(!QFile::exists(path + QStringLiteral("-wal")) ||
             QFileInfo(path + QStringLiteral("-wal")).size() == 0);
+}
+
+void tst_ProgramRun::anotherProgramsDatabaseIsLeftAlone_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("linktally") << "source/app/linktally" << QStringList{};
+    QTest::newRow("linktally-registry")
+        << "source/registry-tool/linktally-registry" << QStringList{"export"};
+    QTest::newRow("tallyscope") << "Tallyscope/app/tallyscope" << QStringList{"--export", "-"};
+}
+
+// Another program's SQLite database where the settings store belongs is
+// named and never changed, by every program that opens the store.
+void tst_ProgramRun::anotherProgramsDatabaseIsLeftAlone() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    const QString path = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
+    const QByteArray before =
+        databaseFile(path, "CREATE TABLE bookmarks(id INTEGER PRIMARY KEY, url TEXT); "
+                           "INSERT INTO bookmarks(url) VALUES('https://example.org/')");
+    QVERIFY(!before.isEmpty());
+
+    auto process = launchProgram(program, arguments);
+    QCOMPARE(runToEnd(*process), 1);
+    const QString said = QString::fromUtf8(process->readAllStandardError());
+    QVERIFY2(
+        said.contains(QStringLiteral("The file %1 is not a Linktally settings store").arg(path)),
+        qPrintable(said));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 // On a real desktop a window's caption is its own text, with nothing of the

@@ -103,6 +103,11 @@ void tst_Startup::programOptions_data() {
     QTest::newRow("help after a word") << QStringList{"Home", "-h"} << Action::Help << "";
     QTest::newRow("version") << QStringList{"--version"} << Action::Version << "";
     QTest::newRow("unknown option") << QStringList{"Home", "--verbose"} << Action::UnknownOption << "Home --verbose";
+    QTest::newRow("profile after --") << QStringList{"--", "-x"} << Action::Run << "-x";
+    QTest::newRow("option words after --")
+        << QStringList{"Home", "--", "--help", "-h"} << Action::Run << "Home --help -h";
+    QTest::newRow("option before --")
+        << QStringList{"--version", "--", "-x"} << Action::Version << "";
     QTest::newRow("restart token") << QStringList{"FVHEBEKLGHUFSBHFTVGPZLCV"} << Action::Run
                                    << "FVHEBEKLGHUFSBHFTVGPZLCV";
 }
@@ -120,9 +125,9 @@ void tst_Startup::programOptions() {
 void tst_Startup::secondLockInTheSameFolderIsRefused() {
     TempDataFolder folder;
     SingleInstance first;
-    QVERIFY(first.tryAcquire());
+    QCOMPARE(first.tryAcquire(), SingleInstance::Claim::Ours);
     SingleInstance second;
-    QVERIFY(!second.tryAcquire());
+    QCOMPARE(second.tryAcquire(), SingleInstance::Claim::HeldByOther);
     QVERIFY(QFile::exists(folder.file(QString::fromLatin1(SingleInstance::kLockFileName))));
 }
 

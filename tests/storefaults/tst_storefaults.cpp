@@ -1,3 +1,4 @@
+#include "Mount.h"
 #include "ProfileSettingsLoader.h"
 #include "RegistryStore.h"
 #include "Settings.h"
@@ -17,7 +18,6 @@
 
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace Registry;
@@ -73,24 +73,6 @@ qint32 failedWriteNumber(const std::function<void()>& write) {
     }
     return 0;
 }
-
-// A file system mounted over a folder for one test; root only.
-class Mount {
-public:
-    Mount(const QString& target, const char* source, const char* type, unsigned long flags, const char* options)
-        : m_target(QFile::encodeName(target)) {
-        m_mounted = ::mount(source, m_target.constData(), type, flags, options) == 0;
-    }
-    ~Mount() {
-        if (m_mounted) ::umount2(m_target.constData(), MNT_DETACH);
-    }
-    bool isMounted() const { return m_mounted; }
-    bool remount(unsigned long flags) { return ::mount(nullptr, m_target.constData(), nullptr, MS_REMOUNT | flags, nullptr) == 0; }
-
-private:
-    QByteArray m_target;
-    bool m_mounted = false;
-};
 
 bool isTransaction(int i) { return i % 3 == 2; }
 
