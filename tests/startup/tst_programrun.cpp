@@ -260,16 +260,18 @@ double storedTime() {
 // The hour of day (fractional, as the rate rules take it) seconds from now.
 double hourOfDayIn(int seconds) {
     return QTime::currentTime().addSecs(seconds).msecsSinceStartOfDay() / 3600000.0;
-    // A database made with SQLite itself by running sql; the file's bytes, or
-    // nothing when the sql failed.
-    QByteArray databaseFile(const QString& path, const char* sql) {
-        sqlite3* db = nullptr;
-        const bool made = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
-                          sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        QFile file(path);
-        return made && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+}
+
+// A database made with SQLite itself by running sql; the file's bytes, or
+// nothing when the sql failed.
+QByteArray databaseFile(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    const bool made = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    QFile file(path);
+    return made && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
