@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "Mount.h"
+#include "MountOver.h"
 #include "NumberText.h"
 #include "PppLineSource.h"
 #include "RegistryStore.h"
@@ -745,8 +745,8 @@ void tst_ProgramRun::readOnlyDataFolderIsToldAsSuch() {
     QCOMPARE(runToEnd(*first), 0);
 
     const QString folder = m_folder->path();
-    Mount readOnly(folder, QFile::encodeName(folder).constData(), nullptr, MS_BIND, nullptr);
-    if (!readOnly.isMounted() || !readOnly.remount(MS_BIND | MS_RDONLY))
+    MountOver readOnly(folder, QFile::encodeName(folder).constData(), nullptr, MS_BIND, nullptr);
+    if (!readOnly.mounted() || !readOnly.makeReadOnly())
         QSKIP("can't make a read-only bind mount here");
     auto process = launch({});
     QCOMPARE(runToEnd(*process), 1);

@@ -1,4 +1,4 @@
-#include "Mount.h"
+#include "MountOver.h"
 #include "ProfileSettingsLoader.h"
 #include "RegistryStore.h"
 #include "Settings.h"
@@ -271,8 +271,8 @@ void TestStoreFaults::fullDiskFailsWritesAndRecovers() {
     if (::geteuid() != 0) QSKIP("mounting a small tmpfs as the data folder needs root");
     const QString folder = m_folder->file(QStringLiteral("full"));
     QVERIFY(QDir().mkpath(folder));
-    Mount tmpfs(folder, "tmpfs", "tmpfs", MS_NOSUID | MS_NODEV, "size=512k,mode=0700");
-    if (!tmpfs.isMounted()) QSKIP("can't mount a tmpfs here (no CAP_SYS_ADMIN)");
+    MountOver tmpfs(folder, "tmpfs", "tmpfs", MS_NOSUID | MS_NODEV, "size=512k,mode=0700");
+    if (!tmpfs.mounted()) QSKIP("can't mount a tmpfs here (no CAP_SYS_ADMIN)");
     qputenv("LINKTALLY_HOME", QFile::encodeName(folder));
 
     for (int i = 0; i < 20; ++i) writeText(kKey, QStringLiteral("before%1").arg(i), valueFor(QStringLiteral("b"), i).left(2000));
@@ -319,8 +319,8 @@ void TestStoreFaults::readOnlyDataFolderReadsButRefusesWrites() {
     const QByteArray bytes = fileBytes(file);
     // The same folder seen through a read-only bind mount.
     const QTemporaryDir readOnly;
-    Mount view(readOnly.path(), QFile::encodeName(m_folder->path()).constData(), nullptr, MS_BIND, nullptr);
-    if (!view.isMounted() || !view.remount(MS_BIND | MS_RDONLY)) QSKIP("can't make a read-only bind mount here");
+    MountOver view(readOnly.path(), QFile::encodeName(m_folder->path()).constData(), nullptr, MS_BIND, nullptr);
+    if (!view.mounted() || !view.makeReadOnly()) QSKIP("can't make a read-only bind mount here");
     qputenv("LINKTALLY_HOME", QFile::encodeName(readOnly.path()));
 
     QCOMPARE(RegistryStore::current().healthError(), QString());
