@@ -28,6 +28,7 @@ public:
         Ok,
         KeyNotWritable, // the store (or the key) can't be opened for writing
         WriteFailed,    // the key was open but the change failed
+        Busy,           // another connection held the write lock for the whole wait
     };
 
     static constexpr char kFileName[] = "registry.db";
@@ -50,7 +51,8 @@ public:
     bool isWritable() const;
 
     // Reads: a missing root, key or value, or any failure, gives nothing.
-    std::optional<StoredValue> value(qint32 root, const QString& keyPath, const QString& name) const;
+    std::optional<StoredValue> value(qint32 root, const QString& keyPath,
+                                     const QString& name) const;
     QList<StoredValue> values(qint32 root, const QString& keyPath) const;
     QStringList subKeys(qint32 root, const QString& keyPath) const; // names, as created
     bool keyExists(qint32 root, const QString& keyPath) const;
@@ -67,6 +69,11 @@ public:
     // Runs several changes as one transaction: all of them or none. The
     // changes return false to roll everything back.
     WriteStatus transaction(const std::function<bool(RegistryStore&)>& changes);
+    // The same, waiting at most waitMs for another writer to let go of the
+    // store: Busy when it still holds it then. Writers that must not stall
+    // (the meter's ticks) use it; every other write waits as long as it
+    // takes a writer to finish and never returns Busy.
+    WriteStatus transactionWithin(int waitMs, const std::function<bool(RegistryStore&)>& changes);
 
     static QString normalizedPath(const QString& keyPath);
     static QString fold(const QString& text) { return text.toCaseFolded(); }
@@ -76,6 +83,7 @@ private:
     bool prepareSchema();
     bool checkHealth();
     WriteStatus begin();
+    WriteStatus beginWithin(int waitMs);
     WriteStatus finish(WriteStatus status);
     bool insertKeyPath(qint32 root, const QString& path);
     bool exec(const char* sql) const;

@@ -2,21 +2,27 @@
 
 #include "NumberText.h"
 #include "RegistryError.h"
+#include "RegistryTypes.h"
 #include "Settings.h"
+#include "SettingsWriter.h"
 #include "StoredForms.h"
 
 #include <optional>
 
 namespace {
 
-QString name(const char* n) { return QString::fromLatin1(n); }
-QString indexed(const char* n, int i) { return name(n) + QString::number(i); }
+QString name(const char* n) {
+    return QString::fromLatin1(n);
+}
+QString indexed(const char* n, int i) {
+    return name(n) + QString::number(i);
+}
 
 } // namespace
 
 template <typename Convert>
-void ProfileSettingsLoader::read(const char* section, const QString& valueName, const SettingDefault& def,
-                                 Convert convert) {
+void ProfileSettingsLoader::read(const char* section, const QString& valueName,
+                                 const SettingDefault& def, Convert convert) {
     QString text;
     try {
         text = m_settings.ReadProfileSetting(name(section), valueName, def);
@@ -25,7 +31,8 @@ void ProfileSettingsLoader::read(const char* section, const QString& valueName, 
         return;
     }
     const int error = convert(text);
-    if (error != 0) m_report.add(error, StoredForms::errorDescription(error));
+    if (error != 0)
+        m_report.add(error, StoredForms::errorDescription(error));
 }
 
 void ProfileSettingsLoader::text(const char* section, const QString& valueName, QString& target) {
@@ -52,12 +59,14 @@ void ProfileSettingsLoader::date(const char* section, const char* valueName, dou
 void ProfileSettingsLoader::integer(const char* section, const char* valueName, qint16& target) {
     read(section, name(valueName), int(target), [&](const QString& t) {
         const auto c = StoredForms::integer(t);
-        if (c.value) target = qint16(*c.value);
+        if (c.value)
+            target = qint16(*c.value);
         return c.error;
     });
 }
 
-void ProfileSettingsLoader::flag(const char* section, const char* valueName, bool& target, int defaultValue) {
+void ProfileSettingsLoader::flag(const char* section, const char* valueName, bool& target,
+                                 int defaultValue) {
     read(section, name(valueName), defaultValue, [&](const QString& t) {
         target = StoredForms::flag(t);
         return 0;
@@ -68,15 +77,18 @@ void ProfileSettingsLoader::flagText(const char* section, const char* valueName,
                                      const char* defaultText, bool trimFirst) {
     read(section, name(valueName), defaultText, [&](const QString& t) {
         const auto c = StoredForms::flagText(trimFirst ? t.trimmed() : t);
-        if (c.value) target = *c.value != 0;
+        if (c.value)
+            target = *c.value != 0;
         return c.error;
     });
 }
 
-void ProfileSettingsLoader::integerText(const char* section, const char* valueName, qint16& target) {
+void ProfileSettingsLoader::integerText(const char* section, const char* valueName,
+                                        qint16& target) {
     read(section, name(valueName), int(target), [&](const QString& t) {
         const auto c = StoredForms::integerText(t);
-        if (c.value) target = qint16(*c.value);
+        if (c.value)
+            target = qint16(*c.value);
         return c.error;
     });
 }
@@ -84,7 +96,8 @@ void ProfileSettingsLoader::integerText(const char* section, const char* valueNa
 void ProfileSettingsLoader::numberText(const char* section, const char* valueName, double& target) {
     read(section, name(valueName), target, [&](const QString& t) {
         const auto c = StoredForms::numberText(t);
-        if (c.value) target = *c.value;
+        if (c.value)
+            target = *c.value;
         return c.error;
     });
 }
@@ -92,6 +105,7 @@ void ProfileSettingsLoader::numberText(const char* section, const char* valueNam
 LoadReport ProfileSettingsLoader::load(ProfileSettings& s) {
     m_report = {};
     s = ProfileSettings{};
+    applyKeptTotals();
     readCumulativeTotals(s);
     readCharges(s);
     readAlarm(s);
@@ -99,6 +113,17 @@ LoadReport ProfileSettingsLoader::load(ProfileSettings& s) {
     readDisplay(s);
     readIspCharges(s);
     return m_report;
+}
+
+// Totals an earlier run could not write before it ended go in first, so
+// that they are the ones read.
+void ProfileSettingsLoader::applyKeptTotals() {
+    if (!SettingsWriter::applyKept())
+        m_report.add(
+            Registry::kErrKeyNotWritable,
+            QStringLiteral("The totals kept in %1 at the last exit can't be written to the "
+                           "settings store %2; they stay kept for the next start.")
+                .arg(SettingsWriter::keptPath(), SettingsWriter::storePath()));
 }
 
 void ProfileSettingsLoader::readCumulativeTotals(ProfileSettings& s) {
@@ -113,7 +138,8 @@ void ProfileSettingsLoader::readCharges(ProfileSettings& s) {
     number("Charges", name("FailCharge"), s.FailCharge);
     flag("Charges", "AskBeforeChanging", s.AskBeforeChanging, 1);
     s.ChargeRates = ProfileSettings::defaultChargeRates();
-    for (int i = 1; i <= 5; ++i) readChargeRate(s.rate(i), i);
+    for (int i = 1; i <= 5; ++i)
+        readChargeRate(s.rate(i), i);
 }
 
 void ProfileSettingsLoader::readChargeRate(ChargeRate& rate, int i) {

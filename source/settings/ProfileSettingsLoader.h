@@ -14,11 +14,13 @@ class SettingDefault;
 class ProfileSettingsLoader {
 public:
     ProfileSettingsLoader(Settings& settings, double todayDayNumber)
-        : m_settings(settings), m_today(todayDayNumber) {}
+        : m_settings(settings)
+        , m_today(todayDayNumber) {}
 
     LoadReport load(ProfileSettings& into);
 
 private:
+    void applyKeptTotals();
     void readCumulativeTotals(ProfileSettings& s);
     void readCharges(ProfileSettings& s);
     void readChargeRate(ChargeRate& rate, int i);

@@ -6,12 +6,14 @@
 #include "RestartProgram.h"
 #include "Settings.h"
 #include "SettingsPaths.h"
+#include "SettingsWriter.h"
 #include "SingleInstance.h"
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
 #include "TerminationSignals.h"
 #include "UnloadSave.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,7 +36,7 @@ private Q_SLOTS:
     void terminationSignalsArriveThroughTheEventLoop_data();
     void terminationSignalsArriveThroughTheEventLoop();
     void unloadWritesTotalsInTheirStoredForms();
-    void unloadReportsAnUnwritableStoreWithoutThrowing();
+    void unloadKeepsWhatAnUnwritableStoreRefuses();
     void restartOfAMissingProgramIsError53();
 };
 
@@ -46,7 +48,8 @@ void tst_Startup::commandLineWords_data() {
     QTest::newRow("blanks and tabs") << "  Home\t\tWork  x" << QStringList{"", "Home", "Work", "x"};
     QTest::newRow("no quoting") << "\"My Profile\"" << QStringList{"", "\"My", "Profile\""};
     QTest::newRow("more than ten words")
-        << "1 2 3 4 5 6 7 8 9 10 11 12" << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+        << "1 2 3 4 5 6 7 8 9 10 11 12"
+        << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 }
 
 void tst_Startup::commandLineWords() {
@@ -82,8 +85,7 @@ void tst_Startup::profileByWord_data() {
     QTest::newRow("first word wins") << "nothing work home" << profiles << 2;
     QTest::newRow("a name with a space can't be named") << "My ISP" << profiles << 0;
     QTest::newRow("no word") << "" << profiles << 0;
-    QTest::newRow("the restart token names none")
-        << "FVHEBEKLGHUFSBHFTVGPZLCV" << profiles << 0;
+    QTest::newRow("the restart token names none") << "FVHEBEKLGHUFSBHFTVGPZLCV" << profiles << 0;
 }
 
 void tst_Startup::profileByWord() {
@@ -102,9 +104,10 @@ void tst_Startup::programOptions_data() {
     QTest::newRow("help") << QStringList{"--help"} << Action::Help << "";
     QTest::newRow("help after a word") << QStringList{"Home", "-h"} << Action::Help << "";
     QTest::newRow("version") << QStringList{"--version"} << Action::Version << "";
-    QTest::newRow("unknown option") << QStringList{"Home", "--verbose"} << Action::UnknownOption << "Home --verbose";
-    QTest::newRow("restart token") << QStringList{"FVHEBEKLGHUFSBHFTVGPZLCV"} << Action::Run
-                                   << "FVHEBEKLGHUFSBHFTVGPZLCV";
+    QTest::newRow("unknown option")
+        << QStringList{"Home", "--verbose"} << Action::UnknownOption << "Home --verbose";
+    QTest::newRow("restart token")
+        << QStringList{"FVHEBEKLGHUFSBHFTVGPZLCV"} << Action::Run << "FVHEBEKLGHUFSBHFTVGPZLCV";
 }
 
 void tst_Startup::programOptions() {
@@ -113,8 +116,10 @@ void tst_Startup::programOptions() {
     QFETCH(QString, commandLine);
     const ProgramOptions options = ProgramOptions::parse(arguments);
     QCOMPARE(options.action, action);
-    if (action == Action::Run || action == Action::UnknownOption) QCOMPARE(options.commandLine, commandLine);
-    if (action == Action::UnknownOption) QCOMPARE(options.unknownOption, QStringLiteral("--verbose"));
+    if (action == Action::Run || action == Action::UnknownOption)
+        QCOMPARE(options.commandLine, commandLine);
+    if (action == Action::UnknownOption)
+        QCOMPARE(options.unknownOption, QStringLiteral("--verbose"));
 }
 
 void tst_Startup::secondLockInTheSameFolderIsRefused() {
@@ -154,35 +159,43 @@ void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
     profile.CumulativeMoney = 12.5;
     profile.CumulativeTime = 3661;
 
-    QVERIFY(UnloadSave::SaveChargeRate(settings, 3).ok());
-    QVERIFY(UnloadSave::SaveTotals(settings, profile).ok());
+    SettingsWriter writer(settings, [] { return 0.0; });
+    QVERIFY(UnloadSave::SaveAtExit(writer, profile, 3).ok());
 
     QCOMPARE(StoredSettings::read("Default", "Misc", "LastChargeRate"), QStringLiteral("3"));
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Time"), QStringLiteral("3661"));
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("12.5"));
-    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"),
+             QStringLiteral("45001"));
     // Written as "ISP charges"/"freetimeleft", read back under the load's spelling.
     QCOMPARE(StoredSettings::read("Default", "ISP Charges", "FreeTimeLeft"), QStringLiteral("600"));
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("True"));
 
     profile.AlarmSounded = false;
-    QVERIFY(UnloadSave::SaveTotals(settings, profile).ok());
+    QVERIFY(UnloadSave::SaveAtExit(writer, profile, 3).ok());
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
 }
 
-void tst_Startup::unloadReportsAnUnwritableStoreWithoutThrowing() {
+// What the store refuses at exit is kept beside it, privately, for the next
+// start (tst_totalswriteback, tst_programrun).
+void tst_Startup::unloadKeepsWhatAnUnwritableStoreRefuses() {
     TempDataFolder folder;
     Settings settings(QStringLiteral("Default"));
-    settings.SaveProfileSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("Money"), QStringLiteral("1"));
-    qputenv("LINKTALLY_REGISTRY_READONLY", "1");
-    LoadReport report;
+    settings.SaveProfileSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("Money"),
+                                QStringLiteral("1"));
     ProfileSettings profile;
     profile.CumulativeMoney = 99;
-    report = UnloadSave::SaveTotals(settings, profile);
+    qputenv("LINKTALLY_REGISTRY_READONLY", "1");
+    SettingsWriter writer(settings, [] { return 0.0; });
+    const LoadReport report = UnloadSave::SaveAtExit(writer, profile, 2);
     qunsetenv("LINKTALLY_REGISTRY_READONLY");
-    QCOMPARE(report.errorCount, 5);
+    QCOMPARE(report.errorCount, 1);
     QCOMPARE(report.firstNumber, 26001);
+    QVERIFY2(report.firstDescription.contains(SettingsWriter::keptPath()),
+             qPrintable(report.firstDescription));
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("1"));
+    QCOMPARE(QFile::permissions(SettingsWriter::keptPath()) & 0x0777,
+             QFile::ReadUser | QFile::WriteUser);
 }
 
 void tst_Startup::restartOfAMissingProgramIsError53() {
