@@ -3,6 +3,8 @@
 #include "LoadReport.h"
 #include "ProfileSettings.h"
 
+#include <QHash>
+
 class Settings;
 class SettingDefault;
 
@@ -46,4 +48,5 @@ private:
     Settings& m_settings;
     double m_today;
     LoadReport m_report;
+    QHash<QString, QString> m_keptTexts; // what an earlier run kept and the store can't take yet
 };

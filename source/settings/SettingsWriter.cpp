@@ -10,18 +10,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 using namespace Registry;
 
 namespace {
-
-bool sameValue(const QString& key, const QString& name, const QString& otherKey,
-               const QString& otherName) {
-    return RegistryStore::fold(RegistryStore::normalizedPath(key)) ==
-               RegistryStore::fold(RegistryStore::normalizedPath(otherKey)) &&
-           RegistryStore::fold(name) == RegistryStore::fold(otherName);
-}
 
 // Appends the bytes in one write to a private file.
 bool appendPrivate(const QString& filePath, const QByteArray& bytes) {
@@ -57,19 +51,27 @@ QString SettingsWriter::keptPath() {
 void SettingsWriter::queue(const QList<ProfileValueText>& values) {
     for (const ProfileValueText& value : values) {
         const QString key = m_settings.sectionKey(value.section);
-        m_pending.removeIf([&](const Write& waiting) {
-            return sameValue(waiting.key, waiting.name, key, value.name);
-        });
+        const QString id = keptTextKey(key, value.name);
+        m_pending.removeIf(
+            [&](const Write& waiting) { return keptTextKey(waiting.key, waiting.name) == id; });
         m_pending.append({key, value.name, value.text});
     }
 }
 
+// Values kept by an earlier run that the start could not write go in first,
+// in the same transaction, so that this run's newer values win and the
+// file can't later write the older ones over them.
 bool SettingsWriter::retryPending(int waitMs) {
     if (!hasPending())
         return true;
-    const RegistryStore::WriteStatus status = RegistryStore::current().transactionWithin(
-        waitMs, [this](RegistryStore&) { return writeAll(m_pending); });
+    const std::optional<QList<Write>> kept = readKept();
+    const RegistryStore::WriteStatus status =
+        RegistryStore::current().transactionWithin(waitMs, [&](RegistryStore&) {
+            return writeAll(kept.value_or(QList<Write>()) + m_pending);
+        });
     if (status == RegistryStore::WriteStatus::Ok) {
+        if (kept)
+            discardKept();
         m_pending.clear();
         noteOutcome(Outcome::Written);
         return true;
@@ -144,19 +146,44 @@ QList<SettingsWriter::Write> SettingsWriter::parseKept(const QByteArray& bytes) 
     return writes;
 }
 
-bool SettingsWriter::applyKept() {
+std::optional<QList<SettingsWriter::Write>> SettingsWriter::readKept() {
     QFile file(keptPath());
     if (!file.open(QIODevice::ReadOnly))
-        return !file.exists();
-    const QList<Write> kept = parseKept(file.readAll());
-    const RegistryStore::WriteStatus status =
-        RegistryStore::current().transaction([&](RegistryStore&) { return writeAll(kept); });
-    if (status != RegistryStore::WriteStatus::Ok)
-        return false;
-    // Once written the file must go, or a later start would write these
-    // older values over newer ones; emptied when it can't be removed.
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return parseKept(bytes);
+}
+
+// Once written the file must go, or a later start would write these older
+// values over newer ones; emptied when it can't be removed.
+void SettingsWriter::discardKept() {
     const QByteArray name = QFile::encodeName(keptPath());
     if (::unlink(name.constData()) != 0 && errno != ENOENT)
         (void)::truncate(name.constData(), 0);
+}
+
+QString SettingsWriter::keptTextKey(const QString& key, const QString& name) {
+    return RegistryStore::fold(RegistryStore::normalizedPath(key)) + u'\n' +
+           RegistryStore::fold(name);
+}
+
+QHash<QString, QString> SettingsWriter::keptTexts() {
+    QHash<QString, QString> texts;
+    for (const Write& write : readKept().value_or(QList<Write>()))
+        texts.insert(keptTextKey(write.key, write.name), write.text);
+    return texts;
+}
+
+bool SettingsWriter::applyKept() {
+    if (!QFile::exists(keptPath()))
+        return true;
+    const std::optional<QList<Write>> kept = readKept();
+    if (!kept || RegistryStore::current().transaction([&](RegistryStore&) {
+            return writeAll(*kept);
+        }) != RegistryStore::WriteStatus::Ok)
+        return false;
+    discardKept();
     return true;
 }

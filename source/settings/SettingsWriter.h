@@ -2,10 +2,12 @@
 
 #include "StoredTotals.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Settings;
 
@@ -19,7 +21,8 @@ class Settings;
 // the next retry; a later write of the same value replaces the waiting one.
 // What still waits when the program ends is kept in registry.db.pending
 // beside the store (a private file) and written at the next start, before
-// the settings are read (applyKept).
+// the settings are read (applyKept), or, when the store can't take them
+// then either, with the first values written later.
 class SettingsWriter {
 public:
     // How long a write on the meter's tick waits for the store's lock.
@@ -60,6 +63,11 @@ public:
     // other write of the store, and removes the file; false when there were
     // some and they could not be written (the file then stays).
     static bool applyKept();
+    // The texts of the values kept by an earlier run, the latest of each,
+    // by keptTextKey(): what the settings read should be while the store
+    // can't take them.
+    static QHash<QString, QString> keptTexts();
+    static QString keptTextKey(const QString& key, const QString& name);
 
 private:
     struct Write {
@@ -73,6 +81,10 @@ private:
     static bool writeAll(const QList<Write>& writes);
     static QByteArray keptBytes(const QList<Write>& writes);
     static QList<Write> parseKept(const QByteArray& bytes);
+    // The values kept by an earlier run, oldest first; nothing when there is
+    // no such file or it can't be read (it is then left alone).
+    static std::optional<QList<Write>> readKept();
+    static void discardKept();
 
     Settings& m_settings;
     std::function<double()> m_secondsNow;

@@ -4,6 +4,9 @@
 #include "MeterRig.h"
 #include "NumberText.h"
 #include "RegistryTypes.h"
+#include "SettingsWriter.h"
+#include "StoreWriteLock.h"
+#include "StoredSettings.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -53,6 +56,7 @@ private Q_SLOTS:
     void monthlyResetRearmsFreeTimeAlarm();
     void monthWithoutFreeTimeRaisesNoAlarm();
     void unwritableStoreToldOnceNotPerConnection();
+    void valuesKeptEarlierGoInWithTheFirstSave();
     void sessionResetLogsAndGoesOnTiming();
     void cumulativeReset_data();
     void cumulativeReset();
@@ -649,6 +653,38 @@ void TestMeter::unwritableStoreToldOnceNotPerConnection() {
     QCOMPARE(rig.records().size(), 3);
     QCOMPARE(meter.charges().SessionTime(), 30.0);
     QCOMPARE(rig.settings.FreeTimeLeft, 3600.0);
+}
+
+// Values a run kept at exit that the next start could not write go in with
+// that run's first save, before its own, and the file goes: a later start
+// can't write them over newer ones.
+void TestMeter::valuesKeptEarlierGoInWithTheFirstSave() {
+    if (StoreWriteLock::shell().isEmpty())
+        QSKIP("the sqlite3 shell is not installed; it holds the store's lock in this test");
+    MeterRig rig;
+    StoredSettings::write(QStringLiteral("Default"), QStringLiteral("CumulativeTotal"),
+                          QStringLiteral("Time"), QStringLiteral("100"));
+    {
+        SettingsWriter earlier(rig.store, [] { return 0.0; });
+        earlier.queue(
+            {{QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect"), QStringLiteral("0")},
+             {QStringLiteral("CumulativeTotal"), QStringLiteral("Time"), QStringLiteral("160")}});
+        StoreWriteLock lock;
+        QVERIFY(lock.hold(SettingsWriter::storePath()));
+        QCOMPARE(earlier.finish(0), SettingsWriter::Finish::KeptForNextTime);
+    }
+    rig.settings.CumulativeTime = 160; // as the start read it from the kept file
+    rig.start();
+    rig.line.connected();
+    rig.run(10);
+    rig.line.idle();
+    rig.tick();
+
+    QCOMPARE(storedSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("Time")),
+             QStringLiteral("170"));
+    QCOMPARE(storedSetting(QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect")),
+             QStringLiteral("0"));
+    QVERIFY(!QFile::exists(SettingsWriter::keptPath()));
 }
 
 // ---- Resets ----------------------------------------------------------------------------

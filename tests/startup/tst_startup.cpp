@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "ProfileChoice.h"
 #include "ProfileSettings.h"
+#include "ProfileSettingsLoader.h"
 #include "ProgramOptions.h"
 #include "RegistryTypes.h"
 #include "RestartProgram.h"
@@ -177,7 +178,8 @@ void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
 }
 
 // What the store refuses at exit is kept beside it, privately, for the next
-// start (tst_totalswriteback, tst_programrun).
+// start (tst_totalswriteback, tst_programrun), which reads it from there
+// while the store still refuses it.
 void tst_Startup::unloadKeepsWhatAnUnwritableStoreRefuses() {
     TempDataFolder folder;
     Settings settings(QStringLiteral("Default"));
@@ -188,7 +190,6 @@ void tst_Startup::unloadKeepsWhatAnUnwritableStoreRefuses() {
     qputenv("LINKTALLY_REGISTRY_READONLY", "1");
     SettingsWriter writer(settings, [] { return 0.0; });
     const LoadReport report = UnloadSave::SaveAtExit(writer, profile, 2);
-    qunsetenv("LINKTALLY_REGISTRY_READONLY");
     QCOMPARE(report.errorCount, 1);
     QCOMPARE(report.firstNumber, 26001);
     QVERIFY2(report.firstDescription.contains(SettingsWriter::keptPath()),
@@ -196,6 +197,16 @@ void tst_Startup::unloadKeepsWhatAnUnwritableStoreRefuses() {
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("1"));
     QCOMPARE(QFile::permissions(SettingsWriter::keptPath()) & 0x0777,
              QFile::ReadUser | QFile::WriteUser);
+
+    // A start while the store still can't take them goes on from them.
+    ProfileSettings loaded;
+    const LoadReport load = ProfileSettingsLoader(settings, 45000).load(loaded);
+    qunsetenv("LINKTALLY_REGISTRY_READONLY");
+    QVERIFY2(load.firstDescription.contains(SettingsWriter::keptPath()),
+             qPrintable(load.firstDescription));
+    QCOMPARE(loaded.CumulativeMoney, 99.0);
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("1"));
+    QVERIFY(QFile::exists(SettingsWriter::keptPath()));
 }
 
 void tst_Startup::restartOfAMissingProgramIsError53() {
