@@ -9,8 +9,8 @@
 #include "LogViewer.h"
 #include "LogWriter.h"
 #include "Meter.h"
-#include "ProfileSettingsLoader.h"
 #include "ProgramIcon.h"
+#include "ProfileSettingsLoader.h"
 #include "RegistryError.h"
 #include "RegistryTypes.h"
 #include "RestartProgram.h"
@@ -66,15 +66,13 @@ frmMain::frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* paren
     connect(
         m_timer1, &QTimer::timeout, this,
         [this] {
-            if (!m_unloaded)
-                m_meter->Timer1(m_c.Rate->currentText());
+            if (!m_unloaded) m_meter->Timer1(m_c.Rate->currentText());
         },
         Qt::QueuedConnection);
     connect(
         m_timer2, &QTimer::timeout, this,
         [this] {
-            if (!m_unloaded)
-                m_meter->Timer2();
+            if (!m_unloaded) m_meter->Timer2();
         },
         Qt::QueuedConnection);
     connectCommands();
@@ -82,15 +80,9 @@ frmMain::frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* paren
 
 frmMain::~frmMain() = default;
 
-frmOptions* frmMain::optionsDialog() const {
-    return m_options;
-}
-Calculator* frmMain::calculator() const {
-    return m_calculator;
-}
-frmAbout* frmMain::aboutBox() const {
-    return m_about;
-}
+frmOptions* frmMain::optionsDialog() const { return m_options; }
+Calculator* frmMain::calculator() const { return m_calculator; }
+frmAbout* frmMain::aboutBox() const { return m_about; }
 
 void frmMain::Form_Load() {
     m_loadErrors = {};
@@ -120,23 +112,18 @@ void frmMain::layoutForProfileCount() {
 }
 
 void frmMain::reportLoadError(qint32 number, const QString& description) {
-    if (m_loadErrors.ok())
-        Dialogs::message(this, StartupMessages::loadError(number), QMessageBox::Critical);
+    if (m_loadErrors.ok()) Dialogs::message(this, StartupMessages::loadError(number), QMessageBox::Critical);
     m_loadErrors.add(number, description);
 }
 
 void frmMain::loadSettings() {
-    const LoadReport report =
-        ProfileSettingsLoader(m_state.settings, DayNumber::fromDate(m_clock.now().date()))
-            .load(m_state.Profile);
-    if (!report.ok())
-        reportLoadError(report.firstNumber, report.firstDescription);
+    const LoadReport report = ProfileSettingsLoader(m_state.settings, DayNumber::fromDate(m_clock.now().date())).load(m_state.Profile);
+    if (!report.ok()) reportLoadError(report.firstNumber, report.firstDescription);
 }
 
 void frmMain::forgetBaseProfile() {
     try {
-        WriteRegistryValue(m_state.settings.profileKey(), QStringLiteral("Base"), Registry::REG_SZ,
-                           QString());
+        WriteRegistryValue(m_state.settings.profileKey(), QStringLiteral("Base"), Registry::REG_SZ, QString());
     } catch (const RegistryError& e) {
         reportLoadError(e.number(), e.description());
     }
@@ -144,16 +131,14 @@ void frmMain::forgetBaseProfile() {
 
 void frmMain::startMeter() {
     m_log = std::make_unique<LogWriter>();
-    m_meter = std::make_unique<Meter>(m_state.Profile, m_state.settings, m_clock, m_line, m_prompts,
-                                      *m_log);
+    m_meter = std::make_unique<Meter>(m_state.Profile, m_state.settings, m_clock, m_line, m_prompts, *m_log);
     connect(m_meter.get(), &Meter::displayChanged, this, &frmMain::showDisplay);
     connect(m_meter.get(), &Meter::rateListChanged, this, &frmMain::fillRateList);
     connect(m_meter.get(), &Meter::hideRequested, this, &frmMain::hideToTray);
     // Testing aid: a shorter write-back interval, so a test need not wait a minute.
     bool ok = false;
     const int seconds = qEnvironmentVariableIntValue("LINKTALLY_TOTALS_WRITEBACK_S", &ok);
-    if (ok && seconds > 0)
-        m_meter->setTotalsWriteBackSeconds(seconds);
+    if (ok && seconds > 0) m_meter->setTotalsWriteBackSeconds(seconds);
     fillRateList();
     showDisplay();
 }
@@ -168,10 +153,8 @@ void frmMain::showDisplay() {
     m_c.Cost->setText(d.Cost);
     m_c.lblFreeTimeLeft->setText(d.lblFreeTimeLeft);
     m_c.LblISPCostPerHour->setText(d.LblISPCostPerHour);
-    if (windowTitle() != d.Caption)
-        setWindowTitle(d.Caption);
-    if (m_tray)
-        m_tray->setToolTip(d.TrayTooltip);
+    if (windowTitle() != d.Caption) setWindowTitle(d.Caption);
+    if (m_tray) m_tray->setToolTip(d.TrayTooltip);
 }
 
 void frmMain::fillRateList() {
@@ -182,8 +165,7 @@ void frmMain::fillRateList() {
 }
 
 void frmMain::showDetectionMode() {
-    if (m_state.Profile.Auto)
-        showStartStop(false, QStringLiteral("Auto"));
+    if (m_state.Profile.Auto) showStartStop(false, QStringLiteral("Auto"));
 }
 
 // Under automatic detection neither the button nor the menu item can start
@@ -191,8 +173,7 @@ void frmMain::showDetectionMode() {
 void frmMain::showStartStop(bool enabled, const QString& caption) {
     m_c.StartStop->setEnabled(enabled);
     m_c.StartStop->setText(caption);
-    if (m_tray)
-        m_tray->items().mStartStop->setEnabled(enabled);
+    if (m_tray) m_tray->items().mStartStop->setEnabled(enabled);
 }
 
 void frmMain::showTrayIcon() {
@@ -269,15 +250,13 @@ void frmMain::mStartStop_Click() {
 }
 
 void frmMain::cmdTallyscope_Click() {
-    if (!LogViewer::start())
-        Dialogs::message(this, LogViewer::cantStartMessage());
+    if (!LogViewer::start()) Dialogs::message(this, LogViewer::cantStartMessage());
 }
 
 // The options dialog does not block the window; one at a time.
 void frmMain::cmdOptions_Click() {
     if (!m_options) {
-        m_options = new frmOptions(
-            m_state, *m_meter, m_prompts, [this](int topic) { showHelp(topic); }, this);
+        m_options = new frmOptions(m_state, *m_meter, m_prompts, [this](int topic) { showHelp(topic); }, this);
         m_options->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_options, &frmOptions::startStopChanged, this, &frmMain::showStartStop);
         connect(m_options, &frmOptions::freeTimeLeftRequested, this, &frmMain::showFreeTimeWindow);
@@ -294,9 +273,8 @@ void frmMain::showFreeTimeWindow() {
 }
 
 void frmMain::showAutoSelectEditor(int rate) {
-    frmAutoSelect editor(
-        m_state, *m_meter, rate, [this](int topic) { showHelp(topic); },
-        m_options ? static_cast<QWidget*>(m_options) : this);
+    frmAutoSelect editor(m_state, *m_meter, rate, [this](int topic) { showHelp(topic); },
+                         m_options ? static_cast<QWidget*>(m_options) : this);
     editor.exec();
 }
 
@@ -332,13 +310,11 @@ void frmMain::keyReleaseEvent(QKeyEvent* event) {
 
 // Without a tray a hidden window could not be brought back: it stays shown.
 void frmMain::showUnlessHiddenOnStart() {
-    if (!m_state.Profile.HideOnStart || !QSystemTrayIcon::isSystemTrayAvailable())
-        show();
+    if (!m_state.Profile.HideOnStart || !QSystemTrayIcon::isSystemTrayAvailable()) show();
 }
 
 void frmMain::hideToTray() {
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        hide();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) hide();
 }
 
 void frmMain::startTimers() {
@@ -347,8 +323,7 @@ void frmMain::startTimers() {
 }
 
 void frmMain::unloadFor(UnloadMode mode) {
-    if (m_unloaded)
-        return;
+    if (m_unloaded) return;
     m_unloadMode = mode;
     close();
     m_unloadMode = UnloadMode::ControlMenu;
@@ -369,11 +344,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMain::Form_QueryUnload(UnloadMode mode) {
-    if (mode == UnloadMode::SessionEnd || mode == UnloadMode::TaskManager ||
-        m_state.RestartRequested)
-        return true;
-    return Dialogs::question(this, StartupMessages::closeQuestion(),
-                             StartupMessages::closeQuestionTitle()) == QMessageBox::Yes;
+    if (mode == UnloadMode::SessionEnd || mode == UnloadMode::TaskManager || m_state.RestartRequested) return true;
+    return Dialogs::question(this, StartupMessages::closeQuestion(), StartupMessages::closeQuestionTitle()) ==
+           QMessageBox::Yes;
 }
 
 void frmMain::Form_Unload() {
@@ -381,12 +354,9 @@ void frmMain::Form_Unload() {
     m_timer1->stop();
     m_timer2->stop();
     // Nothing was loaded, so nothing may be written over the stored totals.
-    if (m_meter)
-        saveRunningTotals();
-    if (m_tray)
-        m_tray->hide();
-    if (m_state.RestartRequested)
-        restartForProfileChange();
+    if (m_meter) saveRunningTotals();
+    if (m_tray) m_tray->hide();
+    if (m_state.RestartRequested) restartForProfileChange();
     Q_EMIT programEnded(0);
 }
 
@@ -402,8 +372,7 @@ void frmMain::saveRunningTotals() {
 }
 
 void frmMain::reportSaveErrors(const LoadReport& report) {
-    if (report.ok())
-        return;
+    if (report.ok()) return;
     const QString text = StartupMessages::saveError(report.firstNumber, report.firstDescription);
     // Nobody may be at the screen when the session ends.
     if (m_unloadMode == UnloadMode::SessionEnd || m_unloadMode == UnloadMode::TaskManager)
@@ -414,6 +383,5 @@ void frmMain::reportSaveErrors(const LoadReport& report) {
 
 void frmMain::restartForProfileChange() {
     const int error = StartNewCopy(m_state.ProgramPath);
-    if (error != 0)
-        Dialogs::message(this, StartupMessages::profileSwitchError(error), QMessageBox::Critical);
+    if (error != 0) Dialogs::message(this, StartupMessages::profileSwitchError(error), QMessageBox::Critical);
 }

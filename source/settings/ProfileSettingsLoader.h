@@ -16,8 +16,7 @@ class SettingDefault;
 class ProfileSettingsLoader {
 public:
     ProfileSettingsLoader(Settings& settings, double todayDayNumber)
-        : m_settings(settings)
-        , m_today(todayDayNumber) {}
+        : m_settings(settings), m_today(todayDayNumber) {}
 
     LoadReport load(ProfileSettings& into);
 

@@ -1,11 +1,11 @@
 #include "CommandLine.h"
+#include "StartedProcesses.h"
 #include "NumberText.h"
 #include "PppLineSource.h"
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
 #include "Settings.h"
 #include "SettingsWriter.h"
-#include "StartedProcesses.h"
 #include "StoreWriteLock.h"
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
@@ -42,8 +42,7 @@ private Q_SLOTS:
     void captionOnTheDesktopIsTheWindowsOwn();
 
 private:
-    QProcess* launch(const QStringList& arguments,
-                     const QString& platform = QStringLiteral("offscreen"),
+    QProcess* launch(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"),
                      const QString& display = QString());
     // Starts an X server of the test's own; its display name (":N"), or empty when there is none.
     QString startXServer();
@@ -77,25 +76,24 @@ QString runX11Tool(const QString& display, const QString& tool, const QStringLis
 // What a window manager shows as the caption of the window whose name
 // starts with name: its _NET_WM_NAME; empty while there is no such window.
 QString desktopCaption(const QString& display, const QString& name) {
-    const QRegularExpression window(QStringLiteral("^\\s*(0x[0-9a-f]+) \"") +
-                                        QRegularExpression::escape(name),
+    const QRegularExpression window(QStringLiteral("^\\s*(0x[0-9a-f]+) \"") + QRegularExpression::escape(name),
                                     QRegularExpression::MultilineOption);
     const QRegularExpressionMatch found =
         window.match(runX11Tool(display, QStringLiteral("xwininfo"), {"-root", "-tree"}));
-    if (!found.hasMatch())
-        return {};
+    if (!found.hasMatch()) return {};
     const QString property =
-        runX11Tool(display, QStringLiteral("xprop"), {"-id", found.captured(1), "_NET_WM_NAME"})
-            .trimmed();
+        runX11Tool(display, QStringLiteral("xprop"), {"-id", found.captured(1), "_NET_WM_NAME"}).trimmed();
     const qsizetype quote = property.indexOf(u'"');
     return quote < 0 ? QString() : property.mid(quote + 1).chopped(1);
 }
 
+
+
+
 } // namespace
 
 void tst_ProgramRun::init() {
-    QVERIFY2(QFile::exists(buildDir() + QStringLiteral("/source/app/linktally")),
-             "linktally is not built");
+    QVERIFY2(QFile::exists(buildDir() + QStringLiteral("/source/app/linktally")), "linktally is not built");
     m_folder = std::make_unique<TempDataFolder>();
 }
 
@@ -104,14 +102,12 @@ void tst_ProgramRun::cleanup() {
     m_folder.reset();
 }
 
-QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& platform,
-                                 const QString& display) {
+QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& platform, const QString& display) {
     auto* process = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    if (!display.isEmpty())
-        env.insert(QStringLiteral("DISPLAY"), display);
+    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("LINKTALLY_AUTO_ANSWER"), QStringLiteral("yes"));
     env.insert(QStringLiteral("LINKTALLY_SPLASH_MS"), QStringLiteral("0"));
     env.insert(QStringLiteral("LINKTALLY_LINE"), QStringLiteral("ppp"));
@@ -124,45 +120,38 @@ QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& pl
 
 QString tst_ProgramRun::startXServer() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        return {};
+    if (xvfb.isEmpty()) return {};
     auto* server = new QProcess(this);
     m_started << server;
     server->start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
     QByteArray number;
-    while (!number.contains('\n') && server->waitForReadyRead(kWaitMs))
-        number += server->readAllStandardOutput();
+    while (!number.contains('\n') && server->waitForReadyRead(kWaitMs)) number += server->readAllStandardOutput();
     number = number.trimmed();
     return number.isEmpty() ? QString() : u':' + QString::fromLatin1(number);
 }
 
 int tst_ProgramRun::runToEnd(QProcess& process) {
-    if (!process.waitForFinished(kWaitMs))
-        return -1;
+    if (!process.waitForFinished(kWaitMs)) return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 bool tst_ProgramRun::waitUntilLoaded(const QString& profile) {
     const auto loaded = [&] {
-        const auto base = RegistryStore::current().value(
-            Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(profile), QStringLiteral("Base"));
-        return base && ReadRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"),
-                                         Registry::REG_SZ)
+        const auto base = RegistryStore::current().value(Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(profile),
+                                                         QStringLiteral("Base"));
+        return base && ReadRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"), Registry::REG_SZ)
                            .toText()
                            .isEmpty();
     };
-    if (QTest::qWaitFor(loaded, kWaitMs))
-        return true;
+    if (QTest::qWaitFor(loaded, kWaitMs)) return true;
     for (QProcess* process : std::as_const(m_started))
-        qWarning("linktally %lld said: %s", process->processId(),
-                 process->readAllStandardError().constData());
+        qWarning("linktally %lld said: %s", process->processId(), process->readAllStandardError().constData());
     return false;
 }
 
 void tst_ProgramRun::markNotLoaded(const QString& profile) {
     // A Base naming the profile itself changes nothing it reads; the next load empties it.
-    WriteRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"), Registry::REG_SZ,
-                       profile);
+    WriteRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"), Registry::REG_SZ, profile);
 }
 
 QString tst_ProgramRun::exportStore() {
@@ -170,8 +159,7 @@ QString tst_ProgramRun::exportStore() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
     tool.setProcessEnvironment(env);
-    tool.start(buildDir() + QStringLiteral("/source/registry-tool/linktally-registry"),
-               {QStringLiteral("export")});
+    tool.start(buildDir() + QStringLiteral("/source/registry-tool/linktally-registry"), {QStringLiteral("export")});
     tool.waitForFinished(kWaitMs);
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
@@ -181,10 +169,8 @@ void tst_ProgramRun::helpAndVersionOpenNoWindow_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stdoutStart");
     QTest::addColumn<QString>("stderrPart");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: linktally"
-                          << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "linktally 4.5\n"
-                             << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: linktally" << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "linktally 4.5\n" << "";
     QTest::newRow("unknown option") << QStringList{"Home", "--frobnicate"} << 2 << ""
                                     << "unknown option --frobnicate";
 }
@@ -197,8 +183,7 @@ void tst_ProgramRun::helpAndVersionOpenNoWindow() {
     // A platform that does not exist: opening any window would abort.
     auto process = launch(arguments, QStringLiteral("no-such-platform"));
     QCOMPARE(runToEnd(*process), exitCode);
-    if (!stdoutStart.isEmpty())
-        QVERIFY(QString::fromUtf8(process->readAllStandardOutput()).startsWith(stdoutStart));
+    if (!stdoutStart.isEmpty()) QVERIFY(QString::fromUtf8(process->readAllStandardOutput()).startsWith(stdoutStart));
     QVERIFY(QString::fromUtf8(process->readAllStandardError()).contains(stderrPart));
     QVERIFY(!QFile::exists(m_folder->file(QString::fromLatin1(RegistryStore::kFileName))));
 }
@@ -210,23 +195,17 @@ void tst_ProgramRun::firstRunWritesTheWholeLayout() {
     QCOMPARE(runToEnd(*process), 0);
 
     const QString text = exportStore();
-    const QString profileKey =
-        QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Brindle\\Linktally\\Default");
-    for (const char* line :
-         {"\"NumOfProfiles\"=\"1\"", "\"ProfileName1\"=\"Default\"", "\"Base\"=\"\"",
-          "\"Name3\"=\"Weekend\"", "\"Amount5\"=\"0.05\"", "\"Double\"=\"£\"",
-          "\"AutoDisconnectTime\"=\"25\"", "\"ConnectionDetectMode\"=\"2\"",
-          "\"UnlimitedTime\"=\"-1\"", "\"AlarmSounded\"=\"False\"", "\"LastChargeRate\"=\""})
+    const QString profileKey = QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Brindle\\Linktally\\Default");
+    for (const char* line : {"\"NumOfProfiles\"=\"1\"", "\"ProfileName1\"=\"Default\"", "\"Base\"=\"\"",
+                             "\"Name3\"=\"Weekend\"", "\"Amount5\"=\"0.05\"", "\"Double\"=\"£\"",
+                             "\"AutoDisconnectTime\"=\"25\"", "\"ConnectionDetectMode\"=\"2\"",
+                             "\"UnlimitedTime\"=\"-1\"", "\"AlarmSounded\"=\"False\"", "\"LastChargeRate\"=\""})
         QVERIFY2(text.contains(QString::fromUtf8(line)), line);
-    for (const char* section :
-         {"CumulativeTotal", "Charges", "Alarm", "Log", "Misc", "Country", "TaskBar"})
-        QVERIFY2(text.contains(profileKey + u'\\' + QString::fromLatin1(section) + u']',
-                               Qt::CaseInsensitive),
-                 section);
+    for (const char* section : {"CumulativeTotal", "Charges", "Alarm", "Log", "Misc", "Country", "TaskBar"})
+        QVERIFY2(text.contains(profileKey + u'\\' + QString::fromLatin1(section) + u']', Qt::CaseInsensitive), section);
     QVERIFY(text.contains(profileKey + QStringLiteral("\\ISP Charges]"), Qt::CaseInsensitive));
     // Every setting of the profile, Base included, and the two program values.
-    QCOMPARE(text.count(QRegularExpression(QStringLiteral("^\"[^\"]+\"="),
-                                           QRegularExpression::MultilineOption)),
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("^\"[^\"]+\"="), QRegularExpression::MultilineOption)),
              2 + 1 + 61);
 }
 
@@ -250,8 +229,7 @@ void tst_ProgramRun::signalsCloseAndSaveTheTotals() {
     ::kill(pid_t(process->processId()), signalNumber);
     QCOMPARE(runToEnd(*process), 0);
 
-    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"),
-             QStringLiteral("45001"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("3.5"));
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Time"), QStringLiteral("120"));
     QCOMPARE(StoredSettings::read("Default", "ISP charges", "freetimeleft"), QStringLiteral("99"));
@@ -321,8 +299,7 @@ void tst_ProgramRun::terminationEndsAndLogsATimedConnection() {
     const QByteArray record = log.readAll();
     QVERIFY(record.startsWith("\"LINKTALLY\"\r\n"));
     QVERIFY(record.contains("\"Default\"\r\n\"myisp\"\r\n")); // profile, connection
-    QVERIFY(NumberText::ParseStoredNumber(
-                StoredSettings::read("Default", "CumulativeTotal", "Time")) > 100);
+    QVERIFY(NumberText::ParseStoredNumber(StoredSettings::read("Default", "CumulativeTotal", "Time")) > 100);
 #endif
 }
 
@@ -330,12 +307,10 @@ void tst_ProgramRun::secondCopyIsRefusedButTheRestartWordPasses() {
     auto first = launch({});
     QVERIFY(waitUntilLoaded());
 
-    for (const QStringList& arguments :
-         {QStringList{}, QStringList{"Default"}, QStringList{"fvhebeklghufsbhftvgpzlcv"}}) {
+    for (const QStringList& arguments : {QStringList{}, QStringList{"Default"}, QStringList{"fvhebeklghufsbhftvgpzlcv"}}) {
         auto second = launch(arguments);
         QCOMPARE(runToEnd(*second), 1);
-        QVERIFY(second->readAllStandardError().contains(
-            "There is allready a instance of Linktally running."));
+        QVERIFY(second->readAllStandardError().contains("There is allready a instance of Linktally running."));
     }
 
     markNotLoaded();
@@ -349,8 +324,7 @@ void tst_ProgramRun::secondCopyIsRefusedButTheRestartWordPasses() {
     QTest::qWait(1200);
     auto third = launch({});
     QCOMPARE(runToEnd(*third), 1);
-    QVERIFY(third->readAllStandardError().contains(
-        "There is allready a instance of Linktally running."));
+    QVERIFY(third->readAllStandardError().contains("There is allready a instance of Linktally running."));
 
     ::kill(pid_t(restarted->processId()), SIGTERM);
     QCOMPARE(runToEnd(*restarted), 0);
@@ -367,8 +341,7 @@ void tst_ProgramRun::lockOfAKilledCopyIsTakenOver() {
     QVERIFY(waitUntilLoaded());
     ::kill(pid_t(next->processId()), SIGTERM);
     QCOMPARE(runToEnd(*next), 0);
-    QVERIFY(next->readAllStandardError().isEmpty() ||
-            !next->readAllStandardError().contains("allready"));
+    QVERIFY(next->readAllStandardError().isEmpty() || !next->readAllStandardError().contains("allready"));
 }
 
 void tst_ProgramRun::commandLineWordSelectsTheProfile() {
@@ -378,8 +351,7 @@ void tst_ProgramRun::commandLineWordSelectsTheProfile() {
     ::kill(pid_t(process->processId()), SIGTERM);
     QCOMPARE(runToEnd(*process), 0);
     QVERIFY(!StoredSettings::read("Work", "Misc", "LastChargeRate").isEmpty());
-    QVERIFY(!RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE,
-                                                Settings::profileKey(QStringLiteral("Home"))));
+    QVERIFY(!RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(QStringLiteral("Home"))));
 }
 
 void tst_ProgramRun::damagedStoreIsLeftAlone() {
@@ -396,8 +368,7 @@ void tst_ProgramRun::damagedStoreIsLeftAlone() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
-    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")) ||
-            QFileInfo(path + QStringLiteral("-wal")).size() == 0);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")) || QFileInfo(path + QStringLiteral("-wal")).size() == 0);
 }
 
 // On a real desktop a window's caption is its own text, with nothing of the
@@ -407,14 +378,12 @@ void tst_ProgramRun::captionOnTheDesktopIsTheWindowsOwn() {
         QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
         QSKIP("xprop and xwininfo (package x11-utils) are needed to read window captions");
     const QString display = startXServer();
-    if (display.isEmpty())
-        QSKIP("no X server: Xvfb (package xvfb) is needed");
+    if (display.isEmpty()) QSKIP("no X server: Xvfb (package xvfb) is needed");
     StoredSettings::writeProfiles({"Home", "Work"});
     auto process = launch({}, QStringLiteral("xcb"), display);
     const QString chooser = QStringLiteral("Linktally - Select Profile");
     QString caption;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] { return !(caption = desktopCaption(display, chooser)).isEmpty(); }, kWaitMs),
+    QVERIFY2(QTest::qWaitFor([&] { return !(caption = desktopCaption(display, chooser)).isEmpty(); }, kWaitMs),
              "the profile chooser did not open");
     QCOMPARE(caption, chooser);
     ::kill(pid_t(process->processId()), SIGTERM);
