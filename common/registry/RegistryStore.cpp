@@ -7,11 +7,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <QUrl>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <unistd.h>
@@ -278,16 +280,26 @@ QString RegistryStore::keySpelling(qint32 root, const QString& keyPath) const {
 }
 
 RegistryStore::WriteStatus RegistryStore::begin() {
+    const WriteStatus status = beginWithin(kBeginRetryMs);
+    return status == WriteStatus::Busy ? WriteStatus::KeyNotWritable : status;
+}
+
+RegistryStore::WriteStatus RegistryStore::beginWithin(int waitMs) {
     if (m_inTransaction) return WriteStatus::Ok;
     if (!isWritable()) return WriteStatus::KeyNotWritable;
+    // Each try waits no longer than what is left of the wait.
+    sqlite3_busy_timeout(m_db, std::min(waitMs, kBusyTimeoutMs));
+    const auto restoreTimeout = qScopeGuard([this] { sqlite3_busy_timeout(m_db, kBusyTimeoutMs); });
     // Locks are not fair: a writer may wait past the busy timeout, so retry.
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) break;
-        if ((rc & 0xff) != SQLITE_BUSY || waited.elapsed() > kBeginRetryMs)
+        if ((rc & 0xff) != SQLITE_BUSY)
             return WriteStatus::KeyNotWritable;
+        if (waited.elapsed() >= waitMs)
+            return WriteStatus::Busy;
         QThread::msleep(5);
     }
     m_inTransaction = true;
@@ -391,8 +403,14 @@ RegistryStore::WriteStatus RegistryStore::deleteKey(qint32 root, const QString& 
 
 RegistryStore::WriteStatus
 RegistryStore::transaction(const std::function<bool(RegistryStore&)>& changes) {
+    const WriteStatus status = transactionWithin(kBeginRetryMs, changes);
+    return status == WriteStatus::Busy ? WriteStatus::KeyNotWritable : status;
+}
+
+RegistryStore::WriteStatus
+RegistryStore::transactionWithin(int waitMs, const std::function<bool(RegistryStore&)>& changes) {
     if (m_inTransaction) return changes(*this) ? WriteStatus::Ok : WriteStatus::WriteFailed;
-    WriteStatus status = begin();
+    WriteStatus status = beginWithin(waitMs);
     if (status != WriteStatus::Ok) return status;
     return finish(changes(*this) ? WriteStatus::Ok : WriteStatus::WriteFailed);
 }

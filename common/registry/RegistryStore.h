@@ -28,6 +28,7 @@ public:
         Ok,
         KeyNotWritable, // the store (or the key) can't be opened for writing
         WriteFailed,    // the key was open but the change failed
+        Busy,           // another connection held the write lock for the whole wait
     };
 
     static constexpr char kFileName[] = "registry.db";
@@ -72,6 +73,11 @@ public:
     // Runs several changes as one transaction: all of them or none. The
     // changes return false to roll everything back.
     WriteStatus transaction(const std::function<bool(RegistryStore&)>& changes);
+    // The same, waiting at most waitMs for another writer to let go of the
+    // store: Busy when it still holds it then. Writers that must not stall
+    // (the meter's ticks) use it; every other write waits as long as it
+    // takes a writer to finish and never returns Busy.
+    WriteStatus transactionWithin(int waitMs, const std::function<bool(RegistryStore&)>& changes);
 
     static QString normalizedPath(const QString& keyPath);
     static QString fold(const QString& text) { return text.toCaseFolded(); }
@@ -85,6 +91,7 @@ private:
     // The file can't be used: says why and closes it.
     void refuse(const QString& error, const QString& details);
     WriteStatus begin();
+    WriteStatus beginWithin(int waitMs);
     WriteStatus finish(WriteStatus status);
     bool insertKeyPath(qint32 root, const QString& path);
     static bool holdsName(const QString& keyPath, const QString& valueName);

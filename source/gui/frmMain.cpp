@@ -150,7 +150,6 @@ void frmMain::startMeter() {
     connect(m_meter.get(), &Meter::displayChanged, this, &frmMain::showDisplay);
     connect(m_meter.get(), &Meter::rateListChanged, this, &frmMain::fillRateList);
     connect(m_meter.get(), &Meter::hideRequested, this, &frmMain::hideToTray);
-    connect(m_meter.get(), &Meter::runningTotalsChanged, this, &frmMain::writeBackRunningTotals);
     // Testing aid: a shorter write-back interval, so a test need not wait a minute.
     bool ok = false;
     const int seconds = qEnvironmentVariableIntValue("LINKTALLY_TOTALS_WRITEBACK_S", &ok);
@@ -398,28 +397,15 @@ void frmMain::Form_Unload() {
     Q_EMIT programEnded(0);
 }
 
+// While the program runs, the meter writes the totals back now and then as
+// they would be at exit, so a crash or a power cut loses at most a minute of
+// metering.
 void frmMain::saveRunningTotals() {
-    LoadReport errors = UnloadSave::SaveChargeRate(m_state.settings, m_meter->state().RateIndex);
     // A timed connection is ended and logged (its comment may be asked for),
     // then the session folds into the cumulative totals and the free time.
     m_meter->CloseSession();
-    const LoadReport totals = UnloadSave::SaveTotals(m_state.settings, m_state.Profile);
-    if (errors.ok())
-        errors = totals;
-    reportSaveErrors(errors);
-}
-
-// While the program runs, the totals are written back now and then as they
-// would be at exit, so a crash or a power cut loses at most a minute of
-// metering. A failure here is only logged: the save at exit reports it.
-void frmMain::writeBackRunningTotals() {
-    if (m_unloaded)
-        return;
-    const LoadReport report =
-        UnloadSave::SaveTotals(m_state.settings, m_meter->TotalsIfClosedNow());
-    if (!report.ok())
-        qWarning("%s", qUtf8Printable(StartupMessages::saveError(report.firstNumber,
-                                                                 report.firstDescription)));
+    reportSaveErrors(UnloadSave::SaveAtExit(m_meter->storeWriter(), m_state.Profile,
+                                            m_meter->state().RateIndex));
 }
 
 void frmMain::reportSaveErrors(const LoadReport& report) {

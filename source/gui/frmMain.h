@@ -108,7 +108,6 @@ private:
     void showUnlessHiddenOnStart();
     void startTimers();
     void saveRunningTotals();
-    void writeBackRunningTotals();
     void restartForProfileChange();
     void reportLoadError(qint32 number, const QString& description);
     void reportSaveErrors(const LoadReport& report);

@@ -6,8 +6,8 @@
 #include "DisplayFormats.h"
 #include "LogWriter.h"
 #include "NumberText.h"
-#include "RegistryError.h"
 #include "Settings.h"
+#include "StoredTotals.h"
 #include "UserPrompts.h"
 
 #include <QDir>
@@ -16,6 +16,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <utility>
 
 using DisplayFormats::FormatDuration;
 using NumberText::finiteOrZero;
@@ -40,7 +41,8 @@ Meter::Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSourc
     , m_clock(clock)
     , m_line(line)
     , m_prompts(prompts)
-    , m_log(log) {
+    , m_log(log)
+    , m_storeWriter(store, [this] { return SecondsNow(); }) {
     m_settings.AlarmSounded = false;
     m_state.RateIndex = AutoSelectRate(m_settings.ChargeRates, m_clock.now());
     m_state.LastAutoRate = m_state.RateIndex;
@@ -50,8 +52,8 @@ Meter::Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSourc
     showLastReset();
     FillRateList();
     refreshLabels();
-    m_totalsOfferedAt = SecondsNow();
-    m_totalsOffered = totalsFigures(TotalsIfClosedNow());
+    m_totalsQueuedAt = SecondsNow();
+    m_totalsQueued = totalsFigures(TotalsIfClosedNow());
 }
 
 Meter::~Meter() = default;
@@ -104,8 +106,9 @@ void Meter::Timer2() {
     autoChangeRate();
     if (m_log.hasPending())
         retryLogRecords();
-    if (SecondsNow() - m_totalsOfferedAt >= m_totalsWriteBackSeconds)
-        offerRunningTotals();
+    if (SecondsNow() - m_totalsQueuedAt >= m_totalsWriteBackSeconds)
+        queueRunningTotals();
+    retryStoreWrites();
     publish();
 }
 
@@ -192,39 +195,19 @@ void Meter::checkFreeTimeOut() {
 
 void Meter::monthlyFreeTimeReset() {
     const QDate today = m_clock.now().date();
-    if (today.month() != m_settings.IspLastResetMonth && m_settings.ResetDay <= today.day()) {
-        m_settings.IspLastResetMonth = qint16(today.month());
-        SetFreeTimeLeftNow(m_settings.FreeTimePerMonth);
-        m_monthlyResetUnsaved = true;
-    }
-    if (m_monthlyResetUnsaved)
-        saveMonthlyReset();
-}
-
-// Saved at once, so a restart later this month does not grant the month's
-// free time again. A store that can't be written is reported once; the
-// save is tried again on the following ticks.
-void Meter::saveMonthlyReset() {
-    try {
-        m_store.SaveProfileSetting(QStringLiteral("ISP charges"), QStringLiteral("lastreset"),
-                                   QString::number(m_settings.IspLastResetMonth));
-        m_store.SaveProfileSetting(QStringLiteral("ISP charges"), QStringLiteral("freetimeleft"),
-                                   NumberText::DefaultNumberText(charges().FreeTimeLeftNow()));
-        m_monthlyResetUnsaved = false;
-        m_monthlyResetErrorShown = false;
-    } catch (const RegistryError& error) {
-        if (m_monthlyResetErrorShown)
-            return;
-        m_monthlyResetErrorShown = true;
-        reportSaveError(error, QStringLiteral("the monthly reset of the ISP free time"));
-    }
-}
-
-void Meter::reportSaveError(const RegistryError& error, const QString& what) {
-    const QString text = QStringLiteral("There has been an error #%1 (%2) while saving %3.")
-                             .arg(error.number())
-                             .arg(error.description(), what);
-    modal([&] { m_prompts.message(text, kTitle); });
+    if (today.month() == m_settings.IspLastResetMonth || m_settings.ResetDay > today.day())
+        return;
+    m_settings.IspLastResetMonth = qint16(today.month());
+    SetFreeTimeLeftNow(m_settings.FreeTimePerMonth);
+    // A month without free time has none to run out of: no alarm for it.
+    if (charges().FreeTimeLeftNow() == 0)
+        m_state.FreeTimeOut = true;
+    // Saved at once, so a restart later this month does not grant the
+    // month's free time again.
+    saveToStore({{QStringLiteral("ISP charges"), QStringLiteral("lastreset"),
+                  QString::number(m_settings.IspLastResetMonth)},
+                 {QStringLiteral("ISP charges"), QStringLiteral("freetimeleft"),
+                  NumberText::DefaultNumberText(charges().FreeTimeLeftNow())}});
 }
 
 void Meter::updateCaption() {
@@ -244,12 +227,14 @@ void Meter::updateCaption() {
     m_display.TrayTooltip = profileName() + QStringLiteral(" - ") + caption;
 }
 
+// Only a change of the rules' choice changes the rate: a rate refused or
+// picked by hand stays while the rules go on choosing the same rate.
 void Meter::autoChangeRate() {
     const QDateTime now = m_clock.now();
     const int chosen = AutoSelectRate(m_settings.ChargeRates, now);
-    if (chosen == m_state.RateIndex || chosen == m_state.LastAutoRate)
+    const int chosenBefore = std::exchange(m_state.LastAutoRate, chosen);
+    if (chosen == m_state.RateIndex || chosen == chosenBefore)
         return;
-    m_state.LastAutoRate = chosen;
     if (m_settings.AskBeforeChanging) {
         const QString question = QStringLiteral("The time is now: ") +
                                  QLocale().toString(now.time(), QLocale::ShortFormat) +
@@ -295,7 +280,8 @@ void Meter::EndConnection(bool failed) {
     m_state.ConnTimeBefore = 0;
     if (record)
         WriteLogRecord(*record);
-    offerRunningTotals();
+    queueRunningTotals();
+    m_storeWriter.retryPending();
     publish();
 }
 
@@ -350,12 +336,7 @@ void Meter::RaiseAlarm(const QString& message) {
 
 void Meter::stopAutoDisconnect() {
     m_settings.AutoDisconnect = false;
-    try {
-        m_store.SaveProfileSetting(QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect"),
-                                   QStringLiteral("0"));
-    } catch (const RegistryError& error) {
-        reportSaveError(error, QStringLiteral("the automatic disconnect setting"));
-    }
+    saveToStore({{QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect"), QStringLiteral("0")}});
 }
 
 // ---- Free time and resets --------------------------------------------------------
@@ -437,14 +418,44 @@ ProfileSettings Meter::TotalsIfClosedNow() const {
     return closed;
 }
 
-// Idle, nothing changes: nothing is offered, so the store is not written.
-void Meter::offerRunningTotals() {
-    m_totalsOfferedAt = SecondsNow();
-    const std::array<double, 5> figures = totalsFigures(TotalsIfClosedNow());
-    if (figures == m_totalsOffered)
+// Idle, nothing changes: nothing is queued, so the store is not written.
+void Meter::queueRunningTotals() {
+    m_totalsQueuedAt = SecondsNow();
+    const ProfileSettings totals = TotalsIfClosedNow();
+    const std::array<double, 5> figures = totalsFigures(totals);
+    if (figures == m_totalsQueued)
         return;
-    m_totalsOffered = figures;
-    Q_EMIT runningTotalsChanged();
+    m_totalsQueued = figures;
+    m_storeWriter.queue(StoredTotals::of(totals));
+}
+
+// ---- The settings store -----------------------------------------------------------
+
+// One short try now; what the store can't take yet waits for the slow tick.
+void Meter::saveToStore(const QList<ProfileValueText>& values) {
+    m_storeWriter.queue(values);
+    m_storeWriter.retryPending();
+}
+
+// Values the store could not take wait in the writer; the user hears of it
+// once, not at every retry.
+void Meter::retryStoreWrites() {
+    m_storeWriter.retryPending();
+    const SettingsWriter::Notice notice = m_storeWriter.takeFailureNotice();
+    if (notice == SettingsWriter::Notice::None)
+        return;
+    const QString store = QDir::toNativeSeparators(SettingsWriter::storePath());
+    const QString text =
+        notice == SettingsWriter::Notice::Busy
+            ? QStringLiteral("The settings store %1 is busy: another program is writing to it. "
+                             "Linktally goes on timing and will save the totals as soon as the "
+                             "store is free.")
+                  .arg(store)
+            : QStringLiteral("The totals can't be saved in the settings store %1 (is the disk "
+                             "full?). Linktally goes on timing and will save them as soon as it "
+                             "can.")
+                  .arg(store);
+    modal([&] { m_prompts.message(text, kTitle); });
 }
 
 // ---- The log -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "MeterDisplay.h"
 #include "MeterState.h"
 #include "ProfileSettings.h"
+#include "SettingsWriter.h"
 
 #include <QObject>
 
@@ -15,7 +16,6 @@
 class Clock;
 class LineSource;
 class LogWriter;
-class RegistryError;
 class Settings;
 class UserPrompts;
 
@@ -43,7 +43,9 @@ public:
     // The settings are the in-memory settings of the profile in use; the
     // meter keeps the cumulative totals, FreeTimeLeft, IspLastResetMonth and
     // AlarmSounded up to date in them. `store` names the profile in use and
-    // receives the monthly free-time reset. Starts as the main window's load
+    // receives the running totals, the monthly free-time reset and the
+    // settings the meter changes, through storeWriter(), which never holds
+    // up the ticks for long. Starts as the main window's load
     // leaves it: the rate chosen by the auto-select rules for now, alarms
     // armed, nothing timed.
     Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSource& line,
@@ -82,10 +84,14 @@ public:
     // crash or a power cut loses little metering. The session is still
     // folded only once, at exit.
     ProfileSettings TotalsIfClosedNow() const;
-    // How often Timer2 offers the running totals (seconds of the clock's
-    // counter); kTotalsWriteBackSeconds unless set.
+    // How often Timer2 writes back the running totals (seconds of the
+    // clock's counter); kTotalsWriteBackSeconds unless set.
     void setTotalsWriteBackSeconds(double seconds) { m_totalsWriteBackSeconds = seconds; }
     static constexpr double kTotalsWriteBackSeconds = 60;
+
+    // The meter's writes to the settings store; at exit the last of them
+    // go through it too (UnloadSave).
+    SettingsWriter& storeWriter() { return m_storeWriter; }
 
     const MeterDisplay& display() const { return m_display; }
     const MeterState& state() const { return m_state; }
@@ -110,10 +116,6 @@ Q_SIGNALS:
     void rateListChanged();
     // A connection started and the profile hides the window on logon.
     void hideRequested();
-    // TotalsIfClosedNow() differs from what was last offered: write it back.
-    // Offered by Timer2 once per write-back interval and whenever a
-    // connection ends.
-    void runningTotalsChanged();
 
 private:
     void applyPickedRate(const QString& rateText);
@@ -122,12 +124,13 @@ private:
     bool recogniseFailedDial();
     void checkFreeTimeOut();
     void monthlyFreeTimeReset();
-    void saveMonthlyReset();
     void stopAutoDisconnect();
     void autoChangeRate();
     void updateCaption();
     void foldSession();
-    void offerRunningTotals();
+    void queueRunningTotals();
+    void saveToStore(const QList<ProfileValueText>& values);
+    void retryStoreWrites();
 
     // The record of the dial that ends now; nothing when it is not logged.
     std::optional<LogEntry> logRecordFor(bool failed, const QString& connectionName,
@@ -140,7 +143,6 @@ private:
     void refreshLabels();
     void showLastReset();
     void publish();
-    void reportSaveError(const RegistryError& error, const QString& what);
     QString money(double amount) const;
     QString profileName() const;
     double SecondsNow() const;
@@ -160,9 +162,8 @@ private:
     MeterDisplay m_display;
     int m_trayBlocks = 0;
     bool m_alarmOpen = false;
-    bool m_monthlyResetUnsaved = false;
-    bool m_monthlyResetErrorShown = false;
+    SettingsWriter m_storeWriter;
     double m_totalsWriteBackSeconds = kTotalsWriteBackSeconds;
-    double m_totalsOfferedAt = 0;               // seconds counter
-    std::array<double, 5> m_totalsOffered = {}; // the figures last offered
+    double m_totalsQueuedAt = 0;               // seconds counter
+    std::array<double, 5> m_totalsQueued = {}; // the figures last written back
 };

@@ -18,7 +18,7 @@ struct MeterState {
     double SessionPaidBase = 0;  // ISP seconds beyond the free time already in SessionMoneyBase
 
     int RateIndex = 1;    // 1 to 5
-    int LastAutoRate = 1; // the rate auto-select last proposed
+    int LastAutoRate = 1; // the rate the auto-select rules chose at the last slow tick
 
     QDate ConnStartDate; // wall-clock start of the timed connection
     QTime ConnStartTime;

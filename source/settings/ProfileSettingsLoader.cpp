@@ -2,7 +2,9 @@
 
 #include "NumberText.h"
 #include "RegistryError.h"
+#include "RegistryTypes.h"
 #include "Settings.h"
+#include "SettingsWriter.h"
 #include "StoredForms.h"
 
 #include <optional>
@@ -18,8 +20,12 @@ template <typename Convert>
 void ProfileSettingsLoader::read(const char* section, const QString& valueName, const SettingDefault& def,
                                  Convert convert) {
     QString text;
+    const auto kept = m_keptTexts.constFind(
+        SettingsWriter::keptTextKey(m_settings.sectionKey(name(section)), valueName));
     try {
-        text = m_settings.ReadProfileSetting(name(section), valueName, def);
+        text = kept != m_keptTexts.cend()
+                   ? *kept
+                   : m_settings.ReadProfileSetting(name(section), valueName, def);
     } catch (const RegistryError& e) {
         m_report.add(e.number(), e.description());
         return;
@@ -92,6 +98,7 @@ void ProfileSettingsLoader::numberText(const char* section, const char* valueNam
 LoadReport ProfileSettingsLoader::load(ProfileSettings& s) {
     m_report = {};
     s = ProfileSettings{};
+    applyKeptTotals();
     readCumulativeTotals(s);
     readCharges(s);
     readAlarm(s);
@@ -99,6 +106,22 @@ LoadReport ProfileSettingsLoader::load(ProfileSettings& s) {
     readDisplay(s);
     readIspCharges(s);
     return m_report;
+}
+
+// Totals an earlier run could not write before it ended go in first, so
+// that they are the ones read; while the store can't take them they are
+// read from where they are kept, and the meter writes them with its first
+// save.
+void ProfileSettingsLoader::applyKeptTotals() {
+    m_keptTexts.clear();
+    if (SettingsWriter::applyKept())
+        return;
+    m_keptTexts = SettingsWriter::keptTexts();
+    m_report.add(Registry::kErrKeyNotWritable,
+                 QStringLiteral("The totals kept in %1 at the last exit can't be written to the "
+                                "settings store %2 yet; Linktally goes on from them and writes "
+                                "them with its next save.")
+                     .arg(SettingsWriter::keptPath(), SettingsWriter::storePath()));
 }
 
 void ProfileSettingsLoader::readCumulativeTotals(ProfileSettings& s) {

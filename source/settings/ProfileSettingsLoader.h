@@ -3,6 +3,8 @@
 #include "LoadReport.h"
 #include "ProfileSettings.h"
 
+#include <QHash>
+
 class Settings;
 class SettingDefault;
 
@@ -19,6 +21,7 @@ public:
     LoadReport load(ProfileSettings& into);
 
 private:
+    void applyKeptTotals();
     void readCumulativeTotals(ProfileSettings& s);
     void readCharges(ProfileSettings& s);
     void readChargeRate(ChargeRate& rate, int i);
@@ -44,4 +47,5 @@ private:
     Settings& m_settings;
     double m_today;
     LoadReport m_report;
+    QHash<QString, QString> m_keptTexts; // what an earlier run kept and the store can't take yet
 };

@@ -59,6 +59,8 @@ public:
     // "Software\Brindle\Linktally\" + profile name.
     QString profileKey() const;
     static QString profileKey(const QString& profileName);
+    // The key of a section of the profile in use.
+    QString sectionKey(const QString& section) const { return sectionKey(m_profile, section); }
 
 private:
     QString sectionKey(const QString& profileName, const QString& section) const;

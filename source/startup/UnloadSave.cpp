@@ -1,55 +1,35 @@
 #include "UnloadSave.h"
 
-#include "NumberText.h"
-#include "ProfileSettings.h"
-#include "RegistryError.h"
-#include "Settings.h"
+#include "RegistryTypes.h"
+#include "SettingsWriter.h"
+#include "StoredTotals.h"
 
-#include <cmath>
-#include <initializer_list>
+#include <QDir>
 
 namespace UnloadSave {
-namespace {
 
-struct Item {
-    const char* section;
-    const char* name;
-    QString text;
-};
-
-LoadReport save(Settings& settings, std::initializer_list<Item> items) {
+LoadReport SaveAtExit(SettingsWriter& writer, const ProfileSettings& profile, int rateIndex) {
+    writer.queue({StoredTotals::chargeRate(rateIndex)});
+    writer.queue(StoredTotals::of(profile));
     LoadReport report;
-    for (const Item& item : items) {
-        try {
-            settings.SaveProfileSetting(QString::fromLatin1(item.section), QString::fromLatin1(item.name), item.text);
-        } catch (const RegistryError& e) {
-            report.add(e.number(), e.description());
-        }
+    const QString store = QDir::toNativeSeparators(SettingsWriter::storePath());
+    switch (writer.finish()) {
+    case SettingsWriter::Finish::NothingWaiting:
+        break;
+    case SettingsWriter::Finish::KeptForNextTime:
+        report.add(Registry::kErrKeyNotWritable,
+                   QStringLiteral("The settings store %1 is busy or can't be written; the totals "
+                                  "were kept in %2 and will be saved at the next start")
+                       .arg(store, QDir::toNativeSeparators(SettingsWriter::keptPath())));
+        break;
+    case SettingsWriter::Finish::Lost:
+        report.add(Registry::kErrKeyNotWritable,
+                   QStringLiteral("The settings store %1 is busy or can't be written, and the "
+                                  "totals could not be kept beside it")
+                       .arg(store));
+        break;
     }
     return report;
-}
-
-QString numberText(double value) { return NumberText::DefaultNumberText(value); }
-
-QString wholeDayText(double dayNumber) {
-    return QString::number(qint64(std::round(NumberText::finiteOrZero(dayNumber))));
-}
-
-} // namespace
-
-LoadReport SaveChargeRate(Settings& settings, int rateIndex) {
-    return save(settings, {{"Misc", "LastChargeRate", QString::number(rateIndex)}});
-}
-
-LoadReport SaveTotals(Settings& settings, const ProfileSettings& profile) {
-    return save(settings, {
-                              {"CumulativeTotal", "Time", numberText(profile.CumulativeTime)},
-                              {"CumulativeTotal", "Money", numberText(profile.CumulativeMoney)},
-                              {"CumulativeTotal", "LastReset", wholeDayText(profile.CumulativeLastReset)},
-                              {"ISP charges", "freetimeleft", numberText(profile.FreeTimeLeft)},
-                              {"Alarm", "AlarmSounded",
-                               profile.AlarmSounded ? QStringLiteral("True") : QStringLiteral("False")},
-                          });
 }
 
 } // namespace UnloadSave

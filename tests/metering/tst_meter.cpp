@@ -4,8 +4,12 @@
 #include "MeterRig.h"
 #include "NumberText.h"
 #include "RegistryTypes.h"
+#include "SettingsWriter.h"
+#include "StoreWriteLock.h"
+#include "StoredSettings.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -44,6 +48,8 @@ private Q_SLOTS:
     void rateChangeAtSixAsksOnce_data();
     void rateChangeAtSixAsksOnce();
     void ratePickedInListSplitsTheCharge();
+    void refusedOrPickedRateLastsWhileTheRulesAgree_data();
+    void refusedOrPickedRateLastsWhileTheRulesAgree();
     void captionShowsChosenTotal_data();
     void captionShowsChosenTotal();
     void moneyAlarmFiresOncePerSession();
@@ -52,7 +58,9 @@ private Q_SLOTS:
     void neverDisconnectIsRemembered();
     void ispFreeTimeChargedOncePerSecond();
     void monthlyResetRearmsFreeTimeAlarm();
-    void monthlyResetSaveFailureReportedOnce();
+    void monthWithoutFreeTimeRaisesNoAlarm();
+    void unwritableStoreToldOnceNotPerConnection();
+    void valuesKeptEarlierGoInWithTheFirstSave();
     void sessionResetLogsAndGoesOnTiming();
     void cumulativeReset_data();
     void cumulativeReset();
@@ -384,6 +392,88 @@ void TestMeter::ratePickedInListSplitsTheCharge() {
     QCOMPARE(meter.charges().SessionMoney(), 0.10 * 30 / 60 + 0.20 * 30 / 60);
 }
 
+// The rules' choice is followed each time it changes, whatever the user
+// refused or picked by hand before: a refusal or a hand-picked rate lasts
+// only while the rules go on choosing the same rate. Rates: Daytime 0.10,
+// Evening 0.20, Weekend 0.05 a minute; ten minutes on the line at the end.
+void TestMeter::refusedOrPickedRateLastsWhileTheRulesAgree_data() {
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<bool>("ask");
+    QTest::addColumn<QString>("picked"); // by hand at the start
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QDateTime>("restartAt");
+    QTest::addColumn<QDateTime>("until");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<int>("rateAtEnd");
+
+    const QDate monday(2025, 12, 8);
+    const auto at = [&](int day, int hour, int minute = 0) {
+        return QDateTime(monday.addDays(day), QTime(hour, minute));
+    };
+    const QStringList evening{QStringLiteral("Evening")};
+    QTest::newRow("Evening refused on Monday, asked again on Tuesday")
+        << at(0, 17) << true << QString() << QList<bool>{false, true} << QDateTime()
+        << at(1, 18, 30) << evening + evening << 2;
+    QTest::newRow("Evening picked at noon, Daytime again on Tuesday")
+        << at(0, 12) << false << QStringLiteral("Evening") << QList<bool>{} << QDateTime()
+        << at(1, 12) << QStringList() << 1;
+    QTest::newRow("Evening picked at noon, Daytime refused on Tuesday")
+        << at(0, 12) << true << QStringLiteral("Evening") << QList<bool>{false} << QDateTime()
+        << at(1, 12) << QStringList{QStringLiteral("Daytime")} << 2;
+    QTest::newRow("Weekend picked on Friday, Evening asked again after the weekend")
+        << at(4, 12) << true << QStringLiteral("Weekend") << QList<bool>{false, true} << QDateTime()
+        << at(7, 0, 30) << evening + evening << 2;
+    QTest::newRow("a restart starts from the rules' choice")
+        << at(0, 17) << true << QString() << QList<bool>{false, true, true} << at(0, 19)
+        << at(1, 18, 30)
+        << QStringList{QStringLiteral("Evening"), QStringLiteral("Daytime"),
+                       QStringLiteral("Evening")}
+        << 2;
+}
+
+void TestMeter::refusedOrPickedRateLastsWhileTheRulesAgree() {
+    QFETCH(QDateTime, start);
+    QFETCH(bool, ask);
+    QFETCH(QString, picked);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QDateTime, restartAt);
+    QFETCH(QDateTime, until);
+    QFETCH(QStringList, asked);
+    QFETCH(int, rateAtEnd);
+
+    MeterRig rig;
+    rig.settings.AskBeforeChanging = ask;
+    rig.settings.rate(2).Amount = 0.20;
+    rig.settings.rate(3).Amount = 0.05;
+    rig.prompts.answers = answers;
+    rig.clock.setWallClock(start);
+    rig.start();
+    if (!picked.isEmpty())
+        rig.combo = picked;
+    // A slow tick every quarter of an hour: the rules change on the hour.
+    while (rig.clock.now() < until) {
+        rig.clock.advance(15 * 60 - 2);
+        rig.run(2);
+        if (restartAt.isValid() && rig.clock.now() >= restartAt) {
+            restartAt = QDateTime();
+            rig.start();
+        }
+    }
+    rig.line.connected();
+    rig.run(600);
+    rig.line.idle();
+    rig.tick();
+
+    QStringList askedAbout;
+    static const QRegularExpression rateName(QStringLiteral("\"(.+)\" charge rate"));
+    for (const QString& question : rig.prompts.texts(QStringLiteral("yesno")))
+        askedAbout.append(rateName.match(question).captured(1));
+    QCOMPARE(askedAbout, asked);
+    QCOMPARE(rig.meter->state().RateIndex, rateAtEnd);
+    QCOMPARE(rig.records().last()[5],
+             NumberText::InvariantNumberText(10 * rig.settings.rate(rateAtEnd).Amount).toLatin1());
+}
+
 void TestMeter::captionShowsChosenTotal_data() {
     QTest::addColumn<int>("display");
     QTest::addColumn<int>("from");
@@ -579,31 +669,88 @@ void TestMeter::monthlyResetRearmsFreeTimeAlarm() {
     QCOMPARE(rig.settings.IspLastResetMonth, qint16(1));
     QCOMPARE(storedSetting(QStringLiteral("ISP Charges"), QStringLiteral("LastReset")),
              QStringLiteral("1"));
+    // January's 30 s, used up by the hang-up, which wrote the totals back.
     QCOMPARE(storedSetting(QStringLiteral("ISP Charges"), QStringLiteral("FreeTimeLeft")),
-             QStringLiteral("30"));
+             QStringLiteral("0"));
     // 120 s on the line, 30 of them free.
     QVERIFY(qFuzzyCompare(meter.charges().SessionMoney(), 0.09));
     QCOMPARE(meter.charges().FreeTimeLeftNow(), 0.0);
 }
 
-void TestMeter::monthlyResetSaveFailureReportedOnce() {
+// With no free time a month there is nothing to run out of: the monthly
+// reset raises no alarm, connection or not.
+void TestMeter::monthWithoutFreeTimeRaisesNoAlarm() {
+    MeterRig rig;
+    rig.settings.UnlimitedTime = false;
+    rig.settings.FreeTimeLeft = 0;
+    rig.settings.FreeTimePerMonth = 0;
+    rig.settings.ISPAlarm = true;
+    rig.clock.setWallClock(QDateTime(QDate(2025, 12, 31), QTime(23, 59)));
+    Meter& meter = rig.start();
+    rig.run(120);
+
+    QCOMPARE(rig.settings.IspLastResetMonth, qint16(1));
+    QVERIFY(meter.state().FreeTimeOut);
+    QCOMPARE(rig.prompts.shown, QStringList());
+}
+
+// The monthly reset and the totals of three connections can't be saved:
+// the user is told once, in words that say so, and timing goes on.
+void TestMeter::unwritableStoreToldOnceNotPerConnection() {
     MeterRig rig;
     QVERIFY(QDir().mkpath(
         rig.folder.file(QStringLiteral("registry.db")))); // a store that can't be opened
     rig.settings.IspLastResetMonth = 11;
     rig.settings.FreeTimePerMonth = 3600;
     Meter& meter = rig.start();
-    rig.line.connected();
-    rig.run(10);
+    for (int i = 0; i < 3; ++i) {
+        rig.line.connected();
+        rig.run(10);
+        rig.line.idle();
+        rig.run(4);
+    }
 
     const QStringList messages = rig.prompts.texts(QStringLiteral("message"));
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].startsWith(QStringLiteral("There has been an error #")),
-             qPrintable(messages[0]));
-    QVERIFY(messages[0].endsWith(
-        QStringLiteral("while saving the monthly reset of the ISP free time.")));
-    QVERIFY(meter.state().Timing);
+    QVERIFY2(
+        messages[0].startsWith(QStringLiteral("The totals can't be saved in the settings store")),
+        qPrintable(messages[0]));
+    QVERIFY(meter.storeWriter().hasPending());
+    QCOMPARE(rig.records().size(), 3);
+    QCOMPARE(meter.charges().SessionTime(), 30.0);
     QCOMPARE(rig.settings.FreeTimeLeft, 3600.0);
+}
+
+// Values a run kept at exit that the next start could not write go in with
+// that run's first save, before its own, and the file goes: a later start
+// can't write them over newer ones.
+void TestMeter::valuesKeptEarlierGoInWithTheFirstSave() {
+    if (StoreWriteLock::shell().isEmpty())
+        QSKIP("the sqlite3 shell is not installed; it holds the store's lock in this test");
+    MeterRig rig;
+    StoredSettings::write(QStringLiteral("Default"), QStringLiteral("CumulativeTotal"),
+                          QStringLiteral("Time"), QStringLiteral("100"));
+    {
+        SettingsWriter earlier(rig.store, [] { return 0.0; });
+        earlier.queue(
+            {{QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect"), QStringLiteral("0")},
+             {QStringLiteral("CumulativeTotal"), QStringLiteral("Time"), QStringLiteral("160")}});
+        StoreWriteLock lock;
+        QVERIFY(lock.hold(SettingsWriter::storePath()));
+        QCOMPARE(earlier.finish(0), SettingsWriter::Finish::KeptForNextTime);
+    }
+    rig.settings.CumulativeTime = 160; // as the start read it from the kept file
+    rig.start();
+    rig.line.connected();
+    rig.run(10);
+    rig.line.idle();
+    rig.tick();
+
+    QCOMPARE(storedSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("Time")),
+             QStringLiteral("170"));
+    QCOMPARE(storedSetting(QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect")),
+             QStringLiteral("0"));
+    QVERIFY(!QFile::exists(SettingsWriter::keptPath()));
 }
 
 // ---- Resets ----------------------------------------------------------------------------

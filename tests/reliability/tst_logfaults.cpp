@@ -2,12 +2,15 @@
 // system and a read-only data folder. The record is refused whole with
 // "Unable to open log file", the file stays as it was, nothing crashes, and
 // the record that waited goes in, before the next connection's, once the
-// fault is gone. (The settings store's side: tst_storefaults.)
+// fault is gone. The totals the settings store could not take on the full
+// disk are told of once and go in then too. (The store itself:
+// tst_storefaults.)
 #include "ExportTarget.h"
 #include "LogEntry.h"
 #include "LogFormat.h"
 #include "MeterRig.h"
 #include "MountOver.h"
+#include "StoredSettings.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -83,6 +86,9 @@ void TestLogFaults::unwritableDataFolderRefusesTheRecordAndRecovers() {
         log.write(recordFillingAPage());
     }
     const QByteArray before = rig.logBytes();
+    StoredSettings::write(QStringLiteral("Default"), QStringLiteral("CumulativeTotal"),
+                          QStringLiteral("Time"),
+                          QStringLiteral("0")); // the store of the last start
     rig.start();
 
     const QString filler = folder + QStringLiteral("/filler");
@@ -94,9 +100,13 @@ void TestLogFaults::unwritableDataFolderRefusesTheRecordAndRecovers() {
         if (!fault->mounted() || !fault->makeReadOnly())
             QSKIP("can't make a read-only bind mount here");
     }
-    connection(rig, 10);
-    QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
-             QStringList{QStringLiteral("Unable to open log file")});
+    for (const double seconds : {6, 4}) // two connections, each fault told of once
+        connection(rig, seconds);
+    QStringList told = rig.prompts.texts(QStringLiteral("message"));
+    QCOMPARE(told.takeFirst(), QStringLiteral("Unable to open log file"));
+    if (fullDisk)
+        QVERIFY(told.takeFirst().startsWith(QStringLiteral("The totals can't be saved")));
+    QCOMPARE(told, QStringList());
     QCOMPARE(rig.logBytes(), before);
     QCOMPARE(rig.meter->charges().SessionTime(), 10.0);
 
@@ -104,13 +114,18 @@ void TestLogFaults::unwritableDataFolderRefusesTheRecordAndRecovers() {
         QVERIFY(QFile::remove(filler));
     else
         fault.reset();
+    const qsizetype toldBefore = rig.prompts.shown.size();
     connection(rig, 5);
-    QCOMPARE(rig.prompts.shown.size(), 1);
+    QCOMPARE(rig.prompts.shown.size(), toldBefore);
     QVERIFY(rig.logBytes().startsWith(before));
     const QList<QByteArrayList> records = rig.records();
-    QCOMPARE(records.size(), 3);
-    QCOMPARE(records[1][4], QByteArray("10"));
-    QCOMPARE(records[2][4], QByteArray("5"));
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(records[1][4], QByteArray("6"));
+    QCOMPARE(records[2][4], QByteArray("4"));
+    QCOMPARE(records[3][4], QByteArray("5"));
+    QCOMPARE(StoredSettings::read(QStringLiteral("Default"), QStringLiteral("CumulativeTotal"),
+                                  QStringLiteral("Time")),
+             QStringLiteral("15"));
 }
 
 void TestLogFaults::logThatIsNotAFileKeepsTheRecordWaiting_data() {

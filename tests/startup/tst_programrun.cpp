@@ -5,8 +5,10 @@
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
 #include "Settings.h"
+#include "SettingsWriter.h"
 #include "SingleInstance.h"
 #include "StartedProcesses.h"
+#include "StoreWriteLock.h"
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
 
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void terminationEndsAndLogsATimedConnection();
     void signalWithAPromptOpenEndsAndSavesAtOnce_data();
     void signalWithAPromptOpenEndsAndSavesAtOnce();
+    void terminationWhileTheStoreIsBusyKeepsTheTotalsForTheNextStart();
     void secondCopyIsRefusedButTheRestartWordPasses();
     void lockOfAKilledCopyIsTakenOver();
     void lockFileLeftBehindNeverBlocks_data();
@@ -454,6 +457,37 @@ void tst_ProgramRun::signalsCloseAndSaveTheTotals() {
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
     // Closed as the session ends: nothing asked.
     QVERIFY(!process->readAllStandardError().contains("Close Linktally?"));
+}
+
+// Another program holds the store's write lock when SIGTERM comes: linktally
+// still ends at once, keeps what it could not save beside the store, and
+// the next start saves it before reading the totals.
+void tst_ProgramRun::terminationWhileTheStoreIsBusyKeepsTheTotalsForTheNextStart() {
+    if (StoreWriteLock::shell().isEmpty())
+        QSKIP("the sqlite3 shell is not installed; it holds the store's lock in this test");
+    StoredSettings::write("Default", "CumulativeTotal", "LastReset", "45000.75");
+    StoredSettings::write("Default", "Alarm", "AlarmSounded", "True");
+    auto process = launch({});
+    QVERIFY(waitUntilLoaded());
+    StoreWriteLock lock;
+    QVERIFY(lock.hold(m_folder->file(QString::fromLatin1(RegistryStore::kFileName))));
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*process), 0);
+    QVERIFY(lock.isHeld()); // it ended while the other program still held the store
+    const QString kept = SettingsWriter::keptPath();
+    QCOMPARE(QFile::permissions(kept) & 0x0777, QFile::ReadUser | QFile::WriteUser);
+    lock.release();
+    QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("True"));
+
+    markNotLoaded();
+    auto next = launch({});
+    QVERIFY(waitUntilLoaded());
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"),
+             QStringLiteral("45001"));
+    QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
+    QVERIFY(!QFile::exists(kept));
+    ::kill(pid_t(next->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*next), 0);
 }
 
 void tst_ProgramRun::terminationEndsAndLogsATimedConnection() {

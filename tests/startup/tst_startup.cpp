@@ -1,17 +1,20 @@
 #include "CommandLine.h"
 #include "ProfileChoice.h"
 #include "ProfileSettings.h"
+#include "ProfileSettingsLoader.h"
 #include "ProgramOptions.h"
 #include "RegistryTypes.h"
 #include "RestartProgram.h"
 #include "Settings.h"
 #include "SettingsPaths.h"
+#include "SettingsWriter.h"
 #include "SingleInstance.h"
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
 #include "TerminationSignals.h"
 #include "UnloadSave.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,7 +37,7 @@ private Q_SLOTS:
     void terminationSignalsArriveThroughTheEventLoop_data();
     void terminationSignalsArriveThroughTheEventLoop();
     void unloadWritesTotalsInTheirStoredForms();
-    void unloadReportsAnUnwritableStoreWithoutThrowing();
+    void unloadKeepsWhatAnUnwritableStoreRefuses();
     void restartOfAMissingProgramIsError53();
 };
 
@@ -159,8 +162,8 @@ void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
     profile.CumulativeMoney = 12.5;
     profile.CumulativeTime = 3661;
 
-    QVERIFY(UnloadSave::SaveChargeRate(settings, 3).ok());
-    QVERIFY(UnloadSave::SaveTotals(settings, profile).ok());
+    SettingsWriter writer(settings, [] { return 0.0; });
+    QVERIFY(UnloadSave::SaveAtExit(writer, profile, 3).ok());
 
     QCOMPARE(StoredSettings::read("Default", "Misc", "LastChargeRate"), QStringLiteral("3"));
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Time"), QStringLiteral("3661"));
@@ -171,23 +174,40 @@ void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("True"));
 
     profile.AlarmSounded = false;
-    QVERIFY(UnloadSave::SaveTotals(settings, profile).ok());
+    QVERIFY(UnloadSave::SaveAtExit(writer, profile, 3).ok());
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
 }
 
-void tst_Startup::unloadReportsAnUnwritableStoreWithoutThrowing() {
+// What the store refuses at exit is kept beside it, privately, for the next
+// start (tst_totalswriteback, tst_programrun), which reads it from there
+// while the store still refuses it.
+void tst_Startup::unloadKeepsWhatAnUnwritableStoreRefuses() {
     TempDataFolder folder;
     Settings settings(QStringLiteral("Default"));
-    settings.SaveProfileSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("Money"), QStringLiteral("1"));
-    qputenv("LINKTALLY_REGISTRY_READONLY", "1");
-    LoadReport report;
+    settings.SaveProfileSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("Money"),
+                                QStringLiteral("1"));
     ProfileSettings profile;
     profile.CumulativeMoney = 99;
-    report = UnloadSave::SaveTotals(settings, profile);
-    qunsetenv("LINKTALLY_REGISTRY_READONLY");
-    QCOMPARE(report.errorCount, 5);
+    qputenv("LINKTALLY_REGISTRY_READONLY", "1");
+    SettingsWriter writer(settings, [] { return 0.0; });
+    const LoadReport report = UnloadSave::SaveAtExit(writer, profile, 2);
+    QCOMPARE(report.errorCount, 1);
     QCOMPARE(report.firstNumber, 26001);
+    QVERIFY2(report.firstDescription.contains(SettingsWriter::keptPath()),
+             qPrintable(report.firstDescription));
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("1"));
+    QCOMPARE(QFile::permissions(SettingsWriter::keptPath()) & 0x0777,
+             QFile::ReadUser | QFile::WriteUser);
+
+    // A start while the store still can't take them goes on from them.
+    ProfileSettings loaded;
+    const LoadReport load = ProfileSettingsLoader(settings, 45000).load(loaded);
+    qunsetenv("LINKTALLY_REGISTRY_READONLY");
+    QVERIFY2(load.firstDescription.contains(SettingsWriter::keptPath()),
+             qPrintable(load.firstDescription));
+    QCOMPARE(loaded.CumulativeMoney, 99.0);
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("1"));
+    QVERIFY(QFile::exists(SettingsWriter::keptPath()));
 }
 
 void tst_Startup::restartOfAMissingProgramIsError53() {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct ProfileSettings;
+
+// One setting of the profile in use as SaveProfileSetting writes it.
+struct ProfileValueText {
+    QString section;
+    QString name;
+    QString text;
+};
+
+// The values the meter writes back while it runs and at exit, in their
+// stored forms.
+namespace StoredTotals {
+
+// The cumulative totals (LastReset as a whole day number), the free time
+// left and whether an alarm went off.
+QList<ProfileValueText> of(const ProfileSettings& profile);
+
+// Misc/LastChargeRate.
+ProfileValueText chargeRate(int rateIndex);
+
+} // namespace StoredTotals
