@@ -4,15 +4,16 @@
 // the dial to the hang-up and logs one record. And a linktally killed in
 // the middle of a connection has written its running totals back.
 #include "DayNumber.h"
-#include "StartedProcesses.h"
 #include "DetectConnection.h"
 #include "LogFormat.h"
 #include "LogReadBack.h"
+#include "NetworkNamespace.h"
 #include "NumberText.h"
 #include "PppLineSource.h"
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
 #include "Settings.h"
+#include "StartedProcesses.h"
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
 
@@ -29,40 +30,6 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 const QString kFakePppd = QStringLiteral(FAKE_PPPD);
-
-int runIp(const QStringList& arguments, QString* error = nullptr) {
-    QProcess ip;
-    ip.start(QStringLiteral("ip"), arguments);
-    ip.waitForFinished(kWaitMs);
-    if (error)
-        *error = QString::fromLocal8Bit(ip.readAllStandardError()).trimmed();
-    return ip.exitStatus() == QProcess::NormalExit ? ip.exitCode() : -1;
-}
-
-// A network namespace for as long as the object lives; `prefix()` runs a
-// program inside it.
-class NetworkNamespace {
-public:
-    NetworkNamespace()
-        : m_name(QStringLiteral("lt-e2e-%1").arg(::getpid())) {
-        m_created = runIp({QStringLiteral("netns"), QStringLiteral("add"), m_name}, &m_error) == 0;
-    }
-    ~NetworkNamespace() {
-        if (m_created)
-            runIp({QStringLiteral("netns"), QStringLiteral("delete"), m_name});
-    }
-    NetworkNamespace(const NetworkNamespace&) = delete;
-    NetworkNamespace& operator=(const NetworkNamespace&) = delete;
-
-    bool created() const { return m_created; }
-    QString error() const { return m_error; }
-    QStringList prefix() const { return {QStringLiteral("netns"), QStringLiteral("exec"), m_name}; }
-
-private:
-    QString m_name;
-    QString m_error;
-    bool m_created = false;
-};
 
 } // namespace
 
@@ -161,15 +128,11 @@ bool TestLineEndToEnd::waitUntilLoaded() {
 }
 
 void TestLineEndToEnd::dialConnectAndHangUpLogOneRecord() {
-    if (::geteuid() != 0)
-        QSKIP("needs root: creates a network namespace with `ip netns add`");
-    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty())
-        QSKIP("`ip` (iproute2) is not installed");
-    if (!QFile::exists(QStringLiteral("/dev/net/tun")))
-        QSKIP("no /dev/net/tun for the stand-in ppp0");
-    NetworkNamespace netns;
+    if (const QString why = NetworkNamespace::unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    NetworkNamespace netns(QStringLiteral("e2e"));
     if (!netns.created())
-        QSKIP(qPrintable(QStringLiteral("`ip netns add` failed: ") + netns.error()));
+        QSKIP(qPrintable(netns.error()));
 
     QProcess* linktally = startLinktally({}, &netns);
     QVERIFY(waitUntilLoaded());

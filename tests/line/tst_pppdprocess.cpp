@@ -5,6 +5,7 @@
 // ended), which say why.
 #include "DetectConnection.h"
 #include "FakeLineTree.h"
+#include "NetworkNamespace.h"
 #include "PppLineSource.h"
 #include "WithoutCapabilities.h"
 
@@ -38,36 +39,6 @@ bool listsOnly(PppLineSource& source, const QProcess& process) {
     return s.connections.size() == 1 &&
            s.connections.first().handle == QString::number(process.processId());
 }
-
-int runIp(const QStringList& arguments, QString* error = nullptr) {
-    QProcess ip;
-    ip.start(QStringLiteral("ip"), arguments);
-    ip.waitForFinished(10000);
-    if (error)
-        *error = QString::fromLocal8Bit(ip.readAllStandardError()).trimmed();
-    return ip.exitStatus() == QProcess::NormalExit ? ip.exitCode() : -1;
-}
-
-// A network namespace that lives as long as the object.
-class NetworkNamespace {
-public:
-    NetworkNamespace()
-        : m_name(QStringLiteral("lt-line-%1").arg(::getpid())) {
-        m_created = runIp({QStringLiteral("netns"), QStringLiteral("add"), m_name}, &m_error) == 0;
-    }
-    ~NetworkNamespace() {
-        if (m_created)
-            runIp({QStringLiteral("netns"), QStringLiteral("delete"), m_name});
-    }
-    bool created() const { return m_created; }
-    QString error() const { return m_error; }
-    QString name() const { return m_name; }
-
-private:
-    QString m_name;
-    QString m_error;
-    bool m_created = false;
-};
 
 // Moves the calling thread into a network namespace and back again, so that
 // getifaddrs() reports that namespace's interfaces.
@@ -224,15 +195,11 @@ void TestPppdProcess::hungUpWhileDialling() {
 }
 
 void TestPppdProcess::dialConnectAndHangUpInNamespace() {
-    if (::geteuid() != 0)
-        QSKIP("needs root: creates a network namespace with `ip netns add`");
-    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty())
-        QSKIP("`ip` (iproute2) is not installed");
-    if (!QFile::exists(QStringLiteral("/dev/net/tun")))
-        QSKIP("no /dev/net/tun for the stand-in ppp0");
-    NetworkNamespace netns;
+    if (const QString why = NetworkNamespace::unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    NetworkNamespace netns(QStringLiteral("line"));
     if (!netns.created())
-        QSKIP(qPrintable(QStringLiteral("`ip netns add` failed: ") + netns.error()));
+        QSKIP(qPrintable(netns.error()));
 
     QProcess* pppd = startFakePppd(this, QStringLiteral("ip"),
                                    {QStringLiteral("netns"), QStringLiteral("exec"), netns.name(),
