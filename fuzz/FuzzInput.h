@@ -16,7 +16,8 @@ inline QByteArray bytes(const uint8_t* data, size_t size) {
 }
 
 inline void check(bool condition, const char* what) {
-    if (condition) return;
+    if (condition)
+        return;
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::abort();
 }

@@ -17,10 +17,13 @@ namespace {
 // disk may.
 class TrickleBuffer : public QBuffer {
 public:
-    explicit TrickleBuffer(qint64 chunk) : m_chunk(chunk) {}
+    explicit TrickleBuffer(qint64 chunk)
+        : m_chunk(chunk) {}
 
 protected:
-    qint64 readData(char* data, qint64 maxSize) override { return QBuffer::readData(data, qMin(maxSize, m_chunk)); }
+    qint64 readData(char* data, qint64 maxSize) override {
+        return QBuffer::readData(data, qMin(maxSize, m_chunk));
+    }
 
 private:
     qint64 m_chunk;
@@ -32,14 +35,15 @@ struct Read {
 };
 
 bool finiteFields(const LogEntry& e) {
-    return std::isfinite(e.DateStarted) && std::isfinite(e.TimeStarted) && std::isfinite(e.TimeFinished) &&
-           std::isfinite(e.Duration) && std::isfinite(e.Cost);
+    return std::isfinite(e.DateStarted) && std::isfinite(e.TimeStarted) &&
+           std::isfinite(e.TimeFinished) && std::isfinite(e.Duration) && std::isfinite(e.Cost);
 }
 
 bool sameEntry(const LogEntry& a, const LogEntry& b) {
-    return a.DateStarted == b.DateStarted && a.TimeStarted == b.TimeStarted && a.TimeFinished == b.TimeFinished &&
-           a.Duration == b.Duration && a.Cost == b.Cost && a.Profile == b.Profile && a.DialUpAcount == b.DialUpAcount &&
-           a.Comments == b.Comments && a.Failed == b.Failed;
+    return a.DateStarted == b.DateStarted && a.TimeStarted == b.TimeStarted &&
+           a.TimeFinished == b.TimeFinished && a.Duration == b.Duration && a.Cost == b.Cost &&
+           a.Profile == b.Profile && a.DialUpAcount == b.DialUpAcount && a.Comments == b.Comments &&
+           a.Failed == b.Failed;
 }
 
 // The records of [from, to) of the device, checked one by one.
@@ -63,7 +67,8 @@ void readRecords(QIODevice& device, qint64 from, qint64 to, std::vector<Read>& i
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     TrickleBuffer device(1 + data[0] % 64);
     device.setData(FuzzInput::bytes(data + 1, size - 1));
     device.open(QIODevice::ReadOnly);
@@ -73,15 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Read in two parts split at a marker, the file gives the same records.
     const qint64 split = LogReader::markerAfter(device, device.size() * data[0] / 255);
-    if (split <= 0) return 0;
+    if (split <= 0)
+        return 0;
     std::vector<Read> parts;
     readRecords(device, 0, split, parts);
     readRecords(device, split, -1, parts);
     FuzzInput::check(parts.size() == whole.size(), "a split read gives another number of records");
     for (size_t i = 0; i < whole.size(); ++i) {
-        FuzzInput::check(parts[i].record.offset == whole[i].record.offset, "a split read moves a record");
-        FuzzInput::check(parts[i].record.complete == whole[i].record.complete, "a split read changes a record's totals");
-        FuzzInput::check(sameEntry(parts[i].entry, whole[i].entry), "a split read changes a record");
+        FuzzInput::check(parts[i].record.offset == whole[i].record.offset,
+                         "a split read moves a record");
+        FuzzInput::check(parts[i].record.complete == whole[i].record.complete,
+                         "a split read changes a record's totals");
+        FuzzInput::check(sameEntry(parts[i].entry, whole[i].entry),
+                         "a split read changes a record");
     }
     return 0;
 }

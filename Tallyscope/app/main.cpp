@@ -14,9 +14,13 @@ namespace {
 // Options that QApplication itself takes; they are accepted and left to it.
 // Its -reverse is declared with the export options.
 void acceptToolkitOptions(QCommandLineParser& parser) {
-    const char* withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "style", "stylesheet",
-                               "qwindowgeometry", "qwindowtitle", "qwindowicon", "display", "geometry", "title",
-                               "session", "name"};
+    const char* withValue[] = {"platform",        "platformpluginpath",
+                               "platformtheme",   "plugin",
+                               "style",           "stylesheet",
+                               "qwindowgeometry", "qwindowtitle",
+                               "qwindowicon",     "display",
+                               "geometry",        "title",
+                               "session",         "name"};
     const char* flags[] = {"widgetcount", "nograb", "dograb", "sync"};
     for (const char* name : withValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -32,7 +36,8 @@ void acceptToolkitOptions(QCommandLineParser& parser) {
 
 QStringList arguments(int argc, char** argv) {
     QStringList list;
-    for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
     return list;
 }
 
@@ -56,16 +61,18 @@ int main(int argc, char** argv) {
 
     // Read before any window system is needed, so --help works anywhere.
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Linktally log viewer: lists, filters and edits the log of "
-                                                    "connections kept by linktally. With --export it writes the "
-                                                    "log entries to a file instead, without a window."));
+    parser.setApplicationDescription(
+        QStringLiteral("Linktally log viewer: lists, filters and edits the log of "
+                       "connections kept by linktally. With --export it writes the "
+                       "log entries to a file instead, without a window."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const ExportCommand exportCommand(parser);
     acceptToolkitOptions(parser);
     if (!parser.parse(arguments(argc, argv))) {
-        std::fprintf(stderr, "tallyscope: %s\nTry 'tallyscope --help'.\n", qPrintable(parser.errorText()));
+        std::fprintf(stderr, "tallyscope: %s\nTry 'tallyscope --help'.\n",
+                     qPrintable(parser.errorText()));
         return 2;
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
@@ -94,7 +101,8 @@ int main(int argc, char** argv) {
         return exportCommand.run(parser, stdout, stderr);
     }
     if (const QString stray = exportCommand.strayOption(parser); !stray.isEmpty()) {
-        std::fprintf(stderr, "tallyscope: --%s needs --export\nTry 'tallyscope --help'.\n", qPrintable(stray));
+        std::fprintf(stderr, "tallyscope: --%s needs --export\nTry 'tallyscope --help'.\n",
+                     qPrintable(stray));
         return 2;
     }
 

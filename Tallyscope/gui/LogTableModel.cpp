@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
-LogTableModel::LogTableModel(const LogView& view, QObject* parent) : QAbstractTableModel(parent), m_view(view) {}
+LogTableModel::LogTableModel(const LogView& view, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_view(view) {}
 
 void LogTableModel::reload() {
     beginResetModel();
@@ -13,7 +15,8 @@ void LogTableModel::reload() {
 
 void LogTableModel::sortByText(LogColumn column, Qt::SortOrder order) {
     std::vector<QString> keys(size_t(m_rows.size()));
-    for (qsizetype row = 0; row < m_rows.size(); ++row) keys[size_t(row)] = m_view.CellText(m_rows[row], column);
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        keys[size_t(row)] = m_view.CellText(m_rows[row], column);
     std::vector<qsizetype> permutation(keys.size());
     std::iota(permutation.begin(), permutation.end(), 0);
     std::stable_sort(permutation.begin(), permutation.end(), [&](qsizetype a, qsizetype b) {
@@ -22,22 +25,29 @@ void LogTableModel::sortByText(LogColumn column, Qt::SortOrder order) {
     });
     QList<qsizetype> sorted;
     sorted.reserve(m_rows.size());
-    for (qsizetype row : permutation) sorted.append(m_rows[row]);
+    for (qsizetype row : permutation)
+        sorted.append(m_rows[row]);
     beginResetModel();
     m_rows = std::move(sorted);
     endResetModel();
 }
 
-int LogTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int LogTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
-int LogTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kLogColumnCount; }
+int LogTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kLogColumnCount;
+}
 
 QVariant LogTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size()) return {};
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size())
+        return {};
     return m_view.CellText(m_rows[index.row()], LogColumn(index.column()));
 }
 
 QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return {};
     return LogView::ColumnTitles().value(section);
 }

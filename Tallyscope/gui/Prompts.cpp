@@ -25,11 +25,13 @@ QMessageBox::StandardButton refusal(QMessageBox::StandardButtons buttons) {
 } // namespace
 
 QMessageBox::StandardButton Prompts::question(QWidget* parent, const QString& text,
-                                              QMessageBox::StandardButtons buttons, const QString& caption) {
+                                              QMessageBox::StandardButtons buttons,
+                                              const QString& caption) {
     TestAnswers& test = testAnswers();
     if (test.on) {
         test.shown << text;
-        if (test.answers.empty()) return refusal(buttons);
+        if (test.answers.empty())
+            return refusal(buttons);
         const QMessageBox::StandardButton answer = test.answers.front();
         test.answers.pop_front();
         return answer;
@@ -38,7 +40,8 @@ QMessageBox::StandardButton Prompts::question(QWidget* parent, const QString& te
     return QMessageBox::StandardButton(box.exec());
 }
 
-void Prompts::message(QWidget* parent, const QString& text, QMessageBox::Icon icon, const QString& caption) {
+void Prompts::message(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+                      const QString& caption) {
     TestAnswers& test = testAnswers();
     if (test.on) {
         test.shown << text;
@@ -48,20 +51,24 @@ void Prompts::message(QWidget* parent, const QString& text, QMessageBox::Icon ic
     box.exec();
 }
 
-std::optional<QString> Prompts::input(QWidget* parent, const QString& prompt, const QString& defaultText,
-                                      const QString& caption) {
+std::optional<QString> Prompts::input(QWidget* parent, const QString& prompt,
+                                      const QString& defaultText, const QString& caption) {
     TestAnswers& test = testAnswers();
     if (test.on) {
         test.shown << prompt;
-        if (test.inputs.empty()) return std::nullopt;
+        if (test.inputs.empty())
+            return std::nullopt;
         const auto [typed, text] = test.inputs.front();
         test.inputs.pop_front();
-        if (!typed) return std::nullopt;
+        if (!typed)
+            return std::nullopt;
         return text;
     }
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
+    const QString text =
+        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
     return text;
 }
 
@@ -70,10 +77,14 @@ void Prompts::setTestMode(bool on) {
     testAnswers().on = on;
 }
 
-void Prompts::setNextAnswer(QMessageBox::StandardButton answer) { testAnswers().answers.push_back(answer); }
+void Prompts::setNextAnswer(QMessageBox::StandardButton answer) {
+    testAnswers().answers.push_back(answer);
+}
 
 void Prompts::setNextInput(const std::optional<QString>& text) {
     testAnswers().inputs.emplace_back(text.has_value(), text.value_or(QString()));
 }
 
-QStringList Prompts::takeShown() { return std::exchange(testAnswers().shown, {}); }
+QStringList Prompts::takeShown() {
+    return std::exchange(testAnswers().shown, {});
+}

@@ -22,7 +22,8 @@ public:
     static void message(QWidget* parent, const QString& text, QMessageBox::Icon icon,
                         const QString& caption = defaultCaption());
     // The text typed; nothing when the box was cancelled.
-    static std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& defaultText,
+    static std::optional<QString> input(QWidget* parent, const QString& prompt,
+                                        const QString& defaultText,
                                         const QString& caption = defaultCaption());
 
     // --- Test hooks ---

@@ -20,13 +20,18 @@ double twipsPerPixel(const QWidget& window) {
     return kTwipsPerInch / (dpi > 0 ? dpi : 96.0);
 }
 
-int toPixels(int twips, double perPixel) { return int(std::lround(twips / perPixel)); }
-int toTwips(int pixels, double perPixel) { return int(std::lround(pixels * perPixel)); }
+int toPixels(int twips, double perPixel) {
+    return int(std::lround(twips / perPixel));
+}
+int toTwips(int pixels, double perPixel) {
+    return int(std::lround(pixels * perPixel));
+}
 
 bool onSomeScreen(const QRect& rect) {
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect shared = screen->availableGeometry().intersected(rect);
-        if (shared.width() >= kVisibleEnough && shared.height() >= kVisibleEnough) return true;
+        if (shared.width() >= kVisibleEnough && shared.height() >= kVisibleEnough)
+            return true;
     }
     return false;
 }
@@ -37,8 +42,8 @@ Twips read(const QWidget& window) {
     const double perPixel = twipsPerPixel(window);
     const QRect normal = window.isMaximized() ? window.normalGeometry() : window.geometry();
     const QPoint topLeft = window.isMaximized() ? normal.topLeft() : window.pos();
-    return {toTwips(topLeft.y(), perPixel), toTwips(normal.height(), perPixel), toTwips(topLeft.x(), perPixel),
-            toTwips(normal.width(), perPixel)};
+    return {toTwips(topLeft.y(), perPixel), toTwips(normal.height(), perPixel),
+            toTwips(topLeft.x(), perPixel), toTwips(normal.width(), perPixel)};
 }
 
 bool apply(QWidget& window, const Twips& stored) {
@@ -47,8 +52,11 @@ bool apply(QWidget& window, const Twips& stored) {
         return twips ? toPixels(*twips, perPixel) : current;
     };
     const QRect placed(pixels(stored.left, window.x()), pixels(stored.top, window.y()),
-                       pixels(stored.width, window.width()), pixels(stored.height, window.height()));
-    if (placed.width() < kVisibleEnough || placed.height() < kVisibleEnough || !onSomeScreen(placed)) return false;
+                       pixels(stored.width, window.width()),
+                       pixels(stored.height, window.height()));
+    if (placed.width() < kVisibleEnough || placed.height() < kVisibleEnough ||
+        !onSomeScreen(placed))
+        return false;
     window.resize(placed.size());
     window.move(placed.topLeft());
     return true;

@@ -35,7 +35,7 @@ namespace {
 
 // Column widths as a share of the list's width when the window opens; the
 // comments take a whole width of their own.
-constexpr double kColumnShares[kLogColumnCount] = {1.0 / 9, 1.0 / 25, 1.0 / 9, 1.0 / 9, 1.0 / 9,
+constexpr double kColumnShares[kLogColumnCount] = {1.0 / 9,  1.0 / 25, 1.0 / 9, 1.0 / 9, 1.0 / 9,
                                                    1.0 / 12, 1.0 / 11, 1.0 / 9, 1.0};
 
 // Saved filter values, each under "tallyscope\<name>".
@@ -45,8 +45,7 @@ const QString kCost = QStringLiteral("Cost");
 const QString kShowFails = QStringLiteral("ShowFails");
 const QString kShowSuccessfuls = QStringLiteral("ShowSuccessfuls");
 
-template <typename W>
-W* named(W* widget, const QString& name) {
+template <typename W> W* named(W* widget, const QString& name) {
     widget->setObjectName(name);
     return widget;
 }
@@ -59,20 +58,25 @@ QComboBox* editableCombo(const QString& name, QWidget* parent) {
 }
 
 // A frame with a row of buttons, each given as its name and caption.
-QWidget* buttonFrame(const QString& name, const QList<std::pair<QString, QString>>& buttons, QWidget* parent) {
+QWidget* buttonFrame(const QString& name, const QList<std::pair<QString, QString>>& buttons,
+                     QWidget* parent) {
     auto* frame = named(new QWidget(parent), name);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [buttonName, caption] : buttons) row->addWidget(named(new QPushButton(caption, frame), buttonName));
+    for (const auto& [buttonName, caption] : buttons)
+        row->addWidget(named(new QPushButton(caption, frame), buttonName));
     return frame;
 }
 
-QString flagText(bool ticked) { return ticked ? QStringLiteral("1") : QStringLiteral("0"); }
+QString flagText(bool ticked) {
+    return ticked ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 } // namespace
 
 frmMain::frmMain(QWidget* parent)
-    : QWidget(parent), m_view(m_log, ViewerSettings::FirstProfileCurrencySymbol()) {
+    : QWidget(parent)
+    , m_view(m_log, ViewerSettings::FirstProfileCurrencySymbol()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Linktally log viewer"));
     resize(900, 600);
@@ -112,7 +116,8 @@ void frmMain::buildControls() {
     // would sit out of view.
     lstLogView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lstLogView->installEventFilter(this);
-    connect(lstLogView->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmMain::sortByColumn);
+    connect(lstLogView->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &frmMain::sortByColumn);
     connect(lstLogView, &QTableView::doubleClicked, this, [this] { EditComments(); });
 
     auto* bottom = new QGridLayout;
@@ -128,9 +133,12 @@ void frmMain::buildControls() {
 }
 
 QWidget* frmMain::buildFilterPanel() {
-    auto* frame = named(new QGroupBox(QStringLiteral("Only show log entries:"), this), QStringLiteral("Frame1"));
-    chkShowSuccessful = named(new QCheckBox(QStringLiteral("Show successful dials"), frame), QStringLiteral("chkShowSuccessful"));
-    chkShowFailes = named(new QCheckBox(QStringLiteral("Show failed dials"), frame), QStringLiteral("chkShowFailes"));
+    auto* frame = named(new QGroupBox(QStringLiteral("Only show log entries:"), this),
+                        QStringLiteral("Frame1"));
+    chkShowSuccessful = named(new QCheckBox(QStringLiteral("Show successful dials"), frame),
+                              QStringLiteral("chkShowSuccessful"));
+    chkShowFailes = named(new QCheckBox(QStringLiteral("Show failed dials"), frame),
+                          QStringLiteral("chkShowFailes"));
     chkShowSuccessful->setChecked(true);
     chkShowFailes->setChecked(true);
     cboProfile = editableCombo(QStringLiteral("cboProfile"), frame);
@@ -177,10 +185,10 @@ QWidget* frmMain::buildButtons1() {
                                   {QStringLiteral("cmdStatistics"), QStringLiteral("Statistics")},
                                   {QStringLiteral("cmdPrint"), QStringLiteral("Print")}},
                                  this);
-    connect(frame->findChild<QPushButton*>(QStringLiteral("cmdExport")), &QPushButton::clicked, this,
-            &frmMain::showExport);
-    connect(frame->findChild<QPushButton*>(QStringLiteral("cmdStatistics")), &QPushButton::clicked, this,
-            &frmMain::showStatistics);
+    connect(frame->findChild<QPushButton*>(QStringLiteral("cmdExport")), &QPushButton::clicked,
+            this, &frmMain::showExport);
+    connect(frame->findChild<QPushButton*>(QStringLiteral("cmdStatistics")), &QPushButton::clicked,
+            this, &frmMain::showStatistics);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdPrint")), &QPushButton::clicked, this,
             [this] { LogPrinter::PrintToDefaultPrinter(this, m_view, reportPrompts()); });
     return frame;
@@ -222,15 +230,18 @@ void frmMain::connectRefreshes() {
 // Unticking one of the two show boxes ticks the other, so that some
 // entries can always be shown.
 void frmMain::keepOneShowBoxTicked(QCheckBox* changed, QCheckBox* other) {
-    if (!changed->isChecked()) other->setChecked(true);
+    if (!changed->isChecked())
+        other->setChecked(true);
     DisplayLog();
 }
 
 void frmMain::fillFilters() {
     const QDate today = QDate::currentDate();
-    for (int back = 0; back <= 30; ++back) cboBefore->addItem(ViewerText::DateText(today.addDays(-back)));
+    for (int back = 0; back <= 30; ++back)
+        cboBefore->addItem(ViewerText::DateText(today.addDays(-back)));
     cboBefore->setCurrentText(ViewerText::DateText(today));
-    for (int back = 30; back >= 0; --back) cboAfter->addItem(ViewerText::DateText(today.addDays(-back)));
+    for (int back = 30; back >= 0; --back)
+        cboAfter->addItem(ViewerText::DateText(today.addDays(-back)));
     cboAfter->setCurrentText(ViewerText::DateText(today.addMonths(-1)));
 
     cboProfile->addItem(QStringLiteral("Any"));
@@ -243,13 +254,18 @@ void frmMain::fillFilters() {
 }
 
 void frmMain::applySavedFilters() {
-    if (auto text = ViewerSettings::value(kConnection)) cboDunCon->setCurrentText(*text);
-    if (auto text = ViewerSettings::value(kProfile)) cboProfile->setCurrentText(*text);
-    if (auto text = ViewerSettings::value(kCost)) txtCost->setText(*text);
-    if (auto text = ViewerSettings::value(kShowFails)) chkShowFailes->setChecked(NumberText::ParseStoredNumber(*text) != 0);
+    if (auto text = ViewerSettings::value(kConnection))
+        cboDunCon->setCurrentText(*text);
+    if (auto text = ViewerSettings::value(kProfile))
+        cboProfile->setCurrentText(*text);
+    if (auto text = ViewerSettings::value(kCost))
+        txtCost->setText(*text);
+    if (auto text = ViewerSettings::value(kShowFails))
+        chkShowFailes->setChecked(NumberText::ParseStoredNumber(*text) != 0);
     if (auto text = ViewerSettings::value(kShowSuccessfuls))
         chkShowSuccessful->setChecked(NumberText::ParseStoredNumber(*text) != 0);
-    if (!chkShowFailes->isChecked() && !chkShowSuccessful->isChecked()) chkShowSuccessful->setChecked(true);
+    if (!chkShowFailes->isChecked() && !chkShowSuccessful->isChecked())
+        chkShowSuccessful->setChecked(true);
 }
 
 void frmMain::applySavedPlacement() {
@@ -261,7 +277,8 @@ void frmMain::applySavedPlacement() {
 
 void frmMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_columnsSized) return;
+    if (m_columnsSized)
+        return;
     m_columnsSized = true;
     const int width = lstLogView->viewport()->width();
     for (int column = 0; column < kLogColumnCount; ++column)
@@ -289,7 +306,8 @@ LogFilter frmMain::currentFilter() const {
 
 void frmMain::DisplayLog() {
     // The "Invalid date." box moves the focus, which would refresh again.
-    if (m_settingUp || m_refreshing || m_closing) return;
+    if (m_settingUp || m_refreshing || m_closing)
+        return;
     const QScopedValueRollback<bool> guard(m_refreshing, true);
     const LogView::Refresh result = m_view.DisplayLog(currentFilter(), currentOrder());
     if (result != LogView::Refresh::Done) {
@@ -319,25 +337,31 @@ void frmMain::sortByColumn(int column) {
     m_sortColumn = LogColumn(column);
     const Qt::SortOrder order = m_descending ? Qt::DescendingOrder : Qt::AscendingOrder;
     lstLogView->horizontalHeader()->setSortIndicator(column, order);
-    if (m_sortColumn == LogColumn::Date) DisplayLog();
-    else m_model->sortByText(m_sortColumn, order);
+    if (m_sortColumn == LogColumn::Date)
+        DisplayLog();
+    else
+        m_model->sortByText(m_sortColumn, order);
 }
 
 QList<qsizetype> frmMain::selectedLogIndexes() const {
     QModelIndexList rows = lstLogView->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QList<qsizetype> indexes;
-    for (const QModelIndex& row : rows) indexes << m_model->logIndex(row.row());
+    for (const QModelIndex& row : rows)
+        indexes << m_model->logIndex(row.row());
     return indexes;
 }
 
 void frmMain::DeleteSelectedEntry() {
     QList<qsizetype> indexes = selectedLogIndexes();
-    if (indexes.isEmpty()) return;
+    if (indexes.isEmpty())
+        return;
     std::sort(indexes.begin(), indexes.end());
     const QString question = indexes.size() == 1 ? QStringLiteral("Delete selected log entry?")
                                                  : QStringLiteral("Delete selected log entries?");
-    if (Prompts::question(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) return;
+    if (Prompts::question(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     m_view.DeleteEntries(indexes);
     // Should the refresh stop at a bad date, the list still shows what is left.
     showShownEntries();
@@ -346,11 +370,15 @@ void frmMain::DeleteSelectedEntry() {
 
 void frmMain::EditComments() {
     const QList<qsizetype> indexes = selectedLogIndexes();
-    if (indexes.isEmpty()) return;
-    const QString prompt = indexes.size() == 1 ? QStringLiteral("Please enter comment for this log entry")
-                                               : QStringLiteral("Please enter comment for these log entries");
-    const std::optional<QString> comment = Prompts::input(this, prompt, m_log.Comments(indexes.first()));
-    if (!comment) return; // cancelled: the comments stay as they are
+    if (indexes.isEmpty())
+        return;
+    const QString prompt = indexes.size() == 1
+                               ? QStringLiteral("Please enter comment for this log entry")
+                               : QStringLiteral("Please enter comment for these log entries");
+    const std::optional<QString> comment =
+        Prompts::input(this, prompt, m_log.Comments(indexes.first()));
+    if (!comment)
+        return; // cancelled: the comments stay as they are
     m_view.SetComments(indexes, *comment);
     DisplayLog();
 }
@@ -365,18 +393,23 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     // passed on to the drop-down, the key would make it finish a second time.
     if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox*>(watched)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
 // True when the window may close: the user saved or dropped the changes.
 bool frmMain::askToSave() {
-    if (!m_view.LogChanged()) return true;
-    const QMessageBox::StandardButton answer = Prompts::question(
-        this, QStringLiteral("Save changes to log file?"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::No) return true;
-    if (answer != QMessageBox::Yes) return false;
+    if (!m_view.LogChanged())
+        return true;
+    const QMessageBox::StandardButton answer =
+        Prompts::question(this, QStringLiteral("Save changes to log file?"),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
     if (const LinktallyLog::SaveError error = m_log.SaveEntrys()) {
         // The changes are still here: the user can try again or close without saving.
         Prompts::message(this, *error, QMessageBox::Critical);
@@ -391,8 +424,10 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     saveSettings();
-    if (m_about) m_about->close();
-    if (m_statistics) m_statistics->close();
+    if (m_about)
+        m_about->close();
+    if (m_statistics)
+        m_statistics->close();
     event->accept();
 }
 
@@ -409,14 +444,16 @@ void frmMain::saveSettings() {
     settings.setValue(kShowFails, flagText(chkShowFailes->isChecked()));
     settings.setValue(kShowSuccessfuls, flagText(chkShowSuccessful->isChecked()));
     if (!settings.writeFailure().isEmpty())
-        Prompts::message(this,
-                         QStringLiteral("The viewer's window and filter settings could not be saved: ") +
-                             settings.writeFailure() + u'.',
-                         QMessageBox::Warning);
+        Prompts::message(
+            this,
+            QStringLiteral("The viewer's window and filter settings could not be saved: ") +
+                settings.writeFailure() + u'.',
+            QMessageBox::Warning);
 }
 
 void frmMain::showAbout() {
-    if (!m_about) m_about = new frmAbout(this);
+    if (!m_about)
+        m_about = new frmAbout(this);
     m_about->show();
     m_about->raise();
 }

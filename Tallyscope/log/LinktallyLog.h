@@ -62,8 +62,8 @@ private:
         LoadedEntries::Part entries;
         double cost = 0;
         double time = 0;
-        qint64 end = 0;          // where reading stopped
-        qint64 rawOffset = -1;   // a last record cut short by the end of the file
+        qint64 end = 0;        // where reading stopped
+        qint64 rawOffset = -1; // a last record cut short by the end of the file
         qint64 rawLength = 0;
     };
 

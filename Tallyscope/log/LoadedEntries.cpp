@@ -24,7 +24,8 @@ void compact(LoadedEntries::Part& part, Index first, Index last, size_t base) {
 } // namespace
 
 void LoadedEntries::append(Part&& part) {
-    if (part.empty()) return;
+    if (part.empty())
+        return;
     m_size += part.size();
     m_parts.push_back(std::move(part));
 }
@@ -40,7 +41,8 @@ void LoadedEntries::erase(const std::vector<size_t>& indexes) {
     for (Part& part : m_parts) {
         const size_t size = part.size();
         const Index end = std::lower_bound(next, indexes.end(), base + size);
-        if (next != end) compact(part, next, end, base);
+        if (next != end)
+            compact(part, next, end, base);
         next = end;
         base += size;
     }

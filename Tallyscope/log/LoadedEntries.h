@@ -27,7 +27,8 @@ public:
     // index counts from 0 and must be below size().
     const Slot& operator[](size_t index) const {
         for (size_t part = 0; part + 1 < m_parts.size(); ++part) {
-            if (index < m_parts[part].size()) return m_parts[part][index];
+            if (index < m_parts[part].size())
+                return m_parts[part][index];
             index -= m_parts[part].size();
         }
         return m_parts.back()[index];
@@ -38,10 +39,10 @@ public:
     // each once and below size(). Later entries move down over them.
     void erase(const std::vector<size_t>& indexes);
 
-    template <typename Visit>
-    void forEach(Visit&& visit) const {
+    template <typename Visit> void forEach(Visit&& visit) const {
         for (const Part& part : m_parts)
-            for (const Slot& slot : part) visit(slot);
+            for (const Slot& slot : part)
+                visit(slot);
     }
 
 private:

@@ -11,29 +11,37 @@ namespace LogItem {
 namespace {
 
 inline QByteArrayView trimmed(QByteArrayView s) {
-    if (s.isEmpty() || (!isBlank(s[0]) && !isBlank(s[s.size() - 1]))) return s;
+    if (s.isEmpty() || (!isBlank(s[0]) && !isBlank(s[s.size() - 1])))
+        return s;
     qsizetype begin = 0, end = s.size();
-    while (begin < end && isBlank(s[begin])) ++begin;
-    while (end > begin && isBlank(s[end - 1])) --end;
+    while (begin < end && isBlank(s[begin]))
+        ++begin;
+    while (end > begin && isBlank(s[end - 1]))
+        --end;
     return s.sliced(begin, end - begin);
 }
 
 // The text between the first character (an opening delimiter) and the last
 // occurrence of the same delimiter; the rest of the line when there is none.
 QByteArrayView enclosed(QByteArrayView s, char delimiter) {
-    if (s.size() >= 2 && s[s.size() - 1] == delimiter) return s.sliced(1, s.size() - 2);
+    if (s.size() >= 2 && s[s.size() - 1] == delimiter)
+        return s.sliced(1, s.size() - 2);
     const qsizetype last = s.lastIndexOf(delimiter);
-    if (last <= 0) return s.sliced(1);
+    if (last <= 0)
+        return s.sliced(1);
     return s.sliced(1, last - 1);
 }
 
 // The value of a digit character; above 9 for any other character.
-unsigned digitValue(char c) { return unsigned(static_cast<unsigned char>(c)) - '0'; }
+unsigned digitValue(char c) {
+    return unsigned(static_cast<unsigned char>(c)) - '0';
+}
 
 // Reads the digits at p onwards into mantissa; returns how many there were.
 qsizetype appendDigits(const char*& p, const char* end, quint64& mantissa) {
     const char* begin = p;
-    for (unsigned digit; p < end && (digit = digitValue(*p)) <= 9; ++p) mantissa = mantissa * 10 + digit;
+    for (unsigned digit; p < end && (digit = digitValue(*p)) <= 9; ++p)
+        mantissa = mantissa * 10 + digit;
     return p - begin;
 }
 
@@ -41,17 +49,20 @@ qsizetype appendDigits(const char*& p, const char* end, quint64& mantissa) {
 // the form linktally writes: an exact integer divided by an exact power of
 // ten, which rounds correctly, as the general reading would.
 std::optional<double> shortDecimal(QByteArrayView s) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = s.data();
     const char* const end = p + s.size();
     const bool negative = *p == '-';
-    if (negative) ++p;
+    if (negative)
+        ++p;
     quint64 mantissa = 0;
     const qsizetype whole = appendDigits(p, end, mantissa);
     qsizetype decimals = 0;
-    if (p < end && *p == '.') decimals = appendDigits(++p, end, mantissa);
-    if (p != end || whole + decimals == 0 || whole + decimals > 15) return std::nullopt;
+    if (p < end && *p == '.')
+        decimals = appendDigits(++p, end, mantissa);
+    if (p != end || whole + decimals == 0 || whole + decimals > 15)
+        return std::nullopt;
     const double value = double(mantissa) / kPowers[decimals];
     return negative ? -value : value;
 }
@@ -95,15 +106,16 @@ std::optional<double> dateAt(const char* p) {
         day > daysInMonth(year, month))
         return std::nullopt;
     // Dates before the year 100 can't be written back (DayNumber::toDate).
-    if (year < 100) return std::nullopt;
+    if (year < 100)
+        return std::nullopt;
     return double(daysSinceEpoch(year, month, day));
 }
 
 // The time of day the first kTimeLength characters at p write.
 std::optional<double> timeAt(const char* p) {
     const int hours = digitsAt(p, 2), minutes = digitsAt(p + 3, 2), seconds = digitsAt(p + 6, 2);
-    if (p[2] != ':' || p[5] != ':' || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 ||
-        seconds > 59)
+    if (p[2] != ':' || p[5] != ':' || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 ||
+        seconds < 0 || seconds > 59)
         return std::nullopt;
     return (hours * 3600 + minutes * 60 + seconds) / 86400.0;
 }
@@ -112,48 +124,65 @@ std::optional<double> timeAt(const char* p) {
 
 QByteArrayView generalContent(QByteArrayView line) {
     const QByteArrayView item = trimmed(line);
-    if (item.isEmpty()) return item;
-    if (item[0] == '"') return enclosed(item, '"');
-    if (item[0] == '#') return enclosed(item, '#');
+    if (item.isEmpty())
+        return item;
+    if (item[0] == '"')
+        return enclosed(item, '"');
+    if (item[0] == '#')
+        return enclosed(item, '#');
     return item;
 }
 
 bool hasMarkerContent(QByteArrayView line) {
     const QByteArrayView item = content(line);
     constexpr size_t kLength = sizeof(LogFormat::kMarker) - 1;
-    return size_t(item.size()) == kLength && std::memcmp(item.data(), LogFormat::kMarker, kLength) == 0;
+    return size_t(item.size()) == kLength &&
+           std::memcmp(item.data(), LogFormat::kMarker, kLength) == 0;
 }
 
 std::optional<double> dayNumber(QByteArrayView text) {
     QByteArrayView s = trimmed(text);
-    if (s.size() == kTimeLength) return timeAt(s.data());
-    if (s.size() < kDateLength) return std::nullopt;
+    if (s.size() == kTimeLength)
+        return timeAt(s.data());
+    if (s.size() < kDateLength)
+        return std::nullopt;
     const std::optional<double> date = dateAt(s.data());
-    if (!date || s.size() == kDateLength) return date;
+    if (!date || s.size() == kDateLength)
+        return date;
     // A date and a time, one or more blanks apart.
     s = s.sliced(kDateLength);
-    if (s[0] != ' ') return std::nullopt;
-    while (!s.isEmpty() && s[0] == ' ') s = s.sliced(1);
-    if (s.size() != kTimeLength) return std::nullopt;
+    if (s[0] != ' ')
+        return std::nullopt;
+    while (!s.isEmpty() && s[0] == ' ')
+        s = s.sliced(1);
+    if (s.size() != kTimeLength)
+        return std::nullopt;
     const std::optional<double> time = timeAt(s.data());
-    if (!time) return std::nullopt;
+    if (!time)
+        return std::nullopt;
     return *date + *time;
 }
 
 std::optional<double> number(QByteArrayView text) {
     QByteArrayView s = trimmed(text);
-    if (!s.isEmpty() && s[0] == '+') s = s.sliced(1);
-    if (s.isEmpty()) return std::nullopt;
-    if (auto value = shortDecimal(s)) return value;
+    if (!s.isEmpty() && s[0] == '+')
+        s = s.sliced(1);
+    if (s.isEmpty())
+        return std::nullopt;
+    if (auto value = shortDecimal(s))
+        return value;
     double value = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-    if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+    const auto [end, error] =
+        std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
 std::optional<bool> flag(QByteArrayView text) {
     const QByteArrayView s = trimmed(text);
-    if (s.size() != 1 || (s[0] != '0' && s[0] != '1')) return std::nullopt;
+    if (s.size() != 1 || (s[0] != '0' && s[0] != '1'))
+        return std::nullopt;
     return s[0] == '1';
 }
 

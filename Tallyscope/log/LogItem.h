@@ -15,16 +15,22 @@
 // general way.
 namespace LogItem {
 
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
-inline bool isDelimiter(char c) { return c == '"' || c == '#'; }
+inline bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+inline bool isDelimiter(char c) {
+    return c == '"' || c == '#';
+}
 
 QByteArrayView generalContent(QByteArrayView line);
 
 inline QByteArrayView content(QByteArrayView line) {
     if (line.size() >= 2) {
         const char first = line.front(), last = line.back();
-        if (isDelimiter(first) && last == first) return line.sliced(1, line.size() - 2);
-        if (!isDelimiter(first) && !isBlank(first) && !isBlank(last)) return line;
+        if (isDelimiter(first) && last == first)
+            return line.sliced(1, line.size() - 2);
+        if (!isDelimiter(first) && !isBlank(first) && !isBlank(last))
+            return line;
     }
     return generalContent(line);
 }
@@ -34,10 +40,13 @@ bool hasMarkerContent(QByteArrayView line);
 // The record marker "LINKTALLY", quoted or not; case-sensitive.
 inline bool isMarker(QByteArrayView line) {
     // Items start with a digit, a sign, "#" or '"' followed by their text.
-    if (line.size() < 2) return false;
+    if (line.size() < 2)
+        return false;
     const char first = line[0];
-    if (first == '"' && line[1] != 'L') return false;
-    if (first != 'L' && first != '"' && !isBlank(first)) return false;
+    if (first == '"' && line[1] != 'L')
+        return false;
+    if (first != 'L' && first != '"' && !isBlank(first))
+        return false;
     return hasMarkerContent(line);
 }
 

@@ -24,33 +24,44 @@ bool isAscii(QByteArrayView bytes) {
         std::memcpy(&word, p, 8);
         high |= word;
     }
-    for (; p < end; ++p) high |= static_cast<unsigned char>(*p);
+    for (; p < end; ++p)
+        high |= static_cast<unsigned char>(*p);
     return (high & kHighBits) == 0;
 }
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Length of the UTF-8 sequence that starts at s[i], or 0 when it is not a
 // well-formed one (overlong forms and surrogates included).
 qsizetype sequenceLength(const unsigned char* s, qsizetype i, qsizetype n) {
     const unsigned char lead = s[i];
-    if (lead < 0x80) return 1;
+    if (lead < 0x80)
+        return 1;
     qsizetype length = 0;
     unsigned char min2 = 0x80, max2 = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
     else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) min2 = 0xA0;
-        if (lead == 0xED) max2 = 0x9F;
+        if (lead == 0xE0)
+            min2 = 0xA0;
+        if (lead == 0xED)
+            max2 = 0x9F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) min2 = 0x90;
-        if (lead == 0xF4) max2 = 0x8F;
+        if (lead == 0xF0)
+            min2 = 0x90;
+        if (lead == 0xF4)
+            max2 = 0x8F;
     } else
         return 0;
-    if (i + length > n || s[i + 1] < min2 || s[i + 1] > max2) return 0;
+    if (i + length > n || s[i + 1] < min2 || s[i + 1] > max2)
+        return 0;
     for (qsizetype k = 2; k < length; ++k)
-        if (!isContinuation(s[i + k])) return 0;
+        if (!isContinuation(s[i + k]))
+            return 0;
     return length;
 }
 
@@ -71,16 +82,20 @@ bool isValidUtf8(QByteArrayView bytes) {
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
         const qsizetype length = sequenceLength(s, i, n);
-        if (length == 0) return false;
+        if (length == 0)
+            return false;
         i += length;
     }
     return true;
 }
 
 QString decode(QByteArrayView bytes) {
-    if (bytes.isEmpty()) return {};
-    if (isAscii(bytes)) return QString::fromLatin1(bytes);
-    if (isValidUtf8(bytes)) return QString::fromUtf8(bytes);
+    if (bytes.isEmpty())
+        return {};
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    if (isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
     return fromCp1252(bytes);
 }
 

@@ -19,14 +19,19 @@ RegistryValue read(const QString& key, const QString& name, const RegistryValue&
     return registry.Value();
 }
 
-QString viewerValueName(const QString& name) { return QStringLiteral("tallyscope\\") + name; }
+QString viewerValueName(const QString& name) {
+    return QStringLiteral("tallyscope\\") + name;
+}
 
 } // namespace
 
-QString ViewerSettings::programKey() { return QStringLiteral("Software\\Brindle\\Linktally\\"); }
+QString ViewerSettings::programKey() {
+    return QStringLiteral("Software\\Brindle\\Linktally\\");
+}
 
 QStringList ViewerSettings::ProfileNames() {
-    const double stored = NumberText::ParseStoredNumber(read(programKey(), QStringLiteral("NumOfProfiles"), "1").toText());
+    const double stored = NumberText::ParseStoredNumber(
+        read(programKey(), QStringLiteral("NumOfProfiles"), "1").toText());
     const int count = int(std::clamp(std::round(stored), 0.0, double(kMaxProfiles)));
     QStringList names;
     for (int i = 1; i <= count; ++i)
@@ -35,7 +40,8 @@ QStringList ViewerSettings::ProfileNames() {
 }
 
 QString ViewerSettings::CurrencySymbol(const QString& profile) {
-    return read(programKey() + profile + QStringLiteral("\\Country"), QStringLiteral("Double"), "$").toText();
+    return read(programKey() + profile + QStringLiteral("\\Country"), QStringLiteral("Double"), "$")
+        .toText();
 }
 
 QString ViewerSettings::FirstProfileCurrencySymbol() {
@@ -45,16 +51,19 @@ QString ViewerSettings::FirstProfileCurrencySymbol() {
 
 std::optional<QString> ViewerSettings::value(const QString& name) {
     const QString text = read(programKey(), viewerValueName(name), {}).toText();
-    if (text.isEmpty()) return std::nullopt;
+    if (text.isEmpty())
+        return std::nullopt;
     return text;
 }
 
 std::optional<int> ViewerSettings::twips(const QString& name) {
     const std::optional<QString> text = value(name);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     bool ok = false;
     const double number = text->trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number) || std::fabs(number) > 1.0e8) return std::nullopt;
+    if (!ok || !std::isfinite(number) || std::fabs(number) > 1.0e8)
+        return std::nullopt;
     return int(std::lround(number));
 }
 
@@ -68,6 +77,7 @@ void ViewerSettings::setValue(const QString& name, const QString& text) {
         registry.setValue(text);
     } catch (const RegistryError& error) {
         if (m_writeFailure.isEmpty())
-            m_writeFailure = QStringLiteral("Error %1 (%2)").arg(error.number()).arg(error.description());
+            m_writeFailure =
+                QStringLiteral("Error %1 (%2)").arg(error.number()).arg(error.description());
     }
 }

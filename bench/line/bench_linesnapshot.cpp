@@ -18,7 +18,8 @@ void ListProcOnce(benchmark::State& state) {
     for (auto _ : state) {
         DIR* proc = ::opendir("/proc");
         int entries = 0;
-        while (::readdir(proc)) ++entries;
+        while (::readdir(proc))
+            ++entries;
         ::closedir(proc);
         benchmark::DoNotOptimize(entries);
     }
@@ -27,7 +28,8 @@ BENCHMARK(ListProcOnce)->Unit(benchmark::kMicrosecond);
 
 void PppSnapshot(benchmark::State& state) {
     PppLineSource source;
-    for (auto _ : state) benchmark::DoNotOptimize(source.snapshot());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(source.snapshot());
 }
 BENCHMARK(PppSnapshot)->Unit(benchmark::kMicrosecond);
 
@@ -51,11 +53,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
-    void printRatio(const char* what, const std::string& measured, const std::string& baseline) const {
+    void printRatio(const char* what, const std::string& measured,
+                    const std::string& baseline) const {
         const auto m = m_times.find(measured), b = m_times.find(baseline);
-        if (m == m_times.end() || b == m_times.end() || b->second <= 0) return;
+        if (m == m_times.end() || b == m_times.end() || b->second <= 0)
+            return;
         std::printf("%s: %.2f us = %.1f x %s (%.2f us)\n", what, m->second, m->second / b->second,
                     baseline.c_str(), b->second);
     }

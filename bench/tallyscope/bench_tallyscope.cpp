@@ -27,13 +27,16 @@ const QString& generatedLog() {
     static const QString path = [] {
         const QString file = dir.filePath(QStringLiteral("log.dat"));
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) qFatal("can't write %s", qPrintable(file));
+        if (!out.open(QIODevice::WriteOnly))
+            qFatal("can't write %s", qPrintable(file));
         std::mt19937 random(7);
-        const QString profiles[] = {QStringLiteral("Home"), QStringLiteral("Work"), QStringLiteral("Default")};
+        const QString profiles[] = {QStringLiteral("Home"), QStringLiteral("Work"),
+                                    QStringLiteral("Default")};
         const QString lines[] = {QStringLiteral("MyISP Dial-up"), QStringLiteral("Backup line"),
                                  QStringLiteral("Office ISDN"), QStringLiteral("Mobile")};
-        const QString comments[] = {QString(), QString(), QStringLiteral("called twice"),
-                                    QStringLiteral("downloading the new drivers, line busy at first")};
+        const QString comments[] = {
+            QString(), QString(), QStringLiteral("called twice"),
+            QStringLiteral("downloading the new drivers, line busy at first")};
         QByteArray batch;
         for (int n = 0; n < kRecords; ++n) {
             LogEntry e;
@@ -58,17 +61,22 @@ const QString& generatedLog() {
     return path;
 }
 
-double megabytes(qint64 bytes) { return bytes / 1.0e6; }
+double megabytes(qint64 bytes) {
+    return bytes / 1.0e6;
+}
 
 long statusKilobytes(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
     return 0;
 }
 
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 // Reading the whole file into memory is the baseline: the load parses the
 // same bytes, and should run at a third of this speed or better.
@@ -88,7 +96,8 @@ void BM_LoadAgainstRawRead(benchmark::State& state) {
 
         timer.restart();
         const LinktallyLog log(path);
-        if (log.NumberOfLogEntrys() != kRecords) state.SkipWithError("wrong number of entries");
+        if (log.NumberOfLogEntrys() != kRecords)
+            state.SkipWithError("wrong number of entries");
         benchmark::DoNotOptimize(log.TotalCost());
         loadSeconds += timer.nsecsElapsed() / 1e9;
     }
@@ -128,7 +137,8 @@ void BM_DisplayLogAgainstBareWalk(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         double sum = 0;
-        for (qsizetype i = 1, n = log.NumberOfLogEntrys(); i <= n; ++i) sum += log.Entry(i).Cost;
+        for (qsizetype i = 1, n = log.NumberOfLogEntrys(); i <= n; ++i)
+            sum += log.Entry(i).Cost;
         benchmark::DoNotOptimize(sum);
         walkSeconds += timer.nsecsElapsed() / 1e9;
 

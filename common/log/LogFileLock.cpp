@@ -8,12 +8,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-QString LogFileLock::lockFilePath(const QString& logPath) { return logPath + QStringLiteral(".lock"); }
+QString LogFileLock::lockFilePath(const QString& logPath) {
+    return logPath + QStringLiteral(".lock");
+}
 
 LogFileLock::LogFileLock(const QString& logPath, int timeoutMs) {
     const QByteArray path = QFile::encodeName(lockFilePath(logPath));
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     QElapsedTimer waited;
     waited.start();
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -15,6 +15,7 @@ QString RegistryError::sourceName() {
     QString program;
     if (QCoreApplication::instance())
         program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    if (program.isEmpty()) program = QString::fromLocal8Bit(program_invocation_short_name);
+    if (program.isEmpty())
+        program = QString::fromLocal8Bit(program_invocation_short_name);
     return program + QStringLiteral(".cRegistry");
 }

@@ -80,7 +80,8 @@ bool envFlag(const char* name) {
 // mount), the store can only be read as a file that nobody changes.
 bool needsImmutableOpen(const QString& filePath) {
     const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
-    return ::access(folder.constData(), W_OK) != 0 && !QFileInfo::exists(filePath + QStringLiteral("-shm"));
+    return ::access(folder.constData(), W_OK) != 0 &&
+           !QFileInfo::exists(filePath + QStringLiteral("-shm"));
 }
 
 QByteArray immutableUri(const QString& filePath) {
@@ -100,12 +101,14 @@ RegistryStore& RegistryStore::current() {
     return *store;
 }
 
-RegistryStore::RegistryStore(const QString& filePath, bool readOnly) : m_filePath(filePath) {
+RegistryStore::RegistryStore(const QString& filePath, bool readOnly)
+    : m_filePath(filePath) {
     open(readOnly);
 }
 
 RegistryStore::~RegistryStore() {
-    if (m_db) sqlite3_close_v2(m_db);
+    if (m_db)
+        sqlite3_close_v2(m_db);
 }
 
 void RegistryStore::open(bool readOnly) {
@@ -114,11 +117,14 @@ void RegistryStore::open(bool readOnly) {
         DataFolder::ensureExists();
         DataFolder::createPrivate(m_filePath);
     }
-    if (readOnly && !existed) return; // nothing to read, nothing may be written
+    if (readOnly && !existed)
+        return; // nothing to read, nothing may be written
     const bool immutable = existed && needsImmutableOpen(m_filePath);
     const QByteArray name = immutable ? immutableUri(m_filePath) : QFile::encodeName(m_filePath);
-    int flags = readOnly || immutable ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (immutable) flags |= SQLITE_OPEN_URI;
+    int flags =
+        readOnly || immutable ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (immutable)
+        flags |= SQLITE_OPEN_URI;
     int rc = sqlite3_open_v2(name.constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK && !readOnly) {
         sqlite3_close_v2(m_db);
@@ -203,7 +209,8 @@ bool RegistryStore::prepareSchema() {
     QElapsedTimer waited;
     waited.start();
     while (!exec("PRAGMA journal_mode=WAL")) {
-        if (waited.elapsed() > kBeginRetryMs) return false;
+        if (waited.elapsed() > kBeginRetryMs)
+            return false;
         QThread::msleep(10);
     }
     exec("PRAGMA synchronous=NORMAL");
@@ -227,7 +234,9 @@ bool RegistryStore::exec(const char* sql) const {
     return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool RegistryStore::isWritable() const { return m_db && !sqlite3_db_readonly(m_db, "main"); }
+bool RegistryStore::isWritable() const {
+    return m_db && !sqlite3_db_readonly(m_db, "main");
+}
 
 QString RegistryStore::normalizedPath(const QString& keyPath) {
     return keyPath.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
@@ -235,37 +244,45 @@ QString RegistryStore::normalizedPath(const QString& keyPath) {
 
 std::optional<RegistryStore::StoredValue> RegistryStore::value(qint32 root, const QString& keyPath,
                                                                const QString& name) const {
-    if (!m_db) return std::nullopt;
+    if (!m_db)
+        return std::nullopt;
     SqlStatement q(m_db, "SELECT name, type, data FROM reg_values "
                          "WHERE root=?1 AND keyfold=?2 AND fold=?3");
     q.bind(1, root).bind(2, fold(normalizedPath(keyPath))).bind(3, fold(name));
-    if (q.step() != SQLITE_ROW) return std::nullopt;
+    if (q.step() != SQLITE_ROW)
+        return std::nullopt;
     return StoredValue{q.text(0), q.integer(1), q.blob(2)};
 }
 
 QList<RegistryStore::StoredValue> RegistryStore::values(qint32 root, const QString& keyPath) const {
     QList<StoredValue> out;
-    if (!m_db) return out;
+    if (!m_db)
+        return out;
     SqlStatement q(m_db, "SELECT name, type, data FROM reg_values "
                          "WHERE root=?1 AND keyfold=?2 ORDER BY fold");
     q.bind(1, root).bind(2, fold(normalizedPath(keyPath)));
-    while (q.step() == SQLITE_ROW) out.append({q.text(0), q.integer(1), q.blob(2)});
+    while (q.step() == SQLITE_ROW)
+        out.append({q.text(0), q.integer(1), q.blob(2)});
     return out;
 }
 
 QStringList RegistryStore::subKeys(qint32 root, const QString& keyPath) const {
     QStringList out;
-    if (!m_db) return out;
+    if (!m_db)
+        return out;
     SqlStatement q(m_db, "SELECT path FROM reg_keys WHERE root=?1 AND parent=?2 ORDER BY fold");
     q.bind(1, root).bind(2, fold(normalizedPath(keyPath)));
-    while (q.step() == SQLITE_ROW) out.append(q.text(0).section(u'\\', -1));
+    while (q.step() == SQLITE_ROW)
+        out.append(q.text(0).section(u'\\', -1));
     return out;
 }
 
 bool RegistryStore::keyExists(qint32 root, const QString& keyPath) const {
     const QString path = normalizedPath(keyPath);
-    if (path.isEmpty()) return m_db != nullptr;
-    if (!m_db) return false;
+    if (path.isEmpty())
+        return m_db != nullptr;
+    if (!m_db)
+        return false;
     SqlStatement q(m_db, "SELECT 1 FROM reg_keys WHERE root=?1 AND fold=?2");
     q.bind(1, root).bind(2, fold(path));
     return q.step() == SQLITE_ROW;
@@ -273,7 +290,8 @@ bool RegistryStore::keyExists(qint32 root, const QString& keyPath) const {
 
 QString RegistryStore::keySpelling(qint32 root, const QString& keyPath) const {
     const QString path = normalizedPath(keyPath);
-    if (!m_db || path.isEmpty()) return path;
+    if (!m_db || path.isEmpty())
+        return path;
     SqlStatement q(m_db, "SELECT path FROM reg_keys WHERE root=?1 AND fold=?2");
     q.bind(1, root).bind(2, fold(path));
     return q.step() == SQLITE_ROW ? q.text(0) : path;
@@ -285,8 +303,10 @@ RegistryStore::WriteStatus RegistryStore::begin() {
 }
 
 RegistryStore::WriteStatus RegistryStore::beginWithin(int waitMs) {
-    if (m_inTransaction) return WriteStatus::Ok;
-    if (!isWritable()) return WriteStatus::KeyNotWritable;
+    if (m_inTransaction)
+        return WriteStatus::Ok;
+    if (!isWritable())
+        return WriteStatus::KeyNotWritable;
     // Each try waits no longer than what is left of the wait.
     sqlite3_busy_timeout(m_db, std::min(waitMs, kBusyTimeoutMs));
     const auto restoreTimeout = qScopeGuard([this] { sqlite3_busy_timeout(m_db, kBusyTimeoutMs); });
@@ -295,7 +315,8 @@ RegistryStore::WriteStatus RegistryStore::beginWithin(int waitMs) {
     waited.start();
     for (;;) {
         const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) break;
+        if (rc == SQLITE_OK)
+            break;
         if ((rc & 0xff) != SQLITE_BUSY)
             return WriteStatus::KeyNotWritable;
         if (waited.elapsed() >= waitMs)
@@ -307,9 +328,11 @@ RegistryStore::WriteStatus RegistryStore::beginWithin(int waitMs) {
 }
 
 RegistryStore::WriteStatus RegistryStore::finish(WriteStatus status) {
-    if (!m_inTransaction) return status;
+    if (!m_inTransaction)
+        return status;
     m_inTransaction = false;
-    if (status == WriteStatus::Ok && exec("COMMIT")) return status;
+    if (status == WriteStatus::Ok && exec("COMMIT"))
+        return status;
     exec("ROLLBACK");
     return status == WriteStatus::Ok ? WriteStatus::WriteFailed : status;
 }
@@ -329,7 +352,8 @@ bool RegistryStore::insertKeyPath(qint32 root, const QString& path) {
         SqlStatement q(m_db, "INSERT OR IGNORE INTO reg_keys(root, fold, path, parent) "
                              "VALUES(?1, ?2, ?3, ?4)");
         q.bind(1, root).bind(2, fold(partial)).bind(3, partial).bind(4, fold(parent));
-        if (q.step() != SQLITE_DONE) return false;
+        if (q.step() != SQLITE_DONE)
+            return false;
     }
     return true;
 }
@@ -344,8 +368,10 @@ RegistryStore::WriteStatus RegistryStore::createKey(qint32 root, const QString& 
         return WriteStatus::WriteFailed;
     const bool outer = !m_inTransaction;
     WriteStatus status = begin();
-    if (status != WriteStatus::Ok) return status;
-    status = insertKeyPath(root, normalizedPath(keyPath)) ? WriteStatus::Ok : WriteStatus::KeyNotWritable;
+    if (status != WriteStatus::Ok)
+        return status;
+    status = insertKeyPath(root, normalizedPath(keyPath)) ? WriteStatus::Ok
+                                                          : WriteStatus::KeyNotWritable;
     return outer ? finish(status) : status;
 }
 
@@ -356,7 +382,8 @@ RegistryStore::WriteStatus RegistryStore::setValue(qint32 root, const QString& k
         return WriteStatus::WriteFailed;
     const bool outer = !m_inTransaction;
     WriteStatus status = begin();
-    if (status != WriteStatus::Ok) return status;
+    if (status != WriteStatus::Ok)
+        return status;
     const QString path = normalizedPath(keyPath);
     if (!insertKeyPath(root, path)) {
         status = WriteStatus::KeyNotWritable;
@@ -364,7 +391,12 @@ RegistryStore::WriteStatus RegistryStore::setValue(qint32 root, const QString& k
         SqlStatement q(m_db, "INSERT INTO reg_values(root, keyfold, fold, name, type, data) "
                              "VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(root, keyfold, fold) "
                              "DO UPDATE SET type=excluded.type, data=excluded.data");
-        q.bind(1, root).bind(2, fold(path)).bind(3, fold(name)).bind(4, name).bind(5, type).bind(6, data);
+        q.bind(1, root)
+            .bind(2, fold(path))
+            .bind(3, fold(name))
+            .bind(4, name)
+            .bind(5, type)
+            .bind(6, data);
         status = q.step() == SQLITE_DONE ? WriteStatus::Ok : WriteStatus::WriteFailed;
     }
     return outer ? finish(status) : status;
@@ -374,7 +406,8 @@ RegistryStore::WriteStatus RegistryStore::deleteValue(qint32 root, const QString
                                                       const QString& name) {
     const bool outer = !m_inTransaction;
     WriteStatus status = begin();
-    if (status != WriteStatus::Ok) return status;
+    if (status != WriteStatus::Ok)
+        return status;
     SqlStatement q(m_db, "DELETE FROM reg_values WHERE root=?1 AND keyfold=?2 AND fold=?3");
     q.bind(1, root).bind(2, fold(normalizedPath(keyPath))).bind(3, fold(name));
     status = q.step() == SQLITE_DONE ? WriteStatus::Ok : WriteStatus::WriteFailed;
@@ -383,10 +416,12 @@ RegistryStore::WriteStatus RegistryStore::deleteValue(qint32 root, const QString
 
 RegistryStore::WriteStatus RegistryStore::deleteKey(qint32 root, const QString& keyPath) {
     const QString path = fold(normalizedPath(keyPath));
-    if (path.isEmpty()) return WriteStatus::WriteFailed; // a root can't be deleted
+    if (path.isEmpty())
+        return WriteStatus::WriteFailed; // a root can't be deleted
     const bool outer = !m_inTransaction;
     WriteStatus status = begin();
-    if (status != WriteStatus::Ok) return status;
+    if (status != WriteStatus::Ok)
+        return status;
     // The key and everything below it: its own path, or a path that starts
     // with it followed by the separator.
     const QString below = path + u'\\';
@@ -409,8 +444,10 @@ RegistryStore::transaction(const std::function<bool(RegistryStore&)>& changes) {
 
 RegistryStore::WriteStatus
 RegistryStore::transactionWithin(int waitMs, const std::function<bool(RegistryStore&)>& changes) {
-    if (m_inTransaction) return changes(*this) ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    if (m_inTransaction)
+        return changes(*this) ? WriteStatus::Ok : WriteStatus::WriteFailed;
     WriteStatus status = beginWithin(waitMs);
-    if (status != WriteStatus::Ok) return status;
+    if (status != WriteStatus::Ok)
+        return status;
     return finish(changes(*this) ? WriteStatus::Ok : WriteStatus::WriteFailed);
 }

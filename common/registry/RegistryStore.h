@@ -54,7 +54,8 @@ public:
     bool isWritable() const;
 
     // Reads: a missing root, key or value, or any failure, gives nothing.
-    std::optional<StoredValue> value(qint32 root, const QString& keyPath, const QString& name) const;
+    std::optional<StoredValue> value(qint32 root, const QString& keyPath,
+                                     const QString& name) const;
     QList<StoredValue> values(qint32 root, const QString& keyPath) const;
     QStringList subKeys(qint32 root, const QString& keyPath) const; // names, as created
     bool keyExists(qint32 root, const QString& keyPath) const;

@@ -12,10 +12,14 @@ public:
     enum class Kind { Empty, Text, Integer, Bytes };
 
     RegistryValue() = default;
-    RegistryValue(const QString& text) : m_value(text) {}
-    RegistryValue(const char* text) : m_value(QString::fromUtf8(text)) {}
-    RegistryValue(qint32 number) : m_value(number) {}
-    RegistryValue(const QByteArray& bytes) : m_value(bytes) {}
+    RegistryValue(const QString& text)
+        : m_value(text) {}
+    RegistryValue(const char* text)
+        : m_value(QString::fromUtf8(text)) {}
+    RegistryValue(qint32 number)
+        : m_value(number) {}
+    RegistryValue(const QByteArray& bytes)
+        : m_value(bytes) {}
 
     Kind kind() const { return Kind(m_value.index()); }
     bool isEmpty() const { return kind() == Kind::Empty; }

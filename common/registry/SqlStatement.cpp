@@ -3,10 +3,13 @@
 #include <sqlite3.h>
 
 SqlStatement::SqlStatement(sqlite3* db, const char* sql) {
-    if (db) sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    if (db)
+        sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
 }
 
-SqlStatement::~SqlStatement() { sqlite3_finalize(m_stmt); }
+SqlStatement::~SqlStatement() {
+    sqlite3_finalize(m_stmt);
+}
 
 SqlStatement& SqlStatement::bind(int index, qint64 value) {
     sqlite3_bind_int64(m_stmt, index, value);
@@ -26,14 +29,18 @@ SqlStatement& SqlStatement::bind(int index, const QByteArray& value) {
     return *this;
 }
 
-int SqlStatement::step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+int SqlStatement::step() {
+    return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR;
+}
 
 QString SqlStatement::text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
 }
 
-qint32 SqlStatement::integer(int column) const { return sqlite3_column_int(m_stmt, column); }
+qint32 SqlStatement::integer(int column) const {
+    return sqlite3_column_int(m_stmt, column);
+}
 
 QByteArray SqlStatement::blob(int column) const {
     const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));

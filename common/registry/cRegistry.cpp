@@ -12,7 +12,8 @@ namespace {
 
 QString textOf(const QByteArray& data) {
     QByteArray bytes = data;
-    if (bytes.endsWith('\0')) bytes.chop(1);
+    if (bytes.endsWith('\0'))
+        bytes.chop(1);
     return QString::fromUtf8(bytes);
 }
 
@@ -22,24 +23,32 @@ qint32 dwordOf(const QByteArray& data) {
     return qFromLittleEndian<qint32>(four.constData());
 }
 
-QByteArray textBytes(const QString& text) { return text.toUtf8() + '\0'; }
+QByteArray textBytes(const QString& text) {
+    return text.toUtf8() + '\0';
+}
 
 } // namespace
 
 RegistryValue cRegistry::decode(qint32 type, const QByteArray& data) {
     switch (type) {
     case REG_SZ:
-    case REG_MULTI_SZ: return textOf(data);
-    case REG_EXPAND_SZ: return expandEnvironment(textOf(data));
-    case REG_DWORD: return dwordOf(data);
-    case REG_DWORD_BIG_ENDIAN: return qbswap(dwordOf(data));
-    default: return data;
+    case REG_MULTI_SZ:
+        return textOf(data);
+    case REG_EXPAND_SZ:
+        return expandEnvironment(textOf(data));
+    case REG_DWORD:
+        return dwordOf(data);
+    case REG_DWORD_BIG_ENDIAN:
+        return qbswap(dwordOf(data));
+    default:
+        return data;
     }
 }
 
 RegistryValue cRegistry::Value() {
     const auto stored = RegistryStore::current().value(m_classKey, m_sectionKey, m_valueKey);
-    if (!stored) return m_default;
+    if (!stored)
+        return m_default;
     m_valueType = stored->type;
     return decode(stored->type, stored->data);
 }
@@ -67,7 +76,8 @@ QString cRegistry::expandEnvironment(const QString& text) {
 }
 
 QString cRegistry::writeFailureDescription(const RegistryValue& value) const {
-    return QStringLiteral("Failed to set registry value Key: '%1',Section: '%2',Key: '%3' to value: '%4'")
+    return QStringLiteral(
+               "Failed to set registry value Key: '%1',Section: '%2',Key: '%3' to value: '%4'")
         .arg(QString::number(m_classKey), m_sectionKey, m_valueKey, value.toText());
 }
 
@@ -89,19 +99,22 @@ void cRegistry::setValue(const RegistryValue& vValue) {
         break;
     }
     case REG_BINARY:
-        if (vValue.kind() != RegistryValue::Kind::Bytes) throw RegistryError(kErrKeyNotWritable, {});
+        if (vValue.kind() != RegistryValue::Kind::Bytes)
+            throw RegistryError(kErrKeyNotWritable, {});
         type = REG_BINARY;
         data = vValue.toBytes();
         break;
     case REG_DWORD:
     case REG_DWORD_BIG_ENDIAN: {
-        if (vValue.kind() != RegistryValue::Kind::Integer) return; // nothing to write
+        if (vValue.kind() != RegistryValue::Kind::Integer)
+            return; // nothing to write
         type = REG_DWORD;
         data.resize(4);
         qToLittleEndian<qint32>(vValue.toInteger(), data.data());
         break;
     }
-    default: throw RegistryError(kErrWriteFailed, writeFailureDescription(vValue));
+    default:
+        throw RegistryError(kErrWriteFailed, writeFailureDescription(vValue));
     }
     const auto status = store.setValue(m_classKey, m_sectionKey, m_valueKey, type, data);
     if (status == RegistryStore::WriteStatus::KeyNotWritable)

@@ -12,9 +12,11 @@ namespace DataFolder {
 
 QString path() {
     const QString home = qEnvironmentVariable("LINKTALLY_HOME");
-    if (!home.isEmpty()) return QDir::cleanPath(home);
+    if (!home.isEmpty())
+        return QDir::cleanPath(home);
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty()) dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(dataHome + QStringLiteral("/linktally"));
 }
 
@@ -34,8 +36,10 @@ QString filePath(const QString& fileName) {
 }
 
 void createPrivate(const QString& filePath) {
-    const int fd = ::open(QFile::encodeName(filePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
+    const int fd = ::open(QFile::encodeName(filePath).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 } // namespace DataFolder

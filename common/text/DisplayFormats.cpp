@@ -11,7 +11,9 @@ namespace DisplayFormats {
 
 namespace {
 
-QString twoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString twoDigits(qint64 n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -35,8 +37,10 @@ QString FormatAmount(double amount, int extra) {
     QString text = QString::number(std::fabs(amount), 'f', 2 + extra);
     // Optional decimals beyond the second are shown only when not zero.
     const qsizetype point = text.indexOf(u'.');
-    while (text.size() > point + 3 && text.endsWith(u'0')) text.chop(1);
-    if (point < 2) text.prepend(QString(2 - point, u'0'));
+    while (text.size() > point + 3 && text.endsWith(u'0'))
+        text.chop(1);
+    if (point < 2)
+        text.prepend(QString(2 - point, u'0'));
     const bool negative = amount < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")));
     return negative ? u'-' + text : text;
 }

@@ -17,7 +17,8 @@ constexpr int kExitUsage = 2;
 
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
 }
 
@@ -53,10 +54,12 @@ int main(int argc, char** argv) {
     state.ProgramPath = QCoreApplication::applicationFilePath();
 
     SubMain subMain(state);
-    QObject::connect(&subMain, &SubMain::programEnded, &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
+    QObject::connect(&subMain, &SubMain::programEnded, &app,
+                     [](int exitCode) { QCoreApplication::exit(exitCode); });
 
     TerminationSignals signalsToEnd;
-    QObject::connect(&signalsToEnd, &TerminationSignals::terminationRequested, &subMain, &SubMain::endSession);
+    QObject::connect(&signalsToEnd, &TerminationSignals::terminationRequested, &subMain,
+                     &SubMain::endSession);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &subMain,
                      [&subMain](QSessionManager&) { subMain.endSession(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &subMain, &SubMain::endSession);

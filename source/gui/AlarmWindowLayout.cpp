@@ -15,7 +15,9 @@ QLabel* addMessage(QWidget* window, QBoxLayout* layout, const QString& message) 
     auto* row = new QHBoxLayout;
     auto* sign = new QLabel(window);
     const int size = window->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, window);
-    sign->setPixmap(window->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, window).pixmap(size, size));
+    sign->setPixmap(window->style()
+                        ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, window)
+                        .pixmap(size, size));
     sign->setAlignment(Qt::AlignTop);
     row->addWidget(sign);
     auto* text = new QLabel(message, window);

@@ -10,7 +10,9 @@ class QWidget;
 // the message.
 namespace AlarmWindowLayout {
 
-inline QString caption() { return QStringLiteral("Alarm"); }
+inline QString caption() {
+    return QStringLiteral("Alarm");
+}
 
 // Sets the window's caption and puts the warning sign and the message label
 // `text` at the top of layout; returns the label.

@@ -30,14 +30,16 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     , m_hours(WidgetNames::named(new QLineEdit(QStringLiteral("0"), this), "txtHours"))
     , m_minutes(WidgetNames::named(new QLineEdit(QStringLiteral("0"), this), "Time"))
     , m_rate(WidgetNames::named(new QComboBox(this), "Rate"))
-    , m_includeIsp(WidgetNames::named(new QCheckBox(QStringLiteral("Include ISP charges"), this), "chkIncludeISP"))
+    , m_includeIsp(WidgetNames::named(new QCheckBox(QStringLiteral("Include ISP charges"), this),
+                                      "chkIncludeISP"))
     , m_cost(WidgetNames::named(new QLabel(money(0, settings), this), "Cost"))
     , m_timer(WidgetNames::named(new QTimer(this), "Timer1")) {
     setObjectName(QStringLiteral("Calculator"));
     m_cost->setTextFormat(Qt::PlainText); // shows the user's currency symbol
     setWindowTitle(QStringLiteral("Calculator"));
 
-    for (int i = 1; i <= 5; ++i) m_rate->addItem(settings.rate(i).Name);
+    for (int i = 1; i <= 5; ++i)
+        m_rate->addItem(settings.rate(i).Name);
     m_rate->setCurrentIndex(qBound(1, rateIndex, 5) - 1);
     m_includeIsp->setEnabled(!settings.UnlimitedTime);
     for (QLineEdit* box : {m_hours, m_minutes}) {
@@ -49,17 +51,25 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     m_cost->setFont(bold);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral("Time .................."), this), "Label1"), 0, 0);
+    grid->addWidget(
+        WidgetNames::named(new QLabel(QStringLiteral("Time .................."), this), "Label1"),
+        0, 0);
     grid->addWidget(m_hours, 0, 1);
     grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral(":"), this), "Label4"), 0, 2);
     grid->addWidget(m_minutes, 0, 3);
-    grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral("Rate....................................."), this), "Label3"), 1, 0);
+    grid->addWidget(
+        WidgetNames::named(
+            new QLabel(QStringLiteral("Rate....................................."), this),
+            "Label3"),
+        1, 0);
     grid->addWidget(m_rate, 1, 1, 1, 4);
     grid->addWidget(m_includeIsp, 2, 0, 1, 5);
-    grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral("Result  = "), this), "Label2"), 3, 0);
+    grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral("Result  = "), this), "Label2"), 3,
+                    0);
     grid->addWidget(m_cost, 3, 1, 1, 4);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = WidgetNames::named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command1");
+    QPushButton* ok = WidgetNames::named(
+        buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command1");
     grid->addWidget(buttons, 4, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -73,13 +83,16 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
 // A result too large to show leaves the previous one on screen.
 void Calculator::Timer1_Timer() {
     using NumberText::ParseStoredNumber;
-    const double minutes = ParseStoredNumber(m_hours->text()) * 60 + ParseStoredNumber(m_minutes->text());
+    const double minutes =
+        ParseStoredNumber(m_hours->text()) * 60 + ParseStoredNumber(m_minutes->text());
     const bool includeIsp = m_includeIsp->isChecked();
     for (int i = 1; i <= 5; ++i) {
         const ChargeRate& rate = m_settings.rate(i);
-        if (rate.Name != m_rate->currentText()) continue;
+        if (rate.Name != m_rate->currentText())
+            continue;
         const double perMinute = rate.Amount + (includeIsp ? m_settings.CostPerHour / 60 : 0);
         const double cost = minutes * perMinute;
-        if (std::isfinite(cost)) m_cost->setText(money(cost, m_settings));
+        if (std::isfinite(cost))
+            m_cost->setText(money(cost, m_settings));
     }
 }

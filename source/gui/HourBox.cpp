@@ -19,20 +19,25 @@ bool isNumberBeingTyped(const QString& text) {
 
 } // namespace
 
-HourBox::HourBox(QWidget* parent) : QLineEdit(QStringLiteral("0"), parent) {
+HourBox::HourBox(QWidget* parent)
+    : QLineEdit(QStringLiteral("0"), parent) {
     setAlignment(Qt::AlignRight);
     connect(this, &QLineEdit::textChanged, this, &HourBox::keepAnHour);
 }
 
 QString HourBox::hourText(const QString& typed) {
-    if (typed.isEmpty()) return typed;
+    if (typed.isEmpty())
+        return typed;
     const double hour = NumberText::ParseStoredNumber(typed);
-    if (hour > kLastHour) return QStringLiteral("23");
-    if (hour < 0) return QStringLiteral("0");
+    if (hour > kLastHour)
+        return QStringLiteral("23");
+    if (hour < 0)
+        return QStringLiteral("0");
     return isNumberBeingTyped(typed) ? typed : NumberText::DefaultNumberText(hour);
 }
 
 void HourBox::keepAnHour(const QString& typed) {
     const QString shown = hourText(typed);
-    if (shown != typed) setText(shown);
+    if (shown != typed)
+        setText(shown);
 }

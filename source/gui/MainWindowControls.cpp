@@ -21,8 +21,8 @@ W* place(W* widget, const char* name, int left, int top, int width, int height) 
     return widget;
 }
 
-QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-                 int height) {
+QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int left, int top,
+                 int width, int height) {
     return place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
 }
 
@@ -33,8 +33,10 @@ QLabel* label(QWidget* parent, const char* name, const char* text, int left, int
     return place(shown, name, left, top, width, kRowHeight);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* text, int left, int top, int width) {
-    return place(new QPushButton(QString::fromUtf8(text), parent), name, left, top, width, kButtonHeight);
+QPushButton* button(QWidget* parent, const char* name, const char* text, int left, int top,
+                    int width) {
+    return place(new QPushButton(QString::fromUtf8(text), parent), name, left, top, width,
+                 kButtonHeight);
 }
 
 // A caption label and its value label on one row.
@@ -59,22 +61,27 @@ MainWindowControls MainWindowControls::create(QWidget* w) {
     c.Frame2 = frame(w, "Frame2", "Cumulative total", 120 + half + 120, 60, half, 1575);
     c.CTime = row(c.Frame2, "Label6", "Time:", "CTime", "00:00:00", 300, 1140, 1260);
     c.CMoney = row(c.Frame2, "Label7", "Money:", "CMoney", "00.00", 570, 1140, 1260);
-    c.LastResetLabel = row(c.Frame2, "Label10", "Last reset:", "LastResetLabel", "11/11/11", 840, 1140, 1260);
+    c.LastResetLabel =
+        row(c.Frame2, "Label10", "Last reset:", "LastResetLabel", "11/11/11", 840, 1140, 1260);
     c.Command3 = button(c.Frame2, "Command3", "Reset", 120, 1110, 1095);
 
     c.Frame3 = frame(w, "Frame3", "Phone charges", 120, 1740, full, 1215);
     label(c.Frame3, "Label4", "Charge rate:", 120, 360, kLabelWidth);
-    c.Rate = place(new QComboBox(c.Frame3), "Rate", kValueLeft, 300, full - kValueLeft - 120, kButtonHeight);
+    c.Rate = place(new QComboBox(c.Frame3), "Rate", kValueLeft, 300, full - kValueLeft - 120,
+                   kButtonHeight);
     c.Cost = row(c.Frame3, "Label3", "Cost per minute:", "Cost", "00.00", 780, kValueLeft, 1500);
 
     c.Frame4 = frame(w, "Frame4", "ISP charges", 120, 3060, full, 1035);
-    c.lblFreeTimeLeft = row(c.Frame4, "Label5", "Free time left:", "lblFreeTimeLeft", "Unlimited", 300, kValueLeft, 1500);
-    c.LblISPCostPerHour = row(c.Frame4, "Label8", "Cost per hour:", "LblISPCostPerHour", "01.00", 630, kValueLeft, 1500);
+    c.lblFreeTimeLeft = row(c.Frame4, "Label5", "Free time left:", "lblFreeTimeLeft", "Unlimited",
+                            300, kValueLeft, 1500);
+    c.LblISPCostPerHour = row(c.Frame4, "Label8", "Cost per hour:", "LblISPCostPerHour", "01.00",
+                              630, kValueLeft, 1500);
 
     c.frameProfile = frame(w, "frameProfile", "Profile", 120, kProfileFrameTop, full, 1215);
-    c.lblCurrentProfile =
-        row(c.frameProfile, "Label9", "Current Profile:", "lblCurrentProfile", "Default", 300, kValueLeft, full - kValueLeft - 120);
-    c.cmdChangeProfile = button(c.frameProfile, "cmdChangeProfile", "Change Profile", 120, 660, 1700);
+    c.lblCurrentProfile = row(c.frameProfile, "Label9", "Current Profile:", "lblCurrentProfile",
+                              "Default", 300, kValueLeft, full - kValueLeft - 120);
+    c.cmdChangeProfile =
+        button(c.frameProfile, "cmdChangeProfile", "Change Profile", 120, 660, 1700);
 
     // Its top depends on the number of profiles (set by the load).
     c.frameButtons = frame(w, "frameButtons", "", 120, 4560, full, 1140);

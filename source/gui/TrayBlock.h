@@ -6,13 +6,17 @@
 // from its construction until release() or its end, whichever comes first.
 class TrayBlock {
 public:
-    explicit TrayBlock(Meter& meter) : m_meter(&meter) { meter.blockTray(); }
+    explicit TrayBlock(Meter& meter)
+        : m_meter(&meter) {
+        meter.blockTray();
+    }
     ~TrayBlock() { release(); }
     TrayBlock(const TrayBlock&) = delete;
     TrayBlock& operator=(const TrayBlock&) = delete;
 
     void release() {
-        if (m_meter) m_meter->releaseTray();
+        if (m_meter)
+            m_meter->releaseTray();
         m_meter = nullptr;
     }
 

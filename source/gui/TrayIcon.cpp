@@ -10,7 +10,9 @@ namespace {
 constexpr int kNotificationMs = 10000;
 }
 
-TrayIcon::TrayIcon(QObject* parent) : QSystemTrayIcon(ProgramIcon::icon(), parent), m_menu(std::make_unique<QMenu>()) {
+TrayIcon::TrayIcon(QObject* parent)
+    : QSystemTrayIcon(ProgramIcon::icon(), parent)
+    , m_menu(std::make_unique<QMenu>()) {
     setObjectName(QStringLiteral("ZTray"));
     m_menu->setObjectName(QStringLiteral("TrayMenu"));
     m_items.mStartStop = addItem("mStartStop", "Start");

@@ -10,7 +10,8 @@ namespace Twips {
 namespace {
 
 double logicalDpi(const QWidget* widget) {
-    const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
@@ -25,7 +26,8 @@ int fromPixels(int pixels, const QWidget* widget) {
 }
 
 QRect toPixels(int left, int top, int width, int height, const QWidget* widget) {
-    return {toPixels(left, widget), toPixels(top, widget), toPixels(width, widget), toPixels(height, widget)};
+    return {toPixels(left, widget), toPixels(top, widget), toPixels(width, widget),
+            toPixels(height, widget)};
 }
 
 } // namespace Twips

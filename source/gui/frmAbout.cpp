@@ -8,7 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+frmAbout::frmAbout(QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Linktally"));
 
@@ -22,9 +23,11 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     big.setPointSizeF(big.pointSizeF() * 1.6);
     title->setFont(big);
     QLabel* description = WidgetNames::label(
-        "lblDescription", QStringLiteral("Keep track of how much money and time you spend on the Internet.,"), this);
+        "lblDescription",
+        QStringLiteral("Keep track of how much money and time you spend on the Internet.,"), this);
     description->setWordWrap(true);
-    QLabel* versionLabel = WidgetNames::label("lblVersion", QStringLiteral("Version: ") + version(), this);
+    QLabel* versionLabel =
+        WidgetNames::label("lblVersion", QStringLiteral("Version: ") + version(), this);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

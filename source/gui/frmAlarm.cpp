@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmAlarm::frmAlarm(const QString& message, QWidget* parent) : QDialog(parent) {
+frmAlarm::frmAlarm(const QString& message, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frmAlarm"));
     auto* layout = new QVBoxLayout(this);
     m_text = AlarmWindowLayout::addMessage(this, layout, message);

@@ -24,7 +24,8 @@ QLabel* label(const char* text, QWidget* parent) {
 
 } // namespace
 
-frmAutoSelect::frmAutoSelect(AppState& state, Meter& meter, int editedRate, HelpViewer showHelp, QWidget* parent)
+frmAutoSelect::frmAutoSelect(AppState& state, Meter& meter, int editedRate, HelpViewer showHelp,
+                             QWidget* parent)
     : QDialog(parent)
     , m_state(state)
     , m_trayBlock(meter)
@@ -36,7 +37,8 @@ frmAutoSelect::frmAutoSelect(AppState& state, Meter& meter, int editedRate, Help
     , m_afterHour(WidgetNames::named(new HourBox(this), "AfterHour")) {
     setObjectName(QStringLiteral("frmAutoSelect"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(label("Automatically switch to this charge rate between the days:", this), 0, 0, 1, 4);
+    grid->addWidget(label("Automatically switch to this charge rate between the days:", this), 0, 0,
+                    1, 4);
     grid->addWidget(m_fromDay, 1, 0);
     grid->addWidget(label("and", this), 1, 1, Qt::AlignCenter);
     grid->addWidget(m_toDay, 1, 2);
@@ -51,17 +53,20 @@ frmAutoSelect::frmAutoSelect(AppState& state, Meter& meter, int editedRate, Help
     grid->setVerticalSpacing(8);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = WidgetNames::named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command1");
-    QPushButton* cancel =
-        WidgetNames::named(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "Command2");
-    QPushButton* help = WidgetNames::named(buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole), "Command3");
+    QPushButton* ok = WidgetNames::named(
+        buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command1");
+    QPushButton* cancel = WidgetNames::named(
+        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "Command2");
+    QPushButton* help = WidgetNames::named(
+        buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole), "Command3");
     ok->setDefault(true);
     grid->addWidget(buttons, 4, 0, 1, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     connect(ok, &QPushButton::clicked, this, &frmAutoSelect::Command1_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] {
-        if (m_showHelp) m_showHelp(kHelpTopic);
+        if (m_showHelp)
+            m_showHelp(kHelpTopic);
     });
     Form_Load();
 }
@@ -91,7 +96,8 @@ void frmAutoSelect::showDay(QComboBox* box, double day) {
 
 double frmAutoSelect::chosenDay(const QComboBox* box, double stored) const {
     for (int i = 1; i <= 7 && i < m_state.DayNames.size(); ++i)
-        if (m_state.DayNames.at(i) == box->currentText()) return i;
+        if (m_state.DayNames.at(i) == box->currentText())
+            return i;
     return stored;
 }
 
@@ -107,10 +113,11 @@ void frmAutoSelect::Command1_Click() {
     rule.AfterHour = NumberText::ParseStoredNumber(m_afterHour->text());
     const QString number = QString::number(m_editedRate);
     try {
-        for (const auto& [field, value] : {std::pair{"FromDay", rule.FromDay}, std::pair{"ToDay", rule.ToDay},
-                                           std::pair{"BeforeHour", rule.BeforeHour},
-                                           std::pair{"AfterHour", rule.AfterHour}})
-            m_state.settings.SaveProfileSetting(QStringLiteral("Charges"), QString::fromLatin1(field) + number,
+        for (const auto& [field, value] :
+             {std::pair{"FromDay", rule.FromDay}, std::pair{"ToDay", rule.ToDay},
+              std::pair{"BeforeHour", rule.BeforeHour}, std::pair{"AfterHour", rule.AfterHour}})
+            m_state.settings.SaveProfileSetting(QStringLiteral("Charges"),
+                                                QString::fromLatin1(field) + number,
                                                 NumberText::DefaultNumberText(value));
     } catch (const RegistryError& error) {
         // The rule in use stays as it was; the editor stays open to try again.

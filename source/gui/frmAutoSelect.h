@@ -22,7 +22,8 @@ public:
     static constexpr int kHelpTopic = 1016;
 
     // editedRate: 1 to 5.
-    frmAutoSelect(AppState& state, Meter& meter, int editedRate, HelpViewer showHelp, QWidget* parent = nullptr);
+    frmAutoSelect(AppState& state, Meter& meter, int editedRate, HelpViewer showHelp,
+                  QWidget* parent = nullptr);
     // Closing, whichever way, lets the tray react again.
     void done(int result) override;
 

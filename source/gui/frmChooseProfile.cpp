@@ -38,7 +38,8 @@ frmChooseProfile::frmChooseProfile(const QStringList& profileNames, QWidget* par
 
 void frmChooseProfile::placeBelowScreenCentre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
+    if (!screen)
+        return;
     const QRect area = screen->availableGeometry();
     move(area.x() + (area.width() - width()) / 2,
          area.y() + (area.height() - height()) / 2 + Twips::toPixels(kBelowCentreTwips, this));
@@ -59,5 +60,6 @@ void frmChooseProfile::showEvent(QShowEvent* event) {
 
 void frmChooseProfile::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (!m_chosen) Q_EMIT closedWithoutChoice();
+    if (!m_chosen)
+        Q_EMIT closedWithoutChoice();
 }

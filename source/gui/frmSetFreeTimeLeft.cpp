@@ -31,15 +31,19 @@ frmSetFreeTimeLeft::frmSetFreeTimeLeft(Meter& meter, QWidget* parent)
     , m_minutes(numberBox("txtMins", this)) {
     setObjectName(QStringLiteral("frmSetFreeTimeLeft"));
     setWindowTitle(QStringLiteral("Set ISP Free Time Left"));
-    auto* explanation = WidgetNames::named(new QLabel(QStringLiteral("This form is useful if you have been surfing without "
-                                                        "Linktally or when you use Linktally for the first time."),
-                                         this),
-                              "Label1");
+    auto* explanation = WidgetNames::named(
+        new QLabel(QStringLiteral("This form is useful if you have been surfing without "
+                                  "Linktally or when you use Linktally for the first time."),
+                   this),
+        "Label1");
     explanation->setWordWrap(true);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(explanation, 0, 0, 1, 5);
-    grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral("Set free time left for this month to:"), this), "Label3"), 1, 0);
+    grid->addWidget(
+        WidgetNames::named(
+            new QLabel(QStringLiteral("Set free time left for this month to:"), this), "Label3"),
+        1, 0);
     grid->addWidget(m_hours, 1, 1);
     grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral(":"), this), "Label2"), 1, 2);
     grid->addWidget(m_minutes, 1, 3);
@@ -47,9 +51,10 @@ frmSetFreeTimeLeft::frmSetFreeTimeLeft(Meter& meter, QWidget* parent)
     grid->setColumnMinimumWidth(0, 240);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = WidgetNames::named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command3");
-    QPushButton* cancel =
-        WidgetNames::named(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "Command1");
+    QPushButton* ok = WidgetNames::named(
+        buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command3");
+    QPushButton* cancel = WidgetNames::named(
+        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "Command1");
     ok->setDefault(true);
     grid->addWidget(buttons, 2, 0, 1, 5);
     grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -65,7 +70,8 @@ void frmSetFreeTimeLeft::done(int result) {
 
 void frmSetFreeTimeLeft::Form_Load() {
     // Bounded so that any stored amount fits the whole-number arithmetic.
-    const qint64 seconds = qint64(std::trunc(qBound(0.0, m_meter.charges().FreeTimeLeftNow(), 1e15)));
+    const qint64 seconds =
+        qint64(std::trunc(qBound(0.0, m_meter.charges().FreeTimeLeftNow(), 1e15)));
     const qint64 minutes = seconds / 60;
     const qint64 hours = minutes / 60;
     m_hours->setText(QString::number(hours));
@@ -76,6 +82,7 @@ void frmSetFreeTimeLeft::Form_Load() {
 // what was entered.
 void frmSetFreeTimeLeft::Command3_Click() {
     using NumberText::ParseStoredNumber;
-    m_meter.SetFreeTimeLeftNow(ParseStoredNumber(m_hours->text()) * 3600 + ParseStoredNumber(m_minutes->text()) * 60);
+    m_meter.SetFreeTimeLeftNow(ParseStoredNumber(m_hours->text()) * 3600 +
+                               ParseStoredNumber(m_minutes->text()) * 60);
     accept();
 }

@@ -11,7 +11,8 @@ constexpr int kWidthTwips = 5400;
 constexpr int kHeightTwips = 2700;
 } // namespace
 
-frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Linktally"));
     setFixedSize(Twips::toPixels(kWidthTwips, this), Twips::toPixels(kHeightTwips, this));
@@ -41,12 +42,14 @@ void frmSplash::paintEvent(QPaintEvent*) {
     title.setBold(true);
     painter.setFont(title);
     painter.setPen(Qt::white);
-    painter.drawText(area.adjusted(0, 0, 0, -area.height() / 4), Qt::AlignCenter, QStringLiteral("Linktally"));
+    painter.drawText(area.adjusted(0, 0, 0, -area.height() / 4), Qt::AlignCenter,
+                     QStringLiteral("Linktally"));
 
     QFont small = font();
     small.setPointSize(10);
     painter.setFont(small);
     painter.drawText(area.adjusted(area.width() / 10, area.height() / 3, -area.width() / 10, 0),
                      Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("Keep track of how much money and time you spend on the Internet.\n\nVersion " LINKTALLY_VERSION));
+                     QStringLiteral("Keep track of how much money and time you spend on the "
+                                    "Internet.\n\nVersion " LINKTALLY_VERSION));
 }

@@ -25,7 +25,9 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
 
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this)) {
+HelpWindow::HelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_browser(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Linktally Help"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -58,14 +60,16 @@ HelpWindow* HelpWindow::showTopic(int contextNumber, QWidget* from) {
     // Over an open modal dialog only that dialog's own windows take input:
     // the help window then belongs to it.
     QWidget* owner = QApplication::activeModalWidget();
-    if (!owner && from) owner = from->window();
+    if (!owner && from)
+        owner = from->window();
     QPointer<HelpWindow>& window = theWindow();
     if (window && window->parentWidget() != owner) {
         const QRect placed = window->geometry();
         window->setParent(owner, Qt::Window);
         window->setGeometry(placed);
     }
-    if (!window) window = new HelpWindow(owner);
+    if (!window)
+        window = new HelpWindow(owner);
     window->showPage(contextNumber);
     window->show();
     window->raise();
@@ -84,5 +88,6 @@ void HelpWindow::showPage(int contextNumber) {
 // Only the program's own pages are followed.
 void HelpWindow::follow(const QUrl& link) {
     const QUrl target = m_browser->source().resolved(link);
-    if (target.scheme() == QLatin1String("qrc")) m_browser->setSource(target);
+    if (target.scheme() == QLatin1String("qrc"))
+        m_browser->setSource(target);
 }

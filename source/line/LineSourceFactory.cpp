@@ -22,7 +22,8 @@ std::unique_ptr<LineSource> createLineSource() {
 
 std::unique_ptr<LineSource> createLineSource(const QString& choice, const QDBusConnection& bus) {
     const QString wanted = choice.trimmed().toLower();
-    if (wanted == QLatin1StringView("ppp")) return std::make_unique<PppLineSource>();
+    if (wanted == QLatin1StringView("ppp"))
+        return std::make_unique<PppLineSource>();
     if (wanted == QLatin1StringView("networkmanager") || NetworkManagerLineSource::isRunningOn(bus))
         return networkManagerAndOwnPppds(bus);
     return std::make_unique<PppLineSource>();

@@ -29,13 +29,13 @@ struct ProfileSettings {
     std::array<ChargeRate, 5> ChargeRates = defaultChargeRates();
 
     // Alarm
-    qint16 Alarm = 3;       // 1 money, 2 time, 3 none
-    double AlarmMoney = 0;  // money limit
-    double AlarmTime = 0;   // time limit, seconds
+    qint16 Alarm = 3;      // 1 money, 2 time, 3 none
+    double AlarmMoney = 0; // money limit
+    double AlarmTime = 0;  // time limit, seconds
     bool ISPAlarm = false;
     bool AutoDisconnect = false;
     qint16 AutoDisconnectTime = 25;
-    qint16 Total = 1;       // 1 cumulative, 2 this session
+    qint16 Total = 1; // 1 cumulative, 2 this session
     bool AlarmSounded = false;
 
     // Log

@@ -11,14 +11,18 @@
 
 namespace {
 
-QString name(const char* n) { return QString::fromLatin1(n); }
-QString indexed(const char* n, int i) { return name(n) + QString::number(i); }
+QString name(const char* n) {
+    return QString::fromLatin1(n);
+}
+QString indexed(const char* n, int i) {
+    return name(n) + QString::number(i);
+}
 
 } // namespace
 
 template <typename Convert>
-void ProfileSettingsLoader::read(const char* section, const QString& valueName, const SettingDefault& def,
-                                 Convert convert) {
+void ProfileSettingsLoader::read(const char* section, const QString& valueName,
+                                 const SettingDefault& def, Convert convert) {
     QString text;
     const auto kept = m_keptTexts.constFind(
         SettingsWriter::keptTextKey(m_settings.sectionKey(name(section)), valueName));
@@ -31,7 +35,8 @@ void ProfileSettingsLoader::read(const char* section, const QString& valueName, 
         return;
     }
     const int error = convert(text);
-    if (error != 0) m_report.add(error, StoredForms::errorDescription(error));
+    if (error != 0)
+        m_report.add(error, StoredForms::errorDescription(error));
 }
 
 void ProfileSettingsLoader::text(const char* section, const QString& valueName, QString& target) {
@@ -58,12 +63,14 @@ void ProfileSettingsLoader::date(const char* section, const char* valueName, dou
 void ProfileSettingsLoader::integer(const char* section, const char* valueName, qint16& target) {
     read(section, name(valueName), int(target), [&](const QString& t) {
         const auto c = StoredForms::integer(t);
-        if (c.value) target = qint16(*c.value);
+        if (c.value)
+            target = qint16(*c.value);
         return c.error;
     });
 }
 
-void ProfileSettingsLoader::flag(const char* section, const char* valueName, bool& target, int defaultValue) {
+void ProfileSettingsLoader::flag(const char* section, const char* valueName, bool& target,
+                                 int defaultValue) {
     read(section, name(valueName), defaultValue, [&](const QString& t) {
         target = StoredForms::flag(t);
         return 0;
@@ -74,15 +81,18 @@ void ProfileSettingsLoader::flagText(const char* section, const char* valueName,
                                      const char* defaultText, bool trimFirst) {
     read(section, name(valueName), defaultText, [&](const QString& t) {
         const auto c = StoredForms::flagText(trimFirst ? t.trimmed() : t);
-        if (c.value) target = *c.value != 0;
+        if (c.value)
+            target = *c.value != 0;
         return c.error;
     });
 }
 
-void ProfileSettingsLoader::integerText(const char* section, const char* valueName, qint16& target) {
+void ProfileSettingsLoader::integerText(const char* section, const char* valueName,
+                                        qint16& target) {
     read(section, name(valueName), int(target), [&](const QString& t) {
         const auto c = StoredForms::integerText(t);
-        if (c.value) target = qint16(*c.value);
+        if (c.value)
+            target = qint16(*c.value);
         return c.error;
     });
 }
@@ -90,7 +100,8 @@ void ProfileSettingsLoader::integerText(const char* section, const char* valueNa
 void ProfileSettingsLoader::numberText(const char* section, const char* valueName, double& target) {
     read(section, name(valueName), target, [&](const QString& t) {
         const auto c = StoredForms::numberText(t);
-        if (c.value) target = *c.value;
+        if (c.value)
+            target = *c.value;
         return c.error;
     });
 }
@@ -136,7 +147,8 @@ void ProfileSettingsLoader::readCharges(ProfileSettings& s) {
     number("Charges", name("FailCharge"), s.FailCharge);
     flag("Charges", "AskBeforeChanging", s.AskBeforeChanging, 1);
     s.ChargeRates = ProfileSettings::defaultChargeRates();
-    for (int i = 1; i <= 5; ++i) readChargeRate(s.rate(i), i);
+    for (int i = 1; i <= 5; ++i)
+        readChargeRate(s.rate(i), i);
 }
 
 void ProfileSettingsLoader::readChargeRate(ChargeRate& rate, int i) {

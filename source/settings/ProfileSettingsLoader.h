@@ -16,7 +16,8 @@ class SettingDefault;
 class ProfileSettingsLoader {
 public:
     ProfileSettingsLoader(Settings& settings, double todayDayNumber)
-        : m_settings(settings), m_today(todayDayNumber) {}
+        : m_settings(settings)
+        , m_today(todayDayNumber) {}
 
     LoadReport load(ProfileSettings& into);
 

@@ -28,7 +28,8 @@ void WriteRegistryValue(const QString& keyPath, const QString& valueName, qint32
     registry.setValue(value);
 }
 
-SettingDefault::SettingDefault(double number) : m_text(NumberText::DefaultNumberText(number)) {}
+SettingDefault::SettingDefault(double number)
+    : m_text(NumberText::DefaultNumberText(number)) {}
 
 SettingDefault SettingDefault::date(double dayNumber) {
     SettingDefault d;
@@ -38,7 +39,8 @@ SettingDefault SettingDefault::date(double dayNumber) {
 
 QString Settings::ReadProgramSetting(const QString& valueName, const QString& defaultText) {
     const QString text = ReadRegistryValue(SettingsPaths::programKey(), valueName, REG_SZ).toText();
-    if (!text.isEmpty()) return text;
+    if (!text.isEmpty())
+        return text;
     WriteProgramSetting(valueName, defaultText);
     return defaultText;
 }
@@ -47,9 +49,13 @@ void Settings::WriteProgramSetting(const QString& valueName, const QString& text
     WriteRegistryValue(SettingsPaths::programKey(), valueName, REG_SZ, text);
 }
 
-QString Settings::profileKey(const QString& profileName) { return SettingsPaths::programKey() + profileName; }
+QString Settings::profileKey(const QString& profileName) {
+    return SettingsPaths::programKey() + profileName;
+}
 
-QString Settings::profileKey() const { return profileKey(m_profile); }
+QString Settings::profileKey() const {
+    return profileKey(m_profile);
+}
 
 QString Settings::sectionKey(const QString& profileName, const QString& section) const {
     return profileKey(profileName) + u'\\' + section;
@@ -63,7 +69,8 @@ QString Settings::ReadProfileSetting(const QString& section, const QString& valu
         text = ReadRegistryValue(sectionKey(m_profile, section), valueName, REG_SZ).toText();
     } else {
         text = ReadRegistryValue(sectionKey(base, section), valueName, REG_SZ).toText();
-        if (!text.isEmpty()) SaveProfileSetting(section, valueName, text);
+        if (!text.isEmpty())
+            SaveProfileSetting(section, valueName, text);
     }
     if (text.isEmpty()) {
         text = defaultValue.text();
@@ -77,6 +84,7 @@ double Settings::ReadProfileNumber(const QString& section, const QString& valueN
     return NumberText::ParseStoredNumber(ReadProfileSetting(section, valueName, defaultValue));
 }
 
-void Settings::SaveProfileSetting(const QString& section, const QString& valueName, const QString& text) {
+void Settings::SaveProfileSetting(const QString& section, const QString& valueName,
+                                  const QString& text) {
     WriteRegistryValue(sectionKey(m_profile, section), valueName, REG_SZ, text);
 }

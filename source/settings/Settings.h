@@ -18,10 +18,13 @@ void WriteRegistryValue(const QString& keyPath, const QString& valueName, qint32
 // whole day number.
 class SettingDefault {
 public:
-    SettingDefault(const QString& text) : m_text(text) {}
-    SettingDefault(const char* text) : m_text(QString::fromUtf8(text)) {}
+    SettingDefault(const QString& text)
+        : m_text(text) {}
+    SettingDefault(const char* text)
+        : m_text(QString::fromUtf8(text)) {}
     SettingDefault(double number);
-    SettingDefault(int number) : SettingDefault(double(number)) {}
+    SettingDefault(int number)
+        : SettingDefault(double(number)) {}
     static SettingDefault date(double dayNumber);
 
     QString text() const { return m_text; }
@@ -34,7 +37,8 @@ private:
 // The settings routines of the program key and of the profile in use.
 class Settings {
 public:
-    explicit Settings(const QString& currentProfile = QString()) : m_profile(currentProfile) {}
+    explicit Settings(const QString& currentProfile = QString())
+        : m_profile(currentProfile) {}
 
     void setCurrentProfile(const QString& name) { m_profile = name; }
     QString currentProfile() const { return m_profile; }

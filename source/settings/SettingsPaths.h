@@ -6,9 +6,15 @@
 namespace SettingsPaths {
 
 // The program key under HKEY_LOCAL_MACHINE; profiles are keys below it.
-inline QString programKey() { return QStringLiteral("Software\\Brindle\\Linktally\\"); }
+inline QString programKey() {
+    return QStringLiteral("Software\\Brindle\\Linktally\\");
+}
 // The start-with-the-desktop value "Linktally" under HKEY_CURRENT_USER.
-inline QString runKey() { return QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run"); }
-inline QString runValueName() { return QStringLiteral("Linktally"); }
+inline QString runKey() {
+    return QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+}
+inline QString runValueName() {
+    return QStringLiteral("Linktally");
+}
 
 } // namespace SettingsPaths

@@ -13,22 +13,23 @@
 // durations are measured on the meter's clock, which needs no base date.)
 struct AppState {
     QStringList CommandLineWords; // GetCommandLineArgs of this run (index 0 empty)
-    QString ProgramPath;       // the executable a profile change starts again
+    QString ProgramPath;          // the executable a profile change starts again
 
     qint16 ProfileCount = 0;
-    QStringList ProfileNames;  // position i holds profile i + 1
-    qint16 ProfileIndex = 0;   // 1-based; 0 until chosen
+    QStringList ProfileNames; // position i holds profile i + 1
+    qint16 ProfileIndex = 0;  // 1-based; 0 until chosen
     bool ProfileSelected = false;
     bool RestartRequested = false;
 
-    QStringList DayNames;      // "null", then "Monday" .. "Sunday" at 1 .. 7
+    QStringList DayNames; // "null", then "Monday" .. "Sunday" at 1 .. 7
 
-    Settings settings;         // reads and writes for the profile in use
-    ProfileSettings Profile;   // the settings of the profile in use
+    Settings settings;       // reads and writes for the profile in use
+    ProfileSettings Profile; // the settings of the profile in use
 
     QString currentProfileName() const {
-        return ProfileIndex >= 1 && ProfileIndex <= ProfileNames.size() ? ProfileNames.at(ProfileIndex - 1)
-                                                                         : QString();
+        return ProfileIndex >= 1 && ProfileIndex <= ProfileNames.size()
+                   ? ProfileNames.at(ProfileIndex - 1)
+                   : QString();
     }
     // Settles the profile of this run and points the settings routines at it.
     void selectProfile(int index) {
@@ -38,8 +39,8 @@ struct AppState {
     }
 
     static QStringList buildDayNames() {
-        return {QStringLiteral("null"),     QStringLiteral("Monday"), QStringLiteral("Tuesday"),
+        return {QStringLiteral("null"),      QStringLiteral("Monday"),   QStringLiteral("Tuesday"),
                 QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
-                QStringLiteral("Saturday"), QStringLiteral("Sunday")};
+                QStringLiteral("Saturday"),  QStringLiteral("Sunday")};
     }
 };

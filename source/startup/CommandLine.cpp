@@ -7,13 +7,18 @@ namespace CommandLine {
 QStringList GetCommandLineArgs(const QString& commandLine, int maxArgs) {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     QStringList words = commandLine.split(blanks, Qt::SkipEmptyParts);
-    if (words.size() > maxArgs) words.resize(std::max(0, maxArgs));
+    if (words.size() > maxArgs)
+        words.resize(std::max(0, maxArgs));
     words.prepend(QString());
     return words;
 }
 
-QString fromArguments(const QStringList& arguments) { return arguments.join(u' '); }
+QString fromArguments(const QStringList& arguments) {
+    return arguments.join(u' ');
+}
 
-bool isRestart(const QStringList& words) { return words.size() > 1 && words.at(1) == kRestartToken; }
+bool isRestart(const QStringList& words) {
+    return words.size() > 1 && words.at(1) == kRestartToken;
+}
 
 } // namespace CommandLine

@@ -17,7 +17,8 @@ ProgramOptions ProgramOptions::parse(const QStringList& arguments) {
             options.action = Action::Version;
             return options;
         }
-        if (argument.startsWith(u'-') && options.unknownOption.isEmpty()) options.unknownOption = argument;
+        if (argument.startsWith(u'-') && options.unknownOption.isEmpty())
+            options.unknownOption = argument;
     }
     if (!options.unknownOption.isEmpty())
         options.action = Action::UnknownOption;
@@ -49,4 +50,6 @@ QString ProgramOptions::helpText() {
         "  LINKTALLY_SPLASH_MS=N         keep the start-up logo up N ms instead of 2000\n");
 }
 
-QString ProgramOptions::versionText() { return QStringLiteral("linktally " LINKTALLY_VERSION "\n"); }
+QString ProgramOptions::versionText() {
+    return QStringLiteral("linktally " LINKTALLY_VERSION "\n");
+}

@@ -9,8 +9,8 @@ struct ProgramOptions {
     enum class Action { Run, Help, Version, UnknownOption };
 
     Action action = Action::Run;
-    QString unknownOption;  // the first word starting with "-" that is not known
-    QString commandLine;    // the words of a normal run, joined by blanks
+    QString unknownOption; // the first word starting with "-" that is not known
+    QString commandLine;   // the words of a normal run, joined by blanks
 
     // arguments: without the program name.
     static ProgramOptions parse(const QStringList& arguments);

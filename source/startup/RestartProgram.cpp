@@ -9,5 +9,6 @@ constexpr int kErrFileNotFound = 53;
 }
 
 int StartNewCopy(const QString& programPath) {
-    return QProcess::startDetached(programPath, {CommandLine::kRestartToken}) ? 0 : kErrFileNotFound;
+    return QProcess::startDetached(programPath, {CommandLine::kRestartToken}) ? 0
+                                                                              : kErrFileNotFound;
 }

@@ -9,27 +9,40 @@ namespace StartupMessages {
 inline const QString kSupportContact =
     QStringLiteral(" Please report this at https://linktally.example.org/support");
 
-inline QString withContact(const QString& text) { return text + kSupportContact; }
+inline QString withContact(const QString& text) {
+    return text + kSupportContact;
+}
 
 inline QString subMainError(qint32 number, const QString& description) {
-    return withContact(QStringLiteral("There has been an error # %1 (%2) in SubMain ,").arg(number).arg(description));
+    return withContact(QStringLiteral("There has been an error # %1 (%2) in SubMain ,")
+                           .arg(number)
+                           .arg(description));
 }
 inline QString loadError(qint32 number) {
-    return withContact(QStringLiteral("There has been an error #%1 while loading (frmMain).").arg(number));
+    return withContact(
+        QStringLiteral("There has been an error #%1 while loading (frmMain).").arg(number));
 }
 inline QString profileSwitchError(qint32 number) {
     return withContact(QStringLiteral("Error #%1 in profile switch code.").arg(number));
 }
-inline QString profileNotSelected() { return withContact(QStringLiteral("ERROR: Profile not selected.")); }
-inline QString alreadyRunning() { return QStringLiteral("There is allready a instance of Linktally running."); }
-inline QString closeQuestion() {
-    return QStringLiteral("If you close Linktally it will no longer be able to time Internet connections. "
-                          "Do you want to close Linktally?");
+inline QString profileNotSelected() {
+    return withContact(QStringLiteral("ERROR: Profile not selected."));
 }
-inline QString closeQuestionTitle() { return QStringLiteral("Close Linktally?"); }
+inline QString alreadyRunning() {
+    return QStringLiteral("There is allready a instance of Linktally running.");
+}
+inline QString closeQuestion() {
+    return QStringLiteral(
+        "If you close Linktally it will no longer be able to time Internet connections. "
+        "Do you want to close Linktally?");
+}
+inline QString closeQuestionTitle() {
+    return QStringLiteral("Close Linktally?");
+}
 inline QString dataFolderError(const QString& folder) {
-    return withContact(QStringLiteral("The data folder %1 can't be created, so Linktally can't keep its settings.")
-                           .arg(folder));
+    return withContact(
+        QStringLiteral("The data folder %1 can't be created, so Linktally can't keep its settings.")
+            .arg(folder));
 }
 inline QString readOnlyDataFolder(const QString& folder) {
     return QStringLiteral(
@@ -45,9 +58,10 @@ inline QString lockFileError(const QString& reason) {
             .arg(reason));
 }
 inline QString saveError(qint32 number, const QString& description) {
-    return withContact(QStringLiteral("There has been an error #%1 (%2) while saving the totals (frmMain).")
-                           .arg(number)
-                           .arg(description));
+    return withContact(
+        QStringLiteral("There has been an error #%1 (%2) while saving the totals (frmMain).")
+            .arg(number)
+            .arg(description));
 }
 
 inline QString damagedStore(const QString& healthError) {

@@ -24,20 +24,24 @@ void setHandler(void (*handler)(int)) {
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int s : kSignals) ::sigaction(s, &action, nullptr);
+    for (int s : kSignals)
+        ::sigaction(s, &action, nullptr);
 }
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
-    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+TerminationSignals::TerminationSignals(QObject* parent)
+    : QObject(parent) {
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
     setHandler(onSignal);
 }
 
 TerminationSignals::~TerminationSignals() {
-    if (!m_notifier) return;
+    if (!m_notifier)
+        return;
     setHandler(SIG_DFL);
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
@@ -46,5 +50,6 @@ TerminationSignals::~TerminationSignals() {
 
 void TerminationSignals::readPipe() {
     unsigned char byte = 0;
-    while (::read(g_pipe[0], &byte, 1) == 1) Q_EMIT terminationRequested(int(byte));
+    while (::read(g_pipe[0], &byte, 1) == 1)
+        Q_EMIT terminationRequested(int(byte));
 }

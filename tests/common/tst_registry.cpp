@@ -25,7 +25,8 @@ RegistryValue readValue(const QString& key, const QString& name, qint32* typeFou
     r.setDefault(fallback);
     r.setValueType(99);
     RegistryValue v = r.Value();
-    if (typeFound) *typeFound = r.ValueType();
+    if (typeFound)
+        *typeFound = r.ValueType();
     return v;
 }
 
@@ -91,9 +92,12 @@ private:
 
 void TestRegistry::missingValueReturnsDefaultAndKeepsType() {
     qint32 type = 0;
-    QCOMPARE(readValue(QStringLiteral("Software\\Nothing"), QStringLiteral("X"), &type), RegistryValue());
+    QCOMPARE(readValue(QStringLiteral("Software\\Nothing"), QStringLiteral("X"), &type),
+             RegistryValue());
     QCOMPARE(type, 99);
-    QCOMPARE(readValue(QStringLiteral("Software\\Nothing"), QStringLiteral("X"), &type, QStringLiteral("fallback")).toText(),
+    QCOMPARE(readValue(QStringLiteral("Software\\Nothing"), QStringLiteral("X"), &type,
+                       QStringLiteral("fallback"))
+                 .toText(),
              QStringLiteral("fallback"));
 }
 
@@ -102,16 +106,23 @@ void TestRegistry::writeThenRead_data() {
     QTest::addColumn<RegistryValue>("written");
     QTest::addColumn<qint32>("storedType");
     QTest::addColumn<RegistryValue>("readBack");
-    QTest::newRow("plain text") << REG_SZ << RegistryValue("Daytime") << REG_SZ << RegistryValue("Daytime");
-    QTest::newRow("single percent stays sz") << REG_SZ << RegistryValue("50% off") << REG_SZ << RegistryValue("50% off");
-    QTest::newRow("adjacent percents stay sz") << REG_SZ << RegistryValue("a%%b") << REG_SZ << RegistryValue("a%%b");
-    QTest::newRow("number as text") << REG_SZ << RegistryValue(qint32(42)) << REG_SZ << RegistryValue("42");
-    QTest::newRow("dword") << REG_DWORD << RegistryValue(qint32(-5)) << REG_DWORD << RegistryValue(qint32(-5));
-    QTest::newRow("big endian written little endian") << REG_DWORD_BIG_ENDIAN << RegistryValue(qint32(5)) << REG_DWORD
-                                                       << RegistryValue(qint32(5));
-    QTest::newRow("binary") << REG_BINARY << RegistryValue(QByteArray("\x01\x00\xff", 3)) << REG_BINARY
-                            << RegistryValue(QByteArray("\x01\x00\xff", 3));
-    QTest::newRow("unicode text") << REG_SZ << RegistryValue("Grüße £") << REG_SZ << RegistryValue("Grüße £");
+    QTest::newRow("plain text") << REG_SZ << RegistryValue("Daytime") << REG_SZ
+                                << RegistryValue("Daytime");
+    QTest::newRow("single percent stays sz")
+        << REG_SZ << RegistryValue("50% off") << REG_SZ << RegistryValue("50% off");
+    QTest::newRow("adjacent percents stay sz")
+        << REG_SZ << RegistryValue("a%%b") << REG_SZ << RegistryValue("a%%b");
+    QTest::newRow("number as text")
+        << REG_SZ << RegistryValue(qint32(42)) << REG_SZ << RegistryValue("42");
+    QTest::newRow("dword") << REG_DWORD << RegistryValue(qint32(-5)) << REG_DWORD
+                           << RegistryValue(qint32(-5));
+    QTest::newRow("big endian written little endian")
+        << REG_DWORD_BIG_ENDIAN << RegistryValue(qint32(5)) << REG_DWORD
+        << RegistryValue(qint32(5));
+    QTest::newRow("binary") << REG_BINARY << RegistryValue(QByteArray("\x01\x00\xff", 3))
+                            << REG_BINARY << RegistryValue(QByteArray("\x01\x00\xff", 3));
+    QTest::newRow("unicode text") << REG_SZ << RegistryValue("Grüße £") << REG_SZ
+                                  << RegistryValue("Grüße £");
 }
 
 void TestRegistry::writeThenRead() {
@@ -119,16 +130,20 @@ void TestRegistry::writeThenRead() {
     QFETCH(RegistryValue, written);
     QFETCH(qint32, storedType);
     QFETCH(RegistryValue, readBack);
-    writeValue(QStringLiteral("Software\\Deep\\New\\Path\\"), QStringLiteral("V"), writeType, written);
+    writeValue(QStringLiteral("Software\\Deep\\New\\Path\\"), QStringLiteral("V"), writeType,
+               written);
     qint32 type = 0;
-    QCOMPARE(readValue(QStringLiteral("Software\\Deep\\New\\Path"), QStringLiteral("V"), &type), readBack);
+    QCOMPARE(readValue(QStringLiteral("Software\\Deep\\New\\Path"), QStringLiteral("V"), &type),
+             readBack);
     QCOMPARE(type, storedType);
-    QVERIFY(RegistryStore::current().keyExists(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Deep")));
+    QVERIFY(
+        RegistryStore::current().keyExists(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Deep")));
 }
 
 void TestRegistry::emptyTextIsNotDefault() {
     writeValue(QStringLiteral("Software\\K"), QStringLiteral("Empty"), REG_SZ, QString());
-    const RegistryValue v = readValue(QStringLiteral("Software\\K"), QStringLiteral("Empty"), nullptr, QStringLiteral("dflt"));
+    const RegistryValue v = readValue(QStringLiteral("Software\\K"), QStringLiteral("Empty"),
+                                      nullptr, QStringLiteral("dflt"));
     QCOMPARE(v.kind(), RegistryValue::Kind::Text);
     QCOMPARE(v.toText(), QString());
 }
@@ -144,26 +159,31 @@ void TestRegistry::expandSzExpandsEnvironment() {
 }
 
 void TestRegistry::dwordTextWritesNothing() {
-    writeValue(QStringLiteral("Software\\K"), QStringLiteral("D"), REG_DWORD, QStringLiteral("123"));
-    QVERIFY(!RegistryStore::current().value(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"), QStringLiteral("D")));
+    writeValue(QStringLiteral("Software\\K"), QStringLiteral("D"), REG_DWORD,
+               QStringLiteral("123"));
+    QVERIFY(!RegistryStore::current().value(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\K"),
+                                            QStringLiteral("D")));
 }
 
 void TestRegistry::typeZeroRaises() {
     try {
-        writeValue(QStringLiteral("Software\\K"), QStringLiteral("Z"), REG_NONE, QStringLiteral("x"));
+        writeValue(QStringLiteral("Software\\K"), QStringLiteral("Z"), REG_NONE,
+                   QStringLiteral("x"));
         QFAIL("no error raised");
     } catch (const RegistryError& e) {
         QCOMPARE(e.number(), kErrWriteFailed);
         QCOMPARE(e.number(), -2147194455);
         QCOMPARE(e.description(),
-                 QStringLiteral("Failed to set registry value Key: '-2147483646',Section: 'Software\\K',Key: 'Z' to value: 'x'"));
+                 QStringLiteral("Failed to set registry value Key: '-2147483646',Section: "
+                                "'Software\\K',Key: 'Z' to value: 'x'"));
         QVERIFY(e.source().endsWith(QStringLiteral(".cRegistry")));
     }
 }
 
 void TestRegistry::binaryNeedsBytes() {
     try {
-        writeValue(QStringLiteral("Software\\K"), QStringLiteral("B"), REG_BINARY, QStringLiteral("text"));
+        writeValue(QStringLiteral("Software\\K"), QStringLiteral("B"), REG_BINARY,
+                   QStringLiteral("text"));
         QFAIL("no error raised");
     } catch (const RegistryError& e) {
         QCOMPARE(e.number(), kErrKeyNotWritable);
@@ -172,38 +192,50 @@ void TestRegistry::binaryNeedsBytes() {
 }
 
 void TestRegistry::keysAndNamesIgnoreCase() {
-    writeValue(QStringLiteral("Software\\Brindle\\Linktally\\Default\\ISP Charges"), QStringLiteral("FreeTimeLeft"),
-               REG_SZ, QStringLiteral("3600"));
-    QCOMPARE(readValue(QStringLiteral("SOFTWARE\\brindle\\LINKTALLY\\default\\ISP charges"), QStringLiteral("freetimeleft")).toText(),
+    writeValue(QStringLiteral("Software\\Brindle\\Linktally\\Default\\ISP Charges"),
+               QStringLiteral("FreeTimeLeft"), REG_SZ, QStringLiteral("3600"));
+    QCOMPARE(readValue(QStringLiteral("SOFTWARE\\brindle\\LINKTALLY\\default\\ISP charges"),
+                       QStringLiteral("freetimeleft"))
+                 .toText(),
              QStringLiteral("3600"));
-    writeValue(QStringLiteral("Software\\ÄPFEL"), QStringLiteral("Größe"), REG_SZ, QStringLiteral("1"));
-    QCOMPARE(readValue(QStringLiteral("software\\äpfel"), QStringLiteral("GRÖSSE")).toText(), QString());
-    QCOMPARE(readValue(QStringLiteral("software\\äpfel"), QStringLiteral("GRÖßE")).toText(), QStringLiteral("1"));
+    writeValue(QStringLiteral("Software\\ÄPFEL"), QStringLiteral("Größe"), REG_SZ,
+               QStringLiteral("1"));
+    QCOMPARE(readValue(QStringLiteral("software\\äpfel"), QStringLiteral("GRÖSSE")).toText(),
+             QString());
+    QCOMPARE(readValue(QStringLiteral("software\\äpfel"), QStringLiteral("GRÖßE")).toText(),
+             QStringLiteral("1"));
 }
 
 void TestRegistry::keepsFirstSpelling() {
-    writeValue(QStringLiteral("Software\\MixedCase"), QStringLiteral("LastReset"), REG_SZ, QStringLiteral("1"));
-    writeValue(QStringLiteral("software\\mixedcase"), QStringLiteral("lastreset"), REG_SZ, QStringLiteral("2"));
+    writeValue(QStringLiteral("Software\\MixedCase"), QStringLiteral("LastReset"), REG_SZ,
+               QStringLiteral("1"));
+    writeValue(QStringLiteral("software\\mixedcase"), QStringLiteral("lastreset"), REG_SZ,
+               QStringLiteral("2"));
     RegistryStore& store = RegistryStore::current();
-    QCOMPARE(store.subKeys(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE")), QStringList{QStringLiteral("MixedCase")});
+    QCOMPARE(store.subKeys(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE")),
+             QStringList{QStringLiteral("MixedCase")});
     const auto values = store.values(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\MixedCase"));
     QCOMPARE(values.size(), 1);
     QCOMPARE(values.first().name, QStringLiteral("LastReset"));
-    QCOMPARE(cRegistry::decode(values.first().type, values.first().data).toText(), QStringLiteral("2"));
+    QCOMPARE(cRegistry::decode(values.first().type, values.first().data).toText(),
+             QStringLiteral("2"));
 }
 
 void TestRegistry::unwritableStoreRaises26001() {
-    writeValue(QStringLiteral("Software\\K"), QStringLiteral("A"), REG_SZ, QStringLiteral("before"));
+    writeValue(QStringLiteral("Software\\K"), QStringLiteral("A"), REG_SZ,
+               QStringLiteral("before"));
     qputenv("LINKTALLY_REGISTRY_READONLY", "1");
     auto restore = qScopeGuard([] { qunsetenv("LINKTALLY_REGISTRY_READONLY"); });
-    QCOMPARE(readValue(QStringLiteral("Software\\K"), QStringLiteral("A")).toText(), QStringLiteral("before"));
+    QCOMPARE(readValue(QStringLiteral("Software\\K"), QStringLiteral("A")).toText(),
+             QStringLiteral("before"));
     try {
-        writeValue(QStringLiteral("Software\\Brindle\\Linktally\\"), QStringLiteral("NumOfProfiles"), REG_SZ,
-                   QStringLiteral("1"));
+        writeValue(QStringLiteral("Software\\Brindle\\Linktally\\"),
+                   QStringLiteral("NumOfProfiles"), REG_SZ, QStringLiteral("1"));
         QFAIL("no error raised");
     } catch (const RegistryError& e) {
         QCOMPARE(e.number(), 26001);
-        QVERIFY2(e.description().contains(QStringLiteral("Key: '-2147483646'")), qPrintable(e.description()));
+        QVERIFY2(e.description().contains(QStringLiteral("Key: '-2147483646'")),
+                 qPrintable(e.description()));
     }
 }
 
@@ -217,8 +249,9 @@ void TestRegistry::damagedStoreIsReportedAndKept() {
     }
     RegistryStore& store = RegistryStore::current();
     QVERIFY(store.healthError().contains(file));
-    QVERIFY_THROWS_EXCEPTION(RegistryError, writeValue(QStringLiteral("Software\\K"), QStringLiteral("A"), REG_SZ,
-                                                        QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(RegistryError,
+                             writeValue(QStringLiteral("Software\\K"), QStringLiteral("A"), REG_SZ,
+                                        QStringLiteral("x")));
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), garbage);
@@ -285,7 +318,8 @@ void TestRegistry::onlyOurStoresAreOpened() {
 
 void TestRegistry::twoProcessesWriteAtOnce() {
     // This test program, started twice with a role, writes 200 values each.
-    if (qEnvironmentVariableIsSet("LT_REGISTRY_WRITER")) return;
+    if (qEnvironmentVariableIsSet("LT_REGISTRY_WRITER"))
+        return;
     RegistryStore::current(); // the store exists and is in WAL mode before the writers start
     QList<QProcess*> writers;
     for (const char* role : {"a", "b"}) {
@@ -302,7 +336,9 @@ void TestRegistry::twoProcessesWriteAtOnce() {
     }
     for (const char* role : {"a", "b"})
         for (int i = 0; i < 200; ++i)
-            QCOMPARE(readValue(QStringLiteral("Software\\Writers\\") + QLatin1String(role), QString::number(i)).toText(),
+            QCOMPARE(readValue(QStringLiteral("Software\\Writers\\") + QLatin1String(role),
+                               QString::number(i))
+                         .toText(),
                      QString::number(i));
 }
 
@@ -310,13 +346,15 @@ void TestRegistry::twoProcessesWriteAtOnce() {
 static int writeMany() {
     const QString role = qEnvironmentVariable("LT_REGISTRY_WRITER");
     for (int i = 0; i < 200; ++i)
-        writeValue(QStringLiteral("Software\\Writers\\") + role, QString::number(i), REG_SZ, QString::number(i));
+        writeValue(QStringLiteral("Software\\Writers\\") + role, QString::number(i), REG_SZ,
+                   QString::number(i));
     return 0;
 }
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("LT_REGISTRY_WRITER")) return writeMany();
+    if (qEnvironmentVariableIsSet("LT_REGISTRY_WRITER"))
+        return writeMany();
     TestRegistry test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -30,16 +30,17 @@ inline void whenModalOpens(std::function<void(QWidget* modal)> action, int timeo
     QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, timeoutMs, action] {
         QWidget* modal = QApplication::activeModalWidget();
         *waited += poll->interval();
-        if (!modal && *waited < timeoutMs) return;
+        if (!modal && *waited < timeoutMs)
+            return;
         poll->stop();
         poll->deleteLater();
-        if (modal) action(modal);
+        if (modal)
+            action(modal);
     });
     poll->start();
 }
 
-template <typename T>
-T* child(const QObject* parent, const char* name) {
+template <typename T> T* child(const QObject* parent, const char* name) {
     return parent->findChild<T*>(QString::fromLatin1(name));
 }
 
@@ -72,7 +73,8 @@ struct MainWindowFixture {
 
     frmMain* load(int profileCount = 1) {
         for (int i = 1; i <= profileCount; ++i)
-            state.ProfileNames << (i == 1 ? QStringLiteral("Default") : QStringLiteral("Other%1").arg(i));
+            state.ProfileNames << (i == 1 ? QStringLiteral("Default")
+                                          : QStringLiteral("Other%1").arg(i));
         state.ProfileCount = qint16(profileCount);
         state.selectProfile(1);
         window = std::make_unique<frmMain>(state, clock, line);

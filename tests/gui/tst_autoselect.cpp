@@ -29,7 +29,9 @@ private:
     frmAutoSelect* open(int rate);
     QComboBox* combo(const char* name) const { return child<QComboBox>(m_editor.get(), name); }
     QLineEdit* box(const char* name) const { return child<QLineEdit>(m_editor.get(), name); }
-    void press(const char* name) { QTest::mouseClick(child<QPushButton>(m_editor.get(), name), Qt::LeftButton); }
+    void press(const char* name) {
+        QTest::mouseClick(child<QPushButton>(m_editor.get(), name), Qt::LeftButton);
+    }
     QString stored(const char* field) const {
         return StoredSettings::read("Default", "Charges", QString::fromLatin1(field));
     }
@@ -50,7 +52,8 @@ void tst_AutoSelect::cleanup() {
 }
 
 frmAutoSelect* tst_AutoSelect::open(int rate) {
-    if (!m_f->window) m_f->load();
+    if (!m_f->window)
+        m_f->load();
     m_editor = std::make_unique<frmAutoSelect>(m_f->state, *m_f->window->meter(), rate,
                                                [this](int topic) { m_helpShown << topic; });
     m_editor->show();
@@ -76,13 +79,27 @@ void tst_AutoSelect::hourBoxesKeepAnHour_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("25") << "en_GB" << "25" << "23";
-    QTest::newRow("-3") << "en_GB" << "-3" << "0";
-    QTest::newRow("7.5 typed key by key") << "en_GB" << "7.5" << "7.5";
-    QTest::newRow("7,5 with a decimal comma") << "de_DE" << "7,5" << "7,5";
-    QTest::newRow("12abc") << "en_GB" << "12abc" << "12";
-    QTest::newRow("abc") << "en_GB" << "abc" << "0";
-    QTest::newRow("23.5") << "en_GB" << "23.5" << "23";
+    QTest::newRow("25") << "en_GB"
+                        << "25"
+                        << "23";
+    QTest::newRow("-3") << "en_GB"
+                        << "-3"
+                        << "0";
+    QTest::newRow("7.5 typed key by key") << "en_GB"
+                                          << "7.5"
+                                          << "7.5";
+    QTest::newRow("7,5 with a decimal comma") << "de_DE"
+                                              << "7,5"
+                                              << "7,5";
+    QTest::newRow("12abc") << "en_GB"
+                           << "12abc"
+                           << "12";
+    QTest::newRow("abc") << "en_GB"
+                         << "abc"
+                         << "0";
+    QTest::newRow("23.5") << "en_GB"
+                          << "23.5"
+                          << "23";
 }
 
 void tst_AutoSelect::hourBoxesKeepAnHour() {

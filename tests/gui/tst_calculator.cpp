@@ -51,13 +51,27 @@ void tst_Calculator::result_data() {
     QTest::addColumn<QString>("minutes");
     QTest::addColumn<bool>("isp");
     QTest::addColumn<QString>("cost");
-    QTest::newRow("1 h 30 min at 0.05") << "en_GB" << "1" << "30" << false << "£04.50";
-    QTest::newRow("with ISP 1.20/h") << "en_GB" << "1" << "30" << true << "£06.30";
-    QTest::newRow("empty fields") << "en_GB" << "" << "" << false << "£00.00";
-    QTest::newRow("half an hour") << "en_GB" << "0.5" << "0" << false << "£01.50";
-    QTest::newRow("decimal comma") << "de_DE" << "1,5" << "0" << false << "£04.50";
-    QTest::newRow("text reads by its leading number") << "en_GB" << "2h" << "x" << false << "£06.00";
-    QTest::newRow("too large keeps the last result") << "en_GB" << "1e308" << "1e308" << false << "£00.00";
+    QTest::newRow("1 h 30 min at 0.05") << "en_GB"
+                                        << "1"
+                                        << "30" << false << "£04.50";
+    QTest::newRow("with ISP 1.20/h") << "en_GB"
+                                     << "1"
+                                     << "30" << true << "£06.30";
+    QTest::newRow("empty fields") << "en_GB"
+                                  << ""
+                                  << "" << false << "£00.00";
+    QTest::newRow("half an hour") << "en_GB"
+                                  << "0.5"
+                                  << "0" << false << "£01.50";
+    QTest::newRow("decimal comma") << "de_DE"
+                                   << "1,5"
+                                   << "0" << false << "£04.50";
+    QTest::newRow("text reads by its leading number") << "en_GB"
+                                                      << "2h"
+                                                      << "x" << false << "£06.00";
+    QTest::newRow("too large keeps the last result") << "en_GB"
+                                                     << "1e308"
+                                                     << "1e308" << false << "£00.00";
 }
 
 void tst_Calculator::result() {
@@ -91,7 +105,8 @@ void tst_Calculator::okCloses() {
     Calculator calculator(settings, 1);
     calculator.show();
     child<QLineEdit>(&calculator, "txtHours")->setText(QStringLiteral("2"));
-    QTRY_COMPARE(child<QLabel>(&calculator, "Cost")->text(), QStringLiteral("£01.20")); // by its own timer
+    QTRY_COMPARE(child<QLabel>(&calculator, "Cost")->text(),
+                 QStringLiteral("£01.20")); // by its own timer
     QTest::mouseClick(child<QPushButton>(&calculator, "Command1"), Qt::LeftButton);
     QVERIFY(!calculator.isVisible());
 }

@@ -43,7 +43,8 @@ void tst_SetFreeTime::cleanup() {
 void tst_SetFreeTime::loadWithSessionUsing(double used) {
     StoredSettings::write("Default", "ISP Charges", "UnlimitedTime", "False");
     StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "36000");
-    StoredSettings::write("Default", "ISP Charges", "LastReset", "12"); // this month's reset is done
+    StoredSettings::write("Default", "ISP Charges", "LastReset",
+                          "12"); // this month's reset is done
     m_f->load();
     m_f->line.connected();
     tick(m_f->window.get(), "Timer1");
@@ -61,9 +62,12 @@ void tst_SetFreeTime::showsTheTimeLeftNow_data() {
     QTest::addColumn<double>("used");
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("minutes");
-    QTest::newRow("30 minutes of 10 hours") << 1800.0 << "9" << "30";
-    QTest::newRow("seconds are dropped") << 1859.9 << "9" << "29";
-    QTest::newRow("used up") << 40000.0 << "0" << "0";
+    QTest::newRow("30 minutes of 10 hours") << 1800.0 << "9"
+                                            << "30";
+    QTest::newRow("seconds are dropped") << 1859.9 << "9"
+                                         << "29";
+    QTest::newRow("used up") << 40000.0 << "0"
+                             << "0";
 }
 
 void tst_SetFreeTime::showsTheTimeLeftNow() {
@@ -84,12 +88,18 @@ void tst_SetFreeTime::okSetsTheTimeLeftNow_data() {
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("minutes");
     QTest::addColumn<double>("seconds");
-    QTest::newRow("unchanged") << "" << "" << -1.0;
-    QTest::newRow("1.5 h") << "1.5" << "0" << 5400.0;
-    QTest::newRow("90 min") << "0" << "90" << 5400.0;
-    QTest::newRow("empty boxes") << "" << "" << 0.0;
-    QTest::newRow("text reads by its leading number") << "abc" << "10min" << 600.0;
-    QTest::newRow("negative reads as none left") << "-2" << "0" << 0.0;
+    QTest::newRow("unchanged") << ""
+                               << "" << -1.0;
+    QTest::newRow("1.5 h") << "1.5"
+                           << "0" << 5400.0;
+    QTest::newRow("90 min") << "0"
+                            << "90" << 5400.0;
+    QTest::newRow("empty boxes") << ""
+                                 << "" << 0.0;
+    QTest::newRow("text reads by its leading number") << "abc"
+                                                      << "10min" << 600.0;
+    QTest::newRow("negative reads as none left") << "-2"
+                                                 << "0" << 0.0;
 }
 
 void tst_SetFreeTime::okSetsTheTimeLeftNow() {
@@ -108,7 +118,7 @@ void tst_SetFreeTime::okSetsTheTimeLeftNow() {
     QCOMPARE(meter()->charges().FreeTimeLeftNow(), seconds);
     QVERIFY(!meter()->state().FreeTimeOut);
     QVERIFY(meter()->TrayReady()); // closed
-    m_f->clock.advance(60); // the session's time counts from here on
+    m_f->clock.advance(60);        // the session's time counts from here on
     QCOMPARE(meter()->charges().FreeTimeLeftNow(), std::max(0.0, seconds - 60));
 }
 

@@ -5,15 +5,15 @@
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "StartupMessages.h"
-#include "SubMain.h"
 #include "StoredSettings.h"
+#include "SubMain.h"
 #include "TempDataFolder.h"
 #include "frmChooseProfile.h"
 #include "frmMain.h"
 
-#include <QGroupBox>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -65,7 +65,8 @@ void tst_SubMain::init() {
 }
 
 void tst_SubMain::cleanup() {
-    if (chooser()) delete chooser();
+    if (chooser())
+        delete chooser();
     m_ended.reset();
     m_subMain.reset();
     m_state.reset();
@@ -226,14 +227,16 @@ void tst_SubMain::splashStaysUpUntilTheWindowIsLoaded() {
 }
 
 void tst_SubMain::unwritableStoreIsReportedAndTheWindowStillComesUp() {
-    Settings().WriteProgramSetting(QStringLiteral("Other"), QStringLiteral("x")); // a store, but no profiles
+    Settings().WriteProgramSetting(QStringLiteral("Other"),
+                                   QStringLiteral("x")); // a store, but no profiles
     qputenv("LINKTALLY_REGISTRY_READONLY", "1");
     SubMain* subMain = start();
     qunsetenv("LINKTALLY_REGISTRY_READONLY");
     const QStringList shown = Dialogs::shownTexts();
     QCOMPARE(shown.size(), 2);
     QVERIFY(shown.at(0).startsWith(QStringLiteral("There has been an error # 26001 (")));
-    QVERIFY(shown.at(0).endsWith(QStringLiteral(") in SubMain ,") + StartupMessages::kSupportContact));
+    QVERIFY(
+        shown.at(0).endsWith(QStringLiteral(") in SubMain ,") + StartupMessages::kSupportContact));
     QCOMPARE(shown.at(1), StartupMessages::loadError(26001));
     QVERIFY(subMain->mainWindow());
     QCOMPARE(m_state->ProfileNames, QStringList{"Default"});

@@ -30,7 +30,8 @@ QString pageText(int topic) {
 
 void addTopicRows() {
     QTest::addColumn<int>("topic");
-    for (int topic : HelpTopics::numbers()) QTest::addRow("%d", topic) << topic;
+    for (int topic : HelpTopics::numbers())
+        QTest::addRow("%d", topic) << topic;
 }
 
 } // namespace
@@ -63,7 +64,8 @@ void tst_Help::linksLeadToOtherTopics() {
     static const QRegularExpression link(QStringLiteral("href=\"([^\"]*)\""));
     for (const QRegularExpressionMatch& m : link.globalMatch(html)) {
         const QString target = m.captured(1);
-        const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("^(\\d+)\\.html$")).match(target);
+        const QRegularExpressionMatch number =
+            QRegularExpression(QStringLiteral("^(\\d+)\\.html$")).match(target);
         QVERIFY2(number.hasMatch() && HelpTopics::numbers().contains(number.captured(1).toInt()),
                  qPrintable(target));
     }

@@ -8,9 +8,11 @@ namespace PeakMemory {
 
 inline qint64 field(const QByteArray& name) {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(name + ':')) return line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong() * 1024;
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong() * 1024;
     return -1;
 }
 
@@ -21,7 +23,11 @@ inline bool reset() {
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-inline qint64 peakBytes() { return field("VmHWM"); }
-inline qint64 residentBytes() { return field("VmRSS"); }
+inline qint64 peakBytes() {
+    return field("VmHWM");
+}
+inline qint64 residentBytes() {
+    return field("VmRSS");
+}
 
 } // namespace PeakMemory

@@ -23,19 +23,24 @@ constexpr qint64 kMB = 1024 * 1024;
 
 QByteArray lines(const QList<QByteArray>& items) {
     QByteArray out;
-    for (const QByteArray& item : items) out += item + "\r\n";
+    for (const QByteArray& item : items)
+        out += item + "\r\n";
     return out;
 }
 
 QByteArray head(const QByteArray& profile = "\"Default\"") {
-    return lines({"\"LINKTALLY\"", "#2000-03-15#", "#14:05:09#", "#14:45:10#", "2401", "0.83", profile, "\"MyISP\"", "0"});
+    return lines({"\"LINKTALLY\"", "#2000-03-15#", "#14:05:09#", "#14:45:10#", "2401", "0.83",
+                  profile, "\"MyISP\"", "0"});
 }
 
-QByteArray record(const QByteArray& comment = "\"\"") { return head() + lines({comment}); }
+QByteArray record(const QByteArray& comment = "\"\"") {
+    return head() + lines({comment});
+}
 
 bool writeRecipe(const QString& path, const Recipe& recipe) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
     for (const Piece& piece : recipe) {
         // Small pieces are batched into blocks of about a megabyte.
         const qint64 perBlock = qMax<qint64>(1, kMB / qMax<qsizetype>(1, piece.bytes.size()));
@@ -43,9 +48,11 @@ bool writeRecipe(const QString& path, const Recipe& recipe) {
         const qint64 blockRepeat = qMin(perBlock, piece.repeat);
         qint64 left = piece.repeat;
         for (; left >= blockRepeat; left -= blockRepeat)
-            if (file.write(block) != block.size()) return false;
+            if (file.write(block) != block.size())
+                return false;
         for (; left > 0; --left)
-            if (file.write(piece.bytes) != piece.bytes.size()) return false;
+            if (file.write(piece.bytes) != piece.bytes.size())
+                return false;
     }
     return true;
 }
@@ -85,24 +92,28 @@ void TestHostileLog::hostileFileReadsWithinBoundedMemory_data() {
         << Recipe{{head() + "\""}, {"c", 100 * kMB}, {"\"\r\n"}, {record()}} << qsizetype(2) << 1.66
         << qsizetype(100 * kMB) << qint64(1024);
     QTest::newRow("100 MB line before the first marker")
-        << Recipe{{"x", 100 * kMB}, {"\r\n"}, {record()}} << qsizetype(1) << 0.83 << qsizetype(0) << qint64(1024);
+        << Recipe{{"x", 100 * kMB}, {"\r\n"}, {record()}} << qsizetype(1) << 0.83 << qsizetype(0)
+        << qint64(1024);
     QTest::newRow("100 MB last line without a line end")
-        << Recipe{{record()}, {"\"LINKTALLY\"\r\n#2000-03-15#\r\n"}, {"y", 100 * kMB}} << qsizetype(2) << 0.83
-        << qsizetype(0) << qint64(1024);
+        << Recipe{{record()}, {"\"LINKTALLY\"\r\n#2000-03-15#\r\n"}, {"y", 100 * kMB}}
+        << qsizetype(2) << 0.83 << qsizetype(0) << qint64(1024);
     QTest::newRow("three million bare markers")
-        << Recipe{{"\"LINKTALLY\"\r\n", 3'000'000}, {record()}} << qsizetype(1) << 0.83 << qsizetype(0)
-        << qint64(256);
+        << Recipe{{"\"LINKTALLY\"\r\n", 3'000'000}, {record()}} << qsizetype(1) << 0.83
+        << qsizetype(0) << qint64(256);
     QTest::newRow("a million markers with one bad field each")
-        << Recipe{{"LINKTALLY\r\nx\r\n", 1'000'000}, {record()}} << qsizetype(1'000'001) << 0.83 << qsizetype(0)
-        << qint64(512);
+        << Recipe{{"LINKTALLY\r\nx\r\n", 1'000'000}, {record()}} << qsizetype(1'000'001) << 0.83
+        << qsizetype(0) << qint64(512);
     QTest::newRow("NUL bytes in the fields and a megabyte of them between records")
-        << Recipe{{head("\"De\0fault\""_qba) + "\"a\0b\"\r\n"_qba}, {QByteArray(1, '\0'), kMB}, {"\r\n"}, {record()}}
+        << Recipe{{head("\"De\0fault\""_qba) + "\"a\0b\"\r\n"_qba},
+                  {QByteArray(1, '\0'), kMB},
+                  {"\r\n"},
+                  {record()}}
         << qsizetype(2) << 1.66 << qsizetype(3) << qint64(256);
-    QTest::newRow("a file of NUL bytes") << Recipe{{QByteArray(1, '\0'), 4 * kMB}} << qsizetype(0) << 0.0
-                                        << qsizetype(0) << qint64(256);
+    QTest::newRow("a file of NUL bytes") << Recipe{{QByteArray(1, '\0'), 4 * kMB}} << qsizetype(0)
+                                         << 0.0 << qsizetype(0) << qint64(256);
     QTest::newRow("a megabyte of invalid UTF-8 as a comment")
-        << Recipe{{head() + "\""}, {"\xC0\x80\xED\xA0\x80\xF5\xFF", kMB}, {"\"\r\n"}} << qsizetype(1) << 0.83
-        << qsizetype(7 * kMB) << qint64(256);
+        << Recipe{{head() + "\""}, {"\xC0\x80\xED\xA0\x80\xF5\xFF", kMB}, {"\"\r\n"}}
+        << qsizetype(1) << 0.83 << qsizetype(7 * kMB) << qint64(256);
 }
 
 // Whatever the file holds, the viewer reads every record it can make out,
@@ -117,7 +128,8 @@ void TestHostileLog::hostileFileReadsWithinBoundedMemory() {
 
     const QString path = m_folder->file(QStringLiteral("log.dat"));
     QVERIFY(writeRecipe(path, recipe));
-    if (!PeakMemory::reset()) QSKIP("/proc/self/clear_refs can't reset the peak memory here");
+    if (!PeakMemory::reset())
+        QSKIP("/proc/self/clear_refs can't reset the peak memory here");
     const qint64 before = PeakMemory::residentBytes();
     {
         const LinktallyLog log(path);
@@ -140,16 +152,16 @@ void TestHostileLog::damagedTextReads_data() {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("comment");
 
-    QTest::newRow("NUL inside the texts") << head("\"De\0fault\""_qba) + "\"a\0b\"\r\n"_qba
-                                          << QStringLiteral("De%1fault").arg(QChar(0))
-                                          << QStringLiteral("a%1b").arg(QChar(0));
+    QTest::newRow("NUL inside the texts")
+        << head("\"De\0fault\""_qba) + "\"a\0b\"\r\n"_qba
+        << QStringLiteral("De%1fault").arg(QChar(0)) << QStringLiteral("a%1b").arg(QChar(0));
     // Not UTF-8, so read as the older installations' Windows-1252.
     QTest::newRow("overlong form, surrogate, bytes beyond Unicode")
         << record("\"\xC0\x80\xED\xA0\x80\xF5\xFF\"") << QStringLiteral("Default")
         << QString::fromUtf8("\xC3\x80\xE2\x82\xAC\xC3\xAD\xC2\xA0\xE2\x82\xAC\xC3\xB5\xC3\xBF");
     QTest::newRow("UTF-8 cut off in the middle of a character")
-        << head("\"caf\xC3\"") + "\"\xE2\x82\"\r\n" << QString::fromUtf8("caf\xC3\x83")
-        << QString::fromUtf8("\xC3\xA2\xE2\x80\x9A");
+        << head("\"caf\xC3\"") + "\"\xE2\x82\"\r\n"
+        << QString::fromUtf8("caf\xC3\x83") << QString::fromUtf8("\xC3\xA2\xE2\x80\x9A");
 }
 
 void TestHostileLog::damagedTextReads() {
@@ -171,8 +183,9 @@ void TestHostileLog::savedLogSavesAgainUnchanged_data() {
     // Found by fuzzing: a year before 100 read as a date but was saved as
     // "##", so each save changed the record and the totals again.
     QTest::newRow("a date before the year 100")
-        << lines({"\"LINKTALLY\"", "#0002-03-16#", "#14:05:09#", "#14:45:10#", "2401", "0.83", "\"Default\"",
-                  "\"MyISP\"", "0", "\"\""}) + record();
+        << lines({"\"LINKTALLY\"", "#0002-03-16#", "#14:05:09#", "#14:45:10#", "2401", "0.83",
+                  "\"Default\"", "\"MyISP\"", "0", "\"\""}) +
+               record();
 }
 
 // A save writes what a later load and save reproduce exactly: repeated
@@ -186,7 +199,8 @@ void TestHostileLog::savedLogSavesAgainUnchanged() {
         count = log.NumberOfLogEntrys();
         totalCost = log.TotalCost();
         const LinktallyLog::SaveError error = log.SaveEntrys();
-        if (error) qWarning("%s", qPrintable(*error));
+        if (error)
+            qWarning("%s", qPrintable(*error));
         QFile saved(path);
         return !error && saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     };

@@ -21,8 +21,10 @@ using StoreContents = QMap<QString, QByteArray>;
 
 // Every key is there too, as "key path|" with no data.
 void collect(const RegistryStore& store, qint32 root, const QString& keyPath, StoreContents& into) {
-    if (!keyPath.isEmpty()) into.insert(keyPath + u'|', QByteArray());
-    for (const auto& value : store.values(root, keyPath)) into.insert(keyPath + u'|' + value.name, value.data);
+    if (!keyPath.isEmpty())
+        into.insert(keyPath + u'|', QByteArray());
+    for (const auto& value : store.values(root, keyPath))
+        into.insert(keyPath + u'|' + value.name, value.data);
     for (const QString& sub : store.subKeys(root, keyPath))
         collect(store, root, keyPath.isEmpty() ? sub : keyPath + u'\\' + sub, into);
 }
@@ -36,7 +38,8 @@ StoreContents contents(qint32 root) {
 // A value may only be in the program key or below it; a key may also be
 // one of those on the program key's path.
 bool allowed(const QString& entry) {
-    const QString program = RegistryStore::fold(RegistryStore::normalizedPath(SettingsPaths::programKey())) + u'\\';
+    const QString program =
+        RegistryStore::fold(RegistryStore::normalizedPath(SettingsPaths::programKey())) + u'\\';
     const QString key = RegistryStore::fold(entry.section(u'|', 0, 0)) + u'\\';
     const bool isKey = entry.endsWith(u'|');
     return key.startsWith(program) || (isKey && program.startsWith(key));
@@ -96,8 +99,11 @@ void TestHostileProfile::profileNameStaysInsideTheProgramKey() {
     }
     QVERIFY2(report.ok(), qPrintable(report.firstDescription));
     Settings settings(profile);
-    settings.SaveProfileSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("TotalTime"), QStringLiteral("61"));
-    QCOMPARE(settings.ReadProfileNumber(QStringLiteral("CumulativeTotal"), QStringLiteral("TotalTime"), 0), 61.0);
+    settings.SaveProfileSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("TotalTime"),
+                                QStringLiteral("61"));
+    QCOMPARE(settings.ReadProfileNumber(QStringLiteral("CumulativeTotal"),
+                                        QStringLiteral("TotalTime"), 0),
+             61.0);
 
     const StoreContents after = contents(HKEY_LOCAL_MACHINE);
     for (auto it = after.cbegin(); it != after.cend(); ++it)
@@ -106,9 +112,11 @@ void TestHostileProfile::profileNameStaysInsideTheProgramKey() {
         QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
     QVERIFY(contents(HKEY_CURRENT_USER).isEmpty());
 
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{QStringLiteral("data")});
-    for (const QString& name : QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    QCOMPARE(
+        QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList{QStringLiteral("data")});
+    for (const QString& name :
+         QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         QVERIFY2(name.startsWith(QLatin1String(RegistryStore::kFileName)), qPrintable(name));
 }
 

@@ -46,23 +46,30 @@ bool hangUpWithin(const sigset_t& signals, long milliseconds) {
 int main() {
     sigset_t signals;
     sigemptyset(&signals);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, s);
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&signals, s);
     sigprocmask(SIG_BLOCK, &signals, nullptr);
 
-    if (hangUpWithin(signals, dialMilliseconds())) return 0; // hung up while dialling
+    if (hangUpWithin(signals, dialMilliseconds()))
+        return 0; // hung up while dialling
 
     const int tun = open("/dev/net/tun", O_RDWR | O_CLOEXEC);
-    if (tun < 0) return fail("open /dev/net/tun");
+    if (tun < 0)
+        return fail("open /dev/net/tun");
     ifreq request{};
     request.ifr_flags = IFF_TUN | IFF_NO_PI;
     std::strncpy(request.ifr_name, interfaceName(), IFNAMSIZ - 1);
-    if (ioctl(tun, TUNSETIFF, &request) < 0) return fail("TUNSETIFF");
+    if (ioctl(tun, TUNSETIFF, &request) < 0)
+        return fail("TUNSETIFF");
 
     const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (control < 0) return fail("socket");
-    if (ioctl(control, SIOCGIFFLAGS, &request) < 0) return fail("SIOCGIFFLAGS");
+    if (control < 0)
+        return fail("socket");
+    if (ioctl(control, SIOCGIFFLAGS, &request) < 0)
+        return fail("SIOCGIFFLAGS");
     request.ifr_flags |= IFF_UP;
-    if (ioctl(control, SIOCSIFFLAGS, &request) < 0) return fail("SIOCSIFFLAGS");
+    if (ioctl(control, SIOCSIFFLAGS, &request) < 0)
+        return fail("SIOCSIFFLAGS");
     std::printf("connected on %s\n", request.ifr_name);
     std::fflush(stdout);
 

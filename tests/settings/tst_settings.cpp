@@ -18,10 +18,12 @@ namespace {
 const double kToday = 46000; // 9 December 2025
 
 QString stored(const QString& profile, const QString& section, const QString& name) {
-    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, REG_SZ).toText();
+    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, REG_SZ)
+        .toText();
 }
 
-void store(const QString& profile, const QString& section, const QString& name, const QString& text) {
+void store(const QString& profile, const QString& section, const QString& name,
+           const QString& text) {
     WriteRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, REG_SZ, text);
 }
 
@@ -33,7 +35,8 @@ LoadReport loadProfile(const QString& profile, ProfileSettings& into) {
 int valueCount(const QString& keyPath) {
     RegistryStore& store = RegistryStore::current();
     int n = int(store.values(HKEY_LOCAL_MACHINE, keyPath).size());
-    for (const QString& sub : store.subKeys(HKEY_LOCAL_MACHINE, keyPath)) n += valueCount(keyPath + u'\\' + sub);
+    for (const QString& sub : store.subKeys(HKEY_LOCAL_MACHINE, keyPath))
+        n += valueCount(keyPath + u'\\' + sub);
     return n;
 }
 
@@ -80,7 +83,9 @@ void TestSettings::firstRunWritesWholeLayout() {
     QCOMPARE(stored("Default", "Log", "Enabled"), QStringLiteral("-1"));
     QCOMPARE(stored("Default", "Country", "Double"), QStringLiteral("£"));
     QCOMPARE(stored("Default", "ISP Charges", "UnlimitedTime"), QStringLiteral("-1"));
-    QCOMPARE(ReadRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"), REG_SZ).toText(), QStringLiteral("1"));
+    QCOMPARE(ReadRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"), REG_SZ)
+                 .toText(),
+             QStringLiteral("1"));
 
     QCOMPARE(s.rate(3).Name, QStringLiteral("Weekend"));
     QCOMPARE(s.rate(5).Amount, 0.05);
@@ -108,18 +113,30 @@ void TestSettings::storedFormsConvert_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
     QTest::addColumn<int>("error");
-    QTest::newRow("integer half to even down") << "integer" << "2.5" << 2.0 << 0;
-    QTest::newRow("integer half to even up") << "integer" << "3.5" << 4.0 << 0;
-    QTest::newRow("integer overflow") << "integer" << "40000" << 0.0 << 6;
-    QTest::newRow("integer letters") << "integer" << "abc" << 0.0 << 0;
-    QTest::newRow("flag text True") << "flagText" << "TRUE" << 1.0 << 0;
-    QTest::newRow("flag text false") << "flagText" << "false" << 0.0 << 0;
-    QTest::newRow("flag text number") << "flagText" << "-1" << 1.0 << 0;
-    QTest::newRow("flag text garbage") << "flagText" << "yes" << 0.0 << 13;
-    QTest::newRow("integer text") << "integerText" << "25" << 25.0 << 0;
-    QTest::newRow("integer text garbage") << "integerText" << "25s" << 0.0 << 13;
-    QTest::newRow("number text") << "numberText" << "3600" << 3600.0 << 0;
-    QTest::newRow("number text garbage") << "numberText" << "ten hours" << 0.0 << 13;
+    QTest::newRow("integer half to even down") << "integer"
+                                               << "2.5" << 2.0 << 0;
+    QTest::newRow("integer half to even up") << "integer"
+                                             << "3.5" << 4.0 << 0;
+    QTest::newRow("integer overflow") << "integer"
+                                      << "40000" << 0.0 << 6;
+    QTest::newRow("integer letters") << "integer"
+                                     << "abc" << 0.0 << 0;
+    QTest::newRow("flag text True") << "flagText"
+                                    << "TRUE" << 1.0 << 0;
+    QTest::newRow("flag text false") << "flagText"
+                                     << "false" << 0.0 << 0;
+    QTest::newRow("flag text number") << "flagText"
+                                      << "-1" << 1.0 << 0;
+    QTest::newRow("flag text garbage") << "flagText"
+                                       << "yes" << 0.0 << 13;
+    QTest::newRow("integer text") << "integerText"
+                                  << "25" << 25.0 << 0;
+    QTest::newRow("integer text garbage") << "integerText"
+                                          << "25s" << 0.0 << 13;
+    QTest::newRow("number text") << "numberText"
+                                 << "3600" << 3600.0 << 0;
+    QTest::newRow("number text garbage") << "numberText"
+                                         << "ten hours" << 0.0 << 13;
 }
 
 void TestSettings::storedFormsConvert() {
@@ -128,13 +145,18 @@ void TestSettings::storedFormsConvert() {
     QFETCH(double, expected);
     QFETCH(int, error);
     StoredForms::Conversion c;
-    if (form == u"integer") c = StoredForms::integer(text);
-    if (form == u"flagText") c = StoredForms::flagText(text);
-    if (form == u"integerText") c = StoredForms::integerText(text);
-    if (form == u"numberText") c = StoredForms::numberText(text);
+    if (form == u"integer")
+        c = StoredForms::integer(text);
+    if (form == u"flagText")
+        c = StoredForms::flagText(text);
+    if (form == u"integerText")
+        c = StoredForms::integerText(text);
+    if (form == u"numberText")
+        c = StoredForms::numberText(text);
     QCOMPARE(c.error, error);
     QCOMPARE(c.value.has_value(), error == 0);
-    if (c.value) QCOMPARE(*c.value, expected);
+    if (c.value)
+        QCOMPARE(*c.value, expected);
 }
 
 void TestSettings::malformedValuesAreLoadErrorsAndRestLoads() {
@@ -151,31 +173,36 @@ void TestSettings::malformedValuesAreLoadErrorsAndRestLoads() {
     QVERIFY(s.UnlimitedTime);
     QCOMPARE(s.LastChargeRate, qint16(1));
     QCOMPARE(s.CostPerHour, 1.25); // later settings still load
-    QCOMPARE(stored("Default", "Alarm", "AutoDisconnectTime"), QStringLiteral("soon")); // not overwritten
+    QCOMPARE(stored("Default", "Alarm", "AutoDisconnectTime"),
+             QStringLiteral("soon")); // not overwritten
 }
 
 void TestSettings::newProfileInheritsFromBaseButNotTotals() {
     store("Default", "Charges", "Amount1", QStringLiteral("0.07"));
     store("Default", "Alarm", "Alarm", QStringLiteral("1"));
     store("Default", "CumulativeTotal", "Money", QStringLiteral("12.5"));
-    WriteRegistryValue(Settings::profileKey(QStringLiteral("Work")), QStringLiteral("Base"), REG_SZ, QStringLiteral("Default"));
+    WriteRegistryValue(Settings::profileKey(QStringLiteral("Work")), QStringLiteral("Base"), REG_SZ,
+                       QStringLiteral("Default"));
 
     ProfileSettings s;
     QVERIFY(loadProfile(QStringLiteral("Work"), s).ok());
     QCOMPARE(s.rate(1).Amount, 0.07);
     QCOMPARE(s.Alarm, qint16(1));
     QCOMPARE(s.CumulativeMoney, 0.0);
-    QCOMPARE(stored("Work", "Charges", "Amount1"), QStringLiteral("0.07")); // copied into its own key
+    QCOMPARE(stored("Work", "Charges", "Amount1"),
+             QStringLiteral("0.07")); // copied into its own key
     QCOMPARE(stored("Work", "CumulativeTotal", "Money"), QStringLiteral("0"));
 }
 
 void TestSettings::baseWithoutSettingsGivesDefaults() {
-    WriteRegistryValue(Settings::profileKey(QStringLiteral("Home")), QStringLiteral("Base"), REG_SZ, QStringLiteral("Nobody"));
+    WriteRegistryValue(Settings::profileKey(QStringLiteral("Home")), QStringLiteral("Base"), REG_SZ,
+                       QStringLiteral("Nobody"));
     ProfileSettings s;
     QVERIFY(loadProfile(QStringLiteral("Home"), s).ok());
     QCOMPARE(s.rate(2).Name, QStringLiteral("Evening"));
     QCOMPARE(stored("Home", "Charges", "Name2"), QStringLiteral("Evening"));
-    QVERIFY(!RegistryStore::current().keyExists(HKEY_LOCAL_MACHINE, Settings::profileKey(QStringLiteral("Nobody"))));
+    QVERIFY(!RegistryStore::current().keyExists(HKEY_LOCAL_MACHINE,
+                                                Settings::profileKey(QStringLiteral("Nobody"))));
 }
 
 void TestSettings::emptyCurrencySymbolComesBack() {
@@ -192,7 +219,8 @@ void TestSettings::profileListIgnoresNamesBeyondCount() {
     settings.WriteProgramSetting(QStringLiteral("ProfileName1"), QStringLiteral("Home"));
     settings.WriteProgramSetting(QStringLiteral("ProfileName2"), QStringLiteral("Work"));
     settings.WriteProgramSetting(QStringLiteral("ProfileName3"), QStringLiteral("Old"));
-    QCOMPARE(ProfileList::read(settings).names, (QStringList{QStringLiteral("Home"), QStringLiteral("Work")}));
+    QCOMPARE(ProfileList::read(settings).names,
+             (QStringList{QStringLiteral("Home"), QStringLiteral("Work")}));
 }
 
 void TestSettings::profileCountBelowOneMeansOne() {

@@ -49,7 +49,8 @@ void tst_Startup::commandLineWords_data() {
     QTest::newRow("blanks and tabs") << "  Home\t\tWork  x" << QStringList{"", "Home", "Work", "x"};
     QTest::newRow("no quoting") << "\"My Profile\"" << QStringList{"", "\"My", "Profile\""};
     QTest::newRow("more than ten words")
-        << "1 2 3 4 5 6 7 8 9 10 11 12" << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+        << "1 2 3 4 5 6 7 8 9 10 11 12"
+        << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 }
 
 void tst_Startup::commandLineWords() {
@@ -85,8 +86,7 @@ void tst_Startup::profileByWord_data() {
     QTest::newRow("first word wins") << "nothing work home" << profiles << 2;
     QTest::newRow("a name with a space can't be named") << "My ISP" << profiles << 0;
     QTest::newRow("no word") << "" << profiles << 0;
-    QTest::newRow("the restart token names none")
-        << "FVHEBEKLGHUFSBHFTVGPZLCV" << profiles << 0;
+    QTest::newRow("the restart token names none") << "FVHEBEKLGHUFSBHFTVGPZLCV" << profiles << 0;
 }
 
 void tst_Startup::profileByWord() {
@@ -105,14 +105,15 @@ void tst_Startup::programOptions_data() {
     QTest::newRow("help") << QStringList{"--help"} << Action::Help << "";
     QTest::newRow("help after a word") << QStringList{"Home", "-h"} << Action::Help << "";
     QTest::newRow("version") << QStringList{"--version"} << Action::Version << "";
-    QTest::newRow("unknown option") << QStringList{"Home", "--verbose"} << Action::UnknownOption << "Home --verbose";
+    QTest::newRow("unknown option")
+        << QStringList{"Home", "--verbose"} << Action::UnknownOption << "Home --verbose";
     QTest::newRow("profile after --") << QStringList{"--", "-x"} << Action::Run << "-x";
     QTest::newRow("option words after --")
         << QStringList{"Home", "--", "--help", "-h"} << Action::Run << "Home --help -h";
     QTest::newRow("option before --")
         << QStringList{"--version", "--", "-x"} << Action::Version << "";
-    QTest::newRow("restart token") << QStringList{"FVHEBEKLGHUFSBHFTVGPZLCV"} << Action::Run
-                                   << "FVHEBEKLGHUFSBHFTVGPZLCV";
+    QTest::newRow("restart token")
+        << QStringList{"FVHEBEKLGHUFSBHFTVGPZLCV"} << Action::Run << "FVHEBEKLGHUFSBHFTVGPZLCV";
 }
 
 void tst_Startup::programOptions() {
@@ -121,8 +122,10 @@ void tst_Startup::programOptions() {
     QFETCH(QString, commandLine);
     const ProgramOptions options = ProgramOptions::parse(arguments);
     QCOMPARE(options.action, action);
-    if (action == Action::Run || action == Action::UnknownOption) QCOMPARE(options.commandLine, commandLine);
-    if (action == Action::UnknownOption) QCOMPARE(options.unknownOption, QStringLiteral("--verbose"));
+    if (action == Action::Run || action == Action::UnknownOption)
+        QCOMPARE(options.commandLine, commandLine);
+    if (action == Action::UnknownOption)
+        QCOMPARE(options.unknownOption, QStringLiteral("--verbose"));
 }
 
 void tst_Startup::secondLockInTheSameFolderIsRefused() {
@@ -168,7 +171,8 @@ void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
     QCOMPARE(StoredSettings::read("Default", "Misc", "LastChargeRate"), QStringLiteral("3"));
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Time"), QStringLiteral("3661"));
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("12.5"));
-    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"), QStringLiteral("45001"));
+    QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "LastReset"),
+             QStringLiteral("45001"));
     // Written as "ISP charges"/"freetimeleft", read back under the load's spelling.
     QCOMPARE(StoredSettings::read("Default", "ISP Charges", "FreeTimeLeft"), QStringLiteral("600"));
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("True"));

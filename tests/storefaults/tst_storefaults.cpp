@@ -11,8 +11,8 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -38,18 +38,22 @@ void writeText(const QString& key, const QString& name, const QString& text) {
     WriteRegistryValue(key, name, REG_SZ, text);
 }
 
-QString readText(const QString& key, const QString& name) { return ReadRegistryValue(key, name, REG_SZ).toText(); }
+QString readText(const QString& key, const QString& name) {
+    return ReadRegistryValue(key, name, REG_SZ).toText();
+}
 
 // The store file's own verdict, read through a connection of its own that
 // can't change it.
 QString integrityCheck(const QString& file) {
     sqlite3* db = nullptr;
     QString verdict;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* check = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
             sqlite3_step(check) == SQLITE_ROW)
-            verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+            verdict =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
         else
             verdict = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(check);
@@ -74,7 +78,9 @@ qint32 failedWriteNumber(const std::function<void()>& write) {
     return 0;
 }
 
-bool isTransaction(int i) { return i % 3 == 2; }
+bool isTransaction(int i) {
+    return i % 3 == 2;
+}
 
 // The writer child: writes values one after the other, and every third
 // change is a transaction of several values. After each write returns it
@@ -87,13 +93,14 @@ int writeUntilKilled(const QString& prefix, int count) {
             const auto status = RegistryStore::current().transaction([&](RegistryStore& store) {
                 for (int k = 0; k < 20; ++k) {
                     const QByteArray data = valueFor(name, k).toUtf8() + '\0';
-                    if (store.setValue(HKEY_LOCAL_MACHINE, kKey, name + u'.' + QString::number(k), REG_SZ, data) !=
-                        RegistryStore::WriteStatus::Ok)
+                    if (store.setValue(HKEY_LOCAL_MACHINE, kKey, name + u'.' + QString::number(k),
+                                       REG_SZ, data) != RegistryStore::WriteStatus::Ok)
                         return false;
                 }
                 return true;
             });
-            if (status != RegistryStore::WriteStatus::Ok) return 2;
+            if (status != RegistryStore::WriteStatus::Ok)
+                return 2;
         } else {
             try {
                 writeText(kKey, name, valueFor(name, i));
@@ -102,7 +109,8 @@ int writeUntilKilled(const QString& prefix, int count) {
             }
         }
         const QByteArray line = name.toUtf8() + '\n';
-        if (::write(STDOUT_FILENO, line.constData(), size_t(line.size())) != line.size()) return 4;
+        if (::write(STDOUT_FILENO, line.constData(), size_t(line.size())) != line.size())
+            return 4;
     }
     return 0;
 }
@@ -183,28 +191,34 @@ void TestStoreFaults::killedWritersLoseNothingCommitted() {
         // Only whole lines are reported writes.
         for (const QByteArray& output : {victimOutput, survivorOutput}) {
             const QList<QByteArray> lines = output.left(output.lastIndexOf('\n')).split('\n');
-            for (const QByteArray& line : lines) committed << QString::fromUtf8(line);
+            for (const QByteArray& line : lines)
+                committed << QString::fromUtf8(line);
         }
         const int reported = int(victimOutput.count('\n'));
         for (int i = reported; i < reported + 3; ++i)
-            if (isTransaction(i)) transactionsInFlight << victimPrefix + QString::number(i);
+            if (isTransaction(i))
+                transactionsInFlight << victimPrefix + QString::number(i);
     }
 
     for (const QString& name : std::as_const(committed)) {
         const int i = name.section(u'-', -1).toInt();
         if (isTransaction(i)) {
             for (int k = 0; k < 20; ++k)
-                QVERIFY2(readText(kKey, name + u'.' + QString::number(k)) == valueFor(name, k), qPrintable(name));
+                QVERIFY2(readText(kKey, name + u'.' + QString::number(k)) == valueFor(name, k),
+                         qPrintable(name));
         } else {
             QVERIFY2(readText(kKey, name) == valueFor(name, i), qPrintable(name));
         }
     }
     for (const QString& name : std::as_const(transactionsInFlight)) {
         int present = 0;
-        for (int k = 0; k < 20; ++k) present += readText(kKey, name + u'.' + QString::number(k)).isEmpty() ? 0 : 1;
-        QVERIFY2(present == 0 || present == 20, qPrintable(QStringLiteral("%1: %2 of 20").arg(name).arg(present)));
+        for (int k = 0; k < 20; ++k)
+            present += readText(kKey, name + u'.' + QString::number(k)).isEmpty() ? 0 : 1;
+        QVERIFY2(present == 0 || present == 20,
+                 qPrintable(QStringLiteral("%1: %2 of 20").arg(name).arg(present)));
     }
-    QCOMPARE(integrityCheck(m_folder->file(QString::fromLatin1(RegistryStore::kFileName))), QStringLiteral("ok"));
+    QCOMPARE(integrityCheck(m_folder->file(QString::fromLatin1(RegistryStore::kFileName))),
+             QStringLiteral("ok"));
 }
 
 void TestStoreFaults::damagedStoreIsNeverWritten_data() {
@@ -223,29 +237,40 @@ void TestStoreFaults::damagedStoreIsNeverWritten() {
     {
         RegistryStore store(file);
         for (int i = 0; i < 200; ++i)
-            QCOMPARE(store.setValue(HKEY_LOCAL_MACHINE, kKey + u'\\' + QString::number(i % 10), QString::number(i), REG_SZ,
+            QCOMPARE(store.setValue(HKEY_LOCAL_MACHINE, kKey + u'\\' + QString::number(i % 10),
+                                    QString::number(i), REG_SZ,
                                     valueFor(QString::number(i), i).left(500).toUtf8()),
                      RegistryStore::WriteStatus::Ok);
     }
     QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
     QByteArray bytes = fileBytes(file);
     QVERIFY(bytes.size() > 8 * 4096);
-    if (damage == u"truncate") bytes.truncate(4096);
-    else if (damage == u"overwrite") bytes.replace(4096, bytes.size() - 4096, QByteArray(bytes.size() - 4096, '\xA5'));
-    else bytes.replace(0, 16, QByteArray(16, '\0'));
+    if (damage == u"truncate")
+        bytes.truncate(4096);
+    else if (damage == u"overwrite")
+        bytes.replace(4096, bytes.size() - 4096, QByteArray(bytes.size() - 4096, '\xA5'));
+    else
+        bytes.replace(0, 16, QByteArray(16, '\0'));
     {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(f.write(bytes), bytes.size());
     }
 
-    QVERIFY2(RegistryStore::current().healthError().contains(file), qPrintable(RegistryStore::current().healthError()));
-    QCOMPARE(failedWriteNumber([] { writeText(kKey, QStringLiteral("A"), QStringLiteral("x")); }), kErrKeyNotWritable);
-    QCOMPARE(failedWriteNumber([] { WriteRegistryValue(kKey, QStringLiteral("D"), REG_DWORD, 7); }), kErrKeyNotWritable);
-    QCOMPARE(failedWriteNumber([] { WriteRegistryValue(kKey, QStringLiteral("B"), REG_BINARY, QByteArray("b")); }),
+    QVERIFY2(RegistryStore::current().healthError().contains(file),
+             qPrintable(RegistryStore::current().healthError()));
+    QCOMPARE(failedWriteNumber([] { writeText(kKey, QStringLiteral("A"), QStringLiteral("x")); }),
+             kErrKeyNotWritable);
+    QCOMPARE(failedWriteNumber([] { WriteRegistryValue(kKey, QStringLiteral("D"), REG_DWORD, 7); }),
+             kErrKeyNotWritable);
+    QCOMPARE(failedWriteNumber([] {
+                 WriteRegistryValue(kKey, QStringLiteral("B"), REG_BINARY, QByteArray("b"));
+             }),
              kErrKeyNotWritable);
     Settings settings(QStringLiteral("Default"));
-    QCOMPARE(failedWriteNumber([&] { settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("1")); }),
+    QCOMPARE(failedWriteNumber([&] {
+                 settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("1"));
+             }),
              kErrKeyNotWritable);
 
     QCOMPARE(readText(kKey + QStringLiteral("\\3"), QStringLiteral("3")), QString());
@@ -268,14 +293,18 @@ void TestStoreFaults::damagedStoreIsNeverWritten() {
 // no crash; once space is free again, writes work and nothing committed
 // before is lost.
 void TestStoreFaults::fullDiskFailsWritesAndRecovers() {
-    if (::geteuid() != 0) QSKIP("mounting a small tmpfs as the data folder needs root");
+    if (::geteuid() != 0)
+        QSKIP("mounting a small tmpfs as the data folder needs root");
     const QString folder = m_folder->file(QStringLiteral("full"));
     QVERIFY(QDir().mkpath(folder));
     MountOver tmpfs(folder, "tmpfs", "tmpfs", MS_NOSUID | MS_NODEV, "size=512k,mode=0700");
-    if (!tmpfs.mounted()) QSKIP("can't mount a tmpfs here (no CAP_SYS_ADMIN)");
+    if (!tmpfs.mounted())
+        QSKIP("can't mount a tmpfs here (no CAP_SYS_ADMIN)");
     qputenv("LINKTALLY_HOME", QFile::encodeName(folder));
 
-    for (int i = 0; i < 20; ++i) writeText(kKey, QStringLiteral("before%1").arg(i), valueFor(QStringLiteral("b"), i).left(2000));
+    for (int i = 0; i < 20; ++i)
+        writeText(kKey, QStringLiteral("before%1").arg(i),
+                  valueFor(QStringLiteral("b"), i).left(2000));
 
     // Fill what is left of the file system.
     const QString fillerPath = folder + QStringLiteral("/filler");
@@ -292,43 +321,55 @@ void TestStoreFaults::fullDiskFailsWritesAndRecovers() {
     for (int i = 0; i < 50 && number == 0; ++i) {
         const QString name = QStringLiteral("full%1").arg(i);
         number = failedWriteNumber([&] { writeText(kKey, name, valueFor(name, 7)); });
-        if (number == 0) written << name;
+        if (number == 0)
+            written << name;
     }
-    QVERIFY2(number == kErrKeyNotWritable || number == kErrWriteFailed, qPrintable(QString::number(number)));
+    QVERIFY2(number == kErrKeyNotWritable || number == kErrWriteFailed,
+             qPrintable(QString::number(number)));
     QCOMPARE(readText(kKey, QStringLiteral("full%1").arg(written.size())), QString());
 
     QVERIFY(QFile::remove(fillerPath));
     writeText(kKey, QStringLiteral("after"), valueFor(QStringLiteral("after"), 7));
     QCOMPARE(readText(kKey, QStringLiteral("after")), valueFor(QStringLiteral("after"), 7));
     for (int i = 0; i < 20; ++i)
-        QCOMPARE(readText(kKey, QStringLiteral("before%1").arg(i)), valueFor(QStringLiteral("b"), i).left(2000));
-    for (const QString& name : std::as_const(written)) QCOMPARE(readText(kKey, name), valueFor(name, 7));
-    QCOMPARE(integrityCheck(folder + u'/' + QLatin1String(RegistryStore::kFileName)), QStringLiteral("ok"));
+        QCOMPARE(readText(kKey, QStringLiteral("before%1").arg(i)),
+                 valueFor(QStringLiteral("b"), i).left(2000));
+    for (const QString& name : std::as_const(written))
+        QCOMPARE(readText(kKey, name), valueFor(name, 7));
+    QCOMPARE(integrityCheck(folder + u'/' + QLatin1String(RegistryStore::kFileName)),
+             QStringLiteral("ok"));
 }
 
 // A data folder on a read-only file system: the settings read as stored,
 // every write raises 26001, and the store is not reported as damaged.
 void TestStoreFaults::readOnlyDataFolderReadsButRefusesWrites() {
-    if (::geteuid() != 0) QSKIP("a read-only bind mount as the data folder needs root");
+    if (::geteuid() != 0)
+        QSKIP("a read-only bind mount as the data folder needs root");
     const QString file = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
     {
         RegistryStore store(file);
-        QCOMPARE(store.setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("Kept"), REG_SZ, QByteArray("stored\0", 7)),
+        QCOMPARE(store.setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("Kept"), REG_SZ,
+                                QByteArray("stored\0", 7)),
                  RegistryStore::WriteStatus::Ok);
     }
     const QByteArray bytes = fileBytes(file);
     // The same folder seen through a read-only bind mount.
     const QTemporaryDir readOnly;
-    MountOver view(readOnly.path(), QFile::encodeName(m_folder->path()).constData(), nullptr, MS_BIND, nullptr);
-    if (!view.mounted() || !view.makeReadOnly()) QSKIP("can't make a read-only bind mount here");
+    MountOver view(readOnly.path(), QFile::encodeName(m_folder->path()).constData(), nullptr,
+                   MS_BIND, nullptr);
+    if (!view.mounted() || !view.makeReadOnly())
+        QSKIP("can't make a read-only bind mount here");
     qputenv("LINKTALLY_HOME", QFile::encodeName(readOnly.path()));
 
     QCOMPARE(RegistryStore::current().healthError(), QString());
     QCOMPARE(readText(kKey, QStringLiteral("Kept")), QStringLiteral("stored"));
-    QCOMPARE(failedWriteNumber([] { writeText(kKey, QStringLiteral("Kept"), QStringLiteral("changed")); }),
+    QCOMPARE(failedWriteNumber(
+                 [] { writeText(kKey, QStringLiteral("Kept"), QStringLiteral("changed")); }),
              kErrKeyNotWritable);
     Settings settings;
-    QCOMPARE(failedWriteNumber([&] { settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("2")); }),
+    QCOMPARE(failedWriteNumber([&] {
+                 settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("2"));
+             }),
              kErrKeyNotWritable);
     QCOMPARE(readText(kKey, QStringLiteral("Kept")), QStringLiteral("stored"));
     QCOMPARE(fileBytes(file), bytes);
@@ -337,7 +378,8 @@ void TestStoreFaults::readOnlyDataFolderReadsButRefusesWrites() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("LT_STORE_WRITER"))
-        return writeUntilKilled(qEnvironmentVariable("LT_STORE_WRITER"), qEnvironmentVariableIntValue("LT_STORE_WRITES"));
+        return writeUntilKilled(qEnvironmentVariable("LT_STORE_WRITER"),
+                                qEnvironmentVariableIntValue("LT_STORE_WRITES"));
     TestStoreFaults test;
     return QTest::qExec(&test, argc, argv);
 }

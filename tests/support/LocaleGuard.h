@@ -6,7 +6,10 @@
 // (QLocale's default, which starts as the system locale) for one test.
 class LocaleGuard {
 public:
-    explicit LocaleGuard(const QString& name) : m_previous(QLocale()) { QLocale::setDefault(QLocale(name)); }
+    explicit LocaleGuard(const QString& name)
+        : m_previous(QLocale()) {
+        QLocale::setDefault(QLocale(name));
+    }
     ~LocaleGuard() { QLocale::setDefault(m_previous); }
     LocaleGuard(const LocaleGuard&) = delete;
     LocaleGuard& operator=(const LocaleGuard&) = delete;

@@ -10,10 +10,13 @@
 namespace StoredSettings {
 
 inline QString read(const QString& profile, const QString& section, const QString& name) {
-    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, Registry::REG_SZ).toText();
+    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name,
+                             Registry::REG_SZ)
+        .toText();
 }
 
-inline void write(const QString& profile, const QString& section, const QString& name, const QString& text) {
+inline void write(const QString& profile, const QString& section, const QString& name,
+                  const QString& text) {
     Settings(profile).SaveProfileSetting(section, name, text);
 }
 

@@ -3,7 +3,8 @@
 #include <QFile>
 
 TempDataFolder::TempDataFolder()
-    : m_previous(qgetenv("LINKTALLY_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("LINKTALLY_HOME")) {
+    : m_previous(qgetenv("LINKTALLY_HOME"))
+    , m_hadPrevious(qEnvironmentVariableIsSet("LINKTALLY_HOME")) {
     qputenv("LINKTALLY_HOME", QFile::encodeName(m_dir.path()));
 }
 

@@ -54,6 +54,8 @@ inline void setRegistryText(const QString& key, const QString& name, const QStri
     registryValue(key, name).setValue(value);
 }
 
-inline QString registryText(const QString& key, const QString& name) { return registryValue(key, name).Value().toText(); }
+inline QString registryText(const QString& key, const QString& name) {
+    return registryValue(key, name).Value().toText();
+}
 
 } // namespace LogFixture

@@ -17,7 +17,8 @@ void TestCommandLine::answersWithoutAWindow_data() {
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "--version";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "tallyscope 4.5";
     QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << "Unknown option 'colour'";
-    QTest::newRow("unexpected word") << QStringList{"log.dat"} << 2 << "unexpected argument 'log.dat'";
+    QTest::newRow("unexpected word")
+        << QStringList{"log.dat"} << 2 << "unexpected argument 'log.dat'";
 }
 
 void TestCommandLine::answersWithoutAWindow() {
@@ -31,11 +32,13 @@ void TestCommandLine::answersWithoutAWindow() {
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     program.setProcessEnvironment(environment);
-    program.start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + "/Tallyscope/app/tallyscope", arguments);
+    program.start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + "/Tallyscope/app/tallyscope",
+                  arguments);
     QVERIFY2(program.waitForFinished(20000), "tallyscope did not answer");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
-    const QString text = QString::fromLocal8Bit(exitCode == 0 ? program.readAllStandardOutput() : program.readAllStandardError());
+    const QString text = QString::fromLocal8Bit(exitCode == 0 ? program.readAllStandardOutput()
+                                                              : program.readAllStandardError());
     QVERIFY2(text.contains(output), qPrintable(text));
 }
 
