@@ -4,7 +4,7 @@ BUILDTYPE ?= RelWithDebInfo
 JOBS      ?= $(shell nproc)
 PREFIX    ?= $(HOME)/.local
 
-.PHONY: all bootstrap configure build run test bench install package clean
+.PHONY: all bootstrap configure build run test bench install package clean format check-format
 
 all: build
 
@@ -34,6 +34,12 @@ install: build
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+format: bootstrap
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+check-format: bootstrap
+	@bash scripts/check-format.sh
 
 clean:
 	rm -rf $(BUILD)
