@@ -92,7 +92,7 @@ private:
 
 void TestLineEndToEnd::initTestCase() {
     QVERIFY2(QFile::exists(qEnvironmentVariable("LINKTALLY_BUILD_DIR") +
-                           QStringLiteral("/source/app/linktally")),
+                           QStringLiteral("/linktally/app/linktally")),
              "linktally is not built");
     QVERIFY2(QFile::exists(kFakePppd), qPrintable(kFakePppd));
     if (!PppLineSource().snapshot().connections.isEmpty())
@@ -135,7 +135,7 @@ QProcess* TestLineEndToEnd::startLinktally(const QProcessEnvironment& extra,
     env.insert(QStringLiteral("LINKTALLY_LINE"), QStringLiteral("ppp"));
     env.insert(extra);
     return start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") +
-                     QStringLiteral("/source/app/linktally"),
+                     QStringLiteral("/linktally/app/linktally"),
                  {}, env, netns);
 }
 

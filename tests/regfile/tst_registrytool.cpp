@@ -51,7 +51,7 @@ private:
 
 void TestRegistryTool::initTestCase() {
     m_program = qEnvironmentVariable("LINKTALLY_BUILD_DIR") +
-                QStringLiteral("/source/registry-tool/linktally-registry");
+                QStringLiteral("/linktally/registry-tool/linktally-registry");
     if (!QFile::exists(m_program))
         QSKIP(qPrintable(QStringLiteral("%1 is not built").arg(m_program)));
 }

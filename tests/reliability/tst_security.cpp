@@ -45,8 +45,9 @@ bool runLinktallyOnce(const QString& home) {
     env.insert(QStringLiteral("LINKTALLY_SPLASH_MS"), QStringLiteral("0"));
     env.insert(QStringLiteral("LINKTALLY_LINE"), QStringLiteral("ppp"));
     linktally.setProcessEnvironment(env);
-    linktally.start(
-        qEnvironmentVariable("LINKTALLY_BUILD_DIR") + QStringLiteral("/source/app/linktally"), {});
+    linktally.start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") +
+                        QStringLiteral("/linktally/app/linktally"),
+                    {});
     const QString store = home + u'/' + QString::fromLatin1(RegistryStore::kFileName);
     const auto hasLoaded = [&] {
         return QFile::exists(store) &&
@@ -117,7 +118,7 @@ void TestSecurity::noShellStartsAProgram() {
     const QString source = qEnvironmentVariable("LINKTALLY_SOURCE_DIR");
     QStringList found;
     int files = 0;
-    for (const char* folder : {"common", "source", "Tallyscope"}) {
+    for (const char* folder : {"common", "linktally", "tallyscope"}) {
         QDirIterator it(source + u'/' + QLatin1String(folder),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);

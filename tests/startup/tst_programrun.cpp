@@ -279,7 +279,7 @@ QByteArray databaseFile(const QString& path, const char* sql) {
 } // namespace
 
 void tst_ProgramRun::init() {
-    QVERIFY2(QFile::exists(buildDir() + QStringLiteral("/source/app/linktally")),
+    QVERIFY2(QFile::exists(buildDir() + QStringLiteral("/linktally/app/linktally")),
              "linktally is not built");
     m_folder = std::make_unique<TempDataFolder>();
 }
@@ -292,7 +292,7 @@ void tst_ProgramRun::cleanup() {
 QProcess* tst_ProgramRun::launch(const QStringList& arguments, const QString& platform,
                                  const QString& display, const QStringList& wrapper,
                                  const QProcessEnvironment& extra) {
-    return launchProgram(QStringLiteral("source/app/linktally"), arguments, platform, display,
+    return launchProgram(QStringLiteral("linktally/app/linktally"), arguments, platform, display,
                          wrapper, extra);
 }
 
@@ -369,7 +369,7 @@ QString tst_ProgramRun::exportStore() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
     tool.setProcessEnvironment(env);
-    tool.start(buildDir() + QStringLiteral("/source/registry-tool/linktally-registry"),
+    tool.start(buildDir() + QStringLiteral("/linktally/registry-tool/linktally-registry"),
                {QStringLiteral("export")});
     tool.waitForFinished(kWaitMs);
     return QString::fromUtf8(tool.readAllStandardOutput());
@@ -855,10 +855,10 @@ void tst_ProgramRun::damagedStoreIsLeftAlone() {
 void tst_ProgramRun::anotherProgramsDatabaseIsLeftAlone_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("linktally") << "source/app/linktally" << QStringList{};
+    QTest::newRow("linktally") << "linktally/app/linktally" << QStringList{};
     QTest::newRow("linktally-registry")
-        << "source/registry-tool/linktally-registry" << QStringList{"export"};
-    QTest::newRow("tallyscope") << "Tallyscope/app/tallyscope" << QStringList{"--export", "-"};
+        << "linktally/registry-tool/linktally-registry" << QStringList{"export"};
+    QTest::newRow("tallyscope") << "tallyscope/app/tallyscope" << QStringList{"--export", "-"};
 }
 
 // Another program's SQLite database where the settings store belongs is

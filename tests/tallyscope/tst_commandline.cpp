@@ -31,7 +31,8 @@ void TestCommandLine::answersWithoutAWindow() {
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     program.setProcessEnvironment(environment);
-    program.start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + "/Tallyscope/app/tallyscope", arguments);
+    program.start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + "/tallyscope/app/tallyscope",
+                  arguments);
     QVERIFY2(program.waitForFinished(20000), "tallyscope did not answer");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);

@@ -46,7 +46,7 @@ Run tallyscope(const QStringList& arguments,
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("LANG", "en_GB.UTF-8");
     program.setProcessEnvironment(environment);
-    program.start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + "/Tallyscope/app/tallyscope",
+    program.start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + "/tallyscope/app/tallyscope",
                   arguments);
     Run run;
     if (!program.waitForFinished(20000) || program.exitStatus() != QProcess::NormalExit)
