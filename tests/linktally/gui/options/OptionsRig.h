@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../metering/ScriptedPrompts.h"
-#include "../profiles/ReadOnlyStore.h"
+#include "../../core/metering/ScriptedPrompts.h"
+#include "../../core/profiles/ReadOnlyStore.h"
 #include "AppState.h"
 #include "DayNumber.h"
 #include "FakeClock.h"
