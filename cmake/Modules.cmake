@@ -11,6 +11,61 @@ function(lt_module)
   add_library(${M_NAME} STATIC ${sources})
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+  lt_note_if_core(${M_NAME})
+endfunction()
+
+# A core is GUI-free: every library under a core/ folder and under common/
+# (but for common/widgets/), and every test of one (tests/.../core/...,
+# tests/common/...). lt_check_core_links checks them once all folders are read.
+set(LT_GUI_LIBRARIES Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt::Gui Qt::Widgets Qt::PrintSupport)
+
+function(lt_note_if_core target)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(folder "${folder}/")
+  if(folder MATCHES "^(tests/)?common/" AND NOT folder MATCHES "^(tests/)?common/widgets/")
+    set_property(GLOBAL APPEND PROPERTY LT_CORE_TARGETS ${target})
+  elseif(folder MATCHES "(^|/)core/")
+    set_property(GLOBAL APPEND PROPERTY LT_CORE_TARGETS ${target})
+  endif()
+endfunction()
+
+# What a target links: all it was given for the project's own targets, what
+# it passes on for imported ones (Qt6::Svg passes on Qt6::Gui).
+function(lt_linked_by target out)
+  get_target_property(imported ${target} IMPORTED)
+  if(imported)
+    get_target_property(deps ${target} INTERFACE_LINK_LIBRARIES)
+  else()
+    get_target_property(deps ${target} LINK_LIBRARIES)
+  endif()
+  if(NOT deps)
+    set(deps)
+  endif()
+  set(${out} ${deps} PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when a core target reaches a GUI library, directly
+# or through anything it links.
+function(lt_check_core_links)
+  get_property(cores GLOBAL PROPERTY LT_CORE_TARGETS)
+  foreach(core ${cores})
+    set(pending ${core})
+    set(seen ${core})
+    while(pending)
+      list(POP_FRONT pending target)
+      lt_linked_by(${target} deps)
+      foreach(dep ${deps})
+        if(dep IN_LIST LT_GUI_LIBRARIES)
+          message(FATAL_ERROR "${core} is a core (GUI-free) target but links ${dep} "
+                              "(through ${target}); move the window code to a gui/ library.")
+        endif()
+        if(TARGET ${dep} AND NOT dep IN_LIST seen)
+          list(APPEND seen ${dep})
+          list(APPEND pending ${dep})
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()
 
 # Every tst_*.cpp in the calling folder becomes one Qt Test program linked
@@ -23,6 +78,7 @@ function(lt_tests)
     get_filename_component(test_name ${test_source} NAME_WE)
     add_executable(${test_name} ${test_source})
     target_link_libraries(${test_name} PRIVATE ${T_LIBS} lt_testsupport Qt6::Test)
+    lt_note_if_core(${test_name})
     add_test(NAME ${test_name} COMMAND ${test_name})
     set_tests_properties(${test_name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_GB.UTF-8;LC_ALL=;QTEST_FUNCTION_TIMEOUT=60000;LINKTALLY_BUILD_DIR=${CMAKE_BINARY_DIR};LINKTALLY_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

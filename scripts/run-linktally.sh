@@ -7,4 +7,4 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}
   echo "Run 'make run' inside a desktop session, or try it headless with: QT_QPA_PLATFORM=offscreen make run" >&2
   exit 1
 fi
-exec "$build/source/app/linktally" "${@:2}"
+exec "$build/linktally/app/linktally" "${@:2}"

@@ -1,0 +1,206 @@
+// The real linktally on a real line: the stand-in pppd dials, brings up its
+// ppp0 in a network namespace of its own and is hung up; linktally, started
+// in the same namespace with detection mode 1, times the connection from
+// the dial to the hang-up and logs one record. And a linktally killed in
+// the middle of a connection has written its running totals back.
+#include "DayNumber.h"
+#include "DetectConnection.h"
+#include "LogFormat.h"
+#include "LogReadBack.h"
+#include "NetworkNamespace.h"
+#include "NumberText.h"
+#include "PppLineSource.h"
+#include "RegistryStore.h"
+#include "RegistryTypes.h"
+#include "Settings.h"
+#include "StartedProcesses.h"
+#include "StoredSettings.h"
+#include "TempDataFolder.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+const QString kFakePppd = QStringLiteral(FAKE_PPPD);
+
+} // namespace
+
+class TestLineEndToEnd : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void dialConnectAndHangUpLogOneRecord();
+    void killedMidConnectionKeepsTheTotalsWrittenBack();
+
+private:
+    // Starts program with arguments, inside the namespace when one is given.
+    QProcess* start(const QString& program, const QStringList& arguments,
+                    const QProcessEnvironment& env, const NetworkNamespace* netns = nullptr);
+    QProcess* startLinktally(const QProcessEnvironment& extra = {},
+                             const NetworkNamespace* netns = nullptr);
+    QProcess* startPppd(int dialMs, const NetworkNamespace* netns = nullptr);
+    bool waitUntilLoaded();
+    QString logPath() const { return m_folder->file(QString::fromLatin1(LogFormat::kFileName)); }
+
+    std::unique_ptr<TempDataFolder> m_folder;
+    QList<QProcess*> m_started;
+};
+
+void TestLineEndToEnd::initTestCase() {
+    QVERIFY2(QFile::exists(qEnvironmentVariable("LINKTALLY_BUILD_DIR") +
+                           QStringLiteral("/linktally/app/linktally")),
+             "linktally is not built");
+    QVERIFY2(QFile::exists(kFakePppd), qPrintable(kFakePppd));
+    if (!PppLineSource().snapshot().connections.isEmpty())
+        QSKIP("a pppd is already running on this machine; these tests need the line to themselves");
+}
+
+void TestLineEndToEnd::init() {
+    m_folder = std::make_unique<TempDataFolder>();
+    // Loaded once the main window's load has emptied it.
+    StoredSettings::write("Default", "Misc", "ConnectionDetectMode", "1");
+    WriteRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
+                       Registry::REG_SZ, QStringLiteral("Default"));
+}
+
+void TestLineEndToEnd::cleanup() {
+    endStartedProcesses(m_started, kWaitMs);
+    m_folder.reset();
+}
+
+QProcess* TestLineEndToEnd::start(const QString& program, const QStringList& arguments,
+                                  const QProcessEnvironment& env, const NetworkNamespace* netns) {
+    auto* process = new QProcess;
+    m_started << process;
+    process->setProcessEnvironment(env);
+    // `ip netns exec` runs the program in its own place, so the pid is the program's.
+    if (netns)
+        process->start(QStringLiteral("ip"), netns->prefix() + QStringList{program} + arguments);
+    else
+        process->start(program, arguments);
+    process->waitForStarted(kWaitMs);
+    return process;
+}
+
+QProcess* TestLineEndToEnd::startLinktally(const QProcessEnvironment& extra,
+                                           const NetworkNamespace* netns) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
+    env.insert(QStringLiteral("LINKTALLY_AUTO_ANSWER"), QStringLiteral("yes"));
+    env.insert(QStringLiteral("LINKTALLY_SPLASH_MS"), QStringLiteral("0"));
+    env.insert(QStringLiteral("LINKTALLY_LINE"), QStringLiteral("ppp"));
+    env.insert(extra);
+    return start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") +
+                     QStringLiteral("/linktally/app/linktally"),
+                 {}, env, netns);
+}
+
+QProcess* TestLineEndToEnd::startPppd(int dialMs, const NetworkNamespace* netns) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FAKE_PPPD_DIAL_MS"), QString::number(dialMs));
+    return start(kFakePppd, {QStringLiteral("call"), QStringLiteral("myisp")}, env, netns);
+}
+
+bool TestLineEndToEnd::waitUntilLoaded() {
+    const auto loaded = [] {
+        return ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")),
+                                 QStringLiteral("Base"), Registry::REG_SZ)
+            .toText()
+            .isEmpty();
+    };
+    if (QTest::qWaitFor(loaded, kWaitMs))
+        return true;
+    for (QProcess* process : std::as_const(m_started))
+        qWarning("%s said: %s", qPrintable(process->program()),
+                 process->readAllStandardError().constData());
+    return false;
+}
+
+void TestLineEndToEnd::dialConnectAndHangUpLogOneRecord() {
+    if (const QString why = NetworkNamespace::unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    NetworkNamespace netns(QStringLiteral("e2e"));
+    if (!netns.created())
+        QSKIP(qPrintable(netns.error()));
+
+    QProcess* linktally = startLinktally({}, &netns);
+    QVERIFY(waitUntilLoaded());
+    QElapsedTimer sinceDial;
+    sinceDial.start();
+    QProcess* pppd = startPppd(2000, &netns);
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += pppd->readAllStandardOutput()).contains("connected on ppp0"),
+                             5000);
+    QTest::qWait(1500); // connected for a few ticks
+
+    PppLineSource line;
+    HangUp(line);
+    QVERIFY(pppd->waitForFinished(5000));
+    const double dialToHangUp = sinceDial.elapsed() / 1000.0;
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logPath()).size() > 0, 5000);
+    ::kill(pid_t(linktally->processId()), SIGTERM);
+    QVERIFY(linktally->waitForFinished(kWaitMs));
+    QCOMPARE(linktally->exitCode(), 0);
+
+    QFile file(logPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.count("\r\n"), 10);
+    QVERIFY(bytes.startsWith("\"LINKTALLY\"\r\n"));
+    const LogReadBack back = LogReadBack::of(logPath());
+    QCOMPARE(back.size(), 1);
+    QVERIFY(back.allComplete());
+    const LogEntry& e = back.entries.first();
+    QCOMPARE(e.Profile, QStringLiteral("Default"));
+    QCOMPARE(e.DialUpAcount, QStringLiteral("myisp"));
+    // Logged as a dial that failed, had linktally not seen the namespace's ppp0 come up.
+    QVERIFY(!e.Failed);
+    // Timed from the dial: the two seconds of dialling count (each end is
+    // seen within a tick of half a second).
+    QVERIFY2(qAbs(e.Duration - dialToHangUp) <= 1.0,
+             qPrintable(QStringLiteral("%1 s timed, %2 s from dial to hang-up")
+                            .arg(e.Duration)
+                            .arg(dialToHangUp)));
+    QVERIFY(e.Cost > 0 && e.Cost <= 0.05 * e.Duration / 60 + 1e-9); // the dearest default rate
+    QVERIFY(qAbs(e.DateStarted - DayNumber::fromDate(QDate::currentDate())) <= 1);
+    QVERIFY(e.Comments.isEmpty());
+    QVERIFY(!linktally->readAllStandardError().contains("Unable to open log file"));
+}
+
+void TestLineEndToEnd::killedMidConnectionKeepsTheTotalsWrittenBack() {
+    constexpr int kWriteBackSeconds = 1;
+    constexpr int kTimedMs = 5000;
+    StoredSettings::write("Default", "CumulativeTotal", "Time", "100");
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LINKTALLY_TOTALS_WRITEBACK_S"), QString::number(kWriteBackSeconds));
+    QProcess* linktally = startLinktally(env);
+    QVERIFY(waitUntilLoaded());
+    startPppd(60000); // dials until hung up; mode 1 times it from the start
+    QTest::qWait(kTimedMs);
+    ::kill(pid_t(linktally->processId()), SIGKILL);
+    QVERIFY(linktally->waitForFinished(kWaitMs));
+    PppLineSource line;
+    HangUp(line);
+
+    const double stored =
+        NumberText::ParseStoredNumber(StoredSettings::read("Default", "CumulativeTotal", "Time"));
+    const double timed = stored - 100;
+    // Lost: at most one write-back interval and one slow tick (2 s), and the
+    // half second before the dial is seen.
+    QVERIFY2(timed >= kTimedMs / 1000.0 - kWriteBackSeconds - 2.5 && timed <= kTimedMs / 1000.0,
+             qPrintable(QStringLiteral("%1 s of %2 s kept").arg(timed).arg(kTimedMs / 1000.0)));
+}
+
+QTEST_GUILESS_MAIN(TestLineEndToEnd)
+#include "tst_lineendtoend.moc"
