@@ -1,4 +1,4 @@
-// What the meter's work of one tick costs (Timer1 and Timer2 together, on a
+// What the meter's work of one tick costs (fastTick and slowTick together, on a
 // connection being timed, with the alarm, free-time and rate checks live)
 // beside one money text, the smallest piece of that work. The line is a
 // fixed snapshot, so the line's own queries are not part of the figure.
@@ -49,7 +49,7 @@ void OneMoneyText(benchmark::State& state) {
 }
 BENCHMARK(OneMoneyText);
 
-void Timer1AndTimer2(benchmark::State& state) {
+void FastAndSlowTick(benchmark::State& state) {
     const TempDataFolder folder;
     ProfileSettings settings;
     settings.Alarm = 1;
@@ -66,16 +66,16 @@ void Timer1AndTimer2(benchmark::State& state) {
     NoPrompts prompts;
     LogWriter log;
     Meter meter(settings, store, clock, line, prompts, log);
-    meter.Timer1(meter.display().Rate); // starts timing the connection
-    const QString rateText = meter.display().Rate;
+    meter.fastTick(meter.display().rateInUse); // starts timing the connection
+    const QString rateText = meter.display().rateInUse;
     for (auto _ : state) {
-        meter.Timer1(rateText);
-        meter.Timer2();
+        meter.fastTick(rateText);
+        meter.slowTick();
     }
     if (!meter.state().Timing)
         state.SkipWithError("the connection was not being timed");
 }
-BENCHMARK(Timer1AndTimer2);
+BENCHMARK(FastAndSlowTick);
 
 // Prints the usual table, then each benchmark's time as a multiple of the
 // first one's (the baseline), in CPU time (the machine may be busy).

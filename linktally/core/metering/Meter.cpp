@@ -47,8 +47,8 @@ Meter::Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSourc
     m_state.RateIndex = AutoSelectRate(m_settings.ChargeRates, m_clock.now());
     m_state.LastAutoRate = m_state.RateIndex;
     m_state.FreeTimeOut = charges().FreeTimeLeftNow() == 0;
-    m_display.Caption = kTitle;
-    m_display.TrayTooltip = profileName() + QStringLiteral(" - ") + kTitle;
+    m_display.caption = kTitle;
+    m_display.trayTooltip = profileName() + QStringLiteral(" - ") + kTitle;
     showLastReset();
     FillRateList();
     refreshLabels();
@@ -88,7 +88,7 @@ template <typename Prompt> auto Meter::modal(Prompt&& prompt) {
 
 // The seconds counter needs no upkeep here: it never jumps, at midnight,
 // at a month's end or when the wall clock is set.
-void Meter::Timer1(const QString& rateText) {
+void Meter::fastTick(const QString& rateText) {
     m_line.beginTick();
     applyPickedRate(rateText);
     checkAlarms();
@@ -101,7 +101,7 @@ void Meter::Timer1(const QString& rateText) {
     publish();
 }
 
-void Meter::Timer2() {
+void Meter::slowTick() {
     updateCaption();
     autoChangeRate();
     if (m_log.hasPending())
@@ -221,10 +221,10 @@ void Meter::updateCaption() {
                 : FormatDuration(cumulative ? c.CumulativeTimeNow() : c.SessionTime());
         caption = total + QStringLiteral(" - ") + kTitle;
     }
-    if (caption == m_display.Caption)
+    if (caption == m_display.caption)
         return;
-    m_display.Caption = caption;
-    m_display.TrayTooltip = profileName() + QStringLiteral(" - ") + caption;
+    m_display.caption = caption;
+    m_display.trayTooltip = profileName() + QStringLiteral(" - ") + caption;
 }
 
 // Only a change of the rules' choice changes the rate: a rate refused or
@@ -298,10 +298,10 @@ void Meter::ChangeRate(int newIndex) {
 }
 
 void Meter::FillRateList() {
-    m_display.RateNames.clear();
+    m_display.rateNames.clear();
     for (int i = 1; i <= 5; ++i)
-        m_display.RateNames.append(m_settings.rate(i).Name);
-    m_display.Rate = m_settings.rate(m_state.RateIndex).Name;
+        m_display.rateNames.append(m_settings.rate(i).Name);
+    m_display.rateInUse = m_settings.rate(m_state.RateIndex).Name;
     Q_EMIT rateListChanged();
 }
 
@@ -531,22 +531,22 @@ void Meter::keepLogRecords() {
 
 void Meter::refreshLabels() {
     const ChargeCalculator c = charges();
-    m_display.Time = FormatDuration(c.SessionTime());
-    m_display.Money = money(c.SessionMoney());
-    m_display.CTime = FormatDuration(c.CumulativeTimeNow());
-    m_display.CMoney = money(c.CumulativeMoneyNow());
-    m_display.Cost = money(m_settings.rate(m_state.RateIndex).Amount);
+    m_display.sessionTime = FormatDuration(c.SessionTime());
+    m_display.sessionMoney = money(c.SessionMoney());
+    m_display.totalTime = FormatDuration(c.CumulativeTimeNow());
+    m_display.totalMoney = money(c.CumulativeMoneyNow());
+    m_display.costPerMinute = money(m_settings.rate(m_state.RateIndex).Amount);
     if (m_settings.UnlimitedTime) {
-        m_display.lblFreeTimeLeft = QStringLiteral("Unlimited");
-        m_display.LblISPCostPerHour = QStringLiteral("n/a");
+        m_display.freeTimeLeft = QStringLiteral("Unlimited");
+        m_display.ispCostPerHour = QStringLiteral("n/a");
     } else {
-        m_display.lblFreeTimeLeft = FormatDuration(c.FreeTimeLeftNow());
-        m_display.LblISPCostPerHour = money(m_settings.CostPerHour);
+        m_display.freeTimeLeft = FormatDuration(c.FreeTimeLeftNow());
+        m_display.ispCostPerHour = money(m_settings.CostPerHour);
     }
 }
 
 void Meter::showLastReset() {
-    m_display.LastResetLabel =
+    m_display.lastReset =
         QLocale().toString(DayNumber::toDate(m_settings.CumulativeLastReset), QLocale::ShortFormat);
 }
 

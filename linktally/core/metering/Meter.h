@@ -22,7 +22,7 @@ class UserPrompts;
 // The meter of the running profile: times connections of the dial-up line,
 // prices them, raises the alarms, resets the free time each month and logs
 // every connection and failed dial. The main window drives it with its two
-// timers (Timer1 every 500 ms, Timer2 every 2000 ms) and its commands, and
+// ticks (fastTick every 500 ms, slowTick every 2000 ms) and its commands, and
 // shows display() whenever displayChanged() is emitted.
 //
 // Durations come from the clock's seconds counter, which never jumps, so a
@@ -54,10 +54,10 @@ public:
 
     // The fast tick. rateText is the text of the rate combo box: when it
     // names another rate than the one in use, that rate is applied.
-    void Timer1(const QString& rateText);
+    void fastTick(const QString& rateText);
     // The slow tick: caption, tooltip, the automatic rate change and another
     // try for log records still waiting.
-    void Timer2();
+    void slowTick();
 
     void StartConnection();          // nothing when already timing
     void EndConnection(bool failed); // nothing when not timing
@@ -84,7 +84,7 @@ public:
     // crash or a power cut loses little metering. The session is still
     // folded only once, at exit.
     ProfileSettings TotalsIfClosedNow() const;
-    // How often Timer2 writes back the running totals (seconds of the
+    // How often slowTick writes back the running totals (seconds of the
     // clock's counter); kTotalsWriteBackSeconds unless set.
     void setTotalsWriteBackSeconds(double seconds) { m_totalsWriteBackSeconds = seconds; }
     static constexpr double kTotalsWriteBackSeconds = 60;
@@ -112,7 +112,7 @@ Q_SIGNALS:
     // The texts of display() changed (labels, caption, tooltip).
     void displayChanged();
     // The rate list or the rate in use changed: refill the combo box from
-    // display().RateNames and set its text to display().Rate.
+    // display().rateNames and set its text to display().rateInUse.
     void rateListChanged();
     // A connection started and the profile hides the window on logon.
     void hideRequested();

@@ -4,18 +4,18 @@
 #include <QStringList>
 
 // What the main window shows of the meter, as texts ready for its controls
-// (each field is named after the control that shows it).
+// (docs/DESIGN-NAMES.md names the control that shows each field).
 struct MeterDisplay {
-    QString Time;              // this session's time
-    QString Money;             // this session's money
-    QString CTime;             // cumulative time
-    QString CMoney;            // cumulative money
-    QString LastResetLabel;    // date of the last cumulative reset (short date)
-    QString Cost;              // per-minute amount of the rate in use
-    QString lblFreeTimeLeft;   // "Unlimited" or the ISP free time left
-    QString LblISPCostPerHour; // "n/a" or the ISP cost per hour
-    QStringList RateNames;     // the five rate names of the combo box Rate
-    QString Rate;              // the combo box's text: the rate in use
-    QString Caption;           // the window caption
-    QString TrayTooltip;       // the tray icon's tooltip
+    QString sessionTime;    // this session's time
+    QString sessionMoney;   // this session's money
+    QString totalTime;      // cumulative time
+    QString totalMoney;     // cumulative money
+    QString lastReset;      // date of the last cumulative reset (short date)
+    QString costPerMinute;  // per-minute amount of the rate in use
+    QString freeTimeLeft;   // "Unlimited" or the ISP free time left
+    QString ispCostPerHour; // "n/a" or the ISP cost per hour
+    QStringList rateNames;  // the five rate names of the combo box Rate
+    QString rateInUse;      // the combo box's text: the rate in use
+    QString caption;        // the window caption
+    QString trayTooltip;    // the tray icon's tooltip
 };

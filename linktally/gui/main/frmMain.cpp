@@ -68,14 +68,14 @@ frmMain::frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* paren
         m_timer1, &QTimer::timeout, this,
         [this] {
             if (!m_unloaded)
-                m_meter->Timer1(m_c.Rate->currentText());
+                m_meter->fastTick(m_c.Rate->currentText());
         },
         Qt::QueuedConnection);
     connect(
         m_timer2, &QTimer::timeout, this,
         [this] {
             if (!m_unloaded)
-                m_meter->Timer2();
+                m_meter->slowTick();
         },
         Qt::QueuedConnection);
     connectCommands();
@@ -161,25 +161,25 @@ void frmMain::startMeter() {
 
 void frmMain::showDisplay() {
     const MeterDisplay& d = m_meter->display();
-    m_c.Time->setText(d.Time);
-    m_c.Money->setText(d.Money);
-    m_c.CTime->setText(d.CTime);
-    m_c.CMoney->setText(d.CMoney);
-    m_c.LastResetLabel->setText(d.LastResetLabel);
-    m_c.Cost->setText(d.Cost);
-    m_c.lblFreeTimeLeft->setText(d.lblFreeTimeLeft);
-    m_c.LblISPCostPerHour->setText(d.LblISPCostPerHour);
-    if (windowTitle() != d.Caption)
-        setWindowTitle(d.Caption);
+    m_c.Time->setText(d.sessionTime);
+    m_c.Money->setText(d.sessionMoney);
+    m_c.CTime->setText(d.totalTime);
+    m_c.CMoney->setText(d.totalMoney);
+    m_c.LastResetLabel->setText(d.lastReset);
+    m_c.Cost->setText(d.costPerMinute);
+    m_c.lblFreeTimeLeft->setText(d.freeTimeLeft);
+    m_c.LblISPCostPerHour->setText(d.ispCostPerHour);
+    if (windowTitle() != d.caption)
+        setWindowTitle(d.caption);
     if (m_tray)
-        m_tray->setToolTip(d.TrayTooltip);
+        m_tray->setToolTip(d.trayTooltip);
 }
 
 void frmMain::fillRateList() {
     const MeterDisplay& d = m_meter->display();
     m_c.Rate->clear();
-    m_c.Rate->addItems(d.RateNames);
-    m_c.Rate->setCurrentText(d.Rate);
+    m_c.Rate->addItems(d.rateNames);
+    m_c.Rate->setCurrentText(d.rateInUse);
 }
 
 void frmMain::showDetectionMode() {
@@ -199,7 +199,7 @@ void frmMain::showStartStop(bool enabled, const QString& caption) {
 void frmMain::showTrayIcon() {
     if (!m_tray) {
         m_tray = new TrayIcon(this);
-        m_tray->setToolTip(m_meter->display().TrayTooltip);
+        m_tray->setToolTip(m_meter->display().trayTooltip);
         connect(m_tray, &QSystemTrayIcon::activated, this, &frmMain::ZTray_Click);
         connectTrayMenu();
         m_prompts.setTray(m_tray);

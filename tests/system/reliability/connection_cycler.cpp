@@ -50,10 +50,10 @@ int main(int argc, char** argv) {
     ScriptedPrompts prompts; // nothing is asked; a message means the record was not written
     LogWriter log;
     Meter meter(settings, store, clock, line, prompts, log);
-    const QString rate = meter.display().Rate;
+    const QString rate = meter.display().rateInUse;
     const auto tick = [&](double seconds) {
         clock.advance(seconds);
-        meter.Timer1(rate);
+        meter.fastTick(rate);
     };
 
     for (int n = first; count <= 0 || n < first + count; ++n) {

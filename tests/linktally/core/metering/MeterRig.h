@@ -15,8 +15,8 @@
 
 // A meter on a fake clock and a scripted line, with the real settings store
 // and log.dat in a private data folder. tick() is what the main window's
-// timers do: every 500 ms Timer1 with the combo box's text, every fourth
-// time also Timer2; the combo box follows the meter's rate list.
+// timers do: every 500 ms fastTick with the combo box's text, every fourth
+// time also slowTick; the combo box follows the meter's rate list.
 struct MeterRig {
     TempDataFolder folder;
     ProfileSettings settings;
@@ -37,17 +37,17 @@ struct MeterRig {
 
     Meter& start() {
         meter = std::make_unique<Meter>(settings, store, clock, line, prompts, log);
-        combo = meter->display().Rate;
+        combo = meter->display().rateInUse;
         QObject::connect(meter.get(), &Meter::rateListChanged, meter.get(),
-                         [this] { combo = meter->display().Rate; });
+                         [this] { combo = meter->display().rateInUse; });
         return *meter;
     }
 
     void tick() {
         clock.advance(0.5);
-        meter->Timer1(combo);
+        meter->fastTick(combo);
         if (++ticks % 4 == 0)
-            meter->Timer2();
+            meter->slowTick();
     }
     void run(double seconds) {
         for (int i = qRound(seconds * 2); i > 0; --i)

@@ -124,17 +124,17 @@ void TestCharges::labelsNeverShowNanOrInf() {
     Meter& meter = rig.start();
     meter.StartStop();
     rig.run(60);
-    meter.Timer2();
+    meter.slowTick();
     meter.StartStop();
 
     const MeterDisplay& d = meter.display();
     for (const QString& text :
-         {d.Time, d.Money, d.CTime, d.CMoney, d.Cost, d.lblFreeTimeLeft, d.LblISPCostPerHour,
-          d.Caption, QString::fromLatin1(rig.logBytes())}) {
+         {d.sessionTime, d.sessionMoney, d.totalTime, d.totalMoney, d.costPerMinute, d.freeTimeLeft,
+          d.ispCostPerHour, d.caption, QString::fromLatin1(rig.logBytes())}) {
         QVERIFY2(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(text));
     }
-    QCOMPARE(d.Money, QStringLiteral("£00.00"));
+    QCOMPARE(d.sessionMoney, QStringLiteral("£00.00"));
 }
 
 QTEST_GUILESS_MAIN(TestCharges)

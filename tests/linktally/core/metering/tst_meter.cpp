@@ -115,7 +115,7 @@ void TestMeter::connectionScenarios() {
     QVERIFY(!meter.state().Timing);
     QCOMPARE(meter.charges().SessionTime(), timed);
     QCOMPARE(meter.charges().SessionMoney(), timed / 60 * 0.10);
-    QCOMPARE(meter.display().Time, FormatDuration(timed));
+    QCOMPARE(meter.display().sessionTime, FormatDuration(timed));
     const QList<QByteArrayList> records = rig.records();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0][8], failed ? QByteArray("1") : QByteArray("0"));
@@ -316,7 +316,7 @@ void TestMeter::chargedItsRealLength() {
     rig.run(seconds / 2);
     rig.clock.jumpWallClock(wallJump);
     rig.run(seconds / 2);
-    QCOMPARE(meter.display().Time, FormatDuration(seconds));
+    QCOMPARE(meter.display().sessionTime, FormatDuration(seconds));
     meter.StartStop();
 
     QCOMPARE(meter.charges().SessionTime(), seconds);
@@ -361,10 +361,11 @@ void TestMeter::rateChangeAtSixAsksOnce() {
                      .arg(QLocale().toString(QTime(18, 0), QLocale::ShortFormat))});
     QVERIFY(rig.prompts.shown.first().startsWith(QStringLiteral("yesno|Linktally|")));
     QCOMPARE(meter.state().RateIndex, rate);
-    QCOMPARE(meter.display().Rate, meter.display().RateNames.at(rate - 1));
+    QCOMPARE(meter.display().rateInUse, meter.display().rateNames.at(rate - 1));
     QCOMPARE(meter.charges().SessionMoney(), money);
-    QCOMPARE(meter.display().Money, DisplayFormats::FormatMoney(money, 1, QStringLiteral("£")));
-    QCOMPARE(meter.display().CMoney, meter.display().Money);
+    QCOMPARE(meter.display().sessionMoney,
+             DisplayFormats::FormatMoney(money, 1, QStringLiteral("£")));
+    QCOMPARE(meter.display().totalMoney, meter.display().sessionMoney);
     const QList<QByteArrayList> records = rig.records();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0][4], QByteArray("120"));
@@ -496,16 +497,16 @@ void TestMeter::captionShowsChosenTotal() {
     rig.settings.CumulativeMoney = 1;
     rig.settings.CumulativeTime = 3600;
     Meter& meter = rig.start();
-    QCOMPARE(meter.display().Caption, QStringLiteral("Linktally"));
+    QCOMPARE(meter.display().caption, QStringLiteral("Linktally"));
     rig.line.connected();
     rig.run(60.5);
-    meter.Timer2();
-    QCOMPARE(meter.display().Caption, caption);
-    QCOMPARE(meter.display().TrayTooltip, QStringLiteral("Default - ") + caption);
+    meter.slowTick();
+    QCOMPARE(meter.display().caption, caption);
+    QCOMPARE(meter.display().trayTooltip, QStringLiteral("Default - ") + caption);
 
     rig.line.idle();
     rig.run(2);
-    QCOMPARE(meter.display().Caption, QStringLiteral("Linktally"));
+    QCOMPARE(meter.display().caption, QStringLiteral("Linktally"));
 }
 
 // ---- Alarms ---------------------------------------------------------------------
@@ -619,8 +620,8 @@ void TestMeter::ispFreeTimeChargedOncePerSecond() {
     rig.settings.ISPAlarm = true;
     setAllAmounts(rig.settings, 0);
     Meter& meter = rig.start();
-    QCOMPARE(meter.display().lblFreeTimeLeft, QStringLiteral("00:01:00"));
-    QCOMPARE(meter.display().LblISPCostPerHour, QStringLiteral("£03.60"));
+    QCOMPARE(meter.display().freeTimeLeft, QStringLiteral("00:01:00"));
+    QCOMPARE(meter.display().ispCostPerHour, QStringLiteral("£03.60"));
     QList<double> sessionTimeAtAlarm;
     rig.prompts.whileOpen = [&](const QString&) {
         sessionTimeAtAlarm.append(meter.charges().SessionTime());
@@ -642,7 +643,7 @@ void TestMeter::ispFreeTimeChargedOncePerSecond() {
     rig.tick();
     QCOMPARE(meter.charges().SessionTime(), 150.0);
     QVERIFY(qFuzzyCompare(meter.charges().SessionMoney(), 0.09));
-    QCOMPARE(meter.display().lblFreeTimeLeft, QStringLiteral("00:00:00"));
+    QCOMPARE(meter.display().freeTimeLeft, QStringLiteral("00:00:00"));
     QCOMPARE(rig.prompts.shown.size(), 1);
 }
 
@@ -776,12 +777,12 @@ void TestMeter::sessionResetLogsAndGoesOnTiming() {
     QCOMPARE(rig.records().size(), 1);
     QCOMPARE(rig.records()[0][4], QByteArray("30"));
     QVERIFY(meter.state().Timing);
-    QCOMPARE(meter.display().Time, QStringLiteral("00:00:00"));
+    QCOMPARE(meter.display().sessionTime, QStringLiteral("00:00:00"));
     QCOMPARE(rig.settings.CumulativeTime, 130.0);
 
     rig.run(10);
-    QCOMPARE(meter.display().Time, QStringLiteral("00:00:10"));
-    QCOMPARE(meter.display().CTime, QStringLiteral("00:02:20"));
+    QCOMPARE(meter.display().sessionTime, QStringLiteral("00:00:10"));
+    QCOMPARE(meter.display().totalTime, QStringLiteral("00:02:20"));
 }
 
 void TestMeter::cumulativeReset_data() {
@@ -815,9 +816,9 @@ void TestMeter::cumulativeReset() {
     QCOMPARE(meter.charges().SessionTime(), sessionTime);
     QCOMPARE(rig.settings.CumulativeTime, 0.0);
     QCOMPARE(rig.settings.CumulativeMoney, 0.0);
-    QCOMPARE(meter.display().CTime, ctime);
+    QCOMPARE(meter.display().totalTime, ctime);
     QCOMPARE(rig.settings.CumulativeLastReset, DayNumber::fromDate(QDate(2025, 12, 8)));
-    QCOMPARE(meter.display().LastResetLabel,
+    QCOMPARE(meter.display().lastReset,
              QLocale().toString(QDate(2025, 12, 8), QLocale::ShortFormat));
 }
 
@@ -861,7 +862,7 @@ void TestMeter::logRecordBytes() {
     } else {
         rig.line.connected(QStringLiteral("Dial-up 1"));
         rig.run(150.5);
-        QCOMPARE(meter.display().Money, QStringLiteral("£00.25")); // 150 s so far
+        QCOMPARE(meter.display().sessionMoney, QStringLiteral("£00.25")); // 150 s so far
     }
     rig.line.idle();
     rig.tick();

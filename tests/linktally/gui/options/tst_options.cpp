@@ -509,7 +509,7 @@ void tst_Options::okRefillsRatesAndSetsStartStop() {
         QCOMPARE(startStop.first().at(1).toString(), expected.caption);
     }
     QCOMPARE(rates.size(), 3);
-    QCOMPARE(rig.meter->display().RateNames.first(), QStringLiteral("Peak"));
+    QCOMPARE(rig.meter->display().rateNames.first(), QStringLiteral("Peak"));
 }
 
 void tst_Options::ctrlTabAndHelpKeys() {
