@@ -25,7 +25,8 @@ QString optionName(const QString& argument) {
 ProgramCommandLine::ProgramCommandLine(QString program)
     : m_program(std::move(program))
     , m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."))
-    , m_version(QStringLiteral("version"), QStringLiteral("Show the version.")) {
+    , m_version({QStringLiteral("v"), QStringLiteral("version")},
+                QStringLiteral("Show the version.")) {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.addOption(m_help);
     m_parser.addOption(m_version);

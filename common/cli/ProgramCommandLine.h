@@ -9,7 +9,7 @@
 
 // The command line of every Linktally program, read by QCommandLineParser
 // under the same rules: long options only ("-abc" is one option, not three),
-// "--" ends the options, -h/--help and --version answer on standard output
+// "--" ends the options, -h/--help and -v/--version answer on standard output
 // with status 0 (even on a line with other faults), and a bad line is
 // reported on standard error as "PROGRAM: what" and "Try 'PROGRAM --help'."
 // with status 2.

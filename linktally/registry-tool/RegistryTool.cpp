@@ -54,7 +54,7 @@ QString RegistryTool::usage() {
         "Options:\n"
         "  --type TYPE              The type of the value of \"set\".\n"
         "  -h, --help               Show this help.\n"
-        "  --version                Show the version.\n"
+        "  -v, --version            Show the version.\n"
         "\n"
         "Exit status: 0 done, 1 failed (nothing changed), 2 bad arguments.\n");
 }

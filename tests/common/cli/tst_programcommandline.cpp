@@ -29,6 +29,8 @@ void TestProgramCommandLine::readsTheLine_data() {
         << QStringList{"--colour", "-h"} << false << Request::Help << QStringList{} << "";
     QTest::newRow("version") << QStringList{"x", "--version"} << false << Request::Version
                              << QStringList{"x"} << "";
+    QTest::newRow("short version")
+        << QStringList{"-v"} << false << Request::Version << QStringList{} << "";
     QTest::newRow("compact form is one option")
         << QStringList{"-hv"} << false << Request::BadArguments << QStringList{}
         << "unknown option -hv";
