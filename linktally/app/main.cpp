@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kExitUsage = 2;
-
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -26,20 +24,8 @@ QStringList argumentsOf(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const ProgramOptions options = ProgramOptions::parse(argumentsOf(argc, argv));
-    switch (options.action) {
-    case ProgramOptions::Action::Help:
-        std::fputs(qUtf8Printable(ProgramOptions::helpText()), stdout);
-        return 0;
-    case ProgramOptions::Action::Version:
-        std::fputs(qUtf8Printable(ProgramOptions::versionText()), stdout);
-        return 0;
-    case ProgramOptions::Action::UnknownOption:
-        std::fprintf(stderr, "linktally: unknown option %s (see linktally --help)\n",
-                     qUtf8Printable(options.unknownOption));
-        return kExitUsage;
-    case ProgramOptions::Action::Run:
-        break;
-    }
+    if (options.action != ProgramOptions::Action::Run)
+        return options.answer(stdout, stderr);
 
     QApplication app(argc, argv);
     // No display name: X11 and Wayland would add it to every window's caption.

@@ -1,5 +1,6 @@
 #include "RegistryTool.h"
 
+#include "ProgramCommandLine.h"
 #include "RegFileExporter.h"
 #include "RegFileImporter.h"
 #include "RegistryNames.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-const char* const kProgram = "linktally-registry";
+const QString kProgram = QStringLiteral("linktally-registry");
 
 bool isKeyName(const QString& word) {
     return RegKeyPath::parse(word).has_value();
@@ -53,22 +54,22 @@ QString RegistryTool::usage() {
         "Options:\n"
         "  --type TYPE              The type of the value of \"set\".\n"
         "  -h, --help               Show this help.\n"
-        "  --version                Show the version.\n"
+        "  -v, --version            Show the version.\n"
         "\n"
         "Exit status: 0 done, 1 failed (nothing changed), 2 bad arguments.\n");
 }
 
 int RegistryTool::run(const ToolArguments& arguments) {
-    if (!arguments.error.isEmpty())
-        return badArguments(arguments.error);
     if (arguments.help) {
         m_stdout.write(usage().toUtf8());
         return Success;
     }
     if (arguments.version) {
-        m_stdout.write(QByteArray(kProgram) + ' ' + LINKTALLY_VERSION + '\n');
+        m_stdout.write(ProgramCommandLine::versionText(kProgram).toUtf8());
         return Success;
     }
+    if (!arguments.error.isEmpty())
+        return badArguments(arguments.error);
     if (arguments.typeGiven && arguments.command != u"set")
         return badArguments(QStringLiteral("--type belongs to \"set\""));
     if (arguments.command == u"export")
@@ -224,12 +225,11 @@ bool RegistryTool::writeOutput(const QString& fileName, const QByteArray& bytes)
 }
 
 int RegistryTool::report(const QString& message, ExitCode code) {
-    m_stderr.write(QByteArray(kProgram) + ": " + message.toUtf8() + '\n');
+    m_stderr.write(kProgram.toUtf8() + ": " + message.toUtf8() + '\n');
     return code;
 }
 
 int RegistryTool::badArguments(const QString& message) {
-    report(message, BadArguments);
-    m_stderr.write(QByteArray("Try '") + kProgram + " --help'.\n");
+    m_stderr.write(ProgramCommandLine::badArgumentsText(kProgram, message).toUtf8());
     return BadArguments;
 }

@@ -1,42 +1,36 @@
 #include "ToolArguments.h"
 
-namespace {
-
-// "-" is standard input or output and "-5" a number, not options.
-bool looksLikeOption(const QString& argument) {
-    return argument.size() > 1 && argument.startsWith(u'-') && !argument[1].isDigit();
-}
-
-} // namespace
+#include "ProgramCommandLine.h"
 
 ToolArguments ToolArguments::parse(const QStringList& arguments) {
+    ProgramCommandLine line(QStringLiteral("linktally-registry"));
+    const QCommandLineOption typeOption(QStringLiteral("type"),
+                                        QStringLiteral("The type of the value of \"set\"."),
+                                        QStringLiteral("TYPE"));
+    line.addOption(typeOption);
+    // "-5" is a number to set; "-" (standard input or output) is a word anyway.
+    line.setNumbersAreWords(true);
+
     ToolArguments parsed;
-    QStringList words;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (optionsEnded || !looksLikeOption(argument)) {
-            words.append(argument);
-        } else if (argument == u"--") {
-            optionsEnded = true;
-        } else if (argument == u"--help" || argument == u"-h") {
-            parsed.help = true;
-        } else if (argument == u"--version") {
-            parsed.version = true;
-        } else if (argument.startsWith(u"--type=")) {
-            parsed.type = argument.mid(7);
-            parsed.typeGiven = true;
-        } else if (argument == u"--type" && i + 1 < arguments.size()) {
-            parsed.type = arguments[++i];
-            parsed.typeGiven = true;
-        } else if (argument == u"--type") {
-            parsed.error = QStringLiteral("--type needs a type");
-        } else {
-            parsed.error = QStringLiteral("unknown option %1").arg(argument);
-        }
+    switch (line.parse(arguments)) {
+    case ProgramCommandLine::Request::Help:
+        parsed.help = true;
+        break;
+    case ProgramCommandLine::Request::Version:
+        parsed.version = true;
+        break;
+    case ProgramCommandLine::Request::BadArguments:
+        parsed.error = line.error();
+        break;
+    case ProgramCommandLine::Request::Run:
+        break;
     }
+    QStringList words = line.words();
     if (!words.isEmpty())
         parsed.command = words.takeFirst();
     parsed.words = words;
+    parsed.typeGiven = line.parser().isSet(typeOption);
+    if (parsed.typeGiven)
+        parsed.type = line.parser().value(typeOption);
     return parsed;
 }

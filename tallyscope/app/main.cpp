@@ -1,11 +1,11 @@
 #include "ExportCommand.h"
+#include "ProgramCommandLine.h"
 #include "Prompts.h"
 #include "RegistryStore.h"
 #include "frmMain.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -21,7 +21,8 @@ void acceptToolkitOptions(QCommandLineParser& parser) {
                                "qwindowicon",     "display",
                                "geometry",        "title",
                                "session",         "name"};
-    const char* flags[] = {"widgetcount", "nograb", "dograb", "sync"};
+    // --help-all is the toolkit's other name for --help.
+    const char* flags[] = {"widgetcount", "nograb", "dograb", "sync", "help-all"};
     for (const char* name : withValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -34,9 +35,12 @@ void acceptToolkitOptions(QCommandLineParser& parser) {
     }
 }
 
+const QString kProgram = QStringLiteral("tallyscope");
+
+// Without the program name.
 QStringList arguments(int argc, char** argv) {
     QStringList list;
-    for (int i = 0; i < argc; ++i)
+    for (int i = 1; i < argc; ++i)
         list << QString::fromLocal8Bit(argv[i]);
     return list;
 }
@@ -60,38 +64,22 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(LINKTALLY_VERSION));
 
     // Read before any window system is needed, so --help works anywhere.
-    QCommandLineParser parser;
+    ProgramCommandLine line(kProgram);
+    QCommandLineParser& parser = line.parser();
     parser.setApplicationDescription(
         QStringLiteral("Linktally log viewer: lists, filters and edits the log of "
                        "connections kept by linktally. With --export it writes the "
                        "log entries to a file instead, without a window."));
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
     const ExportCommand exportCommand(parser);
     acceptToolkitOptions(parser);
-    if (!parser.parse(arguments(argc, argv))) {
-        std::fprintf(stderr, "tallyscope: %s\nTry 'tallyscope --help'.\n",
-                     qPrintable(parser.errorText()));
-        return 2;
-    }
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-        // No application object exists yet to name the program.
-        QString text = parser.helpText();
-        text.replace(QStringLiteral("<executable_name>"), QStringLiteral("tallyscope"));
-        text.remove(QRegularExpression(QStringLiteral("\n *--help-all[^\n]*")));
-        std::fputs(qPrintable(text), stdout);
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        std::printf("tallyscope %s\n", LINKTALLY_VERSION);
-        return 0;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "tallyscope: unexpected argument '%s'\nTry 'tallyscope --help'.\n",
-                     qPrintable(parser.positionalArguments().first()));
-        return 2;
-    }
+    ProgramCommandLine::Request request = line.parse(arguments(argc, argv));
+    if (request == ProgramCommandLine::Request::Run && parser.isSet(QStringLiteral("help-all")))
+        request = ProgramCommandLine::Request::Help;
+    if (request != ProgramCommandLine::Request::Run)
+        return line.answer(request, QString(), stdout, stderr);
+    if (!line.words().isEmpty())
+        return ProgramCommandLine::reportBadArguments(
+            kProgram, QStringLiteral("unexpected argument '%1'").arg(line.words().first()), stderr);
 
     if (exportCommand.requested(parser)) {
         // No window and no display: the export runs in scripts and over ssh.
@@ -101,9 +89,8 @@ int main(int argc, char** argv) {
         return exportCommand.run(parser, stdout, stderr);
     }
     if (const QString stray = exportCommand.strayOption(parser); !stray.isEmpty()) {
-        std::fprintf(stderr, "tallyscope: --%s needs --export\nTry 'tallyscope --help'.\n",
-                     qPrintable(stray));
-        return 2;
+        return ProgramCommandLine::reportBadArguments(
+            kProgram, QStringLiteral("--%1 needs --export").arg(stray), stderr);
     }
 
     QApplication app(argc, argv);

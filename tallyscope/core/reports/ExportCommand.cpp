@@ -2,6 +2,7 @@
 
 #include "LinktallyLog.h"
 #include "LogView.h"
+#include "ProgramCommandLine.h"
 #include "RegularFile.h"
 #include "ViewerSettings.h"
 #include "ViewerText.h"
@@ -218,8 +219,7 @@ int ExportCommand::run(const QCommandLineParser& parser, std::FILE* out, std::FI
     QString error;
     const std::optional<Request> request = read(parser, error);
     if (!request) {
-        report(err, error + QStringLiteral("\nTry 'tallyscope --help'."));
-        return kUsageError;
+        return ProgramCommandLine::reportBadArguments(QStringLiteral("tallyscope"), error, err);
     }
     return run(*request, out, err);
 }

@@ -171,6 +171,10 @@ void TestRegistryTool::badArguments_data() {
     QTest::newRow("unknown command") << QStringList{"show"} << 2 << "unknown command \"show\"";
     QTest::newRow("unknown option")
         << QStringList{"export", "--all"} << 2 << "unknown option --all";
+    QTest::newRow("no compact options")
+        << QStringList{"export", "-hv"} << 2 << "unknown option -hv";
+    QTest::newRow("type without its value")
+        << QStringList{"set", kKey, "A", "1", "--type"} << 2 << "Missing value after '--type'";
     QTest::newRow("set without value")
         << QStringList{"set", kKey, "Double"} << 2 << "set takes KEY, NAME and VALUE";
     QTest::newRow("unknown type") << QStringList{"set", kKey, "A", "1", "--type", "qword"} << 2

@@ -16,7 +16,7 @@ void TestCommandLine::answersWithoutAWindow_data() {
     QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: tallyscope [options]";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "--version";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "tallyscope 4.5";
-    QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << "Unknown option 'colour'";
+    QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << "unknown option --colour";
     QTest::newRow("unexpected word")
         << QStringList{"log.dat"} << 2 << "unexpected argument 'log.dat'";
 }

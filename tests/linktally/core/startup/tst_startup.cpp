@@ -99,14 +99,19 @@ void tst_Startup::profileByWord() {
 void tst_Startup::programOptions_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<Action>("action");
-    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("detail"); // the command line of a run, the error of a bad line
     QTest::newRow("none") << QStringList{} << Action::Run << "";
     QTest::newRow("profile words") << QStringList{"Home", "x"} << Action::Run << "Home x";
     QTest::newRow("help") << QStringList{"--help"} << Action::Help << "";
     QTest::newRow("help after a word") << QStringList{"Home", "-h"} << Action::Help << "";
+    QTest::newRow("help beside an unknown option")
+        << QStringList{"--verbose", "--help"} << Action::Help << "";
     QTest::newRow("version") << QStringList{"--version"} << Action::Version << "";
     QTest::newRow("unknown option")
-        << QStringList{"Home", "--verbose"} << Action::UnknownOption << "Home --verbose";
+        << QStringList{"Home", "--verbose"} << Action::BadArguments << "unknown option --verbose";
+    QTest::newRow("no compact options")
+        << QStringList{"-hv"} << Action::BadArguments << "unknown option -hv";
+    QTest::newRow("value on a flag") << QStringList{"--help=x"} << Action::Help << "";
     QTest::newRow("profile after --") << QStringList{"--", "-x"} << Action::Run << "-x";
     QTest::newRow("option words after --")
         << QStringList{"Home", "--", "--help", "-h"} << Action::Run << "Home --help -h";
@@ -119,13 +124,13 @@ void tst_Startup::programOptions_data() {
 void tst_Startup::programOptions() {
     QFETCH(QStringList, arguments);
     QFETCH(Action, action);
-    QFETCH(QString, commandLine);
+    QFETCH(QString, detail);
     const ProgramOptions options = ProgramOptions::parse(arguments);
     QCOMPARE(options.action, action);
-    if (action == Action::Run || action == Action::UnknownOption)
-        QCOMPARE(options.commandLine, commandLine);
-    if (action == Action::UnknownOption)
-        QCOMPARE(options.unknownOption, QStringLiteral("--verbose"));
+    if (action == Action::Run)
+        QCOMPARE(options.commandLine, detail);
+    if (action == Action::BadArguments)
+        QCOMPARE(options.error, detail);
 }
 
 void tst_Startup::secondLockInTheSameFolderIsRefused() {
