@@ -1,6 +1,5 @@
 #include "TrayIcon.h"
 
-#include "Dialogs.h"
 #include "ProgramIcon.h"
 #include "WidgetNames.h"
 
