@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "CommandLine.h"
+#include "Dialogs.h"
 #include "ProgramIcon.h"
 #include "ProgramOptions.h"
 #include "SubMain.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("linktally"));
     QApplication::setApplicationVersion(QStringLiteral(LINKTALLY_VERSION));
     QApplication::setWindowIcon(ProgramIcon::icon());
+    Dialogs::setProgramTitle(ProgramIcon::title());
     // The program lives in the tray: a hidden window is no reason to end.
     QApplication::setQuitOnLastWindowClosed(false);
 

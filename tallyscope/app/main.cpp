@@ -1,6 +1,6 @@
+#include "Dialogs.h"
 #include "ExportCommand.h"
 #include "ProgramCommandLine.h"
-#include "Prompts.h"
 #include "RegistryStore.h"
 #include "frmMain.h"
 
@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    Dialogs::setProgramTitle(QStringLiteral("Tallyscope"));
     if (const QString problem = storeProblem(); !problem.isEmpty()) {
-        Prompts::message(nullptr, problem, QMessageBox::Critical);
+        Dialogs::message(nullptr, problem, QMessageBox::Critical);
         return 1;
     }
     auto* window = new frmMain;

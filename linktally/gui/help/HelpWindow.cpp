@@ -1,6 +1,7 @@
 #include "HelpWindow.h"
 
 #include "HelpTopics.h"
+#include "WidgetNames.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -17,8 +18,7 @@ QPointer<HelpWindow>& theWindow() {
 }
 
 QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = WidgetNames::named(new QPushButton(QString::fromUtf8(caption), parent), name);
     b->setAutoDefault(false);
     return b;
 }

@@ -1,6 +1,7 @@
 #include "MainWindowControls.h"
 
 #include "Twips.h"
+#include "WidgetNames.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,8 +17,8 @@ constexpr int kButtonHeight = 375;
 
 template <typename W>
 W* place(W* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(Twips::toPixels(left, top, width, height, widget));
+    WidgetNames::named(widget, name)
+        ->setGeometry(Twips::toPixels(left, top, width, height, widget));
     return widget;
 }
 

@@ -1,7 +1,7 @@
 #include "TrayIcon.h"
 
-#include "Dialogs.h"
 #include "ProgramIcon.h"
+#include "WidgetNames.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -28,9 +28,7 @@ TrayIcon::TrayIcon(QObject* parent)
 TrayIcon::~TrayIcon() = default;
 
 QAction* TrayIcon::addItem(const char* name, const char* caption) {
-    QAction* item = m_menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
+    return WidgetNames::named(m_menu->addAction(QString::fromUtf8(caption)), name);
 }
 
 void TrayIcon::popUpMenu() {
@@ -38,6 +36,6 @@ void TrayIcon::popUpMenu() {
 }
 
 void TrayIcon::notify(const QString& message) {
-    showMessage(Dialogs::programTitle(), message, QSystemTrayIcon::Warning, kNotificationMs);
+    showMessage(ProgramIcon::title(), message, QSystemTrayIcon::Warning, kNotificationMs);
     Q_EMIT notified(message);
 }

@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "AboutBox.h"
 #include "AppState.h"
 #include "Calculator.h"
 #include "Clock.h"
@@ -20,7 +21,6 @@
 #include "TrayIcon.h"
 #include "Twips.h"
 #include "UnloadSave.h"
-#include "frmAbout.h"
 #include "frmAutoSelect.h"
 #include "frmOptions.h"
 #include "frmSetFreeTimeLeft.h"
@@ -56,7 +56,7 @@ frmMain::frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* paren
     , m_timer1(new QTimer(this))
     , m_timer2(new QTimer(this)) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(Dialogs::programTitle());
+    setWindowTitle(ProgramIcon::title());
     setWindowIcon(ProgramIcon::icon());
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(kFastTickMs);
@@ -89,7 +89,7 @@ frmOptions* frmMain::optionsDialog() const {
 Calculator* frmMain::calculator() const {
     return m_calculator;
 }
-frmAbout* frmMain::aboutBox() const {
+AboutBox* frmMain::aboutBox() const {
     return m_about;
 }
 
@@ -303,7 +303,11 @@ void frmMain::showAutoSelectEditor(int rate) {
 
 void frmMain::Command5_Click() {
     if (!m_about) {
-        m_about = new frmAbout(this);
+        m_about = new AboutBox(
+            {QStringLiteral("About Linktally"), QStringLiteral("Linktally"),
+             QStringLiteral("Keep track of how much money and time you spend on the Internet.,"),
+             QStringLiteral(LINKTALLY_VERSION), ProgramIcon::icon()},
+            this);
         m_about->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_about->show();

@@ -17,7 +17,7 @@ class LogWriter;
 class Meter;
 class Calculator;
 class TrayIcon;
-class frmAbout;
+class AboutBox;
 class frmOptions;
 struct AppState;
 
@@ -63,7 +63,7 @@ public:
     // The windows the commands opened, while they are open.
     frmOptions* optionsDialog() const;
     Calculator* calculator() const;
-    frmAbout* aboutBox() const;
+    AboutBox* aboutBox() const;
 
     // A click on the tray icon: the left button shows the window, any other
     // brings it forward and pops up the tray menu; while one of the
@@ -122,7 +122,7 @@ private:
     TrayIcon* m_tray = nullptr;
     QPointer<frmOptions> m_options;
     QPointer<Calculator> m_calculator;
-    QPointer<frmAbout> m_about;
+    QPointer<AboutBox> m_about;
     QTimer* m_timer1;
     QTimer* m_timer2;
     LoadReport m_loadErrors;

@@ -1,5 +1,7 @@
 #include "OptionsControls.h"
 
+#include "WidgetNames.h"
+
 #include "OptionsPages.h"
 
 #include <QBoxLayout>
@@ -19,10 +21,7 @@
 
 namespace {
 
-template <typename Widget> Widget* named(Widget* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
+using WidgetNames::named;
 
 QCheckBox* checkBox(const char* name, const char* text) {
     return named(new QCheckBox(QString::fromUtf8(text)), QString::fromLatin1(name));

@@ -1,13 +1,15 @@
 #include "frmMain.h"
 
+#include "WidgetNames.h"
+
+#include "AboutBox.h"
+#include "Dialogs.h"
 #include "DisplayFormats.h"
 #include "LogPrinter.h"
 #include "LogTableModel.h"
 #include "NumberText.h"
-#include "Prompts.h"
 #include "ViewerText.h"
 #include "WindowPlacement.h"
-#include "frmAbout.h"
 #include "frmExport.h"
 #include "frmStatistics.h"
 
@@ -45,10 +47,7 @@ const QString kCost = QStringLiteral("Cost");
 const QString kShowFails = QStringLiteral("ShowFails");
 const QString kShowSuccessfuls = QStringLiteral("ShowSuccessfuls");
 
-template <typename W> W* named(W* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
+using WidgetNames::named;
 
 QComboBox* editableCombo(const QString& name, QWidget* parent) {
     auto* combo = named(new QComboBox(parent), name);
@@ -190,7 +189,7 @@ QWidget* frmMain::buildButtons1() {
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdStatistics")), &QPushButton::clicked,
             this, &frmMain::showStatistics);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdPrint")), &QPushButton::clicked, this,
-            [this] { LogPrinter::PrintToDefaultPrinter(this, m_view, reportPrompts()); });
+            [this] { LogPrinter::PrintToDefaultPrinter(this, m_view, ReportPrompts::system()); });
     return frame;
 }
 
@@ -286,7 +285,7 @@ void frmMain::showEvent(QShowEvent* event) {
     // An empty list alone would not say why: log.dat is not a file.
     if (const std::optional<QString> problem = m_log.LoadProblem())
         QTimer::singleShot(0, this, [this, text = *problem] {
-            Prompts::message(this, text, QMessageBox::Warning);
+            Dialogs::message(this, text, QMessageBox::Warning);
         });
 }
 
@@ -312,7 +311,7 @@ void frmMain::DisplayLog() {
     const LogView::Refresh result = m_view.DisplayLog(currentFilter(), currentOrder());
     if (result != LogView::Refresh::Done) {
         QComboBox* invalid = result == LogView::Refresh::InvalidBefore ? cboBefore : cboAfter;
-        Prompts::message(this, QStringLiteral("Invalid date."), QMessageBox::Warning);
+        Dialogs::message(this, QStringLiteral("Invalid date."), QMessageBox::Warning);
         invalid->setFocus();
         return;
     }
@@ -360,7 +359,8 @@ void frmMain::DeleteSelectedEntry() {
     std::sort(indexes.begin(), indexes.end());
     const QString question = indexes.size() == 1 ? QStringLiteral("Delete selected log entry?")
                                                  : QStringLiteral("Delete selected log entries?");
-    if (Prompts::question(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (Dialogs::question(this, question, QString(), QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
         return;
     m_view.DeleteEntries(indexes);
     // Should the refresh stop at a bad date, the list still shows what is left.
@@ -376,7 +376,7 @@ void frmMain::EditComments() {
                                ? QStringLiteral("Please enter comment for this log entry")
                                : QStringLiteral("Please enter comment for these log entries");
     const std::optional<QString> comment =
-        Prompts::input(this, prompt, m_log.Comments(indexes.first()));
+        Dialogs::inputText(this, prompt, QString(), m_log.Comments(indexes.first()));
     if (!comment)
         return; // cancelled: the comments stay as they are
     m_view.SetComments(indexes, *comment);
@@ -404,7 +404,7 @@ bool frmMain::askToSave() {
     if (!m_view.LogChanged())
         return true;
     const QMessageBox::StandardButton answer =
-        Prompts::question(this, QStringLiteral("Save changes to log file?"),
+        Dialogs::question(this, QStringLiteral("Save changes to log file?"), QString(),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No)
         return true;
@@ -412,7 +412,7 @@ bool frmMain::askToSave() {
         return false;
     if (const LinktallyLog::SaveError error = m_log.SaveEntrys()) {
         // The changes are still here: the user can try again or close without saving.
-        Prompts::message(this, *error, QMessageBox::Critical);
+        Dialogs::message(this, *error, QMessageBox::Critical);
         return false;
     }
     return true;
@@ -444,7 +444,7 @@ void frmMain::saveSettings() {
     settings.setValue(kShowFails, flagText(chkShowFailes->isChecked()));
     settings.setValue(kShowSuccessfuls, flagText(chkShowSuccessful->isChecked()));
     if (!settings.writeFailure().isEmpty())
-        Prompts::message(
+        Dialogs::message(
             this,
             QStringLiteral("The viewer's window and filter settings could not be saved: ") +
                 settings.writeFailure() + u'.',
@@ -453,7 +453,11 @@ void frmMain::saveSettings() {
 
 void frmMain::showAbout() {
     if (!m_about)
-        m_about = new frmAbout(this);
+        m_about = new AboutBox(
+            {QStringLiteral("About Linktally log viewer"), QStringLiteral("Linktally log viewer"),
+             QStringLiteral("A viewer/exporter/printer for Linktally's log file."),
+             QStringLiteral(LINKTALLY_VERSION), QIcon()},
+            this);
     m_about->show();
     m_about->raise();
 }
@@ -471,15 +475,6 @@ void frmMain::showStatistics() {
 }
 
 void frmMain::showExport() {
-    frmExport dialog(m_view, reportPrompts(), this);
+    frmExport dialog(m_view, ReportPrompts::system(), this);
     dialog.exec();
-}
-
-// The Save As dialog of the desktop; messages through the viewer's prompts.
-ReportPrompts frmMain::reportPrompts() {
-    ReportPrompts prompts = ReportPrompts::system();
-    prompts.message = [](QWidget* parent, const QString& text, QMessageBox::Icon icon) {
-        Prompts::message(parent, text, icon);
-    };
-    return prompts;
 }

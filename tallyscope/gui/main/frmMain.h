@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class frmAbout;
+class AboutBox;
 class frmStatistics;
 
 // The viewer's main window: the list of log entries with its filter panel,
@@ -62,7 +62,6 @@ private:
     void showAbout();
     void showStatistics();
     void showExport();
-    static ReportPrompts reportPrompts();
     QList<qsizetype> selectedLogIndexes() const;
     void keepOneShowBoxTicked(QCheckBox* unticked, QCheckBox* other);
     bool askToSave();
@@ -76,7 +75,7 @@ private:
     bool m_columnsSized = false;
     bool m_descending = false; // ascending at start: newest entry first
     LogColumn m_sortColumn = LogColumn::Date;
-    QPointer<frmAbout> m_about;
+    QPointer<AboutBox> m_about;
     QPointer<frmStatistics> m_statistics;
 
     QTableView* lstLogView = nullptr;

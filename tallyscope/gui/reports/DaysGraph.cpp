@@ -1,5 +1,7 @@
 #include "DaysGraph.h"
 
+#include "Twips.h"
+
 #include <QFrame>
 #include <QLabel>
 
@@ -7,8 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr double kTwipsPerInch = 1440;
 
 const char* const kDayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                   "Friday", "Saturday", "Sunday"};
@@ -73,30 +73,24 @@ void DaysGraph::setLabelFontSize(double points) {
     DrawBars();
 }
 
-double DaysGraph::twipsPerPixelX() const {
-    return kTwipsPerInch / logicalDpiX();
-}
-double DaysGraph::twipsPerPixelY() const {
-    return kTwipsPerInch / logicalDpiY();
-}
 double DaysGraph::widthTwips() const {
-    return width() * twipsPerPixelX();
+    return width() * Twips::perPixel(this);
 }
 double DaysGraph::heightTwips() const {
-    return height() * twipsPerPixelY();
+    return height() * Twips::perPixel(this);
 }
 
 // Edges are rounded one by one, so that what meets in twips meets on screen.
 QRect DaysGraph::toPixels(const QRectF& twips) const {
-    const auto x = [this](double t) { return int(std::lround(t / twipsPerPixelX())); };
-    const auto y = [this](double t) { return int(std::lround(t / twipsPerPixelY())); };
+    const auto x = [this](double t) { return int(std::lround(t / Twips::perPixel(this))); };
+    const auto y = [this](double t) { return int(std::lround(t / Twips::perPixel(this))); };
     const QRectF r = twips.normalized();
     return QRect(QPoint(x(r.left()), y(r.top())), QPoint(x(r.right()) - 1, y(r.bottom()) - 1));
 }
 
 void DaysGraph::DrawBars() {
-    const double dayLabelHeight = lblDay[0]->fontMetrics().height() * twipsPerPixelY();
-    const double amountLabelHeight = lblAmount[0]->fontMetrics().height() * twipsPerPixelY();
+    const double dayLabelHeight = lblDay[0]->fontMetrics().height() * Twips::perPixel(this);
+    const double amountLabelHeight = lblAmount[0]->fontMetrics().height() * Twips::perPixel(this);
     m_layout = DaysGraphLayout::compute(m_values, widthTwips(), heightTwips(), dayLabelHeight,
                                         amountLabelHeight);
     for (size_t i = 0; i < 7; ++i)

@@ -42,8 +42,6 @@ protected:
 
 private:
     static size_t slot(int index);
-    double twipsPerPixelX() const;
-    double twipsPerPixelY() const;
     QRect toPixels(const QRectF& twips) const;
     void place(size_t day);
 

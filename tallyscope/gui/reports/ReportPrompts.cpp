@@ -1,5 +1,7 @@
 #include "ReportPrompts.h"
 
+#include "Dialogs.h"
+
 #include <QFileDialog>
 
 ReportPrompts ReportPrompts::system() {
@@ -12,8 +14,7 @@ ReportPrompts ReportPrompts::system() {
         return file;
     };
     prompts.message = [](QWidget* parent, const QString& text, QMessageBox::Icon icon) {
-        QMessageBox box(icon, QStringLiteral("Tallyscope"), text, QMessageBox::Ok, parent);
-        box.exec();
+        Dialogs::message(parent, text, icon);
     };
     return prompts;
 }

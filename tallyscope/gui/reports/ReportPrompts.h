@@ -15,6 +15,6 @@ struct ReportPrompts {
     std::function<std::optional<QString>(QWidget* parent)> saveFileName;
     std::function<void(QWidget* parent, const QString& text, QMessageBox::Icon icon)> message;
 
-    // The desktop's Save As dialog and message boxes captioned "Tallyscope".
+    // The desktop's Save As dialog and the program's message boxes (Dialogs).
     static ReportPrompts system();
 };

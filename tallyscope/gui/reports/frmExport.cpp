@@ -1,5 +1,7 @@
 #include "frmExport.h"
 
+#include "WidgetNames.h"
+
 #include "LogView.h"
 
 #include <QButtonGroup>
@@ -12,10 +14,7 @@
 
 namespace {
 
-template <typename W> W* named(W* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
+using WidgetNames::named;
 
 // Two options of one choice, the first selected.
 QWidget* choice(QRadioButton* first, QRadioButton* second, QWidget* parent) {

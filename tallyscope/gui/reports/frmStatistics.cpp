@@ -3,6 +3,7 @@
 #include "DaysGraph.h"
 #include "LogView.h"
 #include "StatisticsFigures.h"
+#include "WidgetNames.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,8 +15,7 @@
 namespace {
 
 QLabel* valueLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+    QLabel* label = WidgetNames::named(new QLabel(text, parent), name);
     label->setTextFormat(Qt::PlainText); // amounts carry the user's currency symbol
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,3 +1,4 @@
+#include "AboutBox.h"
 #include "Calculator.h"
 #include "GuiTestSupport.h"
 #include "HelpWindow.h"
@@ -5,7 +6,6 @@
 #include "Meter.h"
 #include "StoredSettings.h"
 #include "TrayIcon.h"
-#include "frmAbout.h"
 #include "frmOptions.h"
 
 #include <QAction>
@@ -350,7 +350,7 @@ void tst_MainWindowCommands::resetsAsk() {
 void tst_MainWindowCommands::aboutCalculatorAndHelpOpen() {
     frmMain* window = load();
     QTest::mouseClick(c().Command5, Qt::LeftButton);
-    frmAbout* about = window->aboutBox();
+    AboutBox* about = window->aboutBox();
     QVERIFY(about && about->isVisible());
     QVERIFY(!about->isModal());
     QCOMPARE(about->windowTitle(), QStringLiteral("About Linktally"));

@@ -1,8 +1,8 @@
+#include "Dialogs.h"
 #include "LocaleGuard.h"
 #include "LogFixture.h"
 #include "LogTableModel.h"
 #include "MountOver.h"
-#include "Prompts.h"
 #include "TempDataFolder.h"
 #include "ViewerSettings.h"
 #include "frmMain.h"
@@ -95,12 +95,14 @@ private:
 void TestFrmMain::init() {
     m_folder = std::make_unique<TempDataFolder>();
     QVERIFY(LogFixture::writeLog(m_folder->file("log.dat"), kRows));
-    Prompts::setTestMode(true);
+    Dialogs::resetTestState();
+    Dialogs::setTestMode(true, Dialogs::Unqueued::Dismiss);
 }
 
 void TestFrmMain::cleanup() {
     m_window.reset();
-    Prompts::setTestMode(false);
+    Dialogs::setTestMode(false);
+    Dialogs::resetTestState();
     m_folder.reset();
 }
 
@@ -243,7 +245,7 @@ void TestFrmMain::filters() {
     }
     }
     QCOMPARE(shownRows(), shown);
-    QCOMPARE(Prompts::takeShown(), QStringList());
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList());
 }
 
 void TestFrmMain::showPairKeepsOneTicked() {
@@ -266,10 +268,10 @@ void TestFrmMain::invalidDateKeepsTheList() {
     child<QLineEdit>("txtCost")->setText("5");
     const QList<qsizetype> before = shownRows();
     QTest::mouseClick(child<QCheckBox>("chkBefore"), Qt::LeftButton);
-    QCOMPARE(Prompts::takeShown(), QStringList());
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList());
     auto* combo = child<QComboBox>("cboBefore");
     typeInto(combo, "31/02/2000");
-    QCOMPARE(Prompts::takeShown(), QStringList{"Invalid date."});
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Invalid date."});
     QCOMPARE(shownRows(), before);
     QVERIFY(combo->hasFocus() || combo->lineEdit()->hasFocus());
 }
@@ -301,15 +303,15 @@ void TestFrmMain::deleteRows3And5WithTheDeleteKey() {
     openWindow();
     auto* list = child<QTableView>("lstLogView");
     selectLogIndexes({3, 5});
-    Prompts::setNextAnswer(QMessageBox::No);
+    Dialogs::queueAnswer(QMessageBox::No);
     QTest::keyRelease(list, Qt::Key_Delete);
-    QCOMPARE(Prompts::takeShown(), QStringList{"Delete selected log entries?"});
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Delete selected log entries?"});
     QCOMPARE(m_window->view().log().NumberOfLogEntrys(), 6);
     QVERIFY(!m_window->view().LogChanged());
 
-    Prompts::setNextAnswer(QMessageBox::Yes);
+    Dialogs::queueAnswer(QMessageBox::Yes);
     QTest::keyRelease(list, Qt::Key_Delete);
-    QCOMPARE(Prompts::takeShown(), QStringList{"Delete selected log entries?"});
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Delete selected log entries?"});
     const LinktallyLog& log = m_window->view().log();
     QList<double> costs;
     for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i)
@@ -320,24 +322,24 @@ void TestFrmMain::deleteRows3And5WithTheDeleteKey() {
     QVERIFY(m_window->view().LogChanged());
 
     selectLogIndexes({2});
-    Prompts::setNextAnswer(QMessageBox::No);
+    Dialogs::queueAnswer(QMessageBox::No);
     QTest::keyRelease(list, Qt::Key_Delete);
-    QCOMPARE(Prompts::takeShown(), QStringList{"Delete selected log entry?"});
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Delete selected log entry?"});
 }
 
 void TestFrmMain::editCommentsThenSaveOnClose() {
     openWindow();
     selectLogIndexes({1, 2, 4});
-    Prompts::setNextInput(QStringLiteral("called twice, \"busy\""));
+    Dialogs::queueInput(QStringLiteral("called twice, \"busy\""));
     m_window->EditComments();
-    QCOMPARE(Prompts::takeShown(), QStringList{"Please enter comment for these log entries"});
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Please enter comment for these log entries"});
     QCOMPARE(shownRows().size(), 6);
 
-    Prompts::setNextAnswer(QMessageBox::Cancel);
+    Dialogs::queueAnswer(QMessageBox::Cancel);
     QVERIFY(!m_window->close());
-    QCOMPARE(Prompts::takeShown(), QStringList{"Save changes to log file?"});
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Save changes to log file?"});
 
-    Prompts::setNextAnswer(QMessageBox::Yes);
+    Dialogs::queueAnswer(QMessageBox::Yes);
     QVERIFY(m_window->close());
     const LinktallyLog saved;
     for (qsizetype i = 1; i <= 6; ++i)
@@ -352,14 +354,14 @@ void TestFrmMain::cancelledCommentChangesNothing() {
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     auto* list = child<QTableView>("lstLogView");
     const QModelIndex row = list->model()->index(2, 0); // log entry 4
-    Prompts::setNextInput(std::nullopt);
+    Dialogs::queueInput(std::nullopt);
     const QPoint centre = list->visualRect(row).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
-    QCOMPARE(Prompts::takeShown(), QStringList{"Please enter comment for this log entry"});
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Please enter comment for this log entry"});
     QVERIFY(!m_window->view().LogChanged());
     QVERIFY(m_window->close());
-    QCOMPARE(Prompts::takeShown(), QStringList()); // nothing to save, nothing asked
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList()); // nothing to save, nothing asked
 }
 
 // A FIFO in place of log.dat would hold the window's load until some
@@ -372,7 +374,7 @@ void TestFrmMain::logThatIsNotAFileIsToldAtOnce() {
     openWindow();
     m_window->show();
     QStringList shown;
-    QTRY_VERIFY(!(shown += Prompts::takeShown()).isEmpty());
+    QTRY_VERIFY(!(shown += Dialogs::takeShownTexts()).isEmpty());
     QCOMPARE(shown, QStringList{"Unable to read the log " + path + ": it is a FIFO, not a file"});
     QVERIFY(shownRows().isEmpty());
 }
@@ -380,24 +382,24 @@ void TestFrmMain::logThatIsNotAFileIsToldAtOnce() {
 void TestFrmMain::failedSaveKeepsTheWindowOpen() {
     openWindow();
     selectLogIndexes({1});
-    Prompts::setNextAnswer(QMessageBox::Yes);
+    Dialogs::queueAnswer(QMessageBox::Yes);
     m_window->DeleteSelectedEntry();
     // Another program replaces the log meanwhile: saving over it would lose its records.
     const QString path = m_folder->file("log.dat");
     QVERIFY(LogFixture::writeLog(path + ".new", kRows.mid(0, 2)));
     QVERIFY(QFile::remove(path) && QFile::rename(path + ".new", path));
-    Prompts::takeShown();
+    Dialogs::takeShownTexts();
 
-    Prompts::setNextAnswer(QMessageBox::Yes);
+    Dialogs::queueAnswer(QMessageBox::Yes);
     QVERIFY(!m_window->close());
-    const QStringList shown = Prompts::takeShown();
+    const QStringList shown = Dialogs::takeShownTexts();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0], QStringLiteral("Save changes to log file?"));
     QVERIFY2(shown[1].startsWith("Error # ") && shown[1].endsWith(") saving log."),
              qPrintable(shown[1]));
     QCOMPARE(LinktallyLog().NumberOfLogEntrys(), 2);
 
-    Prompts::setNextAnswer(QMessageBox::No);
+    Dialogs::queueAnswer(QMessageBox::No);
     QVERIFY(m_window->close());
 }
 
@@ -415,9 +417,9 @@ void TestFrmMain::logWithAByteOrderMarkKeepsItsFirstRecord() {
     openWindow();
     QCOMPARE(shownRows(), (QList<qsizetype>{6, 5, 4, 3, 2, 1}));
     selectLogIndexes({6});
-    Prompts::setNextAnswer(QMessageBox::Yes);
+    Dialogs::queueAnswer(QMessageBox::Yes);
     m_window->DeleteSelectedEntry();
-    Prompts::setNextAnswer(QMessageBox::Yes);
+    Dialogs::queueAnswer(QMessageBox::Yes);
     QVERIFY(m_window->close());
     const LinktallyLog saved;
     QCOMPARE(saved.NumberOfLogEntrys(), 5);
@@ -430,24 +432,24 @@ void TestFrmMain::saveToAReadOnlyFolderSaysSo() {
         QSKIP("a read-only bind mount over the data folder needs root");
     openWindow();
     selectLogIndexes({1});
-    Prompts::setNextAnswer(QMessageBox::Yes);
+    Dialogs::queueAnswer(QMessageBox::Yes);
     m_window->DeleteSelectedEntry();
-    Prompts::takeShown();
+    Dialogs::takeShownTexts();
     const QString folder = m_folder->path();
     const MountOver readOnly(folder, QFile::encodeName(folder).constData(), nullptr, MS_BIND,
                              nullptr);
     if (!readOnly.mounted() || !readOnly.makeReadOnly())
         QSKIP("can't make a read-only bind mount here");
 
-    Prompts::setNextAnswer(QMessageBox::Yes);
+    Dialogs::queueAnswer(QMessageBox::Yes);
     QVERIFY(!m_window->close());
     QCOMPARE(
-        Prompts::takeShown(),
+        Dialogs::takeShownTexts(),
         (QStringList{
             "Save changes to log file?",
             QStringLiteral("Error # 13 (the folder %1 is read-only) saving log.").arg(folder)}));
     QCOMPARE(LinktallyLog().NumberOfLogEntrys(), 6);
-    Prompts::setNextAnswer(QMessageBox::No);
+    Dialogs::queueAnswer(QMessageBox::No);
     QVERIFY(m_window->close());
 }
 
@@ -456,7 +458,7 @@ void TestFrmMain::unwritableSettingsAreReportedOnce() {
     qputenv("LINKTALLY_REGISTRY_READONLY", "1");
     const auto restore = qScopeGuard([] { qunsetenv("LINKTALLY_REGISTRY_READONLY"); });
     QVERIFY(m_window->close());
-    const QStringList shown = Prompts::takeShown();
+    const QStringList shown = Dialogs::takeShownTexts();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].startsWith(
                  "The viewer's window and filter settings could not be saved: Error 26001"),

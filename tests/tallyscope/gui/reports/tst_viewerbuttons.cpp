@@ -1,6 +1,6 @@
+#include "Dialogs.h"
 #include "LocaleGuard.h"
 #include "LogTableModel.h"
-#include "Prompts.h"
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
 #include "frmMain.h"
@@ -39,10 +39,12 @@ private Q_SLOTS:
     void init() {
         m_folder = std::make_unique<TempDataFolder>();
         QVERIFY(ReportsFixture::writeLog(m_folder->file("log.dat"), kRows));
-        Prompts::setTestMode(true);
+        Dialogs::resetTestState();
+        Dialogs::setTestMode(true, Dialogs::Unqueued::Dismiss);
     }
     void cleanup() {
-        Prompts::setTestMode(false);
+        Dialogs::setTestMode(false);
+        Dialogs::resetTestState();
         m_folder.reset();
     }
 
@@ -126,7 +128,7 @@ void TestViewerButtons::exportIsModal() {
     poll.start(10);
     click(window, "cmdExport");
     QCOMPARE(seen, QStringLiteral("Export log"));
-    QVERIFY(Prompts::takeShown().isEmpty());
+    QVERIFY(Dialogs::takeShownTexts().isEmpty());
 }
 
 void TestViewerButtons::printWithoutPrinterSaysSo() {
@@ -134,7 +136,7 @@ void TestViewerButtons::printWithoutPrinterSaysSo() {
         QSKIP("this machine has a default printer");
     frmMain window;
     click(window, "cmdPrint");
-    const QStringList shown = Prompts::takeShown();
+    const QStringList shown = Dialogs::takeShownTexts();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown[0].startsWith("There is no printer"));
 }

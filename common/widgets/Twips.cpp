@@ -12,13 +12,18 @@ namespace {
 double logicalDpi(const QWidget* widget) {
     const QScreen* screen =
         widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchY() : 96.0;
+    const double dpi = screen ? screen->logicalDotsPerInch() : 0.0;
+    return dpi > 0 ? dpi : 96.0;
 }
 
 } // namespace
 
 int toPixels(int twips, const QWidget* widget) {
     return int(std::lround(twips * logicalDpi(widget) / kPerInch));
+}
+
+double perPixel(const QWidget* widget) {
+    return kPerInch / logicalDpi(widget);
 }
 
 int fromPixels(int pixels, const QWidget* widget) {

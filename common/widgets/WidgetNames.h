@@ -7,9 +7,13 @@
 // them by.
 namespace WidgetNames {
 
-template <typename W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
+template <typename W> W* named(W* widget, const QString& name) {
+    widget->setObjectName(name);
     return widget;
+}
+
+template <typename W> W* named(W* widget, const char* name) {
+    return named(widget, QString::fromLatin1(name));
 }
 
 inline QLabel* label(const char* name, const QString& text, QWidget* parent) {

@@ -3,9 +3,11 @@
 #include "ModalPrompts.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputDialog>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -13,6 +15,7 @@ struct TestState {
     bool on = false;
     bool affirmativeByDefault = true;
     bool printToStderr = false;
+    QString programTitle;
     QList<Dialogs::Button> answers;
     QList<std::optional<QString>> inputs;
     QStringList shown;
@@ -40,8 +43,9 @@ Dialogs::Button affirmative(QMessageBox::StandardButtons buttons) {
     return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
 }
 
+// What closing the box without choosing means.
 Dialogs::Button negative(QMessageBox::StandardButtons buttons) {
-    return buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Cancel;
+    return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
 }
 
 } // namespace
@@ -120,8 +124,17 @@ std::optional<QString> Dialogs::inputText(QWidget* parent, const QString& prompt
     return std::nullopt;
 }
 
-void Dialogs::setTestMode(bool on) {
+void Dialogs::setProgramTitle(const QString& title) {
+    testState().programTitle = title;
+}
+QString Dialogs::programTitle() {
+    const QString& title = testState().programTitle;
+    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+}
+
+void Dialogs::setTestMode(bool on, Unqueued unqueued) {
     testState().on = on;
+    testState().affirmativeByDefault = unqueued == Unqueued::Affirm;
 }
 bool Dialogs::inTestMode() {
     return testState().on;
@@ -134,6 +147,9 @@ void Dialogs::queueInput(const std::optional<QString>& text) {
 }
 QStringList Dialogs::shownTexts() {
     return testState().shown;
+}
+QStringList Dialogs::takeShownTexts() {
+    return std::exchange(testState().shown, {});
 }
 int Dialogs::beeps() {
     return testState().beeps;

@@ -1,6 +1,5 @@
-#include "frmAbout.h"
+#include "AboutBox.h"
 
-#include "ProgramIcon.h"
 #include "WidgetNames.h"
 
 #include <QDialogButtonBox>
@@ -8,26 +7,28 @@
 #include <QLabel>
 #include <QPushButton>
 
-frmAbout::frmAbout(QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Linktally"));
+namespace {
 
-    auto* picture = WidgetNames::label("picIcon", QString(), this);
-    picture->setPixmap(ProgramIcon::icon().pixmap(64, 64));
-    picture->setAlignment(Qt::AlignTop);
-
-    QLabel* title = WidgetNames::label("lblTitle", QStringLiteral("Linktally"), this);
+QLabel* bigTitle(const QString& text, QWidget* parent) {
+    QLabel* title = WidgetNames::label("lblTitle", text, parent);
     QFont big = title->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.6);
     title->setFont(big);
-    QLabel* description = WidgetNames::label(
-        "lblDescription",
-        QStringLiteral("Keep track of how much money and time you spend on the Internet.,"), this);
+    return title;
+}
+
+} // namespace
+
+AboutBox::AboutBox(const Contents& contents, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(contents.windowTitle);
+
+    QLabel* description = WidgetNames::label("lblDescription", contents.description, this);
     description->setWordWrap(true);
     QLabel* versionLabel =
-        WidgetNames::label("lblVersion", QStringLiteral("Version: ") + version(), this);
+        WidgetNames::label("lblVersion", QStringLiteral("Version: ") + contents.version, this);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -37,8 +38,13 @@ frmAbout::frmAbout(QWidget* parent)
 
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(16);
-    grid->addWidget(picture, 0, 0, 3, 1);
-    grid->addWidget(title, 0, 1);
+    if (!contents.icon.isNull()) {
+        auto* picture = WidgetNames::label("picIcon", QString(), this);
+        picture->setPixmap(contents.icon.pixmap(64, 64));
+        picture->setAlignment(Qt::AlignTop);
+        grid->addWidget(picture, 0, 0, 3, 1);
+    }
+    grid->addWidget(bigTitle(contents.programName, this), 0, 1);
     grid->addWidget(description, 1, 1);
     grid->addWidget(versionLabel, 2, 1);
     grid->addWidget(buttons, 3, 0, 1, 2);
