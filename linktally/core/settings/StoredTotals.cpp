@@ -19,22 +19,19 @@ QString wholeDayText(double dayNumber) {
 } // namespace
 
 QList<ProfileValueText> of(const ProfileSettings& profile) {
+    using namespace SettingsSchema;
     return {
-        {QStringLiteral("CumulativeTotal"), QStringLiteral("Time"),
-         numberText(profile.CumulativeTime)},
-        {QStringLiteral("CumulativeTotal"), QStringLiteral("Money"),
-         numberText(profile.CumulativeMoney)},
-        {QStringLiteral("CumulativeTotal"), QStringLiteral("LastReset"),
-         wholeDayText(profile.CumulativeLastReset)},
-        {QStringLiteral("ISP charges"), QStringLiteral("freetimeleft"),
-         numberText(profile.FreeTimeLeft)},
-        {QStringLiteral("Alarm"), QStringLiteral("AlarmSounded"),
-         profile.AlarmSounded ? QStringLiteral("True") : QStringLiteral("False")},
+        ProfileValueText::of(kCumulativeTime, numberText(profile.CumulativeTime)),
+        ProfileValueText::of(kCumulativeMoney, numberText(profile.CumulativeMoney)),
+        ProfileValueText::of(kCumulativeLastReset, wholeDayText(profile.CumulativeLastReset)),
+        ProfileValueText::of(kFreeTimeLeft, numberText(profile.FreeTimeLeft)),
+        ProfileValueText::of(kAlarmSounded, profile.AlarmSounded ? QStringLiteral("True")
+                                                                 : QStringLiteral("False")),
     };
 }
 
 ProfileValueText chargeRate(int rateIndex) {
-    return {QStringLiteral("Misc"), QStringLiteral("LastChargeRate"), QString::number(rateIndex)};
+    return ProfileValueText::of(SettingsSchema::kLastChargeRate, QString::number(rateIndex));
 }
 
 } // namespace StoredTotals

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsSchema.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,6 +12,10 @@ struct ProfileValueText {
     QString section;
     QString name;
     QString text;
+
+    static ProfileValueText of(const SettingsSchema::Setting& setting, const QString& text) {
+        return {SettingsSchema::sectionName(setting), SettingsSchema::valueName(setting), text};
+    }
 };
 
 // The values the meter writes back while it runs and at exit, in their
