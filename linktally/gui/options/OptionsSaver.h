@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsSchema.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,9 +44,10 @@ public:
     const QStringList& failures() const { return m_failures; }
 
 private:
-    void write(const char* section, const QString& name, const QString& text);
+    void write(const SettingsSchema::Setting& setting, const QString& text);
+    void writeRate(const SettingsSchema::Setting& field, int rateIndex, const QString& text);
     // The box into the flag, written "-1"/"0".
-    void flag(bool& setting, const QCheckBox* box, const char* section, const char* name);
+    void flag(bool& target, const QCheckBox* box, const SettingsSchema::Setting& setting);
     double money(const QLineEdit* box) const;
     std::optional<double> alarmTime() const;
 
