@@ -205,10 +205,9 @@ void Meter::monthlyFreeTimeReset() {
         m_state.FreeTimeOut = true;
     // Saved at once, so a restart later this month does not grant the
     // month's free time again.
-    saveToStore({ProfileValueText::of(SettingsSchema::kIspLastResetMonth,
-                                      QString::number(m_settings.IspLastResetMonth)),
-                 ProfileValueText::of(SettingsSchema::kFreeTimeLeft,
-                                      NumberText::DefaultNumberText(charges().FreeTimeLeftNow()))});
+    saveToStore(
+        {ProfileValueText::of(SettingsSchema::kIspLastResetMonth, m_settings.IspLastResetMonth),
+         ProfileValueText::of(SettingsSchema::kFreeTimeLeft, charges().FreeTimeLeftNow())});
 }
 
 void Meter::updateCaption() {
@@ -337,7 +336,7 @@ void Meter::RaiseAlarm(const QString& message) {
 
 void Meter::stopAutoDisconnect() {
     m_settings.AutoDisconnect = false;
-    saveToStore({ProfileValueText::of(SettingsSchema::kAutoDisconnect, QStringLiteral("0"))});
+    saveToStore({ProfileValueText::of(SettingsSchema::kAutoDisconnect, false)});
 }
 
 // ---- Free time and resets --------------------------------------------------------

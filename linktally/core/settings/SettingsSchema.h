@@ -23,12 +23,24 @@ enum class ReadForm {
     NumberText,      // the user's number form
 };
 
+// How a value is written as text (see storedText).
+enum class StoredForm {
+    AsText,         // as it stands
+    AsNumber,       // the system's number form
+    AsMoney,        // the system's number form with a point whatever the locale
+    AsWholeDay,     // a day number rounded to a whole day
+    AsInteger,      // a whole number
+    AsMinusOneZero, // "-1" on, "0" off
+    AsTrueFalse,    // "True" on, "False" off
+};
+
 // One setting of a profile. A flag's default is a fixed stored text; every
 // other default is the field's own in ProfileSettings, in its stored form.
 struct Setting {
     const char* section;
     const char* name;
     ReadForm form;
+    StoredForm stored;
     const char* flagDefault = nullptr;
 };
 
@@ -43,6 +55,12 @@ inline QString valueName(const Setting& s, int rateIndex) {
     return valueName(s) + QString::number(rateIndex);
 }
 
+// A value as the setting stores it.
+QString storedText(const Setting& setting, double value);
+QString storedText(const Setting& setting, bool on);
+QString storedText(const Setting& setting, int value);
+QString storedText(const Setting& setting, const QString& text);
+
 // Sections of a profile's key.
 inline constexpr char kCumulativeTotal[] = "CumulativeTotal";
 inline constexpr char kCharges[] = "Charges";
@@ -54,53 +72,56 @@ inline constexpr char kTaskBar[] = "TaskBar";
 inline constexpr char kIspCharges[] = "ISP Charges";
 
 using enum ReadForm;
+using enum StoredForm;
 
-inline constexpr Setting kCumulativeLastReset{kCumulativeTotal, "LastReset", Date};
-inline constexpr Setting kCumulativeTime{kCumulativeTotal, "Time", Number};
-inline constexpr Setting kCumulativeMoney{kCumulativeTotal, "Money", Number};
+inline constexpr Setting kCumulativeLastReset{kCumulativeTotal, "LastReset", Date, AsWholeDay};
+inline constexpr Setting kCumulativeTime{kCumulativeTotal, "Time", Number, AsNumber};
+inline constexpr Setting kCumulativeMoney{kCumulativeTotal, "Money", Number, AsNumber};
 
-inline constexpr Setting kMinCharge{kCharges, "MinCharge", Number};
-inline constexpr Setting kFailCharge{kCharges, "FailCharge", Number};
-inline constexpr Setting kAskBeforeChanging{kCharges, "AskBeforeChanging", Flag, "1"};
+inline constexpr Setting kMinCharge{kCharges, "MinCharge", Number, AsMoney};
+inline constexpr Setting kFailCharge{kCharges, "FailCharge", Number, AsMoney};
+inline constexpr Setting kAskBeforeChanging{kCharges, "AskBeforeChanging", Flag, AsMinusOneZero,
+                                            "1"};
 // Each stored once per rate, with the rate's number (1 to 5) after the name.
-inline constexpr Setting kRateName{kCharges, "Name", Text};
-inline constexpr Setting kRateAmount{kCharges, "Amount", Number};
-inline constexpr Setting kRateFromDay{kCharges, "FromDay", Number};
-inline constexpr Setting kRateToDay{kCharges, "ToDay", Number};
-inline constexpr Setting kRateBeforeHour{kCharges, "BeforeHour", Number};
-inline constexpr Setting kRateAfterHour{kCharges, "AfterHour", Number};
+inline constexpr Setting kRateName{kCharges, "Name", Text, AsText};
+inline constexpr Setting kRateAmount{kCharges, "Amount", Number, AsMoney};
+inline constexpr Setting kRateFromDay{kCharges, "FromDay", Number, AsNumber};
+inline constexpr Setting kRateToDay{kCharges, "ToDay", Number, AsNumber};
+inline constexpr Setting kRateBeforeHour{kCharges, "BeforeHour", Number, AsNumber};
+inline constexpr Setting kRateAfterHour{kCharges, "AfterHour", Number, AsNumber};
 inline constexpr int kRateCount = 5;
 
-inline constexpr Setting kAlarmKind{kAlarm, "Alarm", Integer};
-inline constexpr Setting kAlarmMoney{kAlarm, "Money", Number};
-inline constexpr Setting kAlarmTime{kAlarm, "time", Number};
-inline constexpr Setting kIspAlarm{kAlarm, "ISPAlarm", FlagText, "0"};
-inline constexpr Setting kAutoDisconnect{kAlarm, "AutoDisconnect", FlagText, "0"};
-inline constexpr Setting kAutoDisconnectTime{kAlarm, "AutoDisconnectTime", IntegerText};
-inline constexpr Setting kAlarmTotal{kAlarm, "Total", Integer};
-inline constexpr Setting kAlarmSounded{kAlarm, "AlarmSounded", FlagTextTrimmed, "False"};
+inline constexpr Setting kAlarmKind{kAlarm, "Alarm", Integer, AsInteger};
+inline constexpr Setting kAlarmMoney{kAlarm, "Money", Number, AsMoney};
+inline constexpr Setting kAlarmTime{kAlarm, "time", Number, AsNumber};
+inline constexpr Setting kIspAlarm{kAlarm, "ISPAlarm", FlagText, AsTrueFalse, "0"};
+inline constexpr Setting kAutoDisconnect{kAlarm, "AutoDisconnect", FlagText, AsMinusOneZero, "0"};
+inline constexpr Setting kAutoDisconnectTime{kAlarm, "AutoDisconnectTime", IntegerText, AsInteger};
+inline constexpr Setting kAlarmTotal{kAlarm, "Total", Integer, AsInteger};
+inline constexpr Setting kAlarmSounded{kAlarm, "AlarmSounded", FlagTextTrimmed, AsTrueFalse,
+                                       "False"};
 
-inline constexpr Setting kLogEnabled{kLog, "Enabled", Flag, "-1"};
-inline constexpr Setting kLogComments{kLog, "Comments", Flag, "0"};
-inline constexpr Setting kLogFails{kLog, "LogFails", Flag, "-1"};
+inline constexpr Setting kLogEnabled{kLog, "Enabled", Flag, AsMinusOneZero, "-1"};
+inline constexpr Setting kLogComments{kLog, "Comments", Flag, AsMinusOneZero, "0"};
+inline constexpr Setting kLogFails{kLog, "LogFails", Flag, AsMinusOneZero, "-1"};
 
-inline constexpr Setting kLastChargeRate{kMisc, "LastChargeRate", Integer};
-inline constexpr Setting kAutoSelectRate{kMisc, "Auto", Flag, "-1"};
-inline constexpr Setting kConnectionDetectMode{kMisc, "ConnectionDetectMode", Integer};
-inline constexpr Setting kHideOnStart{kMisc, "HideOnStart", Flag, "0"};
-inline constexpr Setting kHideOnLogon{kMisc, "HideOnLogon", Flag, "0"};
+inline constexpr Setting kLastChargeRate{kMisc, "LastChargeRate", Integer, AsInteger};
+inline constexpr Setting kAutoSelectRate{kMisc, "Auto", Flag, AsMinusOneZero, "-1"};
+inline constexpr Setting kConnectionDetectMode{kMisc, "ConnectionDetectMode", Integer, AsInteger};
+inline constexpr Setting kHideOnStart{kMisc, "HideOnStart", Flag, AsMinusOneZero, "0"};
+inline constexpr Setting kHideOnLogon{kMisc, "HideOnLogon", Flag, AsMinusOneZero, "0"};
 
-inline constexpr Setting kCurrencySymbol{kCountry, "Double", Text};
+inline constexpr Setting kCurrencySymbol{kCountry, "Double", Text, AsText};
 
-inline constexpr Setting kTaskBarDisplay{kTaskBar, "Display", Integer};
-inline constexpr Setting kTaskBarFrom{kTaskBar, "From", Integer};
+inline constexpr Setting kTaskBarDisplay{kTaskBar, "Display", Integer, AsInteger};
+inline constexpr Setting kTaskBarFrom{kTaskBar, "From", Integer, AsInteger};
 
-inline constexpr Setting kUnlimitedTime{kIspCharges, "UnlimitedTime", FlagText, "-1"};
-inline constexpr Setting kFreeTimePerMonth{kIspCharges, "FreeTimePerMonth", NumberText};
-inline constexpr Setting kCostPerHour{kIspCharges, "CostPerHour", Number};
-inline constexpr Setting kResetDay{kIspCharges, "ResetDay", Integer};
-inline constexpr Setting kFreeTimeLeft{kIspCharges, "FreeTimeLeft", Number};
-inline constexpr Setting kIspLastResetMonth{kIspCharges, "LastReset", Integer};
+inline constexpr Setting kUnlimitedTime{kIspCharges, "UnlimitedTime", FlagText, AsTrueFalse, "-1"};
+inline constexpr Setting kFreeTimePerMonth{kIspCharges, "FreeTimePerMonth", NumberText, AsNumber};
+inline constexpr Setting kCostPerHour{kIspCharges, "CostPerHour", Number, AsNumber};
+inline constexpr Setting kResetDay{kIspCharges, "ResetDay", Integer, AsInteger};
+inline constexpr Setting kFreeTimeLeft{kIspCharges, "FreeTimeLeft", Number, AsNumber};
+inline constexpr Setting kIspLastResetMonth{kIspCharges, "LastReset", Integer, AsInteger};
 
 // The fields of one charge rate, in the order a profile's layout holds them.
 inline constexpr std::array kRateFields{kRateName,  kRateAmount,     kRateFromDay,

@@ -13,8 +13,11 @@ struct ProfileValueText {
     QString name;
     QString text;
 
-    static ProfileValueText of(const SettingsSchema::Setting& setting, const QString& text) {
-        return {SettingsSchema::sectionName(setting), SettingsSchema::valueName(setting), text};
+    // The value in the setting's stored form.
+    template <typename Value>
+    static ProfileValueText of(const SettingsSchema::Setting& setting, const Value& value) {
+        return {SettingsSchema::sectionName(setting), SettingsSchema::valueName(setting),
+                SettingsSchema::storedText(setting, value)};
     }
 };
 

@@ -119,7 +119,7 @@ void frmAutoSelect::Command1_Click() {
               std::pair{kRateBeforeHour, rule.BeforeHour},
               std::pair{kRateAfterHour, rule.AfterHour}})
             m_state.settings.SaveProfileSetting(sectionName(field), valueName(field, m_editedRate),
-                                                NumberText::DefaultNumberText(value));
+                                                storedText(field, value));
     } catch (const RegistryError& error) {
         // The rule in use stays as it was; the editor stays open to try again.
         Dialogs::message(this,

@@ -16,22 +16,9 @@
 
 #include <cmath>
 
-using NumberText::DefaultNumberText;
-using NumberText::FixDecimalSeparator;
 using namespace SettingsSchema;
 
 namespace {
-
-QString flagText(bool on) {
-    return on ? QStringLiteral("-1") : QStringLiteral("0");
-}
-QString trueFalse(bool on) {
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
-// Money amounts are stored with a point whatever the locale.
-QString moneyText(double amount) {
-    return FixDecimalSeparator(DefaultNumberText(amount));
-}
 
 // The box's text by the user's number form, rounded down to a whole number.
 std::optional<double> wholeNumber(const QLineEdit* box) {
@@ -61,13 +48,19 @@ void OptionsSaver::attempt(const std::function<void()>& step) {
     }
 }
 
-void OptionsSaver::write(const Setting& setting, const QString& text) {
-    attempt([&] { m_store.SaveProfileSetting(sectionName(setting), valueName(setting), text); });
+template <typename Value> void OptionsSaver::write(const Setting& setting, const Value& value) {
+    attempt([&] {
+        m_store.SaveProfileSetting(sectionName(setting), valueName(setting),
+                                   storedText(setting, value));
+    });
 }
 
-void OptionsSaver::writeRate(const Setting& field, int rateIndex, const QString& text) {
-    attempt(
-        [&] { m_store.SaveProfileSetting(sectionName(field), valueName(field, rateIndex), text); });
+template <typename Value>
+void OptionsSaver::writeRate(const Setting& field, int rateIndex, const Value& value) {
+    attempt([&] {
+        m_store.SaveProfileSetting(sectionName(field), valueName(field, rateIndex),
+                                   storedText(field, value));
+    });
 }
 
 double OptionsSaver::money(const QLineEdit* box) const {
@@ -78,7 +71,7 @@ double OptionsSaver::money(const QLineEdit* box) const {
 
 void OptionsSaver::flag(bool& target, const QCheckBox* box, const Setting& setting) {
     target = box->isChecked();
-    write(setting, flagText(target));
+    write(setting, target);
 }
 
 void OptionsSaver::checkBoxes() {
@@ -96,9 +89,9 @@ void OptionsSaver::startWithDesktop(const QString& programPath) {
 void OptionsSaver::charges() {
     ProfileSettings& s = m_profile;
     s.MinCharge = money(m_c.txtMinCharge);
-    write(kMinCharge, moneyText(s.MinCharge));
+    write(kMinCharge, s.MinCharge);
     s.FailCharge = money(m_c.txtFailCost);
-    write(kFailCharge, moneyText(s.FailCharge));
+    write(kFailCharge, s.FailCharge);
     for (int i = 1; i <= OptionsControls::kRateCount; ++i) {
         s.rate(i).Name = m_c.RateName[i - 1]->text();
         s.rate(i).Amount = money(m_c.PerMin[i - 1]);
@@ -108,7 +101,7 @@ void OptionsSaver::charges() {
 void OptionsSaver::chargeRates() {
     for (int i = 1; i <= OptionsControls::kRateCount; ++i) {
         writeRate(kRateName, i, m_profile.rate(i).Name);
-        writeRate(kRateAmount, i, moneyText(m_profile.rate(i).Amount));
+        writeRate(kRateAmount, i, m_profile.rate(i).Amount);
     }
 }
 
@@ -128,7 +121,7 @@ void OptionsSaver::alarm() {
         s.Alarm = 3;
     else
         s.Alarm = m_c.cboACostDuration->currentText() == u"Cost" ? 1 : 2;
-    write(kAlarmKind, QString::number(s.Alarm));
+    write(kAlarmKind, s.Alarm);
 
     // A new limit arms the alarm again; a new kind or total alone does not.
     const double newMoney = money(m_c.txtAMoney);
@@ -136,19 +129,19 @@ void OptionsSaver::alarm() {
     if (newMoney != s.AlarmMoney || newTime != s.AlarmTime)
         s.AlarmSounded = false;
     s.AlarmMoney = newMoney;
-    write(kAlarmMoney, moneyText(s.AlarmMoney));
+    write(kAlarmMoney, s.AlarmMoney);
     s.AlarmTime = newTime;
-    write(kAlarmTime, DefaultNumberText(s.AlarmTime));
+    write(kAlarmTime, s.AlarmTime);
 
     s.Total = m_c.cboATotal->currentText() == u"This Session" ? 2 : 1;
-    write(kAlarmTotal, QString::number(s.Total));
+    write(kAlarmTotal, s.Total);
 
     flag(s.AutoDisconnect, m_c.chkAutoDisconnect, kAutoDisconnect);
     s.ISPAlarm = m_c.chkISPAlarm->isChecked();
-    write(kIspAlarm, trueFalse(s.ISPAlarm));
+    write(kIspAlarm, s.ISPAlarm);
     if (const auto seconds = StoredForms::integerText(m_c.chkAutoDisconnectTime->text()).value)
         s.AutoDisconnectTime = qint16(*seconds);
-    write(kAutoDisconnectTime, QString::number(s.AutoDisconnectTime));
+    write(kAutoDisconnectTime, s.AutoDisconnectTime);
 }
 
 void OptionsSaver::log() {
@@ -163,24 +156,24 @@ void OptionsSaver::display() {
     s.CurrencySymbol = m_c.Cur->text();
     write(kCurrencySymbol, s.CurrencySymbol);
     s.TaskBarDisplay = m_c.TimeOrMoney[0]->isChecked() ? 1 : 2;
-    write(kTaskBarDisplay, QString::number(s.TaskBarDisplay));
+    write(kTaskBarDisplay, s.TaskBarDisplay);
     s.TaskBarFrom = m_c.ThisSesOrCum[0]->isChecked() ? 1 : 2;
-    write(kTaskBarFrom, QString::number(s.TaskBarFrom));
+    write(kTaskBarFrom, s.TaskBarFrom);
 }
 
 void OptionsSaver::ispCharges() {
     ProfileSettings& s = m_profile;
     s.UnlimitedTime = m_c.ChkUnlimitedTime->isChecked();
-    write(kUnlimitedTime, trueFalse(s.UnlimitedTime));
+    write(kUnlimitedTime, s.UnlimitedTime);
     s.FreeTimePerMonth = m_shown.read(m_c.txtFreeTime, [](const QString& hours) {
         return NumberText::ParseStoredNumber(hours) * 60 * 60;
     });
-    write(kFreeTimePerMonth, DefaultNumberText(s.FreeTimePerMonth));
+    write(kFreeTimePerMonth, s.FreeTimePerMonth);
     s.CostPerHour = money(m_c.txtCostPerHour);
-    write(kCostPerHour, DefaultNumberText(s.CostPerHour));
+    write(kCostPerHour, s.CostPerHour);
     if (const auto day = StoredForms::integer(m_c.txtResetDay->text()).value)
         s.ResetDay = qint16(*day);
-    write(kResetDay, QString::number(s.ResetDay));
+    write(kResetDay, s.ResetDay);
 }
 
 void OptionsSaver::detectionMode() {
@@ -191,5 +184,5 @@ void OptionsSaver::detectionMode() {
         s.ConnectionDetectMode = 3;
     else
         s.ConnectionDetectMode = 2;
-    write(kConnectionDetectMode, QString::number(s.ConnectionDetectMode));
+    write(kConnectionDetectMode, s.ConnectionDetectMode);
 }
