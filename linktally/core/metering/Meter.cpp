@@ -7,6 +7,7 @@
 #include "LogWriter.h"
 #include "NumberText.h"
 #include "Settings.h"
+#include "SettingsSchema.h"
 #include "StoredTotals.h"
 #include "UserPrompts.h"
 
@@ -204,10 +205,9 @@ void Meter::monthlyFreeTimeReset() {
         m_state.FreeTimeOut = true;
     // Saved at once, so a restart later this month does not grant the
     // month's free time again.
-    saveToStore({{QStringLiteral("ISP charges"), QStringLiteral("lastreset"),
-                  QString::number(m_settings.IspLastResetMonth)},
-                 {QStringLiteral("ISP charges"), QStringLiteral("freetimeleft"),
-                  NumberText::DefaultNumberText(charges().FreeTimeLeftNow())}});
+    saveToStore(
+        {ProfileValueText::of(SettingsSchema::kIspLastResetMonth, m_settings.IspLastResetMonth),
+         ProfileValueText::of(SettingsSchema::kFreeTimeLeft, charges().FreeTimeLeftNow())});
 }
 
 void Meter::updateCaption() {
@@ -336,7 +336,7 @@ void Meter::RaiseAlarm(const QString& message) {
 
 void Meter::stopAutoDisconnect() {
     m_settings.AutoDisconnect = false;
-    saveToStore({{QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect"), QStringLiteral("0")}});
+    saveToStore({ProfileValueText::of(SettingsSchema::kAutoDisconnect, false)});
 }
 
 // ---- Free time and resets --------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
 #include "Settings.h"
+#include "SettingsSchema.h"
 
 ProfileWorkingCopy::ProfileWorkingCopy(const QStringList& names, int positionInUse)
     : m_names(QStringList{QString()} + names)
@@ -37,7 +38,8 @@ void ProfileWorkingCopy::addProfile(const QString& name, int baseIndex) {
     }
     const QString base =
         baseIndex >= 1 && baseIndex <= EditProfileCount() ? m_names.at(baseIndex) : QString();
-    WriteRegistryValue(Settings::profileKey(name), QStringLiteral("Base"), Registry::REG_SZ, base);
+    WriteRegistryValue(Settings::profileKey(name),
+                       SettingsSchema::programValue(SettingsSchema::kBase), Registry::REG_SZ, base);
     m_names.append(name);
 }
 

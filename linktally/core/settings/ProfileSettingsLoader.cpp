@@ -9,27 +9,18 @@
 
 #include <optional>
 
-namespace {
-
-QString name(const char* n) {
-    return QString::fromLatin1(n);
-}
-QString indexed(const char* n, int i) {
-    return name(n) + QString::number(i);
-}
-
-} // namespace
+using namespace SettingsSchema;
 
 template <typename Convert>
-void ProfileSettingsLoader::read(const char* section, const QString& valueName,
+void ProfileSettingsLoader::read(const Setting& setting, const QString& name,
                                  const SettingDefault& def, Convert convert) {
     QString text;
-    const auto kept = m_keptTexts.constFind(
-        SettingsWriter::keptTextKey(m_settings.sectionKey(name(section)), valueName));
+    const QString section = sectionName(setting);
+    const auto kept =
+        m_keptTexts.constFind(SettingsWriter::keptTextKey(m_settings.sectionKey(section), name));
     try {
-        text = kept != m_keptTexts.cend()
-                   ? *kept
-                   : m_settings.ReadProfileSetting(name(section), valueName, def);
+        text =
+            kept != m_keptTexts.cend() ? *kept : m_settings.ReadProfileSetting(section, name, def);
     } catch (const RegistryError& e) {
         m_report.add(e.number(), e.description());
         return;
@@ -39,69 +30,57 @@ void ProfileSettingsLoader::read(const char* section, const QString& valueName,
         m_report.add(error, StoredForms::errorDescription(error));
 }
 
-void ProfileSettingsLoader::text(const char* section, const QString& valueName, QString& target) {
-    read(section, valueName, target, [&](const QString& t) {
+void ProfileSettingsLoader::read(const Setting& setting, QString& target, int rateIndex) {
+    const QString name = rateIndex ? valueName(setting, rateIndex) : valueName(setting);
+    read(setting, name, target, [&](const QString& t) {
         target = t;
         return 0;
     });
 }
 
-void ProfileSettingsLoader::number(const char* section, const QString& valueName, double& target) {
-    read(section, valueName, target, [&](const QString& t) {
+void ProfileSettingsLoader::read(const Setting& setting, double& target, int rateIndex) {
+    const QString name = rateIndex ? valueName(setting, rateIndex) : valueName(setting);
+    if (setting.form == ReadForm::NumberText) {
+        read(setting, name, target, [&](const QString& t) {
+            const auto c = StoredForms::numberText(t);
+            if (c.value)
+                target = *c.value;
+            return c.error;
+        });
+        return;
+    }
+    const SettingDefault def =
+        setting.form == ReadForm::Date ? SettingDefault::date(target) : SettingDefault(target);
+    read(setting, name, def, [&](const QString& t) {
         target = NumberText::ParseStoredNumber(t);
         return 0;
     });
 }
 
-void ProfileSettingsLoader::date(const char* section, const char* valueName, double& target) {
-    read(section, name(valueName), SettingDefault::date(target), [&](const QString& t) {
-        target = NumberText::ParseStoredNumber(t);
-        return 0;
-    });
-}
-
-void ProfileSettingsLoader::integer(const char* section, const char* valueName, qint16& target) {
-    read(section, name(valueName), int(target), [&](const QString& t) {
-        const auto c = StoredForms::integer(t);
+void ProfileSettingsLoader::read(const Setting& setting, qint16& target) {
+    read(setting, valueName(setting), int(target), [&](const QString& t) {
+        const auto c = setting.form == ReadForm::IntegerText ? StoredForms::integerText(t)
+                                                             : StoredForms::integer(t);
         if (c.value)
             target = qint16(*c.value);
         return c.error;
     });
 }
 
-void ProfileSettingsLoader::flag(const char* section, const char* valueName, bool& target,
-                                 int defaultValue) {
-    read(section, name(valueName), defaultValue, [&](const QString& t) {
-        target = StoredForms::flag(t);
-        return 0;
-    });
-}
-
-void ProfileSettingsLoader::flagText(const char* section, const char* valueName, bool& target,
-                                     const char* defaultText, bool trimFirst) {
-    read(section, name(valueName), defaultText, [&](const QString& t) {
+void ProfileSettingsLoader::read(const Setting& setting, bool& target) {
+    const SettingDefault def = setting.flagDefault;
+    if (setting.form == ReadForm::Flag) {
+        read(setting, valueName(setting), def, [&](const QString& t) {
+            target = StoredForms::flag(t);
+            return 0;
+        });
+        return;
+    }
+    const bool trimFirst = setting.form == ReadForm::FlagTextTrimmed;
+    read(setting, valueName(setting), def, [&](const QString& t) {
         const auto c = StoredForms::flagText(trimFirst ? t.trimmed() : t);
         if (c.value)
             target = *c.value != 0;
-        return c.error;
-    });
-}
-
-void ProfileSettingsLoader::integerText(const char* section, const char* valueName,
-                                        qint16& target) {
-    read(section, name(valueName), int(target), [&](const QString& t) {
-        const auto c = StoredForms::integerText(t);
-        if (c.value)
-            target = qint16(*c.value);
-        return c.error;
-    });
-}
-
-void ProfileSettingsLoader::numberText(const char* section, const char* valueName, double& target) {
-    read(section, name(valueName), target, [&](const QString& t) {
-        const auto c = StoredForms::numberText(t);
-        if (c.value)
-            target = *c.value;
         return c.error;
     });
 }
@@ -137,63 +116,63 @@ void ProfileSettingsLoader::applyKeptTotals() {
 
 void ProfileSettingsLoader::readCumulativeTotals(ProfileSettings& s) {
     s.CumulativeLastReset = m_today;
-    date("CumulativeTotal", "LastReset", s.CumulativeLastReset);
-    number("CumulativeTotal", name("Time"), s.CumulativeTime);
-    number("CumulativeTotal", name("Money"), s.CumulativeMoney);
+    read(kCumulativeLastReset, s.CumulativeLastReset);
+    read(kCumulativeTime, s.CumulativeTime);
+    read(kCumulativeMoney, s.CumulativeMoney);
 }
 
 void ProfileSettingsLoader::readCharges(ProfileSettings& s) {
-    number("Charges", name("MinCharge"), s.MinCharge);
-    number("Charges", name("FailCharge"), s.FailCharge);
-    flag("Charges", "AskBeforeChanging", s.AskBeforeChanging, 1);
+    read(kMinCharge, s.MinCharge);
+    read(kFailCharge, s.FailCharge);
+    read(kAskBeforeChanging, s.AskBeforeChanging);
     s.ChargeRates = ProfileSettings::defaultChargeRates();
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= kRateCount; ++i)
         readChargeRate(s.rate(i), i);
 }
 
 void ProfileSettingsLoader::readChargeRate(ChargeRate& rate, int i) {
-    text("Charges", indexed("Name", i), rate.Name);
+    read(kRateName, rate.Name, i);
     rate.Amount = i / 100.0;
-    number("Charges", indexed("Amount", i), rate.Amount);
-    number("Charges", indexed("FromDay", i), rate.FromDay);
-    number("Charges", indexed("ToDay", i), rate.ToDay);
-    number("Charges", indexed("BeforeHour", i), rate.BeforeHour);
-    number("Charges", indexed("AfterHour", i), rate.AfterHour);
+    read(kRateAmount, rate.Amount, i);
+    read(kRateFromDay, rate.FromDay, i);
+    read(kRateToDay, rate.ToDay, i);
+    read(kRateBeforeHour, rate.BeforeHour, i);
+    read(kRateAfterHour, rate.AfterHour, i);
 }
 
 void ProfileSettingsLoader::readAlarm(ProfileSettings& s) {
-    integer("Alarm", "Alarm", s.Alarm);
-    number("Alarm", name("Money"), s.AlarmMoney);
-    number("Alarm", name("time"), s.AlarmTime);
-    flagText("Alarm", "ISPAlarm", s.ISPAlarm, "0");
-    flagText("Alarm", "AutoDisconnect", s.AutoDisconnect, "0");
-    integerText("Alarm", "AutoDisconnectTime", s.AutoDisconnectTime);
-    integer("Alarm", "Total", s.Total);
-    flagText("Alarm", "AlarmSounded", s.AlarmSounded, "False", true);
+    read(kAlarmKind, s.Alarm);
+    read(kAlarmMoney, s.AlarmMoney);
+    read(kAlarmTime, s.AlarmTime);
+    read(kIspAlarm, s.ISPAlarm);
+    read(kAutoDisconnect, s.AutoDisconnect);
+    read(kAutoDisconnectTime, s.AutoDisconnectTime);
+    read(kAlarmTotal, s.Total);
+    read(kAlarmSounded, s.AlarmSounded);
 }
 
 void ProfileSettingsLoader::readLogAndMisc(ProfileSettings& s) {
-    flag("Log", "Enabled", s.LogEnabled, -1);
-    flag("Log", "Comments", s.LogComments, 0);
-    flag("Log", "LogFails", s.LogFails, -1);
-    integer("Misc", "LastChargeRate", s.LastChargeRate);
-    flag("Misc", "Auto", s.Auto, -1);
-    integer("Misc", "ConnectionDetectMode", s.ConnectionDetectMode);
-    flag("Misc", "HideOnStart", s.HideOnStart, 0);
-    flag("Misc", "HideOnLogon", s.HideOnLogon, 0);
+    read(kLogEnabled, s.LogEnabled);
+    read(kLogComments, s.LogComments);
+    read(kLogFails, s.LogFails);
+    read(kLastChargeRate, s.LastChargeRate);
+    read(kAutoSelectRate, s.Auto);
+    read(kConnectionDetectMode, s.ConnectionDetectMode);
+    read(kHideOnStart, s.HideOnStart);
+    read(kHideOnLogon, s.HideOnLogon);
 }
 
 void ProfileSettingsLoader::readDisplay(ProfileSettings& s) {
-    text("Country", name("Double"), s.CurrencySymbol);
-    integer("TaskBar", "Display", s.TaskBarDisplay);
-    integer("TaskBar", "From", s.TaskBarFrom);
+    read(kCurrencySymbol, s.CurrencySymbol);
+    read(kTaskBarDisplay, s.TaskBarDisplay);
+    read(kTaskBarFrom, s.TaskBarFrom);
 }
 
 void ProfileSettingsLoader::readIspCharges(ProfileSettings& s) {
-    flagText("ISP Charges", "UnlimitedTime", s.UnlimitedTime, "-1");
-    numberText("ISP Charges", "FreeTimePerMonth", s.FreeTimePerMonth);
-    number("ISP Charges", name("CostPerHour"), s.CostPerHour);
-    integer("ISP Charges", "ResetDay", s.ResetDay);
-    number("ISP Charges", name("FreeTimeLeft"), s.FreeTimeLeft);
-    integer("ISP Charges", "LastReset", s.IspLastResetMonth);
+    read(kUnlimitedTime, s.UnlimitedTime);
+    read(kFreeTimePerMonth, s.FreeTimePerMonth);
+    read(kCostPerHour, s.CostPerHour);
+    read(kResetDay, s.ResetDay);
+    read(kFreeTimeLeft, s.FreeTimeLeft);
+    read(kIspLastResetMonth, s.IspLastResetMonth);
 }

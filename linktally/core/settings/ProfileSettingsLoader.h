@@ -2,6 +2,7 @@
 
 #include "LoadReport.h"
 #include "ProfileSettings.h"
+#include "SettingsSchema.h"
 
 #include <QHash>
 
@@ -31,19 +32,16 @@ private:
     void readDisplay(ProfileSettings& s);
     void readIspCharges(ProfileSettings& s);
 
-    // One setting each; on failure the target keeps its value.
-    void text(const char* section, const QString& name, QString& target);
-    void number(const char* section, const QString& name, double& target);
-    void date(const char* section, const char* name, double& target);
-    void integer(const char* section, const char* name, qint16& target);
-    void flag(const char* section, const char* name, bool& target, int defaultValue);
-    void flagText(const char* section, const char* name, bool& target, const char* defaultText,
-                  bool trimFirst = false);
-    void integerText(const char* section, const char* name, qint16& target);
-    void numberText(const char* section, const char* name, double& target);
+    // One setting each, read in the form the schema gives it; on failure
+    // the target keeps its value. rateIndex names one of the charge rates.
+    void read(const SettingsSchema::Setting& setting, QString& target, int rateIndex = 0);
+    void read(const SettingsSchema::Setting& setting, double& target, int rateIndex = 0);
+    void read(const SettingsSchema::Setting& setting, qint16& target);
+    void read(const SettingsSchema::Setting& setting, bool& target);
 
     template <typename Convert>
-    void read(const char* section, const QString& name, const SettingDefault& def, Convert convert);
+    void read(const SettingsSchema::Setting& setting, const QString& name,
+              const SettingDefault& def, Convert convert);
 
     Settings& m_settings;
     double m_today;

@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "SettingsPaths.h"
+#include "SettingsSchema.h"
 #include "cRegistry.h"
 
 #include <cmath>
@@ -63,9 +64,13 @@ QString Settings::sectionKey(const QString& profileName, const QString& section)
 
 QString Settings::ReadProfileSetting(const QString& section, const QString& valueName,
                                      const SettingDefault& defaultValue) {
-    const QString base = ReadRegistryValue(profileKey(), QStringLiteral("Base"), REG_SZ).toText();
+    const QString base =
+        ReadRegistryValue(profileKey(), SettingsSchema::programValue(SettingsSchema::kBase), REG_SZ)
+            .toText();
+    const bool ownTotals =
+        section.compare(QLatin1String(SettingsSchema::kCumulativeTotal), Qt::CaseInsensitive) == 0;
     QString text;
-    if (section.toLower() == u"cumulativetotal" || base.isEmpty()) {
+    if (ownTotals || base.isEmpty()) {
         text = ReadRegistryValue(sectionKey(m_profile, section), valueName, REG_SZ).toText();
     } else {
         text = ReadRegistryValue(sectionKey(base, section), valueName, REG_SZ).toText();

@@ -1,40 +1,22 @@
 #include "StoredTotals.h"
 
-#include "NumberText.h"
 #include "ProfileSettings.h"
 
-#include <cmath>
-
 namespace StoredTotals {
-namespace {
-
-QString numberText(double value) {
-    return NumberText::DefaultNumberText(value);
-}
-
-QString wholeDayText(double dayNumber) {
-    return QString::number(qint64(std::round(NumberText::finiteOrZero(dayNumber))));
-}
-
-} // namespace
 
 QList<ProfileValueText> of(const ProfileSettings& profile) {
+    using namespace SettingsSchema;
     return {
-        {QStringLiteral("CumulativeTotal"), QStringLiteral("Time"),
-         numberText(profile.CumulativeTime)},
-        {QStringLiteral("CumulativeTotal"), QStringLiteral("Money"),
-         numberText(profile.CumulativeMoney)},
-        {QStringLiteral("CumulativeTotal"), QStringLiteral("LastReset"),
-         wholeDayText(profile.CumulativeLastReset)},
-        {QStringLiteral("ISP charges"), QStringLiteral("freetimeleft"),
-         numberText(profile.FreeTimeLeft)},
-        {QStringLiteral("Alarm"), QStringLiteral("AlarmSounded"),
-         profile.AlarmSounded ? QStringLiteral("True") : QStringLiteral("False")},
+        ProfileValueText::of(kCumulativeTime, profile.CumulativeTime),
+        ProfileValueText::of(kCumulativeMoney, profile.CumulativeMoney),
+        ProfileValueText::of(kCumulativeLastReset, profile.CumulativeLastReset),
+        ProfileValueText::of(kFreeTimeLeft, profile.FreeTimeLeft),
+        ProfileValueText::of(kAlarmSounded, profile.AlarmSounded),
     };
 }
 
 ProfileValueText chargeRate(int rateIndex) {
-    return {QStringLiteral("Misc"), QStringLiteral("LastChargeRate"), QString::number(rateIndex)};
+    return ProfileValueText::of(SettingsSchema::kLastChargeRate, rateIndex);
 }
 
 } // namespace StoredTotals

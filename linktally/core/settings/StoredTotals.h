@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsSchema.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,6 +12,13 @@ struct ProfileValueText {
     QString section;
     QString name;
     QString text;
+
+    // The value in the setting's stored form.
+    template <typename Value>
+    static ProfileValueText of(const SettingsSchema::Setting& setting, const Value& value) {
+        return {SettingsSchema::sectionName(setting), SettingsSchema::valueName(setting),
+                SettingsSchema::storedText(setting, value)};
+    }
 };
 
 // The values the meter writes back while it runs and at exit, in their

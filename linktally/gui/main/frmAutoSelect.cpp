@@ -6,6 +6,7 @@
 #include "Meter.h"
 #include "NumberText.h"
 #include "RegistryError.h"
+#include "SettingsSchema.h"
 #include "WidgetNames.h"
 
 #include <QComboBox>
@@ -111,14 +112,14 @@ void frmAutoSelect::Command1_Click() {
     rule.ToDay = chosenDay(m_toDay, rule.ToDay);
     rule.BeforeHour = NumberText::ParseStoredNumber(m_beforeHour->text());
     rule.AfterHour = NumberText::ParseStoredNumber(m_afterHour->text());
-    const QString number = QString::number(m_editedRate);
     try {
+        using namespace SettingsSchema;
         for (const auto& [field, value] :
-             {std::pair{"FromDay", rule.FromDay}, std::pair{"ToDay", rule.ToDay},
-              std::pair{"BeforeHour", rule.BeforeHour}, std::pair{"AfterHour", rule.AfterHour}})
-            m_state.settings.SaveProfileSetting(QStringLiteral("Charges"),
-                                                QString::fromLatin1(field) + number,
-                                                NumberText::DefaultNumberText(value));
+             {std::pair{kRateFromDay, rule.FromDay}, std::pair{kRateToDay, rule.ToDay},
+              std::pair{kRateBeforeHour, rule.BeforeHour},
+              std::pair{kRateAfterHour, rule.AfterHour}})
+            m_state.settings.SaveProfileSetting(sectionName(field), valueName(field, m_editedRate),
+                                                storedText(field, value));
     } catch (const RegistryError& error) {
         // The rule in use stays as it was; the editor stays open to try again.
         Dialogs::message(this,

@@ -17,6 +17,7 @@
 #include "RegistryTypes.h"
 #include "RestartProgram.h"
 #include "Settings.h"
+#include "SettingsSchema.h"
 #include "StartupMessages.h"
 #include "TrayIcon.h"
 #include "Twips.h"
@@ -136,7 +137,8 @@ void frmMain::loadSettings() {
 
 void frmMain::forgetBaseProfile() {
     try {
-        WriteRegistryValue(m_state.settings.profileKey(), QStringLiteral("Base"), Registry::REG_SZ,
+        WriteRegistryValue(m_state.settings.profileKey(),
+                           SettingsSchema::programValue(SettingsSchema::kBase), Registry::REG_SZ,
                            QString());
     } catch (const RegistryError& e) {
         reportLoadError(e.number(), e.description());

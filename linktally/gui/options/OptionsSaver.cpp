@@ -16,21 +16,9 @@
 
 #include <cmath>
 
-using NumberText::DefaultNumberText;
-using NumberText::FixDecimalSeparator;
+using namespace SettingsSchema;
 
 namespace {
-
-QString flagText(bool on) {
-    return on ? QStringLiteral("-1") : QStringLiteral("0");
-}
-QString trueFalse(bool on) {
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
-// Money amounts are stored with a point whatever the locale.
-QString moneyText(double amount) {
-    return FixDecimalSeparator(DefaultNumberText(amount));
-}
 
 // The box's text by the user's number form, rounded down to a whole number.
 std::optional<double> wholeNumber(const QLineEdit* box) {
@@ -60,8 +48,19 @@ void OptionsSaver::attempt(const std::function<void()>& step) {
     }
 }
 
-void OptionsSaver::write(const char* section, const QString& name, const QString& text) {
-    attempt([&] { m_store.SaveProfileSetting(QString::fromLatin1(section), name, text); });
+template <typename Value> void OptionsSaver::write(const Setting& setting, const Value& value) {
+    attempt([&] {
+        m_store.SaveProfileSetting(sectionName(setting), valueName(setting),
+                                   storedText(setting, value));
+    });
+}
+
+template <typename Value>
+void OptionsSaver::writeRate(const Setting& field, int rateIndex, const Value& value) {
+    attempt([&] {
+        m_store.SaveProfileSetting(sectionName(field), valueName(field, rateIndex),
+                                   storedText(field, value));
+    });
 }
 
 double OptionsSaver::money(const QLineEdit* box) const {
@@ -70,18 +69,17 @@ double OptionsSaver::money(const QLineEdit* box) const {
     });
 }
 
-void OptionsSaver::flag(bool& setting, const QCheckBox* box, const char* section,
-                        const char* name) {
-    setting = box->isChecked();
-    write(section, QString::fromLatin1(name), flagText(setting));
+void OptionsSaver::flag(bool& target, const QCheckBox* box, const Setting& setting) {
+    target = box->isChecked();
+    write(setting, target);
 }
 
 void OptionsSaver::checkBoxes() {
     ProfileSettings& s = m_profile;
-    flag(s.HideOnStart, m_c.chkHideOnStart, "Misc", "HideOnStart");
-    flag(s.HideOnLogon, m_c.chkHideOnLogon, "Misc", "HideOnLogon");
-    flag(s.AskBeforeChanging, m_c.chkAskBeforeChanging, "Charges", "AskBeforeChanging");
-    flag(s.Auto, m_c.AutoCheckbox, "Misc", "Auto");
+    flag(s.HideOnStart, m_c.chkHideOnStart, kHideOnStart);
+    flag(s.HideOnLogon, m_c.chkHideOnLogon, kHideOnLogon);
+    flag(s.AskBeforeChanging, m_c.chkAskBeforeChanging, kAskBeforeChanging);
+    flag(s.Auto, m_c.AutoCheckbox, kAutoSelectRate);
 }
 
 void OptionsSaver::startWithDesktop(const QString& programPath) {
@@ -91,9 +89,9 @@ void OptionsSaver::startWithDesktop(const QString& programPath) {
 void OptionsSaver::charges() {
     ProfileSettings& s = m_profile;
     s.MinCharge = money(m_c.txtMinCharge);
-    write("Charges", QStringLiteral("MinCharge"), moneyText(s.MinCharge));
+    write(kMinCharge, s.MinCharge);
     s.FailCharge = money(m_c.txtFailCost);
-    write("Charges", QStringLiteral("FailCharge"), moneyText(s.FailCharge));
+    write(kFailCharge, s.FailCharge);
     for (int i = 1; i <= OptionsControls::kRateCount; ++i) {
         s.rate(i).Name = m_c.RateName[i - 1]->text();
         s.rate(i).Amount = money(m_c.PerMin[i - 1]);
@@ -102,8 +100,8 @@ void OptionsSaver::charges() {
 
 void OptionsSaver::chargeRates() {
     for (int i = 1; i <= OptionsControls::kRateCount; ++i) {
-        write("Charges", QStringLiteral("Name%1").arg(i), m_profile.rate(i).Name);
-        write("Charges", QStringLiteral("Amount%1").arg(i), moneyText(m_profile.rate(i).Amount));
+        writeRate(kRateName, i, m_profile.rate(i).Name);
+        writeRate(kRateAmount, i, m_profile.rate(i).Amount);
     }
 }
 
@@ -123,7 +121,7 @@ void OptionsSaver::alarm() {
         s.Alarm = 3;
     else
         s.Alarm = m_c.cboACostDuration->currentText() == u"Cost" ? 1 : 2;
-    write("Alarm", QStringLiteral("Alarm"), QString::number(s.Alarm));
+    write(kAlarmKind, s.Alarm);
 
     // A new limit arms the alarm again; a new kind or total alone does not.
     const double newMoney = money(m_c.txtAMoney);
@@ -131,51 +129,51 @@ void OptionsSaver::alarm() {
     if (newMoney != s.AlarmMoney || newTime != s.AlarmTime)
         s.AlarmSounded = false;
     s.AlarmMoney = newMoney;
-    write("Alarm", QStringLiteral("Money"), moneyText(s.AlarmMoney));
+    write(kAlarmMoney, s.AlarmMoney);
     s.AlarmTime = newTime;
-    write("Alarm", QStringLiteral("Time"), DefaultNumberText(s.AlarmTime));
+    write(kAlarmTime, s.AlarmTime);
 
     s.Total = m_c.cboATotal->currentText() == u"This Session" ? 2 : 1;
-    write("Alarm", QStringLiteral("Total"), QString::number(s.Total));
+    write(kAlarmTotal, s.Total);
 
-    flag(s.AutoDisconnect, m_c.chkAutoDisconnect, "Alarm", "AutoDisconnect");
+    flag(s.AutoDisconnect, m_c.chkAutoDisconnect, kAutoDisconnect);
     s.ISPAlarm = m_c.chkISPAlarm->isChecked();
-    write("Alarm", QStringLiteral("ISPAlarm"), trueFalse(s.ISPAlarm));
+    write(kIspAlarm, s.ISPAlarm);
     if (const auto seconds = StoredForms::integerText(m_c.chkAutoDisconnectTime->text()).value)
         s.AutoDisconnectTime = qint16(*seconds);
-    write("Alarm", QStringLiteral("AutoDisconnectTime"), QString::number(s.AutoDisconnectTime));
+    write(kAutoDisconnectTime, s.AutoDisconnectTime);
 }
 
 void OptionsSaver::log() {
     ProfileSettings& s = m_profile;
-    flag(s.LogEnabled, m_c.Log, "Log", "Enabled");
-    flag(s.LogComments, m_c.chkLogComments, "Log", "Comments");
-    flag(s.LogFails, m_c.chkLogFails, "Log", "LogFails");
+    flag(s.LogEnabled, m_c.Log, kLogEnabled);
+    flag(s.LogComments, m_c.chkLogComments, kLogComments);
+    flag(s.LogFails, m_c.chkLogFails, kLogFails);
 }
 
 void OptionsSaver::display() {
     ProfileSettings& s = m_profile;
     s.CurrencySymbol = m_c.Cur->text();
-    write("Country", QStringLiteral("Double"), s.CurrencySymbol);
+    write(kCurrencySymbol, s.CurrencySymbol);
     s.TaskBarDisplay = m_c.TimeOrMoney[0]->isChecked() ? 1 : 2;
-    write("TaskBar", QStringLiteral("Display"), QString::number(s.TaskBarDisplay));
+    write(kTaskBarDisplay, s.TaskBarDisplay);
     s.TaskBarFrom = m_c.ThisSesOrCum[0]->isChecked() ? 1 : 2;
-    write("TaskBar", QStringLiteral("From"), QString::number(s.TaskBarFrom));
+    write(kTaskBarFrom, s.TaskBarFrom);
 }
 
 void OptionsSaver::ispCharges() {
     ProfileSettings& s = m_profile;
     s.UnlimitedTime = m_c.ChkUnlimitedTime->isChecked();
-    write("ISP Charges", QStringLiteral("UnlimitedTime"), trueFalse(s.UnlimitedTime));
+    write(kUnlimitedTime, s.UnlimitedTime);
     s.FreeTimePerMonth = m_shown.read(m_c.txtFreeTime, [](const QString& hours) {
         return NumberText::ParseStoredNumber(hours) * 60 * 60;
     });
-    write("ISP Charges", QStringLiteral("FreeTimePerMonth"), DefaultNumberText(s.FreeTimePerMonth));
+    write(kFreeTimePerMonth, s.FreeTimePerMonth);
     s.CostPerHour = money(m_c.txtCostPerHour);
-    write("ISP Charges", QStringLiteral("CostPerHour"), DefaultNumberText(s.CostPerHour));
+    write(kCostPerHour, s.CostPerHour);
     if (const auto day = StoredForms::integer(m_c.txtResetDay->text()).value)
         s.ResetDay = qint16(*day);
-    write("ISP Charges", QStringLiteral("ResetDay"), QString::number(s.ResetDay));
+    write(kResetDay, s.ResetDay);
 }
 
 void OptionsSaver::detectionMode() {
@@ -186,5 +184,5 @@ void OptionsSaver::detectionMode() {
         s.ConnectionDetectMode = 3;
     else
         s.ConnectionDetectMode = 2;
-    write("Misc", QStringLiteral("ConnectionDetectMode"), QString::number(s.ConnectionDetectMode));
+    write(kConnectionDetectMode, s.ConnectionDetectMode);
 }

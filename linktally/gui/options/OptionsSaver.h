@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsSchema.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,9 +44,13 @@ public:
     const QStringList& failures() const { return m_failures; }
 
 private:
-    void write(const char* section, const QString& name, const QString& text);
-    // The box into the flag, written "-1"/"0".
-    void flag(bool& setting, const QCheckBox* box, const char* section, const char* name);
+    // The value in the setting's stored form.
+    template <typename Value>
+    void write(const SettingsSchema::Setting& setting, const Value& value);
+    template <typename Value>
+    void writeRate(const SettingsSchema::Setting& field, int rateIndex, const Value& value);
+    // The box into the flag.
+    void flag(bool& target, const QCheckBox* box, const SettingsSchema::Setting& setting);
     double money(const QLineEdit* box) const;
     std::optional<double> alarmTime() const;
 
