@@ -42,8 +42,8 @@ bool finiteFields(const LogEntry& e) {
 bool sameEntry(const LogEntry& a, const LogEntry& b) {
     return a.DateStarted == b.DateStarted && a.TimeStarted == b.TimeStarted &&
            a.TimeFinished == b.TimeFinished && a.Duration == b.Duration && a.Cost == b.Cost &&
-           a.Profile == b.Profile && a.DialUpAcount == b.DialUpAcount && a.Comments == b.Comments &&
-           a.Failed == b.Failed;
+           a.Profile == b.Profile && a.connectionName == b.connectionName &&
+           a.Comments == b.Comments && a.Failed == b.Failed;
 }
 
 // The records of [from, to) of the device, checked one by one.

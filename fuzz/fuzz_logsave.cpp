@@ -48,17 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFile(path, FuzzInput::bytes(data, size));
 
     LinktallyLog loaded(path);
-    const qsizetype count = loaded.NumberOfLogEntrys();
-    FuzzInput::check(!loaded.SaveEntrys(), "first save failed");
+    const qsizetype count = loaded.entryCount();
+    FuzzInput::check(!loaded.saveEntries(), "first save failed");
     const QByteArray saved = readFile(path);
 
     LinktallyLog reloaded(path);
-    FuzzInput::check(reloaded.NumberOfLogEntrys() == count, "a save changed the number of entries");
+    FuzzInput::check(reloaded.entryCount() == count, "a save changed the number of entries");
     for (qsizetype i = 1; i <= count; ++i)
         FuzzInput::check(sameFigures(loaded.Entry(i), reloaded.Entry(i)),
                          "a save changed an entry's figures");
     const double totalCost = reloaded.TotalCost();
-    FuzzInput::check(!reloaded.SaveEntrys(), "second save failed");
+    FuzzInput::check(!reloaded.saveEntries(), "second save failed");
     FuzzInput::check(readFile(path) == saved, "a second save changed the file");
     FuzzInput::check(LinktallyLog(path).TotalCost() == totalCost,
                      "a second save changed the total cost");

@@ -155,7 +155,7 @@ void writeLogOfAMillion(const QString& path) {
         e.Duration = n % 7200;
         e.Cost = (n % 3000) / 1000.0;
         e.Profile = profiles[n % 2];
-        e.DialUpAcount = lines[n % 3];
+        e.connectionName = lines[n % 3];
         e.Comments = n % 5 == 0 ? QStringLiteral("called twice") : QString();
         e.Failed = n % 20 == 0;
         batch += LogFormat::record(e);

@@ -46,7 +46,7 @@ const QString& generatedLog() {
             e.Duration = random() % 7200 + (random() % 10) / 10.0;
             e.Cost = (random() % 300000) / 100000.0;
             e.Profile = profiles[random() % 3];
-            e.DialUpAcount = lines[random() % 4];
+            e.connectionName = lines[random() % 4];
             e.Comments = comments[random() % 4];
             e.Failed = random() % 20 == 0;
             batch += LogFormat::record(e);
@@ -96,7 +96,7 @@ void BM_LoadAgainstRawRead(benchmark::State& state) {
 
         timer.restart();
         const LinktallyLog log(path);
-        if (log.NumberOfLogEntrys() != kRecords)
+        if (log.entryCount() != kRecords)
             state.SkipWithError("wrong number of entries");
         benchmark::DoNotOptimize(log.TotalCost());
         loadSeconds += timer.nsecsElapsed() / 1e9;
@@ -115,7 +115,7 @@ void BM_PeakMemoryOfLoadedLog(benchmark::State& state) {
         resetPeakMemory();
         const long before = statusKilobytes("VmRSS:");
         const auto log = std::make_unique<LinktallyLog>(path);
-        benchmark::DoNotOptimize(log->NumberOfLogEntrys());
+        benchmark::DoNotOptimize(log->entryCount());
         state.counters["rss_before_MB"] = before / 1024.0;
         state.counters["peak_rss_MB"] = statusKilobytes("VmHWM:") / 1024.0;
         state.counters["held_by_log_MB"] = (statusKilobytes("VmRSS:") - before) / 1024.0;
@@ -127,7 +127,7 @@ BENCHMARK(BM_PeakMemoryOfLoadedLog)->Unit(benchmark::kMillisecond)->Iterations(1
 // any refresh does: one walk over every entry.
 void BM_DisplayLogAgainstBareWalk(benchmark::State& state) {
     static LinktallyLog log(generatedLog());
-    log.NumberOfLogEntrys(); // loaded before timing
+    log.entryCount(); // loaded before timing
     LogView view(log, QStringLiteral("$"));
     LogFilter filter;
     filter.profile = QStringLiteral("home");
@@ -137,7 +137,7 @@ void BM_DisplayLogAgainstBareWalk(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         double sum = 0;
-        for (qsizetype i = 1, n = log.NumberOfLogEntrys(); i <= n; ++i)
+        for (qsizetype i = 1, n = log.entryCount(); i <= n; ++i)
             sum += log.Entry(i).Cost;
         benchmark::DoNotOptimize(sum);
         walkSeconds += timer.nsecsElapsed() / 1e9;

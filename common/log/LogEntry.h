@@ -11,7 +11,7 @@ struct LogEntry {
     double Duration = 0; // seconds
     double Cost = 0;     // currency units
     QString Profile;
-    QString DialUpAcount;
+    QString connectionName;
     QString Comments;
     bool Failed = false;
     // False for a record whose date could not be read (cut short before

@@ -76,7 +76,7 @@ QByteArray recordHead(const LogEntry& entry) {
     out += line(numberItem(entry.Duration));
     out += line(numberItem(entry.Cost));
     out += line(textItem(entry.Profile));
-    out += line(textItem(entry.DialUpAcount));
+    out += line(textItem(entry.connectionName));
     out += line(entry.Failed ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
     return out;
 }

@@ -467,7 +467,7 @@ std::optional<LogEntry> Meter::logRecordFor(bool failed, const QString& connecti
     const QDateTime now = m_clock.now();
     LogEntry entry;
     entry.Profile = profileName();
-    entry.DialUpAcount = connectionName;
+    entry.connectionName = connectionName;
     entry.Failed = failed;
     entry.TimeFinished = DayNumber::fromTime(now.time());
     if (failed) {

@@ -60,10 +60,10 @@ QString LinktallyLog::defaultLogPath() {
 
 void LinktallyLog::ensureLoaded() const {
     if (!m_loaded)
-        LoadEntrys();
+        loadEntries();
 }
 
-void LinktallyLog::LoadEntrys() const {
+void LinktallyLog::loadEntries() const {
     m_loaded = true;
     m_entries.clear();
     m_totalCost = m_totalTime = 0;
@@ -182,8 +182,8 @@ const LogEntry& LinktallyLog::Entry(qsizetype index) const {
 QString LinktallyLog::Comments(qsizetype index) const {
     return Entry(index).Comments;
 }
-QString LinktallyLog::DialUpAcount(qsizetype index) const {
-    return Entry(index).DialUpAcount;
+QString LinktallyLog::connectionName(qsizetype index) const {
+    return Entry(index).connectionName;
 }
 QString LinktallyLog::Profile(qsizetype index) const {
     return Entry(index).Profile;
@@ -212,7 +212,7 @@ std::optional<QString> LinktallyLog::LoadProblem() const {
     return m_loadProblem;
 }
 
-qsizetype LinktallyLog::NumberOfLogEntrys() const {
+qsizetype LinktallyLog::entryCount() const {
     ensureLoaded();
     return qsizetype(m_entries.size());
 }
@@ -327,7 +327,7 @@ bool LinktallyLog::writeEntries(QIODevice& out, qint64& written) const {
     return true;
 }
 
-LinktallyLog::SaveError LinktallyLog::SaveEntrys() {
+LinktallyLog::SaveError LinktallyLog::saveEntries() {
     ensureLoaded();
     if (SaveError error = readOnlyFolder(m_path))
         return error;

@@ -11,11 +11,11 @@
 #include <vector>
 
 // The viewer's copy of log.dat. It is read on first use; entries are
-// numbered 1..NumberOfLogEntrys in file order. A per-entry query with an
+// numbered 1..entryCount in file order. A per-entry query with an
 // index outside that range throws std::out_of_range.
 class LinktallyLog {
 public:
-    // The outcome of SaveEntrys: empty when saved, else the message to show.
+    // The outcome of saveEntries: empty when saved, else the message to show.
     using SaveError = std::optional<QString>;
 
     explicit LinktallyLog(QString logPath = defaultLogPath());
@@ -31,9 +31,9 @@ public:
 
     QString Comments(qsizetype index) const;
     void setComments(qsizetype index, const QString& comments);
-    QString DialUpAcount(qsizetype index) const;
+    QString connectionName(qsizetype index) const;
     QString Profile(qsizetype index) const;
-    qsizetype NumberOfLogEntrys() const;
+    qsizetype entryCount() const;
     double Cost(qsizetype index) const;
     double Duration(qsizetype index) const;
     double TimeFinished(qsizetype index) const;
@@ -52,7 +52,7 @@ public:
     // Rewrites log.dat with the entries held, keeping whatever linktally
     // appended since the load after them. Holds the log lock meanwhile and
     // replaces the file in one step, so a failure leaves the old file.
-    SaveError SaveEntrys();
+    SaveError saveEntries();
 
 private:
     using Slot = LoadedEntries::Slot;
@@ -68,7 +68,7 @@ private:
     };
 
     void ensureLoaded() const;
-    void LoadEntrys() const;
+    void loadEntries() const;
     static Part loadPart(const QString& path, qint64 from, qint64 to);
     void takeParts(Part&& first, Part&& second) const;
     const Slot& slot(qsizetype index) const;

@@ -97,7 +97,7 @@ void LogReader::readFields(LogEntry& e, Record& record) {
     e.Profile = m_profiles.text(c);
     if (!takeField(c))
         return cutShort(record);
-    e.DialUpAcount = m_connections.text(c);
+    e.connectionName = m_connections.text(c);
     readFlagAndComment(e, record);
 }
 

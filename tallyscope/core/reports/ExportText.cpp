@@ -30,7 +30,7 @@ std::pair<int, int> nameWidths(const LogView& view) {
     for (qsizetype index : view.ShownIndexes()) {
         const LogEntry& e = view.log().Entry(index);
         profile = std::max(profile, e.Profile.size());
-        connection = std::max(connection, e.DialUpAcount.size());
+        connection = std::max(connection, e.connectionName.size());
     }
     return {int(profile), int(connection)};
 }
@@ -42,7 +42,7 @@ QString humanLine(const LogView& view, const LogEntry& e, std::pair<int, int> wi
                    FormatDuration(e.Duration) + QStringLiteral(") at a cost of ") +
                    PadLeft(view.FormatMoney(e.Cost, 0), 7) + QStringLiteral(" with profile ") +
                    PadLeft(e.Profile, widths.first) + QStringLiteral(" using ") +
-                   PadLeft(e.DialUpAcount, widths.second);
+                   PadLeft(e.connectionName, widths.second);
     if (comments && !e.Comments.isEmpty())
         line += QStringLiteral(" (") + e.Comments + u')';
     return line + kLineEnd;
@@ -56,7 +56,7 @@ QString machineLine(const LogEntry& e, const QString& delimiter, bool comments) 
                           FormatDuration(e.Duration),
                           PadLeft(ReportText::FormatFixed(e.Cost, 2, 2), 6),
                           e.Profile,
-                          e.DialUpAcount};
+                          e.connectionName};
     if (comments)
         fields << e.Comments;
     return fields.join(delimiter) + kLineEnd;

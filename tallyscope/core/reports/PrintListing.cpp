@@ -53,10 +53,10 @@ Line HeaderRow() {
 
 Line EntryRow(const LogView& view, qsizetype logIndex) {
     const LogEntry& e = view.log().Entry(logIndex);
-    return {
-        plain(u' ' + columns(ViewerText::DateText(e), ViewerText::TimeText(e.TimeStarted),
-                             DisplayFormats::FormatDuration(e.Duration),
-                             view.FormatMoney(e.Cost, 0), e.Profile, e.DialUpAcount, e.Comments))};
+    return {plain(u' ' + columns(ViewerText::DateText(e), ViewerText::TimeText(e.TimeStarted),
+                                 DisplayFormats::FormatDuration(e.Duration),
+                                 view.FormatMoney(e.Cost, 0), e.Profile, e.connectionName,
+                                 e.Comments))};
 }
 
 } // namespace PrintListing

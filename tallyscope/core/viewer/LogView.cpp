@@ -76,7 +76,7 @@ LogView::Refresh LogView::DisplayLog(const LogFilter& filter, int order) {
     const NameFilter profile(filter.profile);
     const NameFilter connection(filter.connection);
     const double threshold = ParseMoney(filter.cost);
-    const qsizetype count = m_log.NumberOfLogEntrys();
+    const qsizetype count = m_log.entryCount();
     m_shownIndexes.reserve(count);
 
     const bool oldestFirst = order == 1;
@@ -89,7 +89,7 @@ LogView::Refresh LogView::DisplayLog(const LogFilter& filter, int order) {
             continue;
         if (e.Failed ? !filter.showFailed : !filter.showSuccessful)
             continue;
-        if (!profile.passes(e.Profile) || !connection.passes(e.DialUpAcount))
+        if (!profile.passes(e.Profile) || !connection.passes(e.connectionName))
             continue;
         addShown(index, e);
     }
@@ -109,7 +109,7 @@ bool LogView::passesDateFilters(const LogEntry& e, double after, double before,
 
 // The date of the log's last entry that has one.
 double LogView::lastLogDate() const {
-    for (qsizetype index = m_log.NumberOfLogEntrys(); index >= 1; --index)
+    for (qsizetype index = m_log.entryCount(); index >= 1; --index)
         if (const LogEntry& e = m_log.Entry(index); e.hasDate)
             return e.DateStarted;
     return NoDateAfter();
@@ -134,7 +134,7 @@ void LogView::addShown(qsizetype index, const LogEntry& e) {
 }
 
 void LogView::DeleteEntries(const QList<qsizetype>& indexes) {
-    const qsizetype count = m_log.NumberOfLogEntrys();
+    const qsizetype count = m_log.entryCount();
     QList<qsizetype> deleted;
     for (qsizetype index : indexes)
         if (index >= 1 && index <= count)
@@ -216,7 +216,7 @@ QString LogView::CellText(qsizetype logIndex, LogColumn column) const {
     case LogColumn::Profile:
         return e.Profile;
     case LogColumn::Connection:
-        return e.DialUpAcount;
+        return e.connectionName;
     case LogColumn::Comments:
         return e.Comments;
     }
@@ -227,8 +227,8 @@ QStringList LogView::ConnectionNames() const {
     QStringList names;
     QSet<QString> seen;
     const QString* previous = nullptr;
-    for (qsizetype i = 1, count = m_log.NumberOfLogEntrys(); i <= count; ++i) {
-        const QString& name = m_log.Entry(i).DialUpAcount;
+    for (qsizetype i = 1, count = m_log.entryCount(); i <= count; ++i) {
+        const QString& name = m_log.Entry(i).connectionName;
         if (previous && *previous == name)
             continue;
         previous = &name;

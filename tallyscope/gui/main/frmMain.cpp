@@ -410,7 +410,7 @@ bool frmMain::askToSave() {
         return true;
     if (answer != QMessageBox::Yes)
         return false;
-    if (const LinktallyLog::SaveError error = m_log.SaveEntrys()) {
+    if (const LinktallyLog::SaveError error = m_log.saveEntries()) {
         // The changes are still here: the user can try again or close without saving.
         Dialogs::message(this, *error, QMessageBox::Critical);
         return false;

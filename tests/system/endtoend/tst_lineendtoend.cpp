@@ -163,7 +163,7 @@ void TestLineEndToEnd::dialConnectAndHangUpLogOneRecord() {
     QVERIFY(back.allComplete());
     const LogEntry& e = back.entries.first();
     QCOMPARE(e.Profile, QStringLiteral("Default"));
-    QCOMPARE(e.DialUpAcount, QStringLiteral("myisp"));
+    QCOMPARE(e.connectionName, QStringLiteral("myisp"));
     // Logged as a dial that failed, had linktally not seen the namespace's ppp0 come up.
     QVERIFY(!e.Failed);
     // Timed from the dial: the two seconds of dialling count (each end is

@@ -133,10 +133,10 @@ void TestHostileLog::hostileFileReadsWithinBoundedMemory() {
     const qint64 before = PeakMemory::residentBytes();
     {
         const LinktallyLog log(path);
-        QCOMPARE(log.NumberOfLogEntrys(), entries);
+        QCOMPARE(log.entryCount(), entries);
         QVERIFY(qAbs(log.TotalCost() - totalCost) < 1e-9);
         qsizetype longest = 0;
-        for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) {
+        for (qsizetype i = 1; i <= log.entryCount(); ++i) {
             longest = qMax(longest, log.Comments(i).size());
             QVERIFY(std::isfinite(log.Cost(i)) && std::isfinite(log.Duration(i)));
         }
@@ -171,7 +171,7 @@ void TestHostileLog::damagedTextReads() {
     const QString path = m_folder->file(QStringLiteral("log.dat"));
     QVERIFY(writeRecipe(path, {{file}}));
     const LinktallyLog log(path);
-    QCOMPARE(log.NumberOfLogEntrys(), 1);
+    QCOMPARE(log.entryCount(), 1);
     QCOMPARE(log.Profile(1), profile);
     QCOMPARE(log.Comments(1), comment);
     QCOMPARE(log.TotalCost(), 0.83);
@@ -196,9 +196,9 @@ void TestHostileLog::savedLogSavesAgainUnchanged() {
     QVERIFY(writeRecipe(path, {{file}}));
     auto saveAndRead = [&path](qsizetype& count, double& totalCost) {
         LinktallyLog log(path);
-        count = log.NumberOfLogEntrys();
+        count = log.entryCount();
         totalCost = log.TotalCost();
-        const LinktallyLog::SaveError error = log.SaveEntrys();
+        const LinktallyLog::SaveError error = log.saveEntries();
         if (error)
             qWarning("%s", qPrintable(*error));
         QFile saved(path);
@@ -229,7 +229,7 @@ void TestHostileLog::largeLogReadsAsAWhole() {
     QVERIFY(writeRecipe(path, {{half}, {nineLine}, {half}}));
 
     const LinktallyLog log(path);
-    QCOMPARE(log.NumberOfLogEntrys(), 2 * perHalf + 1);
+    QCOMPARE(log.entryCount(), 2 * perHalf + 1);
     QCOMPARE(log.Comments(perHalf + 1), QStringLiteral("1"));
     QVERIFY(!log.Failed(perHalf + 1));
     QVERIFY(qAbs(log.TotalCost() - 0.83 * double(2 * perHalf + 1)) < 1e-6);
@@ -252,21 +252,21 @@ void TestHostileLog::markerAsTextStaysText() {
     entry.DateStarted = 36600;
     entry.Cost = 0.83;
     entry.Profile = QStringLiteral("Default");
-    QString* texts[] = {&entry.Profile, &entry.DialUpAcount, &entry.Comments};
+    QString* texts[] = {&entry.Profile, &entry.connectionName, &entry.Comments};
     *texts[field] = QStringLiteral("LINKTALLY");
     const QString path = m_folder->file(QStringLiteral("log.dat"));
     QVERIFY(writeRecipe(path, {{LogFormat::record(entry) + record()}}));
 
     LinktallyLog log(path);
-    QCOMPARE(log.NumberOfLogEntrys(), 2);
+    QCOMPARE(log.entryCount(), 2);
     QCOMPARE(log.TotalCost(), 1.66);
-    const QString read[] = {log.Profile(1), log.DialUpAcount(1), log.Comments(1)};
+    const QString read[] = {log.Profile(1), log.connectionName(1), log.Comments(1)};
     QCOMPARE(read[field].trimmed(), QStringLiteral("LINKTALLY"));
 
     log.setComments(2, QStringLiteral("LINKTALLY"));
-    QVERIFY(!log.SaveEntrys());
+    QVERIFY(!log.saveEntries());
     const LinktallyLog saved(path);
-    QCOMPARE(saved.NumberOfLogEntrys(), 2);
+    QCOMPARE(saved.entryCount(), 2);
     QCOMPARE(saved.TotalCost(), 1.66);
     QCOMPARE(saved.Comments(2).trimmed(), QStringLiteral("LINKTALLY"));
 }

@@ -36,7 +36,7 @@ inline ProfileSettings settings() {
 // True when the entry is exactly what connection n logs.
 inline bool isRecordOf(const LogEntry& e, int n) {
     const double cost = kRatePerMinute * duration(n) / 60.0;
-    return e.DialUpAcount == entryName(n) && e.Profile == QStringLiteral("Default") &&
+    return e.connectionName == entryName(n) && e.Profile == QStringLiteral("Default") &&
            e.Duration == duration(n) && std::abs(e.Cost - cost) < 1e-9 && !e.Failed &&
            e.Comments.isEmpty() && e.DateStarted >= kFirstDay;
 }

@@ -38,7 +38,8 @@ constexpr int kAppended = 1500; // records the writer appends meanwhile
 constexpr int kPauseUs = 300;   // between two of them
 
 int numberOf(const LogEntry& e) {
-    return e.DialUpAcount.startsWith(QStringLiteral("line ")) ? e.DialUpAcount.mid(5).toInt() : 0;
+    return e.connectionName.startsWith(QStringLiteral("line ")) ? e.connectionName.mid(5).toInt()
+                                                                : 0;
 }
 
 } // namespace
@@ -62,7 +63,7 @@ void TestLogConcurrency::editsSavedWhileAppendingLoseNoRecord() {
         const int edited = numberOf(log.Entry(1));
         comments[edited] = QStringLiteral("save %1").arg(++saves);
         log.setComments(1, comments[edited]);
-        QCOMPARE(log.SaveEntrys(), std::nullopt);
+        QCOMPARE(log.saveEntries(), std::nullopt);
         {
             const LogFileLock lock(logPath());
             QVERIFY(lock.isLocked());
@@ -90,7 +91,7 @@ void TestLogConcurrency::editsSavedWhileAppendingLoseNoRecord() {
         QVERIFY2(
             ConnectionScript::isRecordOf(plain, expected),
             qPrintable(
-                QStringLiteral("%1 where record %2 belongs").arg(e.DialUpAcount).arg(expected)));
+                QStringLiteral("%1 where record %2 belongs").arg(e.connectionName).arg(expected)));
     }
 }
 

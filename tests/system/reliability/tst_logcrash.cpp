@@ -71,11 +71,11 @@ void TestLogCrash::verifyLog(const QSet<int>& torn) {
         QVERIFY2(ConnectionScript::isRecordOf(back.entries[i], n),
                  qPrintable(QStringLiteral("record %1 reads as %2, %3 s")
                                 .arg(n)
-                                .arg(back.entries[i].DialUpAcount)
+                                .arg(back.entries[i].connectionName)
                                 .arg(back.entries[i].Duration)));
     }
     const LinktallyLog log(logPath());
-    QCOMPARE(log.NumberOfLogEntrys(), back.size());
+    QCOMPARE(log.entryCount(), back.size());
     QCOMPARE(log.TotalTime(), durationsOf(int(back.size()), torn));
 }
 

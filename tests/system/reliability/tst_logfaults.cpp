@@ -29,7 +29,7 @@ QByteArray recordFillingAPage() {
     LogEntry e;
     e.DateStarted = 45999;
     e.Profile = QStringLiteral("Default");
-    e.DialUpAcount = QStringLiteral("earlier");
+    e.connectionName = QStringLiteral("earlier");
     const qsizetype bare = LogFormat::record(e).size();
     e.Comments = QString(::sysconf(_SC_PAGESIZE) - bare, u'x');
     return LogFormat::record(e);

@@ -81,7 +81,7 @@ void TestSecurity::dataFolderAndFilesArePrivateWhateverTheUmask() {
     QVERIFY(LogWriter().append(entry));
     LinktallyLog log;
     log.setComments(1, QStringLiteral("edited"));
-    QCOMPARE(log.SaveEntrys(), std::nullopt); // replaces log.dat
+    QCOMPARE(log.saveEntries(), std::nullopt); // replaces log.dat
     ::umask(umaskBefore);
 
     for (const QString& folder :

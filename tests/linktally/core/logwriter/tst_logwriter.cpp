@@ -24,7 +24,7 @@ LogEntry entry(const QString& comment) {
     e.Duration = 912.25;
     e.Cost = 0.1234;
     e.Profile = QStringLiteral("Default");
-    e.DialUpAcount = QStringLiteral("myisp");
+    e.connectionName = QStringLiteral("myisp");
     e.Comments = comment;
     return e;
 }
@@ -256,7 +256,7 @@ void TestLogWriter::numbersReadBackExactly() {
     QCOMPARE(bits(loaded.Duration(1)), bits(value));
     QCOMPARE(bits(loaded.Cost(1)), bits(value));
     loaded.setComments(1, QStringLiteral("edited"));
-    QCOMPARE(loaded.SaveEntrys(), std::nullopt);
+    QCOMPARE(loaded.saveEntries(), std::nullopt);
     QCOMPARE(recordLine(writer.path(), 5), text);
     QCOMPARE(recordLine(writer.path(), 6), text);
     const LinktallyLog saved(writer.path());

@@ -59,13 +59,13 @@ QString describe(const LinktallyLog& log, qsizetype i) {
              time(e.TimeStarted), time(e.TimeFinished))
         .arg(e.Duration)
         .arg(e.Cost)
-        .arg(e.Profile, e.DialUpAcount, e.Failed ? QStringLiteral("failed") : QStringLiteral("ok"),
-             e.Comments);
+        .arg(e.Profile, e.connectionName,
+             e.Failed ? QStringLiteral("failed") : QStringLiteral("ok"), e.Comments);
 }
 
 QStringList describeAll(const LinktallyLog& log) {
     QStringList all;
-    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i)
+    for (qsizetype i = 1; i <= log.entryCount(); ++i)
         all << describe(log, i);
     return all;
 }
@@ -91,7 +91,7 @@ LogEntry numbered(int n) {
     e.Duration = n;
     e.Cost = n / 100.0;
     e.Profile = QStringLiteral("Appender");
-    e.DialUpAcount = QStringLiteral("Line %1").arg(n);
+    e.connectionName = QStringLiteral("Line %1").arg(n);
     e.Comments = QStringLiteral("appended %1").arg(n);
     return e;
 }
@@ -126,13 +126,13 @@ int appendRecords(const QString& path, int first, int count) {
 // save that the file size limit ends part-way with SIGXFSZ, as a kill would.
 int saveWithFileLimit(const QString& path, rlim_t limit) {
     LinktallyLog log(path);
-    if (log.NumberOfLogEntrys() == 0)
+    if (log.entryCount() == 0)
         return 1;
     log.setComments(1, QStringLiteral("edited"));
     const struct rlimit fileLimit = {limit, limit};
     if (::setrlimit(RLIMIT_FSIZE, &fileLimit) != 0)
         return 1;
-    return log.SaveEntrys() ? 2 : 0;
+    return log.saveEntries() ? 2 : 0;
 }
 
 } // namespace
@@ -274,7 +274,7 @@ void TestLinktallyLog::largeLogReadsAsOne() {
     writeFile(logPath(), file);
     const LinktallyLog log(logPath());
     const int oddOnes = kRecords / 1000;
-    QCOMPARE(log.NumberOfLogEntrys(), kRecords + 2 * oddOnes);
+    QCOMPARE(log.entryCount(), kRecords + 2 * oddOnes);
     double time = 0;
     qsizetype i = 1;
     for (int n = 1; n <= kRecords; ++n) {
@@ -297,7 +297,7 @@ void TestLinktallyLog::largeLogReadsAsOne() {
 
 void TestLinktallyLog::missingFileIsEmpty() {
     const LinktallyLog log(logPath());
-    QCOMPARE(log.NumberOfLogEntrys(), 0);
+    QCOMPARE(log.entryCount(), 0);
     QCOMPARE(log.TotalCost(), 0.0);
     QCOMPARE(log.TotalTime(), 0.0);
 }
@@ -307,9 +307,9 @@ void TestLinktallyLog::loadsLazilyFromTheDataFolder() {
     QCOMPARE(log.LogPath(), logPath());
     writeFile(logPath(),
               record10() + record10()); // written after construction, before the first get
-    QCOMPARE(log.NumberOfLogEntrys(), 2);
+    QCOMPARE(log.entryCount(), 2);
     writeFile(logPath(), record10());
-    QCOMPARE(log.NumberOfLogEntrys(), 2); // no reload
+    QCOMPARE(log.entryCount(), 2); // no reload
 }
 
 void TestLinktallyLog::outOfRangeGetThrows() {
@@ -331,10 +331,10 @@ void TestLinktallyLog::saveWithoutEditsWritesTenLineRecords() {
                                          QFile::ReadOther);
     LinktallyLog log(logPath());
     const QStringList before = describeAll(log);
-    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QCOMPARE(log.saveEntries(), std::nullopt);
 
     QByteArray expected;
-    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i)
+    for (qsizetype i = 1; i <= log.entryCount(); ++i)
         expected += LogFormat::record(log.Entry(i));
     const QByteArray saved = readFile(logPath());
     QCOMPARE(saved, expected);
@@ -373,11 +373,11 @@ void TestLinktallyLog::saveWritesBackWhatWasRead() {
     writeFile(logPath(), file);
     LinktallyLog log(logPath());
     const QStringList read = describeAll(log);
-    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QCOMPARE(log.saveEntries(), std::nullopt);
     QCOMPARE(readFile(logPath()), saved);
     const LinktallyLog reloaded(logPath());
     QCOMPARE(describeAll(reloaded), read);
-    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) {
+    for (qsizetype i = 1; i <= log.entryCount(); ++i) {
         QCOMPARE(reloaded.DateStarted(i), log.DateStarted(i));
         QCOMPARE(reloaded.TimeStarted(i), log.TimeStarted(i));
         QCOMPARE(reloaded.TimeFinished(i), log.TimeFinished(i));
@@ -404,7 +404,7 @@ void TestLinktallyLog::deleting() {
     LinktallyLog log(logPath());
     log.DeleteEntrys(doomed);
     QList<int> durations;
-    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i)
+    for (qsizetype i = 1; i <= log.entryCount(); ++i)
         durations << int(log.Duration(i));
     QCOMPARE(durations, left);
     double cost = 0, time = 0;
@@ -413,8 +413,8 @@ void TestLinktallyLog::deleting() {
     QCOMPARE(log.TotalTime(), time);
     QCOMPARE(log.TotalCost(), cost);
 
-    QCOMPARE(log.SaveEntrys(), std::nullopt);
-    QCOMPARE(LinktallyLog(logPath()).NumberOfLogEntrys(), left.size());
+    QCOMPARE(log.saveEntries(), std::nullopt);
+    QCOMPARE(LinktallyLog(logPath()).entryCount(), left.size());
     if (left.isEmpty())
         QCOMPARE(readFile(logPath()), QByteArray());
 }
@@ -449,23 +449,23 @@ void TestLinktallyLog::deletingInALogReadInParts() {
     deleteRows(first40000); // more than the whole first part
     deleteRows({1});
 
-    QCOMPARE(log.NumberOfLogEntrys(), left.size());
+    QCOMPARE(log.entryCount(), left.size());
     double time = 0;
-    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i) {
+    for (qsizetype i = 1; i <= log.entryCount(); ++i) {
         QCOMPARE(log.Duration(i), double(left.at(i - 1)));
         time += left.at(i - 1);
     }
     QCOMPARE(log.TotalTime(), time);
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.Duration(left.size() + 1));
-    QCOMPARE(log.SaveEntrys(), std::nullopt);
-    QCOMPARE(LinktallyLog(logPath()).NumberOfLogEntrys(), left.size());
+    QCOMPARE(log.saveEntries(), std::nullopt);
+    QCOMPARE(LinktallyLog(logPath()).entryCount(), left.size());
 }
 
 void TestLinktallyLog::commentEditIsSavedInItsRecordOnly() {
     writeFile(logPath(), record10() + record10("1") + record10());
     LinktallyLog log(logPath());
     log.setComments(2, QStringLiteral("new, \"text\""));
-    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QCOMPARE(log.saveEntries(), std::nullopt);
     const QList<QByteArray> saved = readFile(logPath()).split('\n');
     QCOMPARE(saved.at(9), QByteArray("\"\"\r"));
     QCOMPARE(saved.at(19), QByteArray("\"new, \"text\"\"\r"));
@@ -481,14 +481,14 @@ void TestLinktallyLog::recordAwaitingItsCommentSurvivesASave() {
     const LogEntry waiting = numbered(7);
     writeFile(logPath(), record10() + record10() + LogFormat::recordHead(waiting));
     LinktallyLog log(logPath());
-    QCOMPARE(log.NumberOfLogEntrys(), 3);
+    QCOMPARE(log.entryCount(), 3);
     QCOMPARE(log.TotalTime(), 4802.0); // the short record is shown, not totalled
     log.DeleteEntry(1);
-    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QCOMPARE(log.saveEntries(), std::nullopt);
     QVERIFY(appendUnderLock(logPath(), LogFormat::commentLine(waiting.Comments)));
 
     const LinktallyLog again(logPath());
-    QCOMPARE(again.NumberOfLogEntrys(), 2);
+    QCOMPARE(again.entryCount(), 2);
     QCOMPARE(again.Comments(2), waiting.Comments);
     QCOMPARE(again.TotalTime(), 2401.0 + 7);
 }
@@ -499,7 +499,7 @@ void TestLinktallyLog::saveKeepsRecordsAppendedMeanwhile() {
         file += LogFormat::record(numbered(n));
     writeFile(logPath(), file);
     LinktallyLog log(logPath());
-    QCOMPARE(log.NumberOfLogEntrys(), 50);
+    QCOMPARE(log.entryCount(), 50);
 
     QProcess appender;
     appender.start(QCoreApplication::applicationFilePath(),
@@ -509,21 +509,21 @@ void TestLinktallyLog::saveKeepsRecordsAppendedMeanwhile() {
     int saves = 0;
     while (appender.state() != QProcess::NotRunning) {
         log.setComments(1, QStringLiteral("save %1").arg(++saves));
-        QCOMPARE(log.SaveEntrys(), std::nullopt);
+        QCOMPARE(log.saveEntries(), std::nullopt);
         appender.waitForFinished(3);
     }
     QCOMPARE(appender.exitCode(), 0);
     log.DeleteEntry(50);
-    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QCOMPARE(log.saveEntries(), std::nullopt);
     QVERIFY2(saves > 2, "the saves did not overlap the appends");
 
     const LinktallyLog again(logPath());
-    QCOMPARE(again.NumberOfLogEntrys(), 49 + 300);
+    QCOMPARE(again.entryCount(), 49 + 300);
     QCOMPARE(again.Comments(1), QStringLiteral("save %1").arg(saves));
     for (int k = 0; k < 300; ++k) {
         const LogEntry expected = numbered(1000 + k);
         QCOMPARE(again.Duration(50 + k), expected.Duration);
-        QCOMPARE(again.DialUpAcount(50 + k), expected.DialUpAcount);
+        QCOMPARE(again.connectionName(50 + k), expected.connectionName);
         QCOMPARE(again.Comments(50 + k), expected.Comments);
     }
 }
@@ -531,13 +531,13 @@ void TestLinktallyLog::saveKeepsRecordsAppendedMeanwhile() {
 void TestLinktallyLog::replacedFileIsNotOverwritten() {
     writeFile(logPath(), record10() + record10());
     LinktallyLog log(logPath());
-    QCOMPARE(log.NumberOfLogEntrys(), 2);
+    QCOMPARE(log.entryCount(), 2);
     const QString other = logPath() + ".other";
     writeFile(other, record10("1"));
     QVERIFY(::rename(QFile::encodeName(other).constData(),
                      QFile::encodeName(logPath()).constData()) == 0);
     log.DeleteEntry(1);
-    const auto error = log.SaveEntrys();
+    const auto error = log.saveEntries();
     QVERIFY(error.has_value());
     QVERIFY2(error->startsWith("Error # ") && error->endsWith(") saving log."), qPrintable(*error));
     QCOMPARE(readFile(logPath()), record10("1"));
@@ -567,7 +567,7 @@ void TestLinktallyLog::logThatIsNotAFileIsRefused() {
 
     LinktallyLog log(logPath());
     std::future<qsizetype> loading =
-        std::async(std::launch::async, [&] { return log.NumberOfLogEntrys(); });
+        std::async(std::launch::async, [&] { return log.entryCount(); });
     if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK); // lets the load go on
         loading.wait();
@@ -577,7 +577,7 @@ void TestLinktallyLog::logThatIsNotAFileIsRefused() {
     QCOMPARE(loading.get(), 0);
     QVERIFY(LogFileLock(logPath(), 0).isLocked());
 
-    const auto error = log.SaveEntrys();
+    const auto error = log.saveEntries();
     QVERIFY(error.has_value());
     QVERIFY2(error->contains("log.dat is " + kind + ", not a file") &&
                  error->endsWith(") saving log."),
@@ -609,7 +609,7 @@ void TestLinktallyLog::killedSaveLeavesNothingBehindAfterTheNextSave() {
 
     LinktallyLog log(logPath());
     log.setComments(2, QStringLiteral("saved"));
-    QCOMPARE(log.SaveEntrys(), std::nullopt);
+    QCOMPARE(log.saveEntries(), std::nullopt);
     QCOMPARE(LinktallyLog(logPath()).Comments(2), QStringLiteral("saved"));
     names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QStringList expected = others + QStringList{"log.dat", "log.dat.lock"};

@@ -39,7 +39,7 @@ inline bool writeLog(const QString& path, const QList<Row>& rows) {
         e.Duration = row.duration;
         e.Cost = row.cost;
         e.Profile = row.profile;
-        e.DialUpAcount = row.connection;
+        e.connectionName = row.connection;
         e.Failed = row.failed;
         e.Comments = row.comments;
         bytes += LogFormat::record(e);

@@ -246,7 +246,7 @@ void TestLogView::deleteKeepsTheShownListValid() {
     QVERIFY(!view.LogChanged());
     view.DeleteEntries({5, 3, 9, 3});
     QVERIFY(view.LogChanged());
-    QCOMPARE(log.NumberOfLogEntrys(), 3);
+    QCOMPARE(log.entryCount(), 3);
     QCOMPARE(log.Cost(3), 3.00);
     // Without a refresh the shown list already follows the new numbering.
     QCOMPARE(view.ShownIndexes(), (QList<qsizetype>{1, 2, 3}));

@@ -306,7 +306,7 @@ void TestFrmMain::deleteRows3And5WithTheDeleteKey() {
     Dialogs::queueAnswer(QMessageBox::No);
     QTest::keyRelease(list, Qt::Key_Delete);
     QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Delete selected log entries?"});
-    QCOMPARE(m_window->view().log().NumberOfLogEntrys(), 6);
+    QCOMPARE(m_window->view().log().entryCount(), 6);
     QVERIFY(!m_window->view().LogChanged());
 
     Dialogs::queueAnswer(QMessageBox::Yes);
@@ -314,7 +314,7 @@ void TestFrmMain::deleteRows3And5WithTheDeleteKey() {
     QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Delete selected log entries?"});
     const LinktallyLog& log = m_window->view().log();
     QList<double> costs;
-    for (qsizetype i = 1; i <= log.NumberOfLogEntrys(); ++i)
+    for (qsizetype i = 1; i <= log.entryCount(); ++i)
         costs << log.Cost(i);
     QCOMPARE(costs, (QList<double>{1.50, 1.51, 100.00, 0.00}));
     QCOMPARE(shownRows(), (QList<qsizetype>{4, 3, 2, 1}));
@@ -397,7 +397,7 @@ void TestFrmMain::failedSaveKeepsTheWindowOpen() {
     QCOMPARE(shown[0], QStringLiteral("Save changes to log file?"));
     QVERIFY2(shown[1].startsWith("Error # ") && shown[1].endsWith(") saving log."),
              qPrintable(shown[1]));
-    QCOMPARE(LinktallyLog().NumberOfLogEntrys(), 2);
+    QCOMPARE(LinktallyLog().entryCount(), 2);
 
     Dialogs::queueAnswer(QMessageBox::No);
     QVERIFY(m_window->close());
@@ -422,7 +422,7 @@ void TestFrmMain::logWithAByteOrderMarkKeepsItsFirstRecord() {
     Dialogs::queueAnswer(QMessageBox::Yes);
     QVERIFY(m_window->close());
     const LinktallyLog saved;
-    QCOMPARE(saved.NumberOfLogEntrys(), 5);
+    QCOMPARE(saved.entryCount(), 5);
     QCOMPARE(saved.Cost(1), 1.50);
     QCOMPARE(saved.DateStarted(1), DayNumber::fromDate(QDate(2000, 3, 13)));
 }
@@ -448,7 +448,7 @@ void TestFrmMain::saveToAReadOnlyFolderSaysSo() {
         (QStringList{
             "Save changes to log file?",
             QStringLiteral("Error # 13 (the folder %1 is read-only) saving log.").arg(folder)}));
-    QCOMPARE(LinktallyLog().NumberOfLogEntrys(), 6);
+    QCOMPARE(LinktallyLog().entryCount(), 6);
     Dialogs::queueAnswer(QMessageBox::No);
     QVERIFY(m_window->close());
 }
