@@ -4,6 +4,7 @@
 #include "DisplayFormats.h"
 #include "LogViewer.h"
 #include "Meter.h"
+#include "ModalPrompts.h"
 #include "NewProfileDialog.h"
 #include "NumberText.h"
 #include "OptionsPages.h"
@@ -263,10 +264,12 @@ int OptionsDialog::selectedProfilePosition() const {
     return selected.isEmpty() ? 0 : m_c.profileList->row(selected.first()) + 1;
 }
 
+// Like every window that waits for an answer it goes through ModalPrompts,
+// so the end of the program closes it as cancelled.
 void OptionsDialog::newProfile() {
     NewProfileDialog dialog(m_profiles, selectedProfilePosition(), m_prompts, this);
     m_meter.blockTray();
-    const int result = dialog.exec();
+    const int result = ModalPrompts::exec(dialog);
     m_meter.releaseTray();
     if (result == QDialog::Accepted)
         showProfileList();

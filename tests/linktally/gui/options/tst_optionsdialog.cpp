@@ -1,5 +1,6 @@
 #include "LocaleGuard.h"
 #include "LogViewer.h"
+#include "ModalPrompts.h"
 #include "NewProfileDialog.h"
 #include "OptionsPages.h"
 #include "OptionsRig.h"
@@ -47,6 +48,8 @@ void selectProfileRow(QListWidget* list, int row) {
 class tst_OptionsDialog : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup();
+
     void pagesInTabOrder();
     void controlsNamedAndCaptioned_data();
     void controlsNamedAndCaptioned();
@@ -80,9 +83,18 @@ private Q_SLOTS:
     void newProfileCancelWritesNothing();
     void newProfileBaseWriteFailureReported();
     void newProfileFromTheProfilesPageThenCancel();
+    void endOfTheProgramCancelsNewProfile_data();
+    void endOfTheProgramCancelsNewProfile();
     void deleteProfile();
     void deleteOtherProfileKeepsTheOneInUse();
 };
+
+void tst_OptionsDialog::cleanup() {
+    // A window left open by a failed test must not block the next one.
+    while (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    ModalPrompts::resetForTest();
+}
 
 void tst_OptionsDialog::pagesInTabOrder() {
     OptionsRig rig;
@@ -747,6 +759,64 @@ void tst_OptionsDialog::newProfileFromTheProfilesPageThenCancel() {
     QCOMPARE(ReadRegistryValue(workKey, QStringLiteral("Base"), Registry::REG_SZ).toText(),
              QStringLiteral("Default"));
     QVERIFY(RegistryStore::current().subKeys(Registry::HKEY_LOCAL_MACHINE, workKey).isEmpty());
+}
+
+void tst_OptionsDialog::endOfTheProgramCancelsNewProfile_data() {
+    QTest::addColumn<bool>("openWhenTheEndComes");
+    QTest::newRow("open, a name typed") << true;
+    QTest::newRow("asked for after the end has begun") << false;
+}
+
+// A termination signal or the end of the desktop session (ModalPrompts'
+// end) closes New Profile as cancelled, as it closes every other window
+// that waits for an answer: no profile is created, and the program closes
+// only once the dialog has returned to the options dialog.
+void tst_OptionsDialog::endOfTheProgramCancelsNewProfile() {
+    QFETCH(bool, openWhenTheEndComes);
+    OptionsRig rig;
+    auto dialog = rig.open();
+    dialog->show();
+    const OptionsControls& c = dialog->controls();
+    c.pageTabs->setCurrentIndex(7);
+    selectProfileRow(c.profileList, 0);
+
+    int closes = 0;
+    bool trayReadyAtClose = false;
+    const auto closeProgram = [&] {
+        ++closes;
+        trayReadyAtClose = rig.meter->TrayReady();
+    };
+    bool shown = false;
+    // Polls for New Profile while the click below is running.
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* newProfile = qobject_cast<NewProfileDialog*>(QApplication::activeModalWidget());
+        if (!newProfile || !newProfile->isVisible() || shown)
+            return;
+        shown = true;
+        if (!openWhenTheEndComes) {
+            newProfile->reject(); // so that the test ends where the fault would hang it
+            return;
+        }
+        QTest::keyClicks(newProfile->nameEdit(), QStringLiteral("Work"));
+        ModalPrompts::endAll(closeProgram);
+    });
+    watch.start();
+    if (!openWhenTheEndComes)
+        ModalPrompts::endAll(closeProgram);
+    QTest::mouseClick(c.newProfileButton, Qt::LeftButton);
+    watch.stop();
+
+    QCOMPARE(shown, openWhenTheEndComes);
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(closes, 1);
+    QVERIFY2(trayReadyAtClose, "the program closed while New Profile was still open");
+    QVERIFY(rig.meter->TrayReady());
+    QCOMPARE(c.profileList->count(), 1);
+    QCOMPARE(dialog->profiles().count(), 1);
+    QVERIFY(!RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE,
+                                                Settings::profileKey(QStringLiteral("Work"))));
 }
 
 void tst_OptionsDialog::deleteProfile() {
