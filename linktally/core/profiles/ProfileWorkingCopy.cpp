@@ -36,15 +36,14 @@ void ProfileWorkingCopy::addProfile(const QString& name, int baseIndex) {
         m_names.append(name);
         return;
     }
-    const QString base =
-        baseIndex >= 1 && baseIndex <= EditProfileCount() ? m_names.at(baseIndex) : QString();
+    const QString base = baseIndex >= 1 && baseIndex <= count() ? m_names.at(baseIndex) : QString();
     WriteRegistryValue(Settings::profileKey(name),
                        SettingsSchema::programValue(SettingsSchema::kBase), Registry::REG_SZ, base);
     m_names.append(name);
 }
 
 ProfileWorkingCopy::DeleteCheck ProfileWorkingCopy::checkDelete(int position) const {
-    if (position < 1 || position > EditProfileCount() || EditProfileCount() == 1)
+    if (position < 1 || position > count() || count() == 1)
         return DeleteCheck::NothingToDo;
     if (position == m_inUse)
         return DeleteCheck::ProfileInUse;
@@ -60,7 +59,7 @@ void ProfileWorkingCopy::removeProfile(int position) {
 }
 
 void ProfileWorkingCopy::commit(AppState& state) const {
-    state.ProfileCount = qint16(EditProfileCount());
+    state.ProfileCount = qint16(count());
     state.ProfileNames = names();
     state.ProfileIndex = qint16(m_inUse);
     ProfileList{state.ProfileNames}.write(state.settings);

@@ -17,9 +17,9 @@ public:
     // position of the profile of this run (0 when none is chosen yet).
     ProfileWorkingCopy(const QStringList& names, int positionInUse);
 
-    // Element 0 is the empty text; the profiles are at 1 to EditProfileCount.
-    const QStringList& EditProfileNames() const { return m_names; }
-    int EditProfileCount() const { return int(m_names.size()) - 1; }
+    // Element 0 is the empty text; the profiles are at 1 to count.
+    const QStringList& namesByPosition() const { return m_names; }
+    int count() const { return int(m_names.size()) - 1; }
     // The profiles in order, without element 0.
     QStringList names() const { return m_names.mid(1); }
 

@@ -11,6 +11,7 @@
 #include "LogWriter.h"
 #include "Meter.h"
 #include "ModalPrompts.h"
+#include "OptionsDialog.h"
 #include "ProfileSettingsLoader.h"
 #include "ProgramIcon.h"
 #include "RegistryError.h"
@@ -23,7 +24,6 @@
 #include "Twips.h"
 #include "UnloadSave.h"
 #include "frmAutoSelect.h"
-#include "frmOptions.h"
 #include "frmSetFreeTimeLeft.h"
 
 #include <QAction>
@@ -84,7 +84,7 @@ frmMain::frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* paren
 
 frmMain::~frmMain() = default;
 
-frmOptions* frmMain::optionsDialog() const {
+OptionsDialog* frmMain::optionsDialog() const {
     return m_options;
 }
 Calculator* frmMain::calculator() const {
@@ -279,12 +279,14 @@ void frmMain::cmdTallyscope_Click() {
 // The options dialog does not block the window; one at a time.
 void frmMain::cmdOptions_Click() {
     if (!m_options) {
-        m_options = new frmOptions(
+        m_options = new OptionsDialog(
             m_state, *m_meter, m_prompts, [this](int topic) { showHelp(topic); }, this);
         m_options->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_options, &frmOptions::startStopChanged, this, &frmMain::showStartStop);
-        connect(m_options, &frmOptions::freeTimeLeftRequested, this, &frmMain::showFreeTimeWindow);
-        connect(m_options, &frmOptions::autoSelectRequested, this, &frmMain::showAutoSelectEditor);
+        connect(m_options, &OptionsDialog::startStopChanged, this, &frmMain::showStartStop);
+        connect(m_options, &OptionsDialog::freeTimeLeftRequested, this,
+                &frmMain::showFreeTimeWindow);
+        connect(m_options, &OptionsDialog::autoSelectRequested, this,
+                &frmMain::showAutoSelectEditor);
     }
     m_options->show();
     m_options->raise();

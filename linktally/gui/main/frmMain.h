@@ -18,7 +18,7 @@ class Meter;
 class Calculator;
 class TrayIcon;
 class AboutBox;
-class frmOptions;
+class OptionsDialog;
 struct AppState;
 
 // The main window: shows the profile in use, the charge rate, the ISP
@@ -61,7 +61,7 @@ public:
     TrayIcon* trayIcon() const { return m_tray; }
     Meter* meter() const { return m_meter.get(); }
     // The windows the commands opened, while they are open.
-    frmOptions* optionsDialog() const;
+    OptionsDialog* optionsDialog() const;
     Calculator* calculator() const;
     AboutBox* aboutBox() const;
 
@@ -120,7 +120,7 @@ private:
     std::unique_ptr<LogWriter> m_log;
     std::unique_ptr<Meter> m_meter;
     TrayIcon* m_tray = nullptr;
-    QPointer<frmOptions> m_options;
+    QPointer<OptionsDialog> m_options;
     QPointer<Calculator> m_calculator;
     QPointer<AboutBox> m_about;
     QTimer* m_timer1;

@@ -71,104 +71,104 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
 
 OptionsControls OptionsControls::create(QWidget* dialog) {
     OptionsControls c;
-    c.tbsOptions = named(new QTabWidget(dialog), QStringLiteral("tbsOptions"));
+    c.pageTabs = named(new QTabWidget(dialog), QStringLiteral("tbsOptions"));
     for (int k = 0; k < kPageCount; ++k) {
-        c.PicOptions[k] = named(new QWidget, indexed("PicOptions", k));
+        c.pages[k] = named(new QWidget, indexed("PicOptions", k));
         const OptionsPages::Page& page = OptionsPages::kPages[k];
-        c.tbsOptions->addTab(c.PicOptions[k], QString::fromUtf8(page.caption));
-        c.tbsOptions->setTabToolTip(k, QString::fromUtf8(page.tooltip));
+        c.pageTabs->addTab(c.pages[k], QString::fromUtf8(page.caption));
+        c.pageTabs->setTabToolTip(k, QString::fromUtf8(page.tooltip));
     }
-    c.createMiscPage(c.PicOptions[0]);
-    c.createAutoPage(c.PicOptions[1]);
-    c.createPhoneChargesPage(c.PicOptions[2]);
-    c.createIspChargesPage(c.PicOptions[3]);
-    c.createAlarmPage(c.PicOptions[4]);
-    c.createLogPage(c.PicOptions[5]);
-    c.createTaskBarPage(c.PicOptions[6]);
-    c.createProfilesPage(c.PicOptions[7]);
+    c.createMiscPage(c.pages[0]);
+    c.createAutoPage(c.pages[1]);
+    c.createPhoneChargesPage(c.pages[2]);
+    c.createIspChargesPage(c.pages[3]);
+    c.createAlarmPage(c.pages[4]);
+    c.createLogPage(c.pages[5]);
+    c.createTaskBarPage(c.pages[6]);
+    c.createProfilesPage(c.pages[7]);
 
-    c.cmdOK = button(QStringLiteral("cmdOK"), "OK");
-    c.cmdCancel = button(QStringLiteral("cmdCancel"), "Cancel");
-    c.cmdOK->setDefault(true);
+    c.okButton = button(QStringLiteral("cmdOK"), "OK");
+    c.cancelButton = button(QStringLiteral("cmdCancel"), "Cancel");
+    c.okButton->setDefault(true);
 
     auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(c.tbsOptions);
+    layout->addWidget(c.pageTabs);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(c.cmdOK);
-    buttons->addWidget(c.cmdCancel);
+    buttons->addWidget(c.okButton);
+    buttons->addWidget(c.cancelButton);
     layout->addLayout(buttons);
     return c;
 }
 
 void OptionsControls::createMiscPage(QWidget* page) {
-    chkHideOnStart = checkBox("chkHideOnStart", "When the program is started.");
-    chkHideOnLogon = checkBox("chkHideOnLogon", "When you logon to the internet.");
-    Cur = textBox(QStringLiteral("Cur"), 6);
+    hideOnStartCheck = checkBox("chkHideOnStart", "When the program is started.");
+    hideOnLogonCheck = checkBox("chkHideOnLogon", "When you logon to the internet.");
+    currencySymbolEdit = textBox(QStringLiteral("Cur"), 6);
 
     auto* layout = pageLayout(page);
     layout->addWidget(label("Automatically hide to the system tray:"));
-    layout->addWidget(chkHideOnStart);
-    layout->addWidget(chkHideOnLogon);
+    layout->addWidget(hideOnStartCheck);
+    layout->addWidget(hideOnLogonCheck);
     layout->addSpacing(12);
-    layout->addLayout(row({label("Currency Letter:"), Cur}));
+    layout->addLayout(row({label("Currency Letter:"), currencySymbolEdit}));
 }
 
 void OptionsControls::createAutoPage(QWidget* page) {
-    chkAutoRun = checkBox("chkAutoRun", "Run Linktally when I load Windows.");
-    AutoCheckbox = checkBox("AutoCheckbox", "Automatically detect connection and start timing.");
-    frmAuto = named(new QGroupBox, QStringLiteral("frmAuto"));
-    optStart =
+    startWithDesktopCheck = checkBox("chkAutoRun", "Run Linktally when I load Windows.");
+    autoDetectCheck = checkBox("AutoCheckbox", "Automatically detect connection and start timing.");
+    detectionModeGroup = named(new QGroupBox, QStringLiteral("frmAuto"));
+    timeFromDialRadio =
         radio(QStringLiteral("optStart"), "Automatically start timing when I start to connect.");
-    optFully = radio(QStringLiteral("optFully"),
-                     "Automatically start timing only when I am properly connected.");
-    optNT = radio(QStringLiteral("optNT"),
-                  "Compatibiity mode (Use this option if you have windows NT).");
+    timeWhenConnectedRadio = radio(QStringLiteral("optFully"),
+                                   "Automatically start timing only when I am properly connected.");
+    compatibilityModeRadio = radio(QStringLiteral("optNT"),
+                                   "Compatibiity mode (Use this option if you have windows NT).");
 
-    auto* modes = new QVBoxLayout(frmAuto);
-    modes->addWidget(optStart);
-    modes->addWidget(optFully);
-    modes->addWidget(optNT);
+    auto* modes = new QVBoxLayout(detectionModeGroup);
+    modes->addWidget(timeFromDialRadio);
+    modes->addWidget(timeWhenConnectedRadio);
+    modes->addWidget(compatibilityModeRadio);
 
     auto* layout = pageLayout(page);
-    layout->addWidget(chkAutoRun);
-    layout->addWidget(AutoCheckbox);
-    layout->addWidget(frmAuto);
+    layout->addWidget(startWithDesktopCheck);
+    layout->addWidget(autoDetectCheck);
+    layout->addWidget(detectionModeGroup);
 }
 
 void OptionsControls::createPhoneChargesPage(QWidget* page) {
     auto* rates = new QGridLayout;
     for (int i = 0; i < kRateCount; ++i) {
-        RateName[i] = textBox(indexed("RateName", i));
-        PerMin[i] = textBox(indexed("PerMin", i), 10);
-        ConfigAutoSelect[i] = button(indexed("ConfigAutoSelect", i), "Edit Auto Select");
-        rates->addWidget(RateName[i], i, 0);
+        rateNameEdits[i] = textBox(indexed("RateName", i));
+        ratePerMinuteEdits[i] = textBox(indexed("PerMin", i), 10);
+        editAutoSelectButtons[i] = button(indexed("ConfigAutoSelect", i), "Edit Auto Select");
+        rates->addWidget(rateNameEdits[i], i, 0);
         rates->addWidget(label("Costs"), i, 1);
-        rates->addWidget(PerMin[i], i, 2);
+        rates->addWidget(ratePerMinuteEdits[i], i, 2);
         rates->addWidget(label("Per Minute"), i, 3);
-        rates->addWidget(ConfigAutoSelect[i], i, 4);
+        rates->addWidget(editAutoSelectButtons[i], i, 4);
     }
-    txtMinCharge = textBox(QStringLiteral("txtMinCharge"), 10);
-    txtFailCost = textBox(QStringLiteral("txtFailCost"), 10);
-    chkAskBeforeChanging =
+    minChargeEdit = textBox(QStringLiteral("txtMinCharge"), 10);
+    failedDialCostEdit = textBox(QStringLiteral("txtFailCost"), 10);
+    askBeforeRateChangeCheck =
         checkBox("chkAskBeforeChanging", "Ask me before automatically changing the charge rate.");
 
     auto* layout = pageLayout(page);
     layout->addLayout(rates);
     layout->addSpacing(8);
-    layout->addLayout(
-        row({label("Minimum charge:"), txtMinCharge, label("Failed dials cost:"), txtFailCost}));
-    layout->addWidget(chkAskBeforeChanging);
+    layout->addLayout(row({label("Minimum charge:"), minChargeEdit, label("Failed dials cost:"),
+                           failedDialCostEdit}));
+    layout->addWidget(askBeforeRateChangeCheck);
 }
 
 void OptionsControls::createIspChargesPage(QWidget* page) {
-    frmISPcharges = named(new QGroupBox, QStringLiteral("frmISPcharges"));
-    txtFreeTime = textBox(QStringLiteral("txtFreeTime"), 8);
-    ChkUnlimitedTime = checkBox("ChkUnlimitedTime", "Unlimited free time");
-    txtCostPerHour = textBox(QStringLiteral("txtCostPerHour"), 10);
-    txtResetDay = textBox(QStringLiteral("txtResetDay"), 4);
-    cmdSetFreeTimeLeft = button(QStringLiteral("cmdSetFreeTimeLeft"), "Set free time left");
-    Command2 = button(QStringLiteral("Command2"), "Help");
+    ispChargesGroup = named(new QGroupBox, QStringLiteral("frmISPcharges"));
+    freeTimeEdit = textBox(QStringLiteral("txtFreeTime"), 8);
+    unlimitedTimeCheck = checkBox("ChkUnlimitedTime", "Unlimited free time");
+    costPerHourEdit = textBox(QStringLiteral("txtCostPerHour"), 10);
+    resetDayEdit = textBox(QStringLiteral("txtResetDay"), 4);
+    setFreeTimeLeftButton = button(QStringLiteral("cmdSetFreeTimeLeft"), "Set free time left");
+    helpButton = button(QStringLiteral("Command2"), "Help");
 
     QLabel* freeTime = label("Free time ..................................");
     QLabel* perMonth = label("hours per month");
@@ -176,81 +176,81 @@ void OptionsControls::createIspChargesPage(QWidget* page) {
     QLabel* resetDay = label("Reset day ..................................");
     ispLabels = {freeTime, perMonth, costPerHour, resetDay};
 
-    auto* grid = new QGridLayout(frmISPcharges);
+    auto* grid = new QGridLayout(ispChargesGroup);
     grid->addWidget(freeTime, 0, 0);
-    grid->addWidget(txtFreeTime, 0, 1);
+    grid->addWidget(freeTimeEdit, 0, 1);
     grid->addWidget(perMonth, 0, 2);
-    grid->addWidget(ChkUnlimitedTime, 1, 0, 1, 3);
+    grid->addWidget(unlimitedTimeCheck, 1, 0, 1, 3);
     grid->addWidget(costPerHour, 2, 0);
-    grid->addWidget(txtCostPerHour, 2, 1);
+    grid->addWidget(costPerHourEdit, 2, 1);
     grid->addWidget(resetDay, 3, 0);
-    grid->addWidget(txtResetDay, 3, 1);
+    grid->addWidget(resetDayEdit, 3, 1);
     grid->setColumnStretch(3, 1);
-    grid->addLayout(row({cmdSetFreeTimeLeft, Command2}), 4, 0, 1, 4);
+    grid->addLayout(row({setFreeTimeLeftButton, helpButton}), 4, 0, 1, 4);
 
-    pageLayout(page)->addWidget(frmISPcharges);
+    pageLayout(page)->addWidget(ispChargesGroup);
 }
 
 void OptionsControls::createAlarmPage(QWidget* page) {
-    chkUseAlarm = checkBox("chkUseAlarm", "Warn me when my");
-    cboATotal = named(new QComboBox, QStringLiteral("cboATotal"));
-    cboACostDuration = named(new QComboBox, QStringLiteral("cboACostDuration"));
+    useAlarmCheck = checkBox("chkUseAlarm", "Warn me when my");
+    alarmTotalCombo = named(new QComboBox, QStringLiteral("cboATotal"));
+    alarmKindCombo = named(new QComboBox, QStringLiteral("cboACostDuration"));
     // Filled when the dialog opens, after it has been sized: room for
     // "This Session" and "Duration" from the start.
-    for (QComboBox* box : {cboATotal, cboACostDuration}) {
-        box->setMinimumContentsLength(box == cboATotal ? 12 : 8);
+    for (QComboBox* box : {alarmTotalCombo, alarmKindCombo}) {
+        box->setMinimumContentsLength(box == alarmTotalCombo ? 12 : 8);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
-    txtAMoney = textBox(QStringLiteral("txtAMoney"), 10);
-    txtATimeHours = textBox(QStringLiteral("txtATimeHours"), 5);
-    txtATimeMins = textBox(QStringLiteral("txtATimeMins"), 4);
-    chkISPAlarm = checkBox("chkISPAlarm", "Warn me when I run out of ISP free time");
-    chkAutoDisconnect =
+    alarmMoneyEdit = textBox(QStringLiteral("txtAMoney"), 10);
+    alarmHoursEdit = textBox(QStringLiteral("txtATimeHours"), 5);
+    alarmMinutesEdit = textBox(QStringLiteral("txtATimeMins"), 4);
+    ispAlarmCheck = checkBox("chkISPAlarm", "Warn me when I run out of ISP free time");
+    autoDisconnectCheck =
         checkBox("chkAutoDisconnect", "Automatically disconnect from the Internet in");
-    chkAutoDisconnectTime = textBox(QStringLiteral("chkAutoDisconnectTime"), 5);
+    autoDisconnectSecondsEdit = textBox(QStringLiteral("chkAutoDisconnectTime"), 5);
 
-    frmAlarmTime = named(new QFrame, QStringLiteral("frmAlarmTime"));
-    auto* time = new QHBoxLayout(frmAlarmTime);
+    alarmTimeFrame = named(new QFrame, QStringLiteral("frmAlarmTime"));
+    auto* time = new QHBoxLayout(alarmTimeFrame);
     time->setContentsMargins(0, 0, 0, 0);
-    time->addWidget(txtATimeHours);
+    time->addWidget(alarmHoursEdit);
     time->addWidget(label("hours"));
-    time->addWidget(txtATimeMins);
+    time->addWidget(alarmMinutesEdit);
     time->addWidget(label("minutes"));
 
     alarmLimit = new QStackedWidget;
-    alarmLimit->addWidget(txtAMoney);
-    alarmLimit->addWidget(frmAlarmTime);
+    alarmLimit->addWidget(alarmMoneyEdit);
+    alarmLimit->addWidget(alarmTimeFrame);
     alarmLimit->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
     auto* layout = pageLayout(page);
-    layout->addLayout(
-        row({chkUseAlarm, cboATotal, label("total exceeds the "), cboACostDuration, alarmLimit}));
+    layout->addLayout(row(
+        {useAlarmCheck, alarmTotalCombo, label("total exceeds the "), alarmKindCombo, alarmLimit}));
     layout->addSpacing(8);
-    layout->addWidget(chkISPAlarm);
-    layout->addLayout(row({chkAutoDisconnect, chkAutoDisconnectTime, label("seconds")}));
+    layout->addWidget(ispAlarmCheck);
+    layout->addLayout(row({autoDisconnectCheck, autoDisconnectSecondsEdit, label("seconds")}));
 }
 
 void OptionsControls::createLogPage(QWidget* page) {
-    Log = checkBox("Log", "Log all Internet time.");
-    chkLogFails = checkBox("chkLogFails", "Log failed dials.");
-    chkLogComments = checkBox("chkLogComments", " Add comments to log file.");
-    Command3 = button(QStringLiteral("Command3"), "View Log");
+    logCheck = checkBox("Log", "Log all Internet time.");
+    logFailedDialsCheck = checkBox("chkLogFails", "Log failed dials.");
+    logCommentsCheck = checkBox("chkLogComments", " Add comments to log file.");
+    viewLogButton = button(QStringLiteral("Command3"), "View Log");
 
     auto* layout = pageLayout(page);
-    layout->addWidget(Log);
-    layout->addWidget(chkLogFails);
-    layout->addWidget(chkLogComments);
+    layout->addWidget(logCheck);
+    layout->addWidget(logFailedDialsCheck);
+    layout->addWidget(logCommentsCheck);
     layout->addSpacing(8);
-    layout->addLayout(row({Command3}));
+    layout->addLayout(row({viewLogButton}));
 }
 
 void OptionsControls::createTaskBarPage(QWidget* page) {
-    TimeOrMoney = {radio(indexed("TimeOrMoney", 0), "Time spent"),
-                   radio(indexed("TimeOrMoney", 1), "Money spent")};
-    ThisSesOrCum = {radio(indexed("ThisSesOrCum", 0), "This session"),
-                    radio(indexed("ThisSesOrCum", 1), "Cumulative total")};
+    taskBarShowsRadios = {radio(indexed("TimeOrMoney", 0), "Time spent"),
+                          radio(indexed("TimeOrMoney", 1), "Money spent")};
+    taskBarFromRadios = {radio(indexed("ThisSesOrCum", 0), "This session"),
+                         radio(indexed("ThisSesOrCum", 1), "Cumulative total")};
     // Two choices on one page: each pair is a group of its own.
-    for (const auto& pair : {TimeOrMoney, ThisSesOrCum}) {
+    for (const auto& pair : {taskBarShowsRadios, taskBarFromRadios}) {
         auto* group = new QButtonGroup(page);
         group->addButton(pair[0]);
         group->addButton(pair[1]);
@@ -258,25 +258,25 @@ void OptionsControls::createTaskBarPage(QWidget* page) {
 
     auto* grid = new QGridLayout;
     grid->addWidget(label("In TaskBar display:"), 0, 0);
-    grid->addWidget(TimeOrMoney[0], 0, 1);
-    grid->addWidget(TimeOrMoney[1], 1, 1);
+    grid->addWidget(taskBarShowsRadios[0], 0, 1);
+    grid->addWidget(taskBarShowsRadios[1], 1, 1);
     grid->addWidget(label("From:"), 2, 0);
-    grid->addWidget(ThisSesOrCum[0], 2, 1);
-    grid->addWidget(ThisSesOrCum[1], 3, 1);
+    grid->addWidget(taskBarFromRadios[0], 2, 1);
+    grid->addWidget(taskBarFromRadios[1], 3, 1);
     grid->setColumnStretch(2, 1);
     pageLayout(page)->addLayout(grid);
 }
 
 void OptionsControls::createProfilesPage(QWidget* page) {
-    lstProfiles = named(new QListWidget, QStringLiteral("lstProfiles"));
-    Command4 = button(QStringLiteral("Command4"), "New Profile");
-    Command5 = button(QStringLiteral("Command5"), "Delete Profile");
+    profileList = named(new QListWidget, QStringLiteral("lstProfiles"));
+    newProfileButton = button(QStringLiteral("Command4"), "New Profile");
+    deleteProfileButton = button(QStringLiteral("Command5"), "Delete Profile");
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(Command4);
-    buttons->addWidget(Command5);
+    buttons->addWidget(newProfileButton);
+    buttons->addWidget(deleteProfileButton);
     buttons->addStretch();
     auto* layout = new QHBoxLayout(page);
-    layout->addWidget(lstProfiles);
+    layout->addWidget(profileList);
     layout->addLayout(buttons);
 }

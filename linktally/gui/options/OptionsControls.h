@@ -17,78 +17,79 @@ class QStackedWidget;
 class QTabWidget;
 class QWidget;
 
-// The controls of the options dialog, named as the rest of the program (and
-// its tests) know them. Controls that come in rows carry their index after
-// the name: RateName0 to RateName4, TimeOrMoney0 and TimeOrMoney1, the
-// pages PicOptions0 to PicOptions7.
+// The controls of the options dialog. Each carries its design name as its
+// objectName, which the program's tests find it by (docs/DESIGN-NAMES.md);
+// controls that come in rows carry their index after the name: RateName0 to
+// RateName4, TimeOrMoney0 and TimeOrMoney1, the pages PicOptions0 to
+// PicOptions7.
 struct OptionsControls {
     static constexpr int kPageCount = 8;
     static constexpr int kRateCount = 5;
 
-    QTabWidget* tbsOptions = nullptr;
-    std::array<QWidget*, kPageCount> PicOptions{};
+    QTabWidget* pageTabs = nullptr;
+    std::array<QWidget*, kPageCount> pages{};
 
     // Misc
-    QCheckBox* chkHideOnStart = nullptr;
-    QCheckBox* chkHideOnLogon = nullptr;
-    QLineEdit* Cur = nullptr;
+    QCheckBox* hideOnStartCheck = nullptr;
+    QCheckBox* hideOnLogonCheck = nullptr;
+    QLineEdit* currencySymbolEdit = nullptr;
 
     // Auto
-    QCheckBox* chkAutoRun = nullptr;
-    QCheckBox* AutoCheckbox = nullptr;
-    QGroupBox* frmAuto = nullptr;
-    QRadioButton* optStart = nullptr;
-    QRadioButton* optFully = nullptr;
-    QRadioButton* optNT = nullptr;
+    QCheckBox* startWithDesktopCheck = nullptr;
+    QCheckBox* autoDetectCheck = nullptr;
+    QGroupBox* detectionModeGroup = nullptr;
+    QRadioButton* timeFromDialRadio = nullptr;
+    QRadioButton* timeWhenConnectedRadio = nullptr;
+    QRadioButton* compatibilityModeRadio = nullptr;
 
     // Phone Charges
-    std::array<QLineEdit*, kRateCount> RateName{};
-    std::array<QLineEdit*, kRateCount> PerMin{};
-    std::array<QPushButton*, kRateCount> ConfigAutoSelect{};
-    QLineEdit* txtMinCharge = nullptr;
-    QLineEdit* txtFailCost = nullptr;
-    QCheckBox* chkAskBeforeChanging = nullptr;
+    std::array<QLineEdit*, kRateCount> rateNameEdits{};
+    std::array<QLineEdit*, kRateCount> ratePerMinuteEdits{};
+    std::array<QPushButton*, kRateCount> editAutoSelectButtons{};
+    QLineEdit* minChargeEdit = nullptr;
+    QLineEdit* failedDialCostEdit = nullptr;
+    QCheckBox* askBeforeRateChangeCheck = nullptr;
 
     // ISP charges
-    QGroupBox* frmISPcharges = nullptr;
-    QList<QLabel*> ispLabels; // the labels that follow ISPEnable
-    QLineEdit* txtFreeTime = nullptr;
-    QCheckBox* ChkUnlimitedTime = nullptr;
-    QLineEdit* txtCostPerHour = nullptr;
-    QLineEdit* txtResetDay = nullptr;
-    QPushButton* cmdSetFreeTimeLeft = nullptr;
-    QPushButton* Command2 = nullptr; // Help
+    QGroupBox* ispChargesGroup = nullptr;
+    QList<QLabel*> ispLabels; // the labels that follow setIspChargesEnabled
+    QLineEdit* freeTimeEdit = nullptr;
+    QCheckBox* unlimitedTimeCheck = nullptr;
+    QLineEdit* costPerHourEdit = nullptr;
+    QLineEdit* resetDayEdit = nullptr;
+    QPushButton* setFreeTimeLeftButton = nullptr;
+    QPushButton* helpButton = nullptr;
 
     // Alarm
-    QCheckBox* chkUseAlarm = nullptr;
-    QComboBox* cboATotal = nullptr;
-    QComboBox* cboACostDuration = nullptr;
-    QStackedWidget* alarmLimit = nullptr; // txtAMoney and frmAlarmTime in one place
-    QLineEdit* txtAMoney = nullptr;
-    QFrame* frmAlarmTime = nullptr;
-    QLineEdit* txtATimeHours = nullptr;
-    QLineEdit* txtATimeMins = nullptr;
-    QCheckBox* chkISPAlarm = nullptr;
-    QCheckBox* chkAutoDisconnect = nullptr;
-    QLineEdit* chkAutoDisconnectTime = nullptr;
+    QCheckBox* useAlarmCheck = nullptr;
+    QComboBox* alarmTotalCombo = nullptr;
+    QComboBox* alarmKindCombo = nullptr;
+    QStackedWidget* alarmLimit = nullptr; // alarmMoneyEdit and alarmTimeFrame in one place
+    QLineEdit* alarmMoneyEdit = nullptr;
+    QFrame* alarmTimeFrame = nullptr;
+    QLineEdit* alarmHoursEdit = nullptr;
+    QLineEdit* alarmMinutesEdit = nullptr;
+    QCheckBox* ispAlarmCheck = nullptr;
+    QCheckBox* autoDisconnectCheck = nullptr;
+    QLineEdit* autoDisconnectSecondsEdit = nullptr;
 
     // Log
-    QCheckBox* Log = nullptr;
-    QCheckBox* chkLogFails = nullptr;
-    QCheckBox* chkLogComments = nullptr;
-    QPushButton* Command3 = nullptr; // View Log
+    QCheckBox* logCheck = nullptr;
+    QCheckBox* logFailedDialsCheck = nullptr;
+    QCheckBox* logCommentsCheck = nullptr;
+    QPushButton* viewLogButton = nullptr;
 
     // TaskBar
-    std::array<QRadioButton*, 2> TimeOrMoney{};
-    std::array<QRadioButton*, 2> ThisSesOrCum{};
+    std::array<QRadioButton*, 2> taskBarShowsRadios{};
+    std::array<QRadioButton*, 2> taskBarFromRadios{};
 
     // Profiles
-    QListWidget* lstProfiles = nullptr;
-    QPushButton* Command4 = nullptr; // New Profile
-    QPushButton* Command5 = nullptr; // Delete Profile
+    QListWidget* profileList = nullptr;
+    QPushButton* newProfileButton = nullptr;
+    QPushButton* deleteProfileButton = nullptr;
 
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     static OptionsControls create(QWidget* dialog);
 

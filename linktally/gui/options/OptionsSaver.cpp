@@ -76,25 +76,25 @@ void OptionsSaver::flag(bool& target, const QCheckBox* box, const Setting& setti
 
 void OptionsSaver::checkBoxes() {
     ProfileSettings& s = m_profile;
-    flag(s.HideOnStart, m_c.chkHideOnStart, kHideOnStart);
-    flag(s.HideOnLogon, m_c.chkHideOnLogon, kHideOnLogon);
-    flag(s.AskBeforeChanging, m_c.chkAskBeforeChanging, kAskBeforeChanging);
-    flag(s.Auto, m_c.AutoCheckbox, kAutoSelectRate);
+    flag(s.HideOnStart, m_c.hideOnStartCheck, kHideOnStart);
+    flag(s.HideOnLogon, m_c.hideOnLogonCheck, kHideOnLogon);
+    flag(s.AskBeforeChanging, m_c.askBeforeRateChangeCheck, kAskBeforeChanging);
+    flag(s.Auto, m_c.autoDetectCheck, kAutoSelectRate);
 }
 
 void OptionsSaver::startWithDesktop(const QString& programPath) {
-    attempt([&] { StartWithDesktop::set(m_c.chkAutoRun->isChecked(), programPath); });
+    attempt([&] { StartWithDesktop::set(m_c.startWithDesktopCheck->isChecked(), programPath); });
 }
 
 void OptionsSaver::charges() {
     ProfileSettings& s = m_profile;
-    s.MinCharge = money(m_c.txtMinCharge);
+    s.MinCharge = money(m_c.minChargeEdit);
     write(kMinCharge, s.MinCharge);
-    s.FailCharge = money(m_c.txtFailCost);
+    s.FailCharge = money(m_c.failedDialCostEdit);
     write(kFailCharge, s.FailCharge);
     for (int i = 1; i <= OptionsControls::kRateCount; ++i) {
-        s.rate(i).Name = m_c.RateName[i - 1]->text();
-        s.rate(i).Amount = money(m_c.PerMin[i - 1]);
+        s.rate(i).Name = m_c.rateNameEdits[i - 1]->text();
+        s.rate(i).Amount = money(m_c.ratePerMinuteEdits[i - 1]);
     }
 }
 
@@ -106,10 +106,10 @@ void OptionsSaver::chargeRates() {
 }
 
 std::optional<double> OptionsSaver::alarmTime() const {
-    if (m_shown.unchanged(m_c.txtATimeHours) && m_shown.unchanged(m_c.txtATimeMins))
+    if (m_shown.unchanged(m_c.alarmHoursEdit) && m_shown.unchanged(m_c.alarmMinutesEdit))
         return m_profile.AlarmTime;
-    const auto hours = wholeNumber(m_c.txtATimeHours);
-    const auto minutes = wholeNumber(m_c.txtATimeMins);
+    const auto hours = wholeNumber(m_c.alarmHoursEdit);
+    const auto minutes = wholeNumber(m_c.alarmMinutesEdit);
     if (!hours || !minutes)
         return std::nullopt;
     return (*hours * 60 + *minutes) * 60;
@@ -117,14 +117,14 @@ std::optional<double> OptionsSaver::alarmTime() const {
 
 void OptionsSaver::alarm() {
     ProfileSettings& s = m_profile;
-    if (!m_c.chkUseAlarm->isChecked())
+    if (!m_c.useAlarmCheck->isChecked())
         s.Alarm = 3;
     else
-        s.Alarm = m_c.cboACostDuration->currentText() == u"Cost" ? 1 : 2;
+        s.Alarm = m_c.alarmKindCombo->currentText() == u"Cost" ? 1 : 2;
     write(kAlarmKind, s.Alarm);
 
     // A new limit arms the alarm again; a new kind or total alone does not.
-    const double newMoney = money(m_c.txtAMoney);
+    const double newMoney = money(m_c.alarmMoneyEdit);
     const double newTime = alarmTime().value_or(s.AlarmTime);
     if (newMoney != s.AlarmMoney || newTime != s.AlarmTime)
         s.AlarmSounded = false;
@@ -133,54 +133,54 @@ void OptionsSaver::alarm() {
     s.AlarmTime = newTime;
     write(kAlarmTime, s.AlarmTime);
 
-    s.Total = m_c.cboATotal->currentText() == u"This Session" ? 2 : 1;
+    s.Total = m_c.alarmTotalCombo->currentText() == u"This Session" ? 2 : 1;
     write(kAlarmTotal, s.Total);
 
-    flag(s.AutoDisconnect, m_c.chkAutoDisconnect, kAutoDisconnect);
-    s.ISPAlarm = m_c.chkISPAlarm->isChecked();
+    flag(s.AutoDisconnect, m_c.autoDisconnectCheck, kAutoDisconnect);
+    s.ISPAlarm = m_c.ispAlarmCheck->isChecked();
     write(kIspAlarm, s.ISPAlarm);
-    if (const auto seconds = StoredForms::integerText(m_c.chkAutoDisconnectTime->text()).value)
+    if (const auto seconds = StoredForms::integerText(m_c.autoDisconnectSecondsEdit->text()).value)
         s.AutoDisconnectTime = qint16(*seconds);
     write(kAutoDisconnectTime, s.AutoDisconnectTime);
 }
 
 void OptionsSaver::log() {
     ProfileSettings& s = m_profile;
-    flag(s.LogEnabled, m_c.Log, kLogEnabled);
-    flag(s.LogComments, m_c.chkLogComments, kLogComments);
-    flag(s.LogFails, m_c.chkLogFails, kLogFails);
+    flag(s.LogEnabled, m_c.logCheck, kLogEnabled);
+    flag(s.LogComments, m_c.logCommentsCheck, kLogComments);
+    flag(s.LogFails, m_c.logFailedDialsCheck, kLogFails);
 }
 
 void OptionsSaver::display() {
     ProfileSettings& s = m_profile;
-    s.CurrencySymbol = m_c.Cur->text();
+    s.CurrencySymbol = m_c.currencySymbolEdit->text();
     write(kCurrencySymbol, s.CurrencySymbol);
-    s.TaskBarDisplay = m_c.TimeOrMoney[0]->isChecked() ? 1 : 2;
+    s.TaskBarDisplay = m_c.taskBarShowsRadios[0]->isChecked() ? 1 : 2;
     write(kTaskBarDisplay, s.TaskBarDisplay);
-    s.TaskBarFrom = m_c.ThisSesOrCum[0]->isChecked() ? 1 : 2;
+    s.TaskBarFrom = m_c.taskBarFromRadios[0]->isChecked() ? 1 : 2;
     write(kTaskBarFrom, s.TaskBarFrom);
 }
 
 void OptionsSaver::ispCharges() {
     ProfileSettings& s = m_profile;
-    s.UnlimitedTime = m_c.ChkUnlimitedTime->isChecked();
+    s.UnlimitedTime = m_c.unlimitedTimeCheck->isChecked();
     write(kUnlimitedTime, s.UnlimitedTime);
-    s.FreeTimePerMonth = m_shown.read(m_c.txtFreeTime, [](const QString& hours) {
+    s.FreeTimePerMonth = m_shown.read(m_c.freeTimeEdit, [](const QString& hours) {
         return NumberText::ParseStoredNumber(hours) * 60 * 60;
     });
     write(kFreeTimePerMonth, s.FreeTimePerMonth);
-    s.CostPerHour = money(m_c.txtCostPerHour);
+    s.CostPerHour = money(m_c.costPerHourEdit);
     write(kCostPerHour, s.CostPerHour);
-    if (const auto day = StoredForms::integer(m_c.txtResetDay->text()).value)
+    if (const auto day = StoredForms::integer(m_c.resetDayEdit->text()).value)
         s.ResetDay = qint16(*day);
     write(kResetDay, s.ResetDay);
 }
 
 void OptionsSaver::detectionMode() {
     ProfileSettings& s = m_profile;
-    if (m_c.optStart->isChecked())
+    if (m_c.timeFromDialRadio->isChecked())
         s.ConnectionDetectMode = 1;
-    else if (m_c.optNT->isChecked())
+    else if (m_c.compatibilityModeRadio->isChecked())
         s.ConnectionDetectMode = 3;
     else
         s.ConnectionDetectMode = 2;

@@ -119,8 +119,8 @@ void tst_Profiles::newProfileWritesBaseOfTheSelectedRow() {
     ProfileWorkingCopy copy({QStringLiteral("Default"), QStringLiteral("Home")}, 1);
     copy.addProfile(QStringLiteral("Work"), baseIndex);
 
-    QCOMPARE(copy.EditProfileCount(), 3);
-    QCOMPARE(copy.EditProfileNames(), (QStringList{"", "Default", "Home", "Work"}));
+    QCOMPARE(copy.count(), 3);
+    QCOMPARE(copy.namesByPosition(), (QStringList{"", "Default", "Home", "Work"}));
     QCOMPARE(storedText(Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(QStringLiteral("Work")),
                         QStringLiteral("Base")),
              std::optional<QString>(base));
@@ -145,7 +145,7 @@ void tst_Profiles::failedBaseWriteLeavesTheCopyUnchanged() {
         ReadOnlyStore readOnly;
         QVERIFY_THROWS_EXCEPTION(RegistryError, copy.addProfile(QStringLiteral("Work"), 1));
     }
-    QCOMPARE(copy.EditProfileCount(), 1);
+    QCOMPARE(copy.count(), 1);
     QCOMPARE(copy.names(), QStringList{QStringLiteral("Default")});
 }
 
@@ -171,7 +171,7 @@ void tst_Profiles::deleteCheck() {
     ProfileWorkingCopy copy(names, inUse);
     QCOMPARE(int(copy.checkDelete(position)), check);
     copy.removeProfile(position);
-    QCOMPARE(copy.EditProfileCount(),
+    QCOMPARE(copy.count(),
              int(names.size()) - (check == int(ProfileWorkingCopy::DeleteCheck::Allowed) ? 1 : 0));
 }
 

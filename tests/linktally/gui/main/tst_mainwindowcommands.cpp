@@ -4,9 +4,9 @@
 #include "HelpWindow.h"
 #include "LogViewer.h"
 #include "Meter.h"
+#include "OptionsDialog.h"
 #include "StoredSettings.h"
 #include "TrayIcon.h"
-#include "frmOptions.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -422,7 +422,7 @@ void tst_MainWindowCommands::optionsDoNotBlockAndRefreshTheWindow() {
     StoredSettings::write("Default", "Misc", "Auto", "-1");
     frmMain* window = load();
     tray()->items().mOptions->trigger();
-    frmOptions* options = window->optionsDialog();
+    OptionsDialog* options = window->optionsDialog();
     QVERIFY(options && options->isVisible());
     QVERIFY(!QApplication::activeModalWidget());
     QTest::mouseClick(c().cmdOptions, Qt::LeftButton);
@@ -442,7 +442,7 @@ void tst_MainWindowCommands::optionsOpenTheRuleEditorAndTheFreeTimeWindow() {
     StoredSettings::write("Default", "ISP Charges", "UnlimitedTime", "False");
     frmMain* window = load();
     QTest::mouseClick(c().cmdOptions, Qt::LeftButton);
-    frmOptions* options = window->optionsDialog();
+    OptionsDialog* options = window->optionsDialog();
     QString editor;
     bool blocked = false;
     whenModalOpens([&](QWidget* modal) {

@@ -7,6 +7,7 @@
 #include "FakeClock.h"
 #include "LogWriter.h"
 #include "Meter.h"
+#include "OptionsDialog.h"
 #include "ProfileSettingsLoader.h"
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
@@ -14,7 +15,6 @@
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
 #include "cRegistry.h"
-#include "frmOptions.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,9 +53,9 @@ struct OptionsRig {
     }
     ~OptionsRig() { qunsetenv("XDG_CONFIG_HOME"); }
 
-    std::unique_ptr<frmOptions> open() {
-        return std::make_unique<frmOptions>(state, *meter, prompts,
-                                            [this](int topic) { helpShown << topic; });
+    std::unique_ptr<OptionsDialog> open() {
+        return std::make_unique<OptionsDialog>(state, *meter, prompts,
+                                               [this](int topic) { helpShown << topic; });
     }
 
     QString stored(const QString& section, const QString& name) const {

@@ -18,7 +18,7 @@ struct AppState;
 // every control back, writes the profile's key and the profile list, and
 // closes; Cancel (or the close box) closes and changes nothing. Open it
 // with show(): it does not block the main window.
-class frmOptions : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     // Shows a help topic by its context number.
@@ -28,16 +28,16 @@ public:
     // Profile, written through state.settings); meter: refilled after OK and
     // blocked from tray clicks while New Profile is open; prompts: the
     // program's messages and questions.
-    frmOptions(AppState& state, Meter& meter, UserPrompts& prompts, HelpViewer showHelp,
-               QWidget* parent = nullptr);
+    OptionsDialog(AppState& state, Meter& meter, UserPrompts& prompts, HelpViewer showHelp,
+                  QWidget* parent = nullptr);
 
     // Enables or disables the ISP page's free time, cost, reset day and
     // their labels, and "Set free time left".
-    void ISPEnable(bool en);
-    // Refills lstProfiles from the working copy of the profile list.
-    void SetupProfileList();
+    void setIspChargesEnabled(bool enabled);
+    // Refills profileList from the working copy of the profile list.
+    void showProfileList();
     // Enables or disables the choice of detection mode.
-    void AutoEnable(bool en);
+    void setDetectionModeEnabled(bool enabled);
 
     // The topic F1 and "Help" show: the chosen tab's, until someone (the
     // auto-select editor) sets another.
@@ -65,7 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Load();
+    void showSettings();
     void showFlags();
     void showCharges();
     void showAlarm();
@@ -75,12 +75,12 @@ private:
     void centreOnScreen();
     void connectReactions();
 
-    void tbsOptions_Click(int index);
-    void cboACostDuration_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
-    void cmdOK_Click();
+    void useHelpTopicOfPage(int page);
+    void showAlarmLimitBox();
+    void viewLog();
+    void newProfile();
+    void deleteProfile();
+    void saveAndClose();
     bool handleKey(const QKeyEvent* key);
     int selectedProfilePosition() const;
     QString money(double amount, int extra) const;

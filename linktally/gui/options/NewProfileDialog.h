@@ -13,25 +13,25 @@ class UserPrompts;
 // of the profile at baseIndex (1-based; 0: none, it starts from the
 // defaults). Its key with the value Base is written at once, even when the
 // options dialog is cancelled later.
-class frmNewProfile : public QDialog {
+class NewProfileDialog : public QDialog {
     Q_OBJECT
 public:
-    frmNewProfile(ProfileWorkingCopy& profiles, int baseIndex, UserPrompts& prompts,
-                  QWidget* parent = nullptr);
+    NewProfileDialog(ProfileWorkingCopy& profiles, int baseIndex, UserPrompts& prompts,
+                     QWidget* parent = nullptr);
 
-    QLineEdit* txtName() const { return m_txtName; }
-    QPushButton* btnOK() const { return m_btnOK; }
-    QPushButton* btnCancel() const { return m_btnCancel; }
+    QLineEdit* nameEdit() const { return m_nameEdit; }
+    QPushButton* okButton() const { return m_okButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
 
 private:
-    void btnOK_Click();
+    void createProfile();
     bool nameIsAcceptable(const QString& name);
 
     ProfileWorkingCopy& m_profiles;
     int m_baseIndex;
     UserPrompts& m_prompts;
-    QLabel* m_label1;
-    QLineEdit* m_txtName;
-    QPushButton* m_btnOK;
-    QPushButton* m_btnCancel;
+    QLabel* m_nameLabel;
+    QLineEdit* m_nameEdit;
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
 };

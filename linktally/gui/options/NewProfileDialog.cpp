@@ -1,4 +1,4 @@
-#include "frmNewProfile.h"
+#include "NewProfileDialog.h"
 
 #include "ProfileMessages.h"
 #include "ProfileWorkingCopy.h"
@@ -10,44 +10,44 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmNewProfile::frmNewProfile(ProfileWorkingCopy& profiles, int baseIndex, UserPrompts& prompts,
-                             QWidget* parent)
+NewProfileDialog::NewProfileDialog(ProfileWorkingCopy& profiles, int baseIndex,
+                                   UserPrompts& prompts, QWidget* parent)
     : QDialog(parent)
     , m_profiles(profiles)
     , m_baseIndex(baseIndex)
     , m_prompts(prompts)
-    , m_label1(new QLabel(QStringLiteral("Name:")))
-    , m_txtName(new QLineEdit)
-    , m_btnOK(new QPushButton(QStringLiteral("OK")))
-    , m_btnCancel(new QPushButton(QStringLiteral("Cancel"))) {
+    , m_nameLabel(new QLabel(QStringLiteral("Name:")))
+    , m_nameEdit(new QLineEdit)
+    , m_okButton(new QPushButton(QStringLiteral("OK")))
+    , m_cancelButton(new QPushButton(QStringLiteral("Cancel"))) {
     setObjectName(QStringLiteral("frmNewProfile"));
     setWindowTitle(QStringLiteral("New Profile"));
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_txtName->setObjectName(QStringLiteral("txtName"));
-    m_btnOK->setObjectName(QStringLiteral("btnOK"));
-    m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    m_btnOK->setDefault(true);
-    m_txtName->setMinimumWidth(m_txtName->fontMetrics().horizontalAdvance(QString(28, u'x')));
+    m_nameLabel->setObjectName(QStringLiteral("Label1"));
+    m_nameEdit->setObjectName(QStringLiteral("txtName"));
+    m_okButton->setObjectName(QStringLiteral("btnOK"));
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_okButton->setDefault(true);
+    m_nameEdit->setMinimumWidth(m_nameEdit->fontMetrics().horizontalAdvance(QString(28, u'x')));
 
     auto* layout = new QVBoxLayout(this);
     auto* name = new QHBoxLayout;
-    name->addWidget(m_label1);
-    name->addWidget(m_txtName);
+    name->addWidget(m_nameLabel);
+    name->addWidget(m_nameEdit);
     layout->addLayout(name);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_btnOK);
-    buttons->addWidget(m_btnCancel);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
 
-    connect(m_btnOK, &QPushButton::clicked, this, &frmNewProfile::btnOK_Click);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_okButton, &QPushButton::clicked, this, &NewProfileDialog::createProfile);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmNewProfile::btnOK_Click() {
-    const QString name = m_txtName->text().trimmed();
-    m_txtName->setText(name);
+void NewProfileDialog::createProfile() {
+    const QString name = m_nameEdit->text().trimmed();
+    m_nameEdit->setText(name);
     if (!nameIsAcceptable(name))
         return;
     try {
@@ -59,7 +59,7 @@ void frmNewProfile::btnOK_Click() {
     accept();
 }
 
-bool frmNewProfile::nameIsAcceptable(const QString& name) {
+bool NewProfileDialog::nameIsAcceptable(const QString& name) {
     switch (m_profiles.checkNewName(name)) {
     case ProfileWorkingCopy::NameProblem::Empty:
         m_prompts.message(ProfileMessages::enterName(), QString());

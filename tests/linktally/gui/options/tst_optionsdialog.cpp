@@ -1,11 +1,12 @@
 #include "LocaleGuard.h"
 #include "LogViewer.h"
+#include "ModalPrompts.h"
+#include "NewProfileDialog.h"
 #include "OptionsPages.h"
 #include "OptionsRig.h"
 #include "ProfileMessages.h"
 #include "SettingsPaths.h"
 #include "StartWithDesktop.h"
-#include "frmNewProfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,9 +45,11 @@ void selectProfileRow(QListWidget* list, int row) {
 
 } // namespace
 
-class tst_Options : public QObject {
+class tst_OptionsDialog : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup();
+
     void pagesInTabOrder();
     void controlsNamedAndCaptioned_data();
     void controlsNamedAndCaptioned();
@@ -80,11 +83,20 @@ private Q_SLOTS:
     void newProfileCancelWritesNothing();
     void newProfileBaseWriteFailureReported();
     void newProfileFromTheProfilesPageThenCancel();
+    void endOfTheProgramCancelsNewProfile_data();
+    void endOfTheProgramCancelsNewProfile();
     void deleteProfile();
     void deleteOtherProfileKeepsTheOneInUse();
 };
 
-void tst_Options::pagesInTabOrder() {
+void tst_OptionsDialog::cleanup() {
+    // A window left open by a failed test must not block the next one.
+    while (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    ModalPrompts::resetForTest();
+}
+
+void tst_OptionsDialog::pagesInTabOrder() {
     OptionsRig rig;
     auto dialog = rig.open();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Options"));
@@ -103,7 +115,7 @@ void tst_Options::pagesInTabOrder() {
     QCOMPARE(dialog->helpTopic(), 1005);
 }
 
-void tst_Options::controlsNamedAndCaptioned_data() {
+void tst_OptionsDialog::controlsNamedAndCaptioned_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     const QList<std::pair<const char*, const char*>> rows{
@@ -139,7 +151,7 @@ void tst_Options::controlsNamedAndCaptioned_data() {
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text);
 }
 
-void tst_Options::controlsNamedAndCaptioned() {
+void tst_OptionsDialog::controlsNamedAndCaptioned() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     OptionsRig rig;
@@ -149,7 +161,7 @@ void tst_Options::controlsNamedAndCaptioned() {
     QCOMPARE(shownText(found.first()), text);
 }
 
-void tst_Options::openShowsTheSettings() {
+void tst_OptionsDialog::openShowsTheSettings() {
     OptionsRig rig;
     ProfileSettings& s = rig.state.Profile;
     s.MinCharge = 0.2;
@@ -165,23 +177,23 @@ void tst_Options::openShowsTheSettings() {
     s.AutoDisconnectTime = 40;
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
-    QCOMPARE(c.txtMinCharge->text(), QStringLiteral("€00.20"));
-    QCOMPARE(c.RateName[1]->text(), QStringLiteral("Nights"));
-    QCOMPARE(c.PerMin[1]->text(), QStringLiteral("€00.0125"));
-    QVERIFY(!c.chkUseAlarm->isChecked());
-    QCOMPARE(c.cboACostDuration->currentText(), QStringLiteral("Cost"));
-    QCOMPARE(c.cboATotal->currentText(), QStringLiteral("This Session"));
-    QCOMPARE(c.Cur->text(), QStringLiteral("€"));
-    QVERIFY(c.TimeOrMoney[0]->isChecked());
-    QVERIFY(c.ThisSesOrCum[1]->isChecked());
-    QCOMPARE(c.txtFreeTime->text(), QStringLiteral("1.5"));
-    QCOMPARE(c.txtResetDay->text(), QStringLiteral("15"));
-    QCOMPARE(c.chkAutoDisconnectTime->text(), QStringLiteral("40"));
-    QCOMPARE(c.lstProfiles->count(), 1);
-    QVERIFY(c.lstProfiles->selectedItems().isEmpty());
+    QCOMPARE(c.minChargeEdit->text(), QStringLiteral("€00.20"));
+    QCOMPARE(c.rateNameEdits[1]->text(), QStringLiteral("Nights"));
+    QCOMPARE(c.ratePerMinuteEdits[1]->text(), QStringLiteral("€00.0125"));
+    QVERIFY(!c.useAlarmCheck->isChecked());
+    QCOMPARE(c.alarmKindCombo->currentText(), QStringLiteral("Cost"));
+    QCOMPARE(c.alarmTotalCombo->currentText(), QStringLiteral("This Session"));
+    QCOMPARE(c.currencySymbolEdit->text(), QStringLiteral("€"));
+    QVERIFY(c.taskBarShowsRadios[0]->isChecked());
+    QVERIFY(c.taskBarFromRadios[1]->isChecked());
+    QCOMPARE(c.freeTimeEdit->text(), QStringLiteral("1.5"));
+    QCOMPARE(c.resetDayEdit->text(), QStringLiteral("15"));
+    QCOMPARE(c.autoDisconnectSecondsEdit->text(), QStringLiteral("40"));
+    QCOMPARE(c.profileList->count(), 1);
+    QVERIFY(c.profileList->selectedItems().isEmpty());
 }
 
-void tst_Options::detectionModeShownAndStored_data() {
+void tst_OptionsDialog::detectionModeShownAndStored_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("storedAfterOk");
@@ -195,7 +207,7 @@ void tst_Options::detectionModeShownAndStored_data() {
                                << "2";
 }
 
-void tst_Options::detectionModeShownAndStored() {
+void tst_OptionsDialog::detectionModeShownAndStored() {
     QFETCH(int, mode);
     QFETCH(QString, button);
     QFETCH(QString, storedAfterOk);
@@ -203,12 +215,12 @@ void tst_Options::detectionModeShownAndStored() {
     rig.state.Profile.ConnectionDetectMode = qint16(mode);
     auto dialog = rig.open();
     QVERIFY(dialog->findChild<QRadioButton*>(button)->isChecked());
-    dialog->controls().cmdOK->click();
+    dialog->controls().okButton->click();
     QCOMPARE(rig.stored(QStringLiteral("Misc"), QStringLiteral("ConnectionDetectMode")),
              storedAfterOk);
 }
 
-void tst_Options::okWithoutChangesRewritesEveryValueAsItWas() {
+void tst_OptionsDialog::okWithoutChangesRewritesEveryValueAsItWas() {
     OptionsRig rig;
     ProfileSettings& s = rig.state.Profile;
     // Values the boxes show rounded or converted.
@@ -217,7 +229,7 @@ void tst_Options::okWithoutChangesRewritesEveryValueAsItWas() {
     s.AlarmTime = 5430;
     s.FreeTimePerMonth = 1000;
     s.CostPerHour = 1.23456;
-    rig.open()->controls().cmdOK->click();
+    rig.open()->controls().okButton->click();
     const QMap<QString, QString> first = OptionsRig::dump();
     const ProfileSettings before = s;
 
@@ -227,7 +239,7 @@ void tst_Options::okWithoutChangesRewritesEveryValueAsItWas() {
     StoredSettings::write(QStringLiteral("Default"), QStringLiteral("Alarm"),
                           QStringLiteral("Money"), QStringLiteral("junk"));
     auto dialog = rig.open();
-    dialog->controls().cmdOK->click();
+    dialog->controls().okButton->click();
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
 
     QCOMPARE(OptionsRig::dump(), first);
@@ -242,16 +254,16 @@ void tst_Options::okWithoutChangesRewritesEveryValueAsItWas() {
     QVERIFY(rig.prompts.shown.isEmpty());
 }
 
-void tst_Options::alarmTimeStoredInSecondsAndShownAgain() {
+void tst_OptionsDialog::alarmTimeStoredInSecondsAndShownAgain() {
     OptionsRig rig;
     {
         auto dialog = rig.open();
         const OptionsControls& c = dialog->controls();
-        c.chkUseAlarm->setChecked(true);
-        c.cboACostDuration->setCurrentText(QStringLiteral("Duration"));
-        c.txtATimeHours->setText(QStringLiteral("1"));
-        c.txtATimeMins->setText(QStringLiteral("30"));
-        c.cmdOK->click();
+        c.useAlarmCheck->setChecked(true);
+        c.alarmKindCombo->setCurrentText(QStringLiteral("Duration"));
+        c.alarmHoursEdit->setText(QStringLiteral("1"));
+        c.alarmMinutesEdit->setText(QStringLiteral("30"));
+        c.okButton->click();
     }
     QCOMPARE(rig.stored(QStringLiteral("Alarm"), QStringLiteral("Time")), QStringLiteral("5400"));
     QCOMPARE(rig.stored(QStringLiteral("Alarm"), QStringLiteral("Alarm")), QStringLiteral("2"));
@@ -259,12 +271,12 @@ void tst_Options::alarmTimeStoredInSecondsAndShownAgain() {
 
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
-    QCOMPARE(c.txtATimeHours->text(), QStringLiteral("1"));
-    QCOMPARE(c.txtATimeMins->text(), QStringLiteral("30"));
-    QCOMPARE(c.cboACostDuration->currentText(), QStringLiteral("Duration"));
+    QCOMPARE(c.alarmHoursEdit->text(), QStringLiteral("1"));
+    QCOMPARE(c.alarmMinutesEdit->text(), QStringLiteral("30"));
+    QCOMPARE(c.alarmKindCombo->currentText(), QStringLiteral("Duration"));
 }
 
-void tst_Options::alarmRearmedOnlyByANewLimit_data() {
+void tst_OptionsDialog::alarmRearmedOnlyByANewLimit_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("rearmed");
     QTest::newRow("nothing") << "nothing" << false;
@@ -277,7 +289,7 @@ void tst_Options::alarmRearmedOnlyByANewLimit_data() {
     QTest::newRow("hours not a number") << "bad hours" << false;
 }
 
-void tst_Options::alarmRearmedOnlyByANewLimit() {
+void tst_OptionsDialog::alarmRearmedOnlyByANewLimit() {
     QFETCH(QString, change);
     QFETCH(bool, rearmed);
     OptionsRig rig;
@@ -289,27 +301,27 @@ void tst_Options::alarmRearmedOnlyByANewLimit() {
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
     if (change == u"money")
-        c.txtAMoney->setText(QStringLiteral("£05.00"));
+        c.alarmMoneyEdit->setText(QStringLiteral("£05.00"));
     if (change == u"minutes")
-        c.txtATimeMins->setText(QStringLiteral("15"));
+        c.alarmMinutesEdit->setText(QStringLiteral("15"));
     if (change == u"minutes same")
-        c.txtATimeMins->setText(QStringLiteral("0.4"));
+        c.alarmMinutesEdit->setText(QStringLiteral("0.4"));
     if (change == u"kind")
-        c.cboACostDuration->setCurrentText(QStringLiteral("Duration"));
+        c.alarmKindCombo->setCurrentText(QStringLiteral("Duration"));
     if (change == u"total")
-        c.cboATotal->setCurrentText(QStringLiteral("This Session"));
+        c.alarmTotalCombo->setCurrentText(QStringLiteral("This Session"));
     if (change == u"off")
-        c.chkUseAlarm->setChecked(false);
+        c.useAlarmCheck->setChecked(false);
     if (change == u"bad hours")
-        c.txtATimeHours->setText(QStringLiteral("one"));
-    c.cmdOK->click();
+        c.alarmHoursEdit->setText(QStringLiteral("one"));
+    c.okButton->click();
 
     QCOMPARE(s.AlarmSounded, !rearmed);
     QCOMPARE(s.AlarmTime, change == u"minutes" ? 4500.0 : 3600.0);
     QCOMPARE(s.AlarmMoney, change == u"money" ? 5.0 : 2.5);
 }
 
-void tst_Options::moneyBoxesStoreAPoint_data() {
+void tst_OptionsDialog::moneyBoxesStoreAPoint_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("newSymbol");
@@ -332,7 +344,7 @@ void tst_Options::moneyBoxesStoreAPoint_data() {
                                                     << "1.5";
 }
 
-void tst_Options::moneyBoxesStoreAPoint() {
+void tst_OptionsDialog::moneyBoxesStoreAPoint() {
     QFETCH(QString, locale);
     QFETCH(QString, typed);
     QFETCH(QString, newSymbol);
@@ -341,11 +353,11 @@ void tst_Options::moneyBoxesStoreAPoint() {
     OptionsRig rig;
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
-    for (QLineEdit* box :
-         {c.txtMinCharge, c.txtFailCost, c.PerMin[0], c.txtAMoney, c.txtCostPerHour})
+    for (QLineEdit* box : {c.minChargeEdit, c.failedDialCostEdit, c.ratePerMinuteEdits[0],
+                           c.alarmMoneyEdit, c.costPerHourEdit})
         box->setText(typed);
-    c.Cur->setText(newSymbol);
-    c.cmdOK->click();
+    c.currencySymbolEdit->setText(newSymbol);
+    c.okButton->click();
 
     for (const char* name : {"MinCharge", "FailCharge", "Amount1"})
         QCOMPARE(rig.stored(QStringLiteral("Charges"), QString::fromLatin1(name)),
@@ -358,23 +370,23 @@ void tst_Options::moneyBoxesStoreAPoint() {
     QCOMPARE(rig.stored(QStringLiteral("Country"), QStringLiteral("Double")), newSymbol);
 }
 
-void tst_Options::cancelWritesNothing() {
+void tst_OptionsDialog::cancelWritesNothing() {
     OptionsRig rig;
     const QMap<QString, QString> before = OptionsRig::dump();
     const ProfileSettings saved = rig.state.Profile;
     for (const bool byCloseBox : {false, true}) {
         auto dialog = rig.open();
         const OptionsControls& c = dialog->controls();
-        c.chkHideOnStart->setChecked(true);
-        c.chkAutoRun->setChecked(true);
-        c.RateName[0]->setText(QStringLiteral("Peak"));
-        c.txtAMoney->setText(QStringLiteral("£9"));
-        c.Cur->setText(QStringLiteral("$"));
-        c.lstProfiles->item(0)->setSelected(true);
+        c.hideOnStartCheck->setChecked(true);
+        c.startWithDesktopCheck->setChecked(true);
+        c.rateNameEdits[0]->setText(QStringLiteral("Peak"));
+        c.alarmMoneyEdit->setText(QStringLiteral("£9"));
+        c.currencySymbolEdit->setText(QStringLiteral("$"));
+        c.profileList->item(0)->setSelected(true);
         if (byCloseBox)
             dialog->close();
         else
-            c.cmdCancel->click();
+            c.cancelButton->click();
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
     }
     QCOMPARE(OptionsRig::dump(), before);
@@ -384,14 +396,14 @@ void tst_Options::cancelWritesNothing() {
     QVERIFY(!QFile::exists(StartWithDesktop::autostartFilePath()));
 }
 
-void tst_Options::failedWritesToldOnce() {
+void tst_OptionsDialog::failedWritesToldOnce() {
     OptionsRig rig;
     auto dialog = rig.open();
-    dialog->controls().Cur->setText(QStringLiteral("$"));
-    dialog->controls().chkAutoRun->setChecked(true);
+    dialog->controls().currencySymbolEdit->setText(QStringLiteral("$"));
+    dialog->controls().startWithDesktopCheck->setChecked(true);
     {
         ReadOnlyStore readOnly;
-        dialog->controls().cmdOK->click();
+        dialog->controls().okButton->click();
     }
     QCOMPARE(rig.prompts.texts(QStringLiteral("message")).size(), 1);
     QVERIFY(rig.prompts.texts(QStringLiteral("message"))
@@ -403,7 +415,7 @@ void tst_Options::failedWritesToldOnce() {
     QVERIFY(!QFile::exists(StartWithDesktop::autostartFilePath()));
 }
 
-void tst_Options::startWithDesktopFollowsTheBox() {
+void tst_OptionsDialog::startWithDesktopFollowsTheBox() {
     OptionsRig rig;
     const auto runValue = [] {
         return ReadRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(),
@@ -412,9 +424,9 @@ void tst_Options::startWithDesktopFollowsTheBox() {
     };
     {
         auto dialog = rig.open();
-        QVERIFY(!dialog->controls().chkAutoRun->isChecked());
-        dialog->controls().chkAutoRun->setChecked(true);
-        dialog->controls().cmdOK->click();
+        QVERIFY(!dialog->controls().startWithDesktopCheck->isChecked());
+        dialog->controls().startWithDesktopCheck->setChecked(true);
+        dialog->controls().okButton->click();
     }
     QCOMPARE(runValue(), QCoreApplication::applicationFilePath());
     QFile entry(StartWithDesktop::autostartFilePath());
@@ -424,9 +436,9 @@ void tst_Options::startWithDesktopFollowsTheBox() {
     entry.close();
 
     auto dialog = rig.open();
-    QVERIFY(dialog->controls().chkAutoRun->isChecked());
-    dialog->controls().chkAutoRun->setChecked(false);
-    dialog->controls().cmdOK->click();
+    QVERIFY(dialog->controls().startWithDesktopCheck->isChecked());
+    dialog->controls().startWithDesktopCheck->setChecked(false);
+    dialog->controls().okButton->click();
     QCOMPARE(runValue(), QString());
     QVERIFY(RegistryStore::current()
                 .value(Registry::HKEY_CURRENT_USER, SettingsPaths::runKey(),
@@ -435,7 +447,7 @@ void tst_Options::startWithDesktopFollowsTheBox() {
     QVERIFY(!entry.exists());
 }
 
-void tst_Options::autostartEntryIsNotWritableByOthers_data() {
+void tst_OptionsDialog::autostartEntryIsNotWritableByOthers_data() {
     QTest::addColumn<int>("umask");
     QTest::addColumn<bool>("earlierEntry");
     QTest::newRow("umask 0") << 0 << false;
@@ -445,7 +457,7 @@ void tst_Options::autostartEntryIsNotWritableByOthers_data() {
 
 // The desktop session runs what the entry says, so whatever the umask the
 // entry is 0644 at most and the folders made for it 0755 at most.
-void tst_Options::autostartEntryIsNotWritableByOthers() {
+void tst_OptionsDialog::autostartEntryIsNotWritableByOthers() {
     QFETCH(int, umask);
     QFETCH(bool, earlierEntry);
     OptionsRig rig;
@@ -467,8 +479,8 @@ void tst_Options::autostartEntryIsNotWritableByOthers() {
     const mode_t umaskBefore = ::umask(mode_t(umask));
     {
         auto dialog = rig.open();
-        dialog->controls().chkAutoRun->setChecked(true);
-        dialog->controls().cmdOK->click();
+        dialog->controls().startWithDesktopCheck->setChecked(true);
+        dialog->controls().okButton->click();
     }
     ::umask(umaskBefore);
 
@@ -485,7 +497,7 @@ void tst_Options::autostartEntryIsNotWritableByOthers() {
                 QStringLiteral("%1 is %2").arg(folder).arg(modeOf(folder), 4, 8, QChar(u'0'))));
 }
 
-void tst_Options::okRefillsRatesAndSetsStartStop() {
+void tst_OptionsDialog::okRefillsRatesAndSetsStartStop() {
     OptionsRig rig;
     QSignalSpy rates(rig.meter.get(), &Meter::rateListChanged);
     struct Case {
@@ -500,10 +512,10 @@ void tst_Options::okRefillsRatesAndSetsStartStop() {
         if (expected.timing)
             rig.meter->StartConnection();
         auto dialog = rig.open();
-        QSignalSpy startStop(dialog.get(), &frmOptions::startStopChanged);
-        dialog->controls().AutoCheckbox->setChecked(expected.autoOn);
-        dialog->controls().RateName[0]->setText(QStringLiteral("Peak"));
-        dialog->controls().cmdOK->click();
+        QSignalSpy startStop(dialog.get(), &OptionsDialog::startStopChanged);
+        dialog->controls().autoDetectCheck->setChecked(expected.autoOn);
+        dialog->controls().rateNameEdits[0]->setText(QStringLiteral("Peak"));
+        dialog->controls().okButton->click();
         QCOMPARE(startStop.size(), 1);
         QCOMPARE(startStop.first().at(0).toBool(), expected.enabled);
         QCOMPARE(startStop.first().at(1).toString(), expected.caption);
@@ -512,70 +524,71 @@ void tst_Options::okRefillsRatesAndSetsStartStop() {
     QCOMPARE(rig.meter->display().rateNames.first(), QStringLiteral("Peak"));
 }
 
-void tst_Options::ctrlTabAndHelpKeys() {
+void tst_OptionsDialog::ctrlTabAndHelpKeys() {
     OptionsRig rig;
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
-    c.tbsOptions->setCurrentIndex(7);
+    c.pageTabs->setCurrentIndex(7);
     QCOMPARE(dialog->helpTopic(), 1011);
-    QTest::keyClick(c.lstProfiles, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(c.tbsOptions->currentIndex(), 0);
-    QTest::keyClick(c.Cur, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(c.tbsOptions->currentIndex(), 1);
-    QTest::keyClick(c.chkAutoRun, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(c.tbsOptions->currentIndex(), 1);
+    QTest::keyClick(c.profileList, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(c.pageTabs->currentIndex(), 0);
+    QTest::keyClick(c.currencySymbolEdit, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(c.pageTabs->currentIndex(), 1);
+    QTest::keyClick(c.startWithDesktopCheck, Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(c.pageTabs->currentIndex(), 1);
 
-    c.tbsOptions->setCurrentIndex(4);
-    QTest::keyClick(c.txtAMoney, Qt::Key_F1);
+    c.pageTabs->setCurrentIndex(4);
+    QTest::keyClick(c.alarmMoneyEdit, Qt::Key_F1);
     QCOMPARE(rig.helpShown, QList<int>{1008});
     // The auto-select editor's help leaves its topic behind until another tab is chosen.
     dialog->setHelpTopic(1006);
-    c.Command2->click();
-    c.tbsOptions->setCurrentIndex(3);
-    c.Command2->click();
+    c.helpButton->click();
+    c.pageTabs->setCurrentIndex(3);
+    c.helpButton->click();
     QCOMPARE(rig.helpShown, (QList<int>{1008, 1006, 1007}));
 }
 
-void tst_Options::alarmBoxFollowsCostOrDuration() {
+void tst_OptionsDialog::alarmBoxFollowsCostOrDuration() {
     OptionsRig rig;
     rig.state.Profile.Alarm = 2;
     auto dialog = rig.open();
     dialog->show();
     const OptionsControls& c = dialog->controls();
-    c.tbsOptions->setCurrentIndex(4);
-    QVERIFY(c.frmAlarmTime->isVisible());
-    QVERIFY(!c.txtAMoney->isVisible());
-    c.cboACostDuration->setCurrentText(QStringLiteral("Cost"));
-    QVERIFY(c.txtAMoney->isVisible());
-    QVERIFY(!c.frmAlarmTime->isVisible());
-    QCOMPARE(c.txtAMoney->mapTo(dialog.get(), QPoint()),
-             c.frmAlarmTime->mapTo(dialog.get(), QPoint()));
+    c.pageTabs->setCurrentIndex(4);
+    QVERIFY(c.alarmTimeFrame->isVisible());
+    QVERIFY(!c.alarmMoneyEdit->isVisible());
+    c.alarmKindCombo->setCurrentText(QStringLiteral("Cost"));
+    QVERIFY(c.alarmMoneyEdit->isVisible());
+    QVERIFY(!c.alarmTimeFrame->isVisible());
+    QCOMPARE(c.alarmMoneyEdit->mapTo(dialog.get(), QPoint()),
+             c.alarmTimeFrame->mapTo(dialog.get(), QPoint()));
 }
 
-void tst_Options::dependentControlsFollowTheirBoxes() {
+void tst_OptionsDialog::dependentControlsFollowTheirBoxes() {
     OptionsRig rig;
     rig.state.Profile.Auto = false;
     rig.state.Profile.UnlimitedTime = false;
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
-    QVERIFY(!c.frmAuto->isEnabled());
-    QVERIFY(!c.optFully->isEnabled());
-    QVERIFY(c.txtFreeTime->isEnabled());
-    QVERIFY(c.cmdSetFreeTimeLeft->isEnabled());
+    QVERIFY(!c.detectionModeGroup->isEnabled());
+    QVERIFY(!c.timeWhenConnectedRadio->isEnabled());
+    QVERIFY(c.freeTimeEdit->isEnabled());
+    QVERIFY(c.setFreeTimeLeftButton->isEnabled());
 
-    c.AutoCheckbox->click();
-    QVERIFY(c.frmAuto->isEnabled());
-    QVERIFY(c.optStart->isEnabled());
-    c.ChkUnlimitedTime->click();
+    c.autoDetectCheck->click();
+    QVERIFY(c.detectionModeGroup->isEnabled());
+    QVERIFY(c.timeFromDialRadio->isEnabled());
+    c.unlimitedTimeCheck->click();
     for (QWidget* w :
-         {static_cast<QWidget*>(c.txtFreeTime), static_cast<QWidget*>(c.txtCostPerHour),
-          static_cast<QWidget*>(c.txtResetDay), static_cast<QWidget*>(c.cmdSetFreeTimeLeft),
+         {static_cast<QWidget*>(c.freeTimeEdit), static_cast<QWidget*>(c.costPerHourEdit),
+          static_cast<QWidget*>(c.resetDayEdit), static_cast<QWidget*>(c.setFreeTimeLeftButton),
           static_cast<QWidget*>(c.ispLabels.first())})
         QVERIFY(!w->isEnabled());
-    QVERIFY(c.ChkUnlimitedTime->isEnabled());
+    QVERIFY(c.unlimitedTimeCheck->isEnabled());
 }
 
-void tst_Options::viewLogStartsTheViewerOrSaysWhy() {
+void tst_OptionsDialog::viewLogStartsTheViewerOrSaysWhy() {
     OptionsRig rig;
     QTemporaryDir bin;
     const QByteArray path = qgetenv("PATH");
@@ -589,34 +602,34 @@ void tst_Options::viewLogStartsTheViewerOrSaysWhy() {
     }
     auto dialog = rig.open();
     qputenv("PATH", QFile::encodeName(bin.path()));
-    dialog->controls().Command3->click();
+    dialog->controls().viewLogButton->click();
     QTRY_VERIFY(QFile::exists(marker));
     QTRY_COMPARE(QFile(marker).size(), qint64(2)); // "0\n": started without arguments
     QVERIFY(rig.prompts.shown.isEmpty());
 
     qputenv("PATH", QFile::encodeName(bin.filePath(QStringLiteral("nothing-here"))));
-    dialog->controls().Command3->click();
+    dialog->controls().viewLogButton->click();
     qputenv("PATH", path);
     QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
              QStringList{LogViewer::cantStartMessage()});
 }
 
-void tst_Options::otherWindowsRequested() {
+void tst_OptionsDialog::otherWindowsRequested() {
     OptionsRig rig;
     rig.state.Profile.UnlimitedTime = false; // the free-time button is disabled otherwise
     auto dialog = rig.open();
-    QSignalSpy autoSelect(dialog.get(), &frmOptions::autoSelectRequested);
-    QSignalSpy freeTime(dialog.get(), &frmOptions::freeTimeLeftRequested);
-    dialog->controls().ConfigAutoSelect[2]->click();
-    dialog->controls().ConfigAutoSelect[0]->click();
+    QSignalSpy autoSelect(dialog.get(), &OptionsDialog::autoSelectRequested);
+    QSignalSpy freeTime(dialog.get(), &OptionsDialog::freeTimeLeftRequested);
+    dialog->controls().editAutoSelectButtons[2]->click();
+    dialog->controls().editAutoSelectButtons[0]->click();
     QCOMPARE(autoSelect.size(), 2);
     QCOMPARE(autoSelect.at(0).at(0).toInt(), 3);
     QCOMPARE(autoSelect.at(1).at(0).toInt(), 1);
-    dialog->controls().cmdSetFreeTimeLeft->click();
+    dialog->controls().setFreeTimeLeftButton->click();
     QCOMPARE(freeTime.size(), 1);
 }
 
-void tst_Options::newProfileName_data() {
+void tst_OptionsDialog::newProfileName_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("boxAfter");
@@ -628,28 +641,28 @@ void tst_Options::newProfileName_data() {
     QTest::newRow("trimmed new name") << " Work  " << QString() << "Work";
 }
 
-void tst_Options::newProfileName() {
+void tst_OptionsDialog::newProfileName() {
     QFETCH(QString, typed);
     QFETCH(QString, message);
     QFETCH(QString, boxAfter);
     OptionsRig rig;
     ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
-    frmNewProfile dialog(profiles, 0, rig.prompts);
+    NewProfileDialog dialog(profiles, 0, rig.prompts);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("New Profile"));
-    dialog.txtName()->setText(typed);
-    dialog.btnOK()->click();
+    dialog.nameEdit()->setText(typed);
+    dialog.okButton()->click();
 
-    QCOMPARE(dialog.txtName()->text(), boxAfter);
+    QCOMPARE(dialog.nameEdit()->text(), boxAfter);
     const bool refused = !message.isEmpty();
     QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
              refused ? QStringList{message} : QStringList{});
     QCOMPARE(dialog.result(), refused ? int(QDialog::Rejected) : int(QDialog::Accepted));
-    QCOMPARE(profiles.EditProfileCount(), refused ? 1 : 2);
+    QCOMPARE(profiles.count(), refused ? 1 : 2);
     if (!refused)
         QCOMPARE(profiles.names().last(), boxAfter);
 }
 
-void tst_Options::newProfileNameTheStoreCantHoldIsRefused_data() {
+void tst_OptionsDialog::newProfileNameTheStoreCantHoldIsRefused_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("problem"); // empty: the name is taken
     QTest::newRow("300 characters")
@@ -661,46 +674,46 @@ void tst_Options::newProfileNameTheStoreCantHoldIsRefused_data() {
 
 // Every profile the dialog creates can go through a backup (export and
 // import) of the settings store.
-void tst_Options::newProfileNameTheStoreCantHoldIsRefused() {
+void tst_OptionsDialog::newProfileNameTheStoreCantHoldIsRefused() {
     QFETCH(QString, typed);
     QFETCH(QString, problem);
     OptionsRig rig;
     ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
-    frmNewProfile dialog(profiles, 1, rig.prompts);
+    NewProfileDialog dialog(profiles, 1, rig.prompts);
     dialog.show();
-    QTest::keyClicks(dialog.txtName(), typed);
-    QTest::keyClick(dialog.txtName(), Qt::Key_Return);
+    QTest::keyClicks(dialog.nameEdit(), typed);
+    QTest::keyClick(dialog.nameEdit(), Qt::Key_Return);
 
     const bool refused = !problem.isEmpty();
     QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
              refused ? QStringList{ProfileMessages::nameNotStorable(problem)} : QStringList{});
     QCOMPARE(dialog.result(), refused ? int(QDialog::Rejected) : int(QDialog::Accepted));
-    QCOMPARE(profiles.EditProfileCount(), refused ? 1 : 2);
+    QCOMPARE(profiles.count(), refused ? 1 : 2);
     QCOMPARE(RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE,
                                                 Settings::profileKey(typed)),
              !refused);
 }
 
-void tst_Options::newProfileCancelWritesNothing() {
+void tst_OptionsDialog::newProfileCancelWritesNothing() {
     OptionsRig rig;
     ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
-    frmNewProfile dialog(profiles, 1, rig.prompts);
-    dialog.txtName()->setText(QStringLiteral("Work"));
-    dialog.btnCancel()->click();
+    NewProfileDialog dialog(profiles, 1, rig.prompts);
+    dialog.nameEdit()->setText(QStringLiteral("Work"));
+    dialog.cancelButton()->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(profiles.EditProfileCount(), 1);
+    QCOMPARE(profiles.count(), 1);
     QVERIFY(!RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE,
                                                 Settings::profileKey(QStringLiteral("Work"))));
 }
 
-void tst_Options::newProfileBaseWriteFailureReported() {
+void tst_OptionsDialog::newProfileBaseWriteFailureReported() {
     OptionsRig rig;
     ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
-    frmNewProfile dialog(profiles, 1, rig.prompts);
-    dialog.txtName()->setText(QStringLiteral("Work"));
+    NewProfileDialog dialog(profiles, 1, rig.prompts);
+    dialog.nameEdit()->setText(QStringLiteral("Work"));
     {
         ReadOnlyStore readOnly;
-        dialog.btnOK()->click();
+        dialog.okButton()->click();
     }
     const QStringList messages = rig.prompts.texts(QStringLiteral("message"));
     QCOMPARE(messages.size(), 1);
@@ -711,26 +724,26 @@ void tst_Options::newProfileBaseWriteFailureReported() {
     QCOMPARE(profiles.names(), QStringList{QStringLiteral("Default")});
 }
 
-void tst_Options::newProfileFromTheProfilesPageThenCancel() {
+void tst_OptionsDialog::newProfileFromTheProfilesPageThenCancel() {
     OptionsRig rig;
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
-    selectProfileRow(c.lstProfiles, 0);
+    selectProfileRow(c.profileList, 0);
     bool trayReadyWhileOpen = true;
     whenModal([&](QWidget* modal) {
-        auto* newProfile = qobject_cast<frmNewProfile*>(modal);
+        auto* newProfile = qobject_cast<NewProfileDialog*>(modal);
         QVERIFY(newProfile);
         trayReadyWhileOpen = rig.meter->TrayReady();
-        newProfile->txtName()->setText(QStringLiteral("Work"));
-        newProfile->btnOK()->click();
+        newProfile->nameEdit()->setText(QStringLiteral("Work"));
+        newProfile->okButton()->click();
     });
-    c.Command4->click();
+    c.newProfileButton->click();
 
     QVERIFY(!trayReadyWhileOpen);
     QVERIFY(rig.meter->TrayReady());
-    QCOMPARE(c.lstProfiles->count(), 2);
-    QCOMPARE(c.lstProfiles->item(1)->text(), QStringLiteral("Work"));
-    c.cmdCancel->click();
+    QCOMPARE(c.profileList->count(), 2);
+    QCOMPARE(c.profileList->item(1)->text(), QStringLiteral("Work"));
+    c.cancelButton->click();
 
     // Only the new profile's key with its Base stays behind.
     QCOMPARE(rig.state.ProfileCount, qint16(1));
@@ -748,43 +761,101 @@ void tst_Options::newProfileFromTheProfilesPageThenCancel() {
     QVERIFY(RegistryStore::current().subKeys(Registry::HKEY_LOCAL_MACHINE, workKey).isEmpty());
 }
 
-void tst_Options::deleteProfile() {
+void tst_OptionsDialog::endOfTheProgramCancelsNewProfile_data() {
+    QTest::addColumn<bool>("openWhenTheEndComes");
+    QTest::newRow("open, a name typed") << true;
+    QTest::newRow("asked for after the end has begun") << false;
+}
+
+// A termination signal or the end of the desktop session (ModalPrompts'
+// end) closes New Profile as cancelled, as it closes every other window
+// that waits for an answer: no profile is created, and the program closes
+// only once the dialog has returned to the options dialog.
+void tst_OptionsDialog::endOfTheProgramCancelsNewProfile() {
+    QFETCH(bool, openWhenTheEndComes);
+    OptionsRig rig;
+    auto dialog = rig.open();
+    dialog->show();
+    const OptionsControls& c = dialog->controls();
+    c.pageTabs->setCurrentIndex(7);
+    selectProfileRow(c.profileList, 0);
+
+    int closes = 0;
+    bool trayReadyAtClose = false;
+    const auto closeProgram = [&] {
+        ++closes;
+        trayReadyAtClose = rig.meter->TrayReady();
+    };
+    bool shown = false;
+    // Polls for New Profile while the click below is running.
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* newProfile = qobject_cast<NewProfileDialog*>(QApplication::activeModalWidget());
+        if (!newProfile || !newProfile->isVisible() || shown)
+            return;
+        shown = true;
+        if (!openWhenTheEndComes) {
+            newProfile->reject(); // so that the test ends where the fault would hang it
+            return;
+        }
+        QTest::keyClicks(newProfile->nameEdit(), QStringLiteral("Work"));
+        ModalPrompts::endAll(closeProgram);
+    });
+    watch.start();
+    if (!openWhenTheEndComes)
+        ModalPrompts::endAll(closeProgram);
+    QTest::mouseClick(c.newProfileButton, Qt::LeftButton);
+    watch.stop();
+
+    QCOMPARE(shown, openWhenTheEndComes);
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(closes, 1);
+    QVERIFY2(trayReadyAtClose, "the program closed while New Profile was still open");
+    QVERIFY(rig.meter->TrayReady());
+    QCOMPARE(c.profileList->count(), 1);
+    QCOMPARE(dialog->profiles().count(), 1);
+    QVERIFY(!RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE,
+                                                Settings::profileKey(QStringLiteral("Work"))));
+}
+
+void tst_OptionsDialog::deleteProfile() {
     OptionsRig rig({"Home", "Work"}, 1);
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
 
-    selectProfileRow(c.lstProfiles, -1);
-    c.Command5->click();
+    selectProfileRow(c.profileList, -1);
+    c.deleteProfileButton->click();
     QVERIFY(rig.prompts.shown.isEmpty());
 
-    selectProfileRow(c.lstProfiles, 0);
-    c.Command5->click();
+    selectProfileRow(c.profileList, 0);
+    c.deleteProfileButton->click();
     QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
              QStringList{ProfileMessages::profileInUse("Home")});
     QVERIFY(rig.prompts.texts(QStringLiteral("yesno")).isEmpty());
 
-    selectProfileRow(c.lstProfiles, 1);
+    selectProfileRow(c.profileList, 1);
     rig.prompts.answers = {false};
-    c.Command5->click();
-    QCOMPARE(c.lstProfiles->count(), 2);
-    c.Command5->click();
+    c.deleteProfileButton->click();
+    QCOMPARE(c.profileList->count(), 2);
+    c.deleteProfileButton->click();
     QCOMPARE(rig.prompts.shown.last(), QStringLiteral("yesno|Delete|Delete profile?"));
-    QCOMPARE(c.lstProfiles->count(), 1);
+    QCOMPARE(c.profileList->count(), 1);
 
     // One profile left: nothing is asked.
     rig.prompts.shown.clear();
-    selectProfileRow(c.lstProfiles, 0);
-    c.Command5->click();
+    selectProfileRow(c.profileList, 0);
+    c.deleteProfileButton->click();
     QVERIFY(rig.prompts.shown.isEmpty());
 }
 
-void tst_Options::deleteOtherProfileKeepsTheOneInUse() {
+void tst_OptionsDialog::deleteOtherProfileKeepsTheOneInUse() {
     OptionsRig rig({"Home", "Work", "Away"}, 3);
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
-    selectProfileRow(c.lstProfiles, 0);
-    c.Command5->click();
-    c.cmdOK->click();
+    selectProfileRow(c.profileList, 0);
+    c.deleteProfileButton->click();
+    c.okButton->click();
 
     QCOMPARE(rig.state.ProfileNames, (QStringList{"Work", "Away"}));
     QCOMPARE(rig.state.ProfileIndex, qint16(2));
@@ -795,5 +866,5 @@ void tst_Options::deleteOtherProfileKeepsTheOneInUse() {
              QStringLiteral("2"));
 }
 
-QTEST_MAIN(tst_Options)
-#include "tst_options.moc"
+QTEST_MAIN(tst_OptionsDialog)
+#include "tst_optionsdialog.moc"

@@ -1,0 +1,318 @@
+#include "OptionsDialog.h"
+
+#include "AppState.h"
+#include "DisplayFormats.h"
+#include "LogViewer.h"
+#include "Meter.h"
+#include "ModalPrompts.h"
+#include "NewProfileDialog.h"
+#include "NumberText.h"
+#include "OptionsPages.h"
+#include "OptionsSaver.h"
+#include "ProfileMessages.h"
+#include "StartWithDesktop.h"
+#include "StartupMessages.h"
+#include "UserPrompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <cmath>
+
+using NumberText::DefaultNumberText;
+
+namespace {
+
+const QString kCost = QStringLiteral("Cost");
+const QString kThisSession = QStringLiteral("This Session");
+
+QString settingsNotSaved(const QStringList& failures) {
+    return StartupMessages::withContact(
+        QStringLiteral(
+            "Some settings could not be saved (%1). They are in use now, but Linktally will "
+            "have forgotten them the next time it starts.")
+            .arg(failures.first()));
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(AppState& state, Meter& meter, UserPrompts& prompts,
+                             HelpViewer showHelp, QWidget* parent)
+    : QDialog(parent)
+    , m_state(state)
+    , m_meter(meter)
+    , m_prompts(prompts)
+    , m_showHelp(std::move(showHelp))
+    , m_c(OptionsControls::create(this))
+    , m_profiles(state.ProfileNames, state.ProfileIndex)
+    , m_openingSymbol(state.Profile.CurrencySymbol) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    connectReactions();
+    showSettings();
+}
+
+void OptionsDialog::showHelp(int topic) const {
+    if (m_showHelp)
+        m_showHelp(topic);
+}
+
+void OptionsDialog::connectReactions() {
+    connect(m_c.pageTabs, &QTabWidget::currentChanged, this, &OptionsDialog::useHelpTopicOfPage);
+    connect(m_c.autoDetectCheck, &QCheckBox::toggled, this,
+            &OptionsDialog::setDetectionModeEnabled);
+    connect(m_c.unlimitedTimeCheck, &QCheckBox::toggled, this,
+            [this](bool on) { setIspChargesEnabled(!on); });
+    connect(m_c.alarmKindCombo, &QComboBox::currentIndexChanged, this,
+            &OptionsDialog::showAlarmLimitBox);
+    connect(m_c.helpButton, &QPushButton::clicked, this, [this] { showHelp(m_helpTopic); });
+    connect(m_c.viewLogButton, &QPushButton::clicked, this, &OptionsDialog::viewLog);
+    connect(m_c.setFreeTimeLeftButton, &QPushButton::clicked, this,
+            &OptionsDialog::freeTimeLeftRequested);
+    for (int i = 0; i < OptionsControls::kRateCount; ++i)
+        connect(m_c.editAutoSelectButtons[i], &QPushButton::clicked, this,
+                [this, i] { Q_EMIT autoSelectRequested(i + 1); });
+    connect(m_c.newProfileButton, &QPushButton::clicked, this, &OptionsDialog::newProfile);
+    connect(m_c.deleteProfileButton, &QPushButton::clicked, this, &OptionsDialog::deleteProfile);
+    connect(m_c.okButton, &QPushButton::clicked, this, &OptionsDialog::saveAndClose);
+    connect(m_c.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// ---- Opening -------------------------------------------------------------------
+
+void OptionsDialog::showSettings() {
+    m_helpTopic = OptionsPages::kPages[0].helpTopic;
+    centreOnScreen();
+    m_c.alarmTotalCombo->addItems({kThisSession, QStringLiteral("Cumulative")});
+    m_c.alarmKindCombo->addItems({kCost, QStringLiteral("Duration")});
+    showFlags();
+    m_c.startWithDesktopCheck->setChecked(StartWithDesktop::isOn());
+    showCharges();
+    showAlarm();
+    showDisplay();
+    showIspCharges();
+    showProfileList();
+    showDetectionMode();
+}
+
+void OptionsDialog::centreOnScreen() {
+    adjustSize();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void OptionsDialog::showFlags() {
+    const ProfileSettings& s = m_state.Profile;
+    m_c.hideOnStartCheck->setChecked(s.HideOnStart);
+    m_c.hideOnLogonCheck->setChecked(s.HideOnLogon);
+    m_c.logCommentsCheck->setChecked(s.LogComments);
+    m_c.logFailedDialsCheck->setChecked(s.LogFails);
+    m_c.askBeforeRateChangeCheck->setChecked(s.AskBeforeChanging);
+    m_c.autoDetectCheck->setChecked(s.Auto);
+    setDetectionModeEnabled(s.Auto);
+}
+
+QString OptionsDialog::money(double amount, int extra) const {
+    return DisplayFormats::FormatMoney(amount, extra, m_openingSymbol);
+}
+
+void OptionsDialog::showMoney(QLineEdit* box, double amount, int extra) {
+    m_shown.show(box, money(amount, extra), amount);
+}
+
+void OptionsDialog::showCharges() {
+    const ProfileSettings& s = m_state.Profile;
+    showMoney(m_c.minChargeEdit, s.MinCharge, 1);
+    showMoney(m_c.failedDialCostEdit, s.FailCharge, 1);
+    for (int i = 1; i <= OptionsControls::kRateCount; ++i) {
+        m_c.rateNameEdits[i - 1]->setText(s.rate(i).Name);
+        showMoney(m_c.ratePerMinuteEdits[i - 1], s.rate(i).Amount, 2);
+    }
+}
+
+void OptionsDialog::showAlarm() {
+    const ProfileSettings& s = m_state.Profile;
+    m_c.useAlarmCheck->setChecked(s.Alarm != 3);
+    m_c.alarmKindCombo->setCurrentText(s.Alarm == 1 || s.Alarm == 3 ? kCost
+                                                                    : QStringLiteral("Duration"));
+
+    showMoney(m_c.alarmMoneyEdit, s.AlarmMoney, 1);
+    const double hours = std::trunc(s.AlarmTime / 3600);
+    m_shown.show(m_c.alarmHoursEdit, DefaultNumberText(hours), hours);
+    const double minutes = s.AlarmTime / 60 - hours * 60;
+    m_shown.show(m_c.alarmMinutesEdit, DefaultNumberText(minutes), minutes);
+    m_c.alarmTotalCombo->setCurrentText(s.Total == 2 ? kThisSession : QStringLiteral("Cumulative"));
+
+    m_c.autoDisconnectCheck->setChecked(s.AutoDisconnect);
+    m_c.ispAlarmCheck->setChecked(s.ISPAlarm);
+    m_c.autoDisconnectSecondsEdit->setText(QString::number(s.AutoDisconnectTime));
+    m_c.logCheck->setChecked(s.LogEnabled);
+}
+
+void OptionsDialog::showDisplay() {
+    const ProfileSettings& s = m_state.Profile;
+    m_c.currencySymbolEdit->setText(s.CurrencySymbol);
+    m_c.taskBarShowsRadios[s.TaskBarDisplay == 1 ? 0 : 1]->setChecked(true);
+    m_c.taskBarFromRadios[s.TaskBarFrom == 1 ? 0 : 1]->setChecked(true);
+}
+
+void OptionsDialog::showIspCharges() {
+    const ProfileSettings& s = m_state.Profile;
+    m_c.unlimitedTimeCheck->setChecked(s.UnlimitedTime);
+    setIspChargesEnabled(!s.UnlimitedTime);
+    m_shown.show(m_c.freeTimeEdit, DefaultNumberText(s.FreeTimePerMonth / 3600),
+                 s.FreeTimePerMonth);
+    showMoney(m_c.costPerHourEdit, s.CostPerHour, 1);
+    m_c.resetDayEdit->setText(QString::number(s.ResetDay));
+}
+
+void OptionsDialog::showDetectionMode() {
+    switch (m_state.Profile.ConnectionDetectMode) {
+    case 1:
+        m_c.timeFromDialRadio->setChecked(true);
+        break;
+    case 3:
+        m_c.compatibilityModeRadio->setChecked(true);
+        break;
+    default:
+        m_c.timeWhenConnectedRadio->setChecked(true);
+        break;
+    }
+}
+
+// ---- Public routines -----------------------------------------------------------
+
+void OptionsDialog::setIspChargesEnabled(bool enabled) {
+    for (QLabel* label : m_c.ispLabels)
+        label->setEnabled(enabled);
+    m_c.freeTimeEdit->setEnabled(enabled);
+    m_c.costPerHourEdit->setEnabled(enabled);
+    m_c.resetDayEdit->setEnabled(enabled);
+    m_c.setFreeTimeLeftButton->setEnabled(enabled);
+}
+
+void OptionsDialog::showProfileList() {
+    m_c.profileList->clear();
+    m_c.profileList->addItems(m_profiles.names());
+}
+
+void OptionsDialog::setDetectionModeEnabled(bool enabled) {
+    m_c.detectionModeGroup->setEnabled(enabled);
+    m_c.timeFromDialRadio->setEnabled(enabled);
+    m_c.compatibilityModeRadio->setEnabled(enabled);
+    m_c.timeWhenConnectedRadio->setEnabled(enabled);
+}
+
+// ---- Reactions -----------------------------------------------------------------
+
+void OptionsDialog::useHelpTopicOfPage(int page) {
+    if (page >= 0 && page < OptionsControls::kPageCount)
+        m_helpTopic = OptionsPages::kPages[page].helpTopic;
+}
+
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool OptionsDialog::handleKey(const QKeyEvent* key) {
+    if (key->key() == Qt::Key_F1) {
+        showHelp(m_helpTopic);
+        return true;
+    }
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+        m_c.pageTabs->setCurrentIndex((m_c.pageTabs->currentIndex() + 1) % m_c.pageTabs->count());
+        return true;
+    }
+    // Only Ctrl alone moves between the tabs; with Shift nothing moves.
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+           key->modifiers().testFlag(Qt::ControlModifier);
+}
+
+void OptionsDialog::showAlarmLimitBox() {
+    m_c.alarmLimit->setCurrentWidget(m_c.alarmKindCombo->currentText() == kCost
+                                         ? static_cast<QWidget*>(m_c.alarmMoneyEdit)
+                                         : m_c.alarmTimeFrame);
+}
+
+void OptionsDialog::viewLog() {
+    if (!LogViewer::start())
+        m_prompts.message(LogViewer::cantStartMessage(), QString());
+}
+
+int OptionsDialog::selectedProfilePosition() const {
+    const QList<QListWidgetItem*> selected = m_c.profileList->selectedItems();
+    return selected.isEmpty() ? 0 : m_c.profileList->row(selected.first()) + 1;
+}
+
+// Like every window that waits for an answer it goes through ModalPrompts,
+// so the end of the program closes it as cancelled.
+void OptionsDialog::newProfile() {
+    NewProfileDialog dialog(m_profiles, selectedProfilePosition(), m_prompts, this);
+    m_meter.blockTray();
+    const int result = ModalPrompts::exec(dialog);
+    m_meter.releaseTray();
+    if (result == QDialog::Accepted)
+        showProfileList();
+}
+
+void OptionsDialog::deleteProfile() {
+    const int position = selectedProfilePosition();
+    switch (m_profiles.checkDelete(position)) {
+    case ProfileWorkingCopy::DeleteCheck::NothingToDo:
+        return;
+    case ProfileWorkingCopy::DeleteCheck::ProfileInUse:
+        m_prompts.message(ProfileMessages::profileInUse(m_profiles.namesByPosition().at(position)),
+                          QString());
+        return;
+    case ProfileWorkingCopy::DeleteCheck::Allowed:
+        break;
+    }
+    if (!m_prompts.askYesNo(ProfileMessages::deleteQuestion(), ProfileMessages::deleteTitle()))
+        return;
+    m_profiles.removeProfile(position);
+    showProfileList();
+}
+
+// ---- OK ------------------------------------------------------------------------
+
+void OptionsDialog::saveAndClose() {
+    OptionsSaver save(m_c, m_shown, m_state.Profile, m_state.settings, m_openingSymbol);
+    save.checkBoxes();
+    save.startWithDesktop(QCoreApplication::applicationFilePath());
+    save.charges();
+    m_meter.FillRateList();
+    save.chargeRates();
+    save.alarm();
+    save.log();
+    const bool automatic = m_state.Profile.Auto;
+    Q_EMIT startStopChanged(!automatic, automatic                ? QStringLiteral("Auto")
+                                        : m_meter.state().Timing ? QStringLiteral("Stop")
+                                                                 : QStringLiteral("Start"));
+    save.display();
+    save.ispCharges();
+    save.attempt([this] { m_profiles.commit(m_state); });
+    save.detectionMode();
+    if (!save.failures().isEmpty())
+        m_prompts.message(settingsNotSaved(save.failures()), QString());
+    accept();
+}
