@@ -47,7 +47,7 @@ private:
 
     std::array<double, 7> m_values{};
     std::array<QFrame*, 7> boxBar{};
-    std::array<QLabel*, 7> lblAmount{};
-    std::array<QLabel*, 7> lblDay{};
+    std::array<QLabel*, 7> amountLabels{};
+    std::array<QLabel*, 7> dayLabels{};
     DaysGraphLayout m_layout;
 };
