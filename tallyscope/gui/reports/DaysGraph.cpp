@@ -26,11 +26,11 @@ DaysGraph::DaysGraph(QWidget* parent)
     barColours.setColor(QPalette::Window, palette().color(QPalette::Highlight));
     barColours.setColor(QPalette::WindowText, palette().color(QPalette::Highlight).darker(130));
     for (size_t i = 0; i < 7; ++i) {
-        boxBar[i] = new QFrame(this);
-        boxBar[i]->setObjectName(arrayName("boxBar", i));
-        boxBar[i]->setFrameShape(QFrame::Box);
-        boxBar[i]->setPalette(barColours);
-        boxBar[i]->setAutoFillBackground(true);
+        bars[i] = new QFrame(this);
+        bars[i]->setObjectName(arrayName("boxBar", i));
+        bars[i]->setFrameShape(QFrame::Box);
+        bars[i]->setPalette(barColours);
+        bars[i]->setAutoFillBackground(true);
         dayLabels[i] = new QLabel(QString::fromLatin1(kDayNames[i]), this);
         dayLabels[i]->setObjectName(arrayName("lblDay", i));
         dayLabels[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -100,8 +100,8 @@ void DaysGraph::DrawBars() {
 
 void DaysGraph::place(size_t i) {
     const DaysGraphLayout::Day& day = m_layout.days[i];
-    boxBar[i]->setGeometry(toPixels(day.bar));
-    boxBar[i]->setVisible(day.bar.height() > 0 && day.bar.width() > 0);
+    bars[i]->setGeometry(toPixels(day.bar));
+    bars[i]->setVisible(day.bar.height() > 0 && day.bar.width() > 0);
     dayLabels[i]->setGeometry(toPixels(day.dayLabel));
     amountLabels[i]->setGeometry(toPixels(day.amountLabel));
     amountLabels[i]->setText(day.amountText);
