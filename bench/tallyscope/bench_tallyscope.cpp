@@ -143,7 +143,7 @@ void BM_DisplayLogAgainstBareWalk(benchmark::State& state) {
         walkSeconds += timer.nsecsElapsed() / 1e9;
 
         timer.restart();
-        view.DisplayLog(filter, 0);
+        view.DisplayLog(filter, LogOrder::NewestFirst);
         benchmark::DoNotOptimize(view.ShownCount());
         refreshSeconds += timer.nsecsElapsed() / 1e9;
     }

@@ -2,7 +2,7 @@
 #include "ExportCommand.h"
 #include "ProgramCommandLine.h"
 #include "RegistryStore.h"
-#include "frmMain.h"
+#include "ViewerWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         Dialogs::message(nullptr, problem, QMessageBox::Critical);
         return 1;
     }
-    auto* window = new frmMain;
+    auto* window = new ViewerWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return app.exec();

@@ -8,12 +8,12 @@ using namespace SettingsSchema;
 
 ProfileList ProfileList::read(Settings& settings) {
     const auto stored = StoredForms::integer(
-        settings.ReadProgramSetting(programValue(kNumOfProfiles), QStringLiteral("1")));
+        settings.ReadProgramSetting(programValue(kNumOfProfiles), kDefaultProfileCount));
     // A count below one would leave the program without a profile to use.
     const int count = std::max(1, int(stored.value.value_or(1)));
     ProfileList list;
     for (int i = 1; i <= count; ++i)
-        list.names << settings.ReadProgramSetting(profileNameValue(i), QStringLiteral("Default"));
+        list.names << settings.ReadProgramSetting(profileNameValue(i), kDefaultProfileName);
     return list;
 }
 

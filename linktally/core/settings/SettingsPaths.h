@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramKey.h"
+
 #include <QString>
 
 // Where the settings live in the registry store.
@@ -7,7 +9,7 @@ namespace SettingsPaths {
 
 // The program key under HKEY_LOCAL_MACHINE; profiles are keys below it.
 inline QString programKey() {
-    return QStringLiteral("Software\\Brindle\\Linktally\\");
+    return ProgramKey::path();
 }
 // The start-with-the-desktop value "Linktally" under HKEY_CURRENT_USER.
 inline QString runKey() {

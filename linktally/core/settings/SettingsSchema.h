@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramKey.h"
+
 #include <QString>
 
 #include <array>
@@ -7,7 +9,8 @@
 // Every stored setting of Linktally: its section, its name as the store
 // first creates it (names compare without regard to letter case, and a
 // value keeps the spelling it was created with), and how its text is read.
-// No other file spells a section or a value name.
+// No other file spells a section or a value name; the names the viewer
+// reads as well are spelled once, in ProgramKey.
 namespace SettingsSchema {
 
 // How a stored text turns into a value (see StoredForms).
@@ -67,7 +70,7 @@ inline constexpr char kCharges[] = "Charges";
 inline constexpr char kAlarm[] = "Alarm";
 inline constexpr char kLog[] = "Log";
 inline constexpr char kMisc[] = "Misc";
-inline constexpr char kCountry[] = "Country";
+using ProgramKey::kCountry;
 inline constexpr char kTaskBar[] = "TaskBar";
 inline constexpr char kIspCharges[] = "ISP Charges";
 
@@ -111,7 +114,7 @@ inline constexpr Setting kConnectionDetectMode{kMisc, "ConnectionDetectMode", In
 inline constexpr Setting kHideOnStart{kMisc, "HideOnStart", Flag, AsMinusOneZero, "0"};
 inline constexpr Setting kHideOnLogon{kMisc, "HideOnLogon", Flag, AsMinusOneZero, "0"};
 
-inline constexpr Setting kCurrencySymbol{kCountry, "Double", Text, AsText};
+inline constexpr Setting kCurrencySymbol{kCountry, ProgramKey::kCurrencySymbol, Text, AsText};
 
 inline constexpr Setting kTaskBarDisplay{kTaskBar, "Display", Integer, AsInteger};
 inline constexpr Setting kTaskBarFrom{kTaskBar, "From", Integer, AsInteger};
@@ -170,17 +173,17 @@ inline constexpr std::array kProfileLayout{
 };
 
 // Values of the program key.
-inline constexpr char kNumOfProfiles[] = "NumOfProfiles";
-inline constexpr char kProfileName[] = "ProfileName"; // with the profile's number, from 1
+using ProgramKey::kDefaultProfileCount;
+using ProgramKey::kDefaultProfileName;
+using ProgramKey::kNumOfProfiles;
+using ProgramKey::kProfileName;
+using ProgramKey::profileNameValue;
 // In a profile's own key: the profile a new one copies its settings from
 // until its first load.
 inline constexpr char kBase[] = "Base";
 
 inline QString programValue(const char* name) {
     return QString::fromLatin1(name);
-}
-inline QString profileNameValue(int number) {
-    return programValue(kProfileName) + QString::number(number);
 }
 
 } // namespace SettingsSchema

@@ -242,10 +242,10 @@ void LinktallyLog::forgetRawEntry() {
 }
 
 void LinktallyLog::DeleteEntry(qsizetype index) {
-    DeleteEntrys({index});
+    deleteEntries({index});
 }
 
-void LinktallyLog::DeleteEntrys(const QList<qsizetype>& indexes) {
+void LinktallyLog::deleteEntries(const QList<qsizetype>& indexes) {
     ensureLoaded();
     const qsizetype count = qsizetype(m_entries.size());
     std::vector<size_t> doomed; // counted from 0

@@ -27,7 +27,7 @@ public:
     void DeleteEntry(qsizetype index);
     // Removes several entries in one pass (indexes as they are before the
     // call, in any order); indexes outside 1..count are ignored.
-    void DeleteEntrys(const QList<qsizetype>& indexes);
+    void deleteEntries(const QList<qsizetype>& indexes);
 
     QString Comments(qsizetype index) const;
     void setComments(qsizetype index, const QString& comments);

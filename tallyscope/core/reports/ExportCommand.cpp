@@ -183,7 +183,7 @@ std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLinePars
         error = QStringLiteral("--no-successful and --no-failed together leave nothing to export");
         return std::nullopt;
     }
-    request.order = parser.isSet(m_reverse) ? 0 : 1;
+    request.order = parser.isSet(m_reverse) ? LogOrder::NewestFirst : LogOrder::OldestFirst;
     request.logNamed = parser.isSet(m_log);
     request.logPath = request.logNamed ? parser.value(m_log) : LinktallyLog::defaultLogPath();
     return request;

@@ -2,6 +2,7 @@
 
 #include "ExportText.h"
 #include "LogFilter.h"
+#include "LogView.h"
 
 #include <QCommandLineOption>
 #include <QString>
@@ -23,7 +24,7 @@ public:
         bool logNamed = false; // --log given: the file must exist
         ExportText::Options options;
         LogFilter filter;
-        int order = 1; // 1 oldest first, 0 newest first
+        LogOrder order = LogOrder::OldestFirst;
     };
 
     // Adds the export options to the parser, so that --help lists them.

@@ -63,7 +63,7 @@ void LogView::clearFigures() {
     m_lastLogDate = NoDateAfter();
 }
 
-LogView::Refresh LogView::DisplayLog(const LogFilter& filter, int order) {
+LogView::Refresh LogView::DisplayLog(const LogFilter& filter, LogOrder order) {
     const std::optional<double> before =
         dateLimit(filter.beforeTicked, filter.before, NoDateAfter());
     if (!before)
@@ -79,7 +79,7 @@ LogView::Refresh LogView::DisplayLog(const LogFilter& filter, int order) {
     const qsizetype count = m_log.entryCount();
     m_shownIndexes.reserve(count);
 
-    const bool oldestFirst = order == 1;
+    const bool oldestFirst = order == LogOrder::OldestFirst;
     for (qsizetype k = 0; k < count; ++k) {
         const qsizetype index = oldestFirst ? k + 1 : count - k;
         const LogEntry& e = m_log.Entry(index);
@@ -139,7 +139,7 @@ void LogView::DeleteEntries(const QList<qsizetype>& indexes) {
     for (qsizetype index : indexes)
         if (index >= 1 && index <= count)
             deleted.append(index);
-    m_log.DeleteEntrys(deleted);
+    m_log.deleteEntries(deleted);
     m_logChanged = true;
     keepShownAfterDelete(deleted);
 }

@@ -23,6 +23,9 @@ enum class LogColumn {
 };
 inline constexpr int kLogColumnCount = 9;
 
+// The order the list walks the log in.
+enum class LogOrder { NewestFirst, OldestFirst };
+
 // What the viewer shows of the log: which entries pass the filters, in
 // which order, and the figures of the last refresh that the statistics,
 // export and print use. No widgets: the window only shows these.
@@ -35,10 +38,10 @@ public:
     LinktallyLog& log() { return m_log; }
     const LinktallyLog& log() const { return m_log; }
 
-    // Recomputes the shown entries and every figure below. order 1 walks
-    // the log oldest first, any other value newest first. A date filter
-    // that is ticked but holds no date stops the refresh and changes nothing.
-    Refresh DisplayLog(const LogFilter& filter, int order = 1);
+    // Recomputes the shown entries, in the order given, and every figure
+    // below. A date filter that is ticked but holds no date stops the
+    // refresh and changes nothing.
+    Refresh DisplayLog(const LogFilter& filter, LogOrder order = LogOrder::OldestFirst);
 
     // --- Figures of the last refresh ---
     // The shown entries count as dials, and set the dates below, only when

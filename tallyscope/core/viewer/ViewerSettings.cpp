@@ -1,6 +1,7 @@
 #include "ViewerSettings.h"
 
 #include "NumberText.h"
+#include "ProgramKey.h"
 #include "cRegistry.h"
 
 #include <algorithm>
@@ -26,22 +27,24 @@ QString viewerValueName(const QString& name) {
 } // namespace
 
 QString ViewerSettings::programKey() {
-    return QStringLiteral("Software\\Brindle\\Linktally\\");
+    return ProgramKey::path();
 }
 
 QStringList ViewerSettings::ProfileNames() {
     const double stored = NumberText::ParseStoredNumber(
-        read(programKey(), QStringLiteral("NumOfProfiles"), "1").toText());
+        read(programKey(), ProgramKey::kNumOfProfiles, ProgramKey::kDefaultProfileCount).toText());
     const int count = int(std::clamp(std::round(stored), 0.0, double(kMaxProfiles)));
     QStringList names;
     for (int i = 1; i <= count; ++i)
-        names << read(programKey(), QStringLiteral("ProfileName%1").arg(i), "Default").toText();
+        names << read(programKey(), ProgramKey::profileNameValue(i),
+                      ProgramKey::kDefaultProfileName)
+                     .toText();
     return names;
 }
 
 QString ViewerSettings::CurrencySymbol(const QString& profile) {
-    return read(programKey() + profile + QStringLiteral("\\Country"), QStringLiteral("Double"), "$")
-        .toText();
+    const QString section = programKey() + profile + u'\\' + QLatin1String(ProgramKey::kCountry);
+    return read(section, ProgramKey::kCurrencySymbol, "$").toText();
 }
 
 QString ViewerSettings::FirstProfileCurrencySymbol() {

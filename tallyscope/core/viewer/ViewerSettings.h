@@ -12,6 +12,18 @@
 // a failed write is remembered so the window can tell the user once.
 class ViewerSettings {
 public:
+    // The viewer's own values, each stored as "tallyscope\<name>".
+    static constexpr char kConnectionFilter[] = "Connection";
+    static constexpr char kProfileFilter[] = "Profile";
+    static constexpr char kCostFilter[] = "Cost";
+    static constexpr char kShowFailed[] = "ShowFails";
+    static constexpr char kShowSuccessful[] = "ShowSuccessfuls";
+    // The window's placement, in twips.
+    static constexpr char kWindowTop[] = "WindY";
+    static constexpr char kWindowHeight[] = "WindHeight";
+    static constexpr char kWindowLeft[] = "WindX";
+    static constexpr char kWindowWidth[] = "WindWidth";
+
     static QString programKey();
 
     static QStringList ProfileNames();

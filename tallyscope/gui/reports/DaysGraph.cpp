@@ -26,17 +26,17 @@ DaysGraph::DaysGraph(QWidget* parent)
     barColours.setColor(QPalette::Window, palette().color(QPalette::Highlight));
     barColours.setColor(QPalette::WindowText, palette().color(QPalette::Highlight).darker(130));
     for (size_t i = 0; i < 7; ++i) {
-        boxBar[i] = new QFrame(this);
-        boxBar[i]->setObjectName(arrayName("boxBar", i));
-        boxBar[i]->setFrameShape(QFrame::Box);
-        boxBar[i]->setPalette(barColours);
-        boxBar[i]->setAutoFillBackground(true);
-        lblDay[i] = new QLabel(QString::fromLatin1(kDayNames[i]), this);
-        lblDay[i]->setObjectName(arrayName("lblDay", i));
-        lblDay[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        lblAmount[i] = new QLabel(this);
-        lblAmount[i]->setObjectName(arrayName("lblAmount", i));
-        lblAmount[i]->setAlignment(Qt::AlignCenter);
+        bars[i] = new QFrame(this);
+        bars[i]->setObjectName(arrayName("boxBar", i));
+        bars[i]->setFrameShape(QFrame::Box);
+        bars[i]->setPalette(barColours);
+        bars[i]->setAutoFillBackground(true);
+        dayLabels[i] = new QLabel(QString::fromLatin1(kDayNames[i]), this);
+        dayLabels[i]->setObjectName(arrayName("lblDay", i));
+        dayLabels[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        amountLabels[i] = new QLabel(this);
+        amountLabels[i]->setObjectName(arrayName("lblAmount", i));
+        amountLabels[i]->setAlignment(Qt::AlignCenter);
     }
     DrawBars();
 }
@@ -65,7 +65,7 @@ void DaysGraph::setValues(const std::array<double, 7>& values) {
 void DaysGraph::setLabelFontSize(double points) {
     if (!(points > 0))
         return;
-    for (QLabel* label : lblDay) {
+    for (QLabel* label : dayLabels) {
         QFont font = label->font();
         font.setPointSizeF(points);
         label->setFont(font);
@@ -89,8 +89,9 @@ QRect DaysGraph::toPixels(const QRectF& twips) const {
 }
 
 void DaysGraph::DrawBars() {
-    const double dayLabelHeight = lblDay[0]->fontMetrics().height() * Twips::perPixel(this);
-    const double amountLabelHeight = lblAmount[0]->fontMetrics().height() * Twips::perPixel(this);
+    const double dayLabelHeight = dayLabels[0]->fontMetrics().height() * Twips::perPixel(this);
+    const double amountLabelHeight =
+        amountLabels[0]->fontMetrics().height() * Twips::perPixel(this);
     m_layout = DaysGraphLayout::compute(m_values, widthTwips(), heightTwips(), dayLabelHeight,
                                         amountLabelHeight);
     for (size_t i = 0; i < 7; ++i)
@@ -99,15 +100,15 @@ void DaysGraph::DrawBars() {
 
 void DaysGraph::place(size_t i) {
     const DaysGraphLayout::Day& day = m_layout.days[i];
-    boxBar[i]->setGeometry(toPixels(day.bar));
-    boxBar[i]->setVisible(day.bar.height() > 0 && day.bar.width() > 0);
-    lblDay[i]->setGeometry(toPixels(day.dayLabel));
-    lblAmount[i]->setGeometry(toPixels(day.amountLabel));
-    lblAmount[i]->setText(day.amountText);
+    bars[i]->setGeometry(toPixels(day.bar));
+    bars[i]->setVisible(day.bar.height() > 0 && day.bar.width() > 0);
+    dayLabels[i]->setGeometry(toPixels(day.dayLabel));
+    amountLabels[i]->setGeometry(toPixels(day.amountLabel));
+    amountLabels[i]->setText(day.amountText);
     // Written inside the bar, the share takes the bar's text colour.
     const bool inside = day.amountLabel.top() >= day.bar.top();
-    lblAmount[i]->setForegroundRole(inside ? QPalette::HighlightedText : QPalette::WindowText);
-    lblAmount[i]->raise();
+    amountLabels[i]->setForegroundRole(inside ? QPalette::HighlightedText : QPalette::WindowText);
+    amountLabels[i]->raise();
 }
 
 QSize DaysGraph::sizeHint() const {

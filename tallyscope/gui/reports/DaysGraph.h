@@ -46,8 +46,8 @@ private:
     void place(size_t day);
 
     std::array<double, 7> m_values{};
-    std::array<QFrame*, 7> boxBar{};
-    std::array<QLabel*, 7> lblAmount{};
-    std::array<QLabel*, 7> lblDay{};
+    std::array<QFrame*, 7> bars{};
+    std::array<QLabel*, 7> amountLabels{};
+    std::array<QLabel*, 7> dayLabels{};
     DaysGraphLayout m_layout;
 };

@@ -1,8 +1,8 @@
+#include "ExportDialog.h"
 #include "ExportTarget.h"
 #include "LocaleGuard.h"
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
-#include "frmExport.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -59,7 +59,7 @@ Run tallyscope(const QStringList& arguments,
 
 // Exports the list refreshed with the filter through the export dialog to
 // the file; the messages it showed.
-QStringList exportThroughTheDialog(LogView& view, const LogFilter& filter, int order,
+QStringList exportThroughTheDialog(LogView& view, const LogFilter& filter, LogOrder order,
                                    const ExportText::Options& options, const QString& file) {
     view.DisplayLog(filter, order);
     QStringList shown;
@@ -68,7 +68,7 @@ QStringList exportThroughTheDialog(LogView& view, const LogFilter& filter, int o
                               qWarning("%s", qPrintable(text));
                               shown << text;
                           }};
-    frmExport dialog(view, prompts);
+    ExportDialog dialog(view, prompts);
     const bool machine = options.layout == ExportText::Layout::Machine;
     dialog.findChild<QRadioButton*>(machine ? "optHumanMachine(1)" : "optHumanMachine(0)")->click();
     dialog.findChild<QCheckBox*>("chkTotals")->setChecked(options.totals);
@@ -84,7 +84,7 @@ QStringList exportThroughTheDialog(LogView& view, const LogFilter& filter, int o
 }
 
 // What the export dialog writes for the list refreshed with the filter.
-QByteArray dialogExport(LogView& view, const LogFilter& filter, int order,
+QByteArray dialogExport(LogView& view, const LogFilter& filter, LogOrder order,
                         const ExportText::Options& options, const QString& file) {
     exportThroughTheDialog(view, filter, order, options, file);
     return ReportsFixture::readFile(file);
@@ -131,14 +131,14 @@ void TestExportCommand::sameBytesAsTheDialog_data() {
     using ExportText::Layout;
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<LogFilter>("filter");
-    QTest::addColumn<int>("order");
+    QTest::addColumn<LogOrder>("order");
     QTest::addColumn<ExportText::Options>("options");
 
     QTest::newRow("defaults: human, oldest first, everything")
-        << QStringList{} << LogFilter() << 1 << ExportText::Options{};
+        << QStringList{} << LogFilter() << LogOrder::OldestFirst << ExportText::Options{};
     QTest::newRow("totals, comments, newest first, one profile")
         << QStringList{"--totals", "--comments", "--reverse", "--profile", "WORK"}
-        << filter([](LogFilter& f) { f.profile = "WORK"; }) << 0
+        << filter([](LogFilter& f) { f.profile = "WORK"; }) << LogOrder::NewestFirst
         << ExportText::Options{Layout::Human, true, true, Delimiter::Comma};
     QTest::newRow("comma, comments, dates both ways")
         << QStringList{"--format",   "comma",    "--comments", "--after",
@@ -147,27 +147,29 @@ void TestExportCommand::sameBytesAsTheDialog_data() {
                f.afterTicked = true, f.after = "14/03/2000", f.beforeTicked = true,
                f.before = "16/03/2000";
            })
-        << 1 << ExportText::Options{Layout::Machine, false, true, Delimiter::Comma};
+        << LogOrder::OldestFirst
+        << ExportText::Options{Layout::Machine, false, true, Delimiter::Comma};
     QTest::newRow("tab, cost over, no failed, connection in another case")
         << QStringList{"--format",    "tab",          "--cost-over", "0.50",
                        "--no-failed", "--connection", "myisp"}
         << filter(
                [](LogFilter& f) { f.cost = "0.50", f.showFailed = false, f.connection = "myisp"; })
-        << 1 << ExportText::Options{Layout::Machine, false, false, Delimiter::Tab};
+        << LogOrder::OldestFirst
+        << ExportText::Options{Layout::Machine, false, false, Delimiter::Tab};
     QTest::newRow("only failed, totals asked in machine layout")
         << QStringList{"--format", "comma", "--totals", "--no-successful"}
-        << filter([](LogFilter& f) { f.showSuccessful = false; }) << 1
+        << filter([](LogFilter& f) { f.showSuccessful = false; }) << LogOrder::OldestFirst
         << ExportText::Options{Layout::Machine, true, false, Delimiter::Comma};
     QTest::newRow("nothing shown")
         << QStringList{"--totals", "--profile", "nobody"}
-        << filter([](LogFilter& f) { f.profile = "nobody"; }) << 1
+        << filter([](LogFilter& f) { f.profile = "nobody"; }) << LogOrder::OldestFirst
         << ExportText::Options{Layout::Human, true, false, Delimiter::Comma};
 }
 
 void TestExportCommand::sameBytesAsTheDialog() {
     QFETCH(QStringList, arguments);
     QFETCH(LogFilter, filter);
-    QFETCH(int, order);
+    QFETCH(LogOrder, order);
     QFETCH(ExportText::Options, options);
 
     const QString commandFile = m_folder->file("command.txt");
@@ -266,7 +268,8 @@ void TestExportCommand::exportGoesWhereItIsSent() {
         LinktallyLog log(m_folder->file("log.dat"));
         LogView view(log, QStringLiteral("$"));
         const ExportText::Options options{ExportText::Layout::Human, false, true};
-        QCOMPARE(exportThroughTheDialog(view, LogFilter(), 1, options, target.path()),
+        QCOMPARE(exportThroughTheDialog(view, LogFilter(), LogOrder::OldestFirst, options,
+                                        target.path()),
                  QStringList());
     } else {
         const Run run = tallyscope({"--export", target.path(), "--comments"},

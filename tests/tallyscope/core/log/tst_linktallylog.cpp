@@ -402,7 +402,7 @@ void TestLinktallyLog::deleting() {
     writeFile(logPath(), file);
 
     LinktallyLog log(logPath());
-    log.DeleteEntrys(doomed);
+    log.deleteEntries(doomed);
     QList<int> durations;
     for (qsizetype i = 1; i <= log.entryCount(); ++i)
         durations << int(log.Duration(i));
@@ -433,7 +433,7 @@ void TestLinktallyLog::deletingInALogReadInParts() {
     for (int n = 1; n <= kRecords; ++n)
         left << n;
     auto deleteRows = [&](const QList<qsizetype>& rows) {
-        log.DeleteEntrys(rows);
+        log.deleteEntries(rows);
         const QSet<qsizetype> doomed(rows.begin(), rows.end());
         QList<int> kept;
         for (qsizetype row = 1; row <= left.size(); ++row)

@@ -50,7 +50,7 @@ inline bool writeLog(const QString& path, const QList<Row>& rows) {
 
 // A log file and the viewer's view of it, refreshed with every entry shown.
 struct ShownLog {
-    ShownLog(const QString& path, const QList<Row>& rows, int order = 1)
+    ShownLog(const QString& path, const QList<Row>& rows, LogOrder order = LogOrder::OldestFirst)
         : written(writeLog(path, rows))
         , log(path) {
         view.DisplayLog(LogFilter(), order);

@@ -118,7 +118,7 @@ void TestExportText::noEntriesShown() {
 // The entries come in the order of the list: newest first when it is.
 void TestExportText::listOrder() {
     const LocaleGuard guard(QStringLiteral("en_GB"));
-    ReportsFixture::ShownLog shown(m_folder->file("log.dat"), kRows, 0);
+    ReportsFixture::ShownLog shown(m_folder->file("log.dat"), kRows, LogOrder::NewestFirst);
     const QStringList lines =
         ExportText::Build(shown.view, options(Layout::Machine, false, false)).split("\r\n");
     QVERIFY(lines.value(0).startsWith("16/03/2000"));

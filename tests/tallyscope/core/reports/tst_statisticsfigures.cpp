@@ -32,7 +32,7 @@ private:
 
 void TestStatisticsFigures::figures_data() {
     QTest::addColumn<QList<Row>>("rows");
-    QTest::addColumn<int>("order");
+    QTest::addColumn<LogOrder>("order");
     QTest::addColumn<QStringList>("perDial"); // dials, time, cost, failure rate
     QTest::addColumn<QStringList>("perDay");
     QTest::addColumn<QStringList>("perMonth");
@@ -40,34 +40,35 @@ void TestStatisticsFigures::figures_data() {
 
     const QList<Row> wednesday = {{kWednesday, 2400, 0.83}};
     QTest::newRow("one 40-minute Wednesday dial")
-        << wednesday << 1 << QStringList{"1", "00:40:00", "$00.83", "00.0%"}
+        << wednesday << LogOrder::OldestFirst << QStringList{"1", "00:40:00", "$00.83", "00.0%"}
         << QStringList{"1.0", "00:40:00", "$00.83"} << QStringList{"30.0", "20:00:00", "$24.90"}
         << qint64(1);
     const QList<Row> oneFailed = {
         {kWednesday, 60, 1}, {kWednesday, 0, 0, "Default", "MyISP", true}, {kWednesday, 120, 2}};
     QTest::newRow("one of three failed")
-        << oneFailed << 1 << QStringList{"3", "00:01:00", "$01.00", "33.3%"}
+        << oneFailed << LogOrder::OldestFirst << QStringList{"3", "00:01:00", "$01.00", "33.3%"}
         << QStringList{"3.0", "00:03:00", "$03.00"} << QStringList{"90.0", "01:30:00", "$90.00"}
         << qint64(1);
     const QList<Row> march = {{QDate(2000, 3, 1), 600, 1}, {QDate(2000, 3, 10), 600, 1}};
     QTest::newRow("1 and 10 March: ten days")
-        << march << 1 << QStringList{"2", "00:10:00", "$01.00", "00.0%"}
+        << march << LogOrder::OldestFirst << QStringList{"2", "00:10:00", "$01.00", "00.0%"}
         << QStringList{"0.2", "00:02:00", "$00.20"} << QStringList{"6.0", "01:00:00", "$06.00"}
         << qint64(10);
     // Newest first, the first entry listed is 10 March: the span must still start on 1 March.
     QTest::newRow("newest first: the same figures")
-        << march << 0 << QStringList{"2", "00:10:00", "$01.00", "00.0%"}
+        << march << LogOrder::NewestFirst << QStringList{"2", "00:10:00", "$01.00", "00.0%"}
         << QStringList{"0.2", "00:02:00", "$00.20"} << QStringList{"6.0", "01:00:00", "$06.00"}
         << qint64(10);
-    QTest::newRow("every dial failed") << QList<Row>{{kWednesday, 0, 0, "Default", "MyISP", true}}
-                                       << 1 << QStringList{"1", "00:00:00", "$00.00", "100.0%"}
-                                       << QStringList{"1.0", "00:00:00", "$00.00"}
-                                       << QStringList{"30.0", "00:00:00", "$00.00"} << qint64(1);
+    QTest::newRow("every dial failed")
+        << QList<Row>{{kWednesday, 0, 0, "Default", "MyISP", true}} << LogOrder::OldestFirst
+        << QStringList{"1", "00:00:00", "$00.00", "100.0%"}
+        << QStringList{"1.0", "00:00:00", "$00.00"} << QStringList{"30.0", "00:00:00", "$00.00"}
+        << qint64(1);
 }
 
 void TestStatisticsFigures::figures() {
     QFETCH(QList<Row>, rows);
-    QFETCH(int, order);
+    QFETCH(LogOrder, order);
     QFETCH(QStringList, perDial);
     QFETCH(QStringList, perDay);
     QFETCH(QStringList, perMonth);

@@ -59,7 +59,7 @@ private:
 
 void TestLogView::filters_data() {
     QTest::addColumn<LogFilter>("filter");
-    QTest::addColumn<int>("order");
+    QTest::addColumn<LogOrder>("order");
     QTest::addColumn<QList<qsizetype>>("shown");
     const LogFilter all;
     auto with = [&](auto change) {
@@ -67,44 +67,50 @@ void TestLogView::filters_data() {
         change(f);
         return f;
     };
-    QTest::newRow("everything, log order") << all << 1 << QList<qsizetype>{1, 2, 3, 4, 5};
-    QTest::newRow("everything, newest first") << all << 0 << QList<qsizetype>{5, 4, 3, 2, 1};
+    QTest::newRow("everything, log order")
+        << all << LogOrder::OldestFirst << QList<qsizetype>{1, 2, 3, 4, 5};
+    QTest::newRow("everything, newest first")
+        << all << LogOrder::NewestFirst << QList<qsizetype>{5, 4, 3, 2, 1};
     QTest::newRow("before includes its own date")
-        << with([](LogFilter& f) { f.beforeTicked = true, f.before = "15/03/2000"; }) << 1
-        << QList<qsizetype>{1, 2, 3, 4};
+        << with([](LogFilter& f) { f.beforeTicked = true, f.before = "15/03/2000"; })
+        << LogOrder::OldestFirst << QList<qsizetype>{1, 2, 3, 4};
     QTest::newRow("after includes its own date")
-        << with([](LogFilter& f) { f.afterTicked = true, f.after = "15/03/2000"; }) << 1
-        << QList<qsizetype>{3, 4, 5};
+        << with([](LogFilter& f) { f.afterTicked = true, f.after = "15/03/2000"; })
+        << LogOrder::OldestFirst << QList<qsizetype>{3, 4, 5};
     QTest::newRow("unticked date is not used")
-        << with([](LogFilter& f) { f.before = "01/01/1999", f.after = "rubbish"; }) << 1
-        << QList<qsizetype>{1, 2, 3, 4, 5};
+        << with([](LogFilter& f) { f.before = "01/01/1999", f.after = "rubbish"; })
+        << LogOrder::OldestFirst << QList<qsizetype>{1, 2, 3, 4, 5};
     QTest::newRow("two-digit year, one-digit month")
-        << with([](LogFilter& f) { f.beforeTicked = true, f.before = "14/3/00"; }) << 1
-        << QList<qsizetype>{1, 2};
+        << with([](LogFilter& f) { f.beforeTicked = true, f.before = "14/3/00"; })
+        << LogOrder::OldestFirst << QList<qsizetype>{1, 2};
     QTest::newRow("threshold 1.50 hides 1.50, shows 1.51")
-        << with([](LogFilter& f) { f.cost = "$1.50"; }) << 1 << QList<qsizetype>{2, 4};
+        << with([](LogFilter& f) { f.cost = "$1.50"; }) << LogOrder::OldestFirst
+        << QList<qsizetype>{2, 4};
     QTest::newRow("threshold of letters filters nothing")
-        << with([](LogFilter& f) { f.cost = "lots"; }) << 1 << QList<qsizetype>{1, 2, 3, 4, 5};
-    QTest::newRow("profile ALL") << with([](LogFilter& f) { f.profile = "ALL"; }) << 1
-                                 << QList<qsizetype>{1, 2, 3, 4, 5};
-    QTest::newRow("profile any") << with([](LogFilter& f) { f.profile = "any"; }) << 1
-                                 << QList<qsizetype>{1, 2, 3, 4, 5};
+        << with([](LogFilter& f) { f.cost = "lots"; }) << LogOrder::OldestFirst
+        << QList<qsizetype>{1, 2, 3, 4, 5};
+    QTest::newRow("profile ALL") << with([](LogFilter& f) { f.profile = "ALL"; })
+                                 << LogOrder::OldestFirst << QList<qsizetype>{1, 2, 3, 4, 5};
+    QTest::newRow("profile any") << with([](LogFilter& f) { f.profile = "any"; })
+                                 << LogOrder::OldestFirst << QList<qsizetype>{1, 2, 3, 4, 5};
     QTest::newRow("profile default matches Default")
-        << with([](LogFilter& f) { f.profile = "default"; }) << 1 << QList<qsizetype>{1, 2, 5};
+        << with([](LogFilter& f) { f.profile = "default"; }) << LogOrder::OldestFirst
+        << QList<qsizetype>{1, 2, 5};
     QTest::newRow("connection myisp matches MyISP")
-        << with([](LogFilter& f) { f.connection = "myisp"; }) << 1 << QList<qsizetype>{1, 2, 3, 5};
-    QTest::newRow("failed only") << with([](LogFilter& f) { f.showSuccessful = false; }) << 1
-                                 << QList<qsizetype>{3};
-    QTest::newRow("successful only")
-        << with([](LogFilter& f) { f.showFailed = false; }) << 1 << QList<qsizetype>{1, 2, 4, 5};
+        << with([](LogFilter& f) { f.connection = "myisp"; }) << LogOrder::OldestFirst
+        << QList<qsizetype>{1, 2, 3, 5};
+    QTest::newRow("failed only") << with([](LogFilter& f) { f.showSuccessful = false; })
+                                 << LogOrder::OldestFirst << QList<qsizetype>{3};
+    QTest::newRow("successful only") << with([](LogFilter& f) { f.showFailed = false; })
+                                     << LogOrder::OldestFirst << QList<qsizetype>{1, 2, 4, 5};
     QTest::newRow("filters together")
-        << with([](LogFilter& f) { f.profile = "work", f.cost = "0.1", f.showFailed = false; }) << 0
-        << QList<qsizetype>{4};
+        << with([](LogFilter& f) { f.profile = "work", f.cost = "0.1", f.showFailed = false; })
+        << LogOrder::NewestFirst << QList<qsizetype>{4};
 }
 
 void TestLogView::filters() {
     QFETCH(LogFilter, filter);
-    QFETCH(int, order);
+    QFETCH(LogOrder, order);
     QFETCH(QList<qsizetype>, shown);
     LinktallyLog log;
     LogView view(log, "$");
@@ -141,7 +147,7 @@ void TestLogView::figuresOfTheLastRefresh() {
     LogFilter filter;
     filter.beforeTicked = true;
     filter.before = "15/03/2000";
-    view.DisplayLog(filter, 0);
+    view.DisplayLog(filter, LogOrder::NewestFirst);
     QCOMPARE(view.ShownCount(), 4);
     QCOMPARE(view.FailedShown(), 1);
     QCOMPARE(view.ShownTime(), 600.0 + 600 + 0 + 1200);
@@ -166,7 +172,7 @@ void TestLogView::entriesWithoutADateAreOnlyListed() {
     file.close();
     LinktallyLog log;
     LogView view(log, "$");
-    view.DisplayLog(LogFilter(), 0);
+    view.DisplayLog(LogFilter(), LogOrder::NewestFirst);
     QCOMPARE(view.ShownIndexes(), (QList<qsizetype>{7, 6, 5, 4, 3, 2, 1}));
     QCOMPARE(view.CellText(6, LogColumn::Date), QString());
     QCOMPARE(view.CellText(6, LogColumn::Cost), QStringLiteral("$09.99"));

@@ -1,8 +1,8 @@
 #include "DaysGraph.h"
 #include "LocaleGuard.h"
 #include "ReportsFixture.h"
+#include "StatisticsWindow.h"
 #include "TempDataFolder.h"
-#include "frmStatistics.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -129,7 +129,7 @@ void TestStatisticsWindow::barsAfterAResize() {
 
 void TestStatisticsWindow::captionsAndTextsAtLoad() {
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), {});
-    frmStatistics window(shown.view);
+    StatisticsWindow window(shown.view);
     QCOMPARE(window.windowTitle(), QStringLiteral("Statistics"));
     QCOMPARE(valueTexts(window), (QStringList{"0", "00:00:00", "$00.00", "0%", "0", "00:00:00",
                                               "$00.00", "0", "00:00:00", "$00.00"}));
@@ -159,7 +159,7 @@ void TestStatisticsWindow::reCalcFollowsTheRefresh() {
     LogFilter onlyDefault;
     onlyDefault.profile = QStringLiteral("default");
     shown.view.DisplayLog(onlyDefault);
-    frmStatistics window(shown.view);
+    StatisticsWindow window(shown.view);
     // The log ends on the 16th: two days.
     const QStringList oneDial = {"1",        "00:40:00", "$00.84", "00.0%",    "0.5",
                                  "00:20:00", "$00.42",   "15.0",   "10:00:00", "$12.60"};
@@ -183,7 +183,7 @@ void TestStatisticsWindow::reCalcFollowsTheRefresh() {
 
 void TestStatisticsWindow::exitCloses() {
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), {});
-    frmStatistics window(shown.view);
+    StatisticsWindow window(shown.view);
     window.show();
     QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     QVERIFY(!window.isVisible());

@@ -2,9 +2,9 @@
 #include "LocaleGuard.h"
 #include "LogTableModel.h"
 #include "ReportsFixture.h"
+#include "StatisticsWindow.h"
 #include "TempDataFolder.h"
-#include "frmMain.h"
-#include "frmStatistics.h"
+#include "ViewerWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,10 +59,10 @@ private:
 };
 
 void TestViewerButtons::statisticsFollowTheList() {
-    frmMain window;
+    ViewerWindow window;
     window.show();
     click(window, "cmdStatistics");
-    QPointer<frmStatistics> statistics = window.findChild<frmStatistics*>();
+    QPointer<StatisticsWindow> statistics = window.findChild<StatisticsWindow*>();
     QVERIFY(statistics && statistics->isVisible());
     QVERIFY(!statistics->isModal());
     const auto dials = [&] { return statistics->findChild<QLabel*>("lblTotalDials")->text(); };
@@ -77,7 +77,7 @@ void TestViewerButtons::statisticsFollowTheList() {
     click(*statistics, "Command1");
     QTRY_VERIFY(!statistics);
     click(window, "cmdStatistics");
-    statistics = window.findChild<frmStatistics*>();
+    statistics = window.findChild<StatisticsWindow*>();
     QVERIFY(statistics && statistics->isVisible());
     QCOMPARE(dials(), QStringLiteral("1"));
 }
@@ -90,7 +90,7 @@ void TestViewerButtons::recordCutShortInItsDateIsListedButIsNoDial() {
     log.write("\"LINKTALLY\"\r\n#2000-0");
     log.close();
 
-    frmMain window;
+    ViewerWindow window;
     window.show();
     const auto* model =
         static_cast<const LogTableModel*>(window.findChild<QTableView*>("lstLogView")->model());
@@ -101,7 +101,7 @@ void TestViewerButtons::recordCutShortInItsDateIsListedButIsNoDial() {
     QCOMPARE(dates, (QStringList{"", "15/03/2000 (Wed)", "14/03/2000 (Tue)", "13/03/2000 (Mon)"}));
 
     click(window, "cmdStatistics");
-    const frmStatistics* statistics = window.findChild<frmStatistics*>();
+    const StatisticsWindow* statistics = window.findChild<StatisticsWindow*>();
     QVERIFY(statistics);
     const auto text = [&](const char* label) {
         return statistics->findChild<QLabel*>(label)->text();
@@ -113,7 +113,7 @@ void TestViewerButtons::recordCutShortInItsDateIsListedButIsNoDial() {
 }
 
 void TestViewerButtons::exportIsModal() {
-    frmMain window;
+    ViewerWindow window;
     window.show();
     QString seen;
     // The dialog's own loop runs this timer: find the dialog and cancel it.
@@ -134,7 +134,7 @@ void TestViewerButtons::exportIsModal() {
 void TestViewerButtons::printWithoutPrinterSaysSo() {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer");
-    frmMain window;
+    ViewerWindow window;
     click(window, "cmdPrint");
     const QStringList shown = Dialogs::takeShownTexts();
     QCOMPARE(shown.size(), 1);

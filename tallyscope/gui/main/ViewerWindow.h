@@ -16,16 +16,16 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class AboutBox;
-class frmStatistics;
+class StatisticsWindow;
 
 // The viewer's main window: the list of log entries with its filter panel,
 // totals and buttons. The filtering and the figures live in LogView; the
 // window shows them and forwards what the user does.
-class frmMain : public QWidget {
+class ViewerWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget* parent = nullptr);
-    ~frmMain() override;
+    explicit ViewerWindow(QWidget* parent = nullptr);
+    ~ViewerWindow() override;
 
     LogView& view() { return m_view; }
     const LogView& view() const { return m_view; }
@@ -48,15 +48,15 @@ private:
     void buildControls();
     QWidget* buildFilterPanel();
     QWidget* buildTotals();
-    QWidget* buildButtons1();
-    QWidget* buildButtons2();
+    QWidget* buildReportButtons();
+    QWidget* buildWindowButtons();
     void connectRefreshes();
     void fillFilters();
     void applySavedFilters();
     void applySavedPlacement();
     void saveSettings();
     LogFilter currentFilter() const;
-    int currentOrder() const { return m_descending ? 1 : 0; }
+    Qt::SortOrder headerSortOrder() const;
     void showShownEntries();
     void sortByColumn(int column);
     void showAbout();
@@ -73,21 +73,21 @@ private:
     bool m_refreshing = false;
     bool m_closing = false;
     bool m_columnsSized = false;
-    bool m_descending = false; // ascending at start: newest entry first
+    LogOrder m_order = LogOrder::NewestFirst;
     LogColumn m_sortColumn = LogColumn::Date;
     QPointer<AboutBox> m_about;
-    QPointer<frmStatistics> m_statistics;
+    QPointer<StatisticsWindow> m_statistics;
 
-    QTableView* lstLogView = nullptr;
-    QCheckBox* chkShowSuccessful = nullptr;
-    QCheckBox* chkShowFailes = nullptr;
-    QComboBox* cboProfile = nullptr;
-    QComboBox* cboDunCon = nullptr;
-    QCheckBox* chkAfter = nullptr;
-    QComboBox* cboAfter = nullptr;
-    QCheckBox* chkBefore = nullptr;
-    QComboBox* cboBefore = nullptr;
-    QLineEdit* txtCost = nullptr;
-    QLabel* lblTotalTime = nullptr;
-    QLabel* lblTotalCost = nullptr;
+    QTableView* logList = nullptr;
+    QCheckBox* showSuccessfulCheck = nullptr;
+    QCheckBox* showFailedCheck = nullptr;
+    QComboBox* profileCombo = nullptr;
+    QComboBox* connectionCombo = nullptr;
+    QCheckBox* afterCheck = nullptr;
+    QComboBox* afterCombo = nullptr;
+    QCheckBox* beforeCheck = nullptr;
+    QComboBox* beforeCombo = nullptr;
+    QLineEdit* costEdit = nullptr;
+    QLabel* totalTimeLabel = nullptr;
+    QLabel* totalCostLabel = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "frmStatistics.h"
+#include "StatisticsWindow.h"
 
 #include "DaysGraph.h"
 #include "LogView.h"
@@ -40,7 +40,7 @@ void showAverages(QLabel* dials, QLabel* time, QLabel* cost,
 
 } // namespace
 
-frmStatistics::frmStatistics(const LogView& view, QWidget* parent)
+StatisticsWindow::StatisticsWindow(const LogView& view, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_view(view) {
     setObjectName(QStringLiteral("frmStatistics"));
@@ -49,11 +49,11 @@ frmStatistics::frmStatistics(const LogView& view, QWidget* parent)
     auto* frames = new QHBoxLayout;
     frames->addWidget(buildPerDial());
     frames->addWidget(buildPerPeriod(QStringLiteral("Per Day"), QStringLiteral("PerDay"),
-                                     lblAverageDialsPerDay, lblAverageTimePerDay,
-                                     lblAverageCostPerDay));
+                                     averageDialsPerDayLabel, averageTimePerDayLabel,
+                                     averageCostPerDayLabel));
     frames->addWidget(buildPerPeriod(QStringLiteral("Per Month"), QStringLiteral("PerMonth"),
-                                     lblAverageDialsPerMonth, lblAverageTimePerMonth,
-                                     lblAverageCostPerMonth));
+                                     averageDialsPerMonthLabel, averageTimePerMonthLabel,
+                                     averageCostPerMonthLabel));
 
     m_graph = new DaysGraph(this);
     auto* exit = new QPushButton(QStringLiteral("Exit"), this);
@@ -71,24 +71,24 @@ frmStatistics::frmStatistics(const LogView& view, QWidget* parent)
     ReCalc();
 }
 
-QWidget* frmStatistics::buildPerDial() {
+QWidget* StatisticsWindow::buildPerDial() {
     QFormLayout* form = nullptr;
     QGroupBox* box = frame(QStringLiteral("Per Dial"), this, form);
     const QString noCost = m_view.FormatMoney(0, 0);
-    lblTotalDials = valueLabel(QStringLiteral("lblTotalDials"), QStringLiteral("0"), box);
-    lblAverageTimePerDial =
+    totalDialsLabel = valueLabel(QStringLiteral("lblTotalDials"), QStringLiteral("0"), box);
+    averageTimePerDialLabel =
         valueLabel(QStringLiteral("lblAverageTimePerDial"), QStringLiteral("00:00:00"), box);
-    lblAverageCostPerDial = valueLabel(QStringLiteral("lblAverageCostPerDial"), noCost, box);
-    lblFailureRate = valueLabel(QStringLiteral("lblFailureRate"), QStringLiteral("0%"), box);
-    form->addRow(QStringLiteral("Total Dials:"), lblTotalDials);
-    form->addRow(QStringLiteral("Average Time:"), lblAverageTimePerDial);
-    form->addRow(QStringLiteral("Average Cost:"), lblAverageCostPerDial);
-    form->addRow(QStringLiteral("Failure rate:"), lblFailureRate);
+    averageCostPerDialLabel = valueLabel(QStringLiteral("lblAverageCostPerDial"), noCost, box);
+    failureRateLabel = valueLabel(QStringLiteral("lblFailureRate"), QStringLiteral("0%"), box);
+    form->addRow(QStringLiteral("Total Dials:"), totalDialsLabel);
+    form->addRow(QStringLiteral("Average Time:"), averageTimePerDialLabel);
+    form->addRow(QStringLiteral("Average Cost:"), averageCostPerDialLabel);
+    form->addRow(QStringLiteral("Failure rate:"), failureRateLabel);
     return box;
 }
 
-QWidget* frmStatistics::buildPerPeriod(const QString& title, const QString& suffix, QLabel*& dials,
-                                       QLabel*& time, QLabel*& cost) {
+QWidget* StatisticsWindow::buildPerPeriod(const QString& title, const QString& suffix,
+                                          QLabel*& dials, QLabel*& time, QLabel*& cost) {
     QFormLayout* form = nullptr;
     QGroupBox* box = frame(title, this, form);
     dials = valueLabel(QStringLiteral("lblAverageDials") + suffix, QStringLiteral("0"), box);
@@ -100,17 +100,17 @@ QWidget* frmStatistics::buildPerPeriod(const QString& title, const QString& suff
     return box;
 }
 
-void frmStatistics::ReCalc() {
+void StatisticsWindow::ReCalc() {
     const std::optional<StatisticsFigures> figures = StatisticsFigures::ReCalc(m_view);
     if (!figures)
         return;
-    lblTotalDials->setText(figures->totalDials);
-    lblAverageTimePerDial->setText(figures->averageTimePerDial);
-    lblAverageCostPerDial->setText(figures->averageCostPerDial);
-    lblFailureRate->setText(figures->failureRate);
-    showAverages(lblAverageDialsPerDay, lblAverageTimePerDay, lblAverageCostPerDay,
+    totalDialsLabel->setText(figures->totalDials);
+    averageTimePerDialLabel->setText(figures->averageTimePerDial);
+    averageCostPerDialLabel->setText(figures->averageCostPerDial);
+    failureRateLabel->setText(figures->failureRate);
+    showAverages(averageDialsPerDayLabel, averageTimePerDayLabel, averageCostPerDayLabel,
                  figures->perDay);
-    showAverages(lblAverageDialsPerMonth, lblAverageTimePerMonth, lblAverageCostPerMonth,
+    showAverages(averageDialsPerMonthLabel, averageTimePerMonthLabel, averageCostPerMonthLabel,
                  figures->perMonth);
     m_graph->setValues(figures->dayTotals);
 }

@@ -1,4 +1,4 @@
-#include "frmExport.h"
+#include "ExportDialog.h"
 
 #include "WidgetNames.h"
 
@@ -32,25 +32,25 @@ QWidget* choice(QRadioButton* first, QRadioButton* second, QWidget* parent) {
 
 } // namespace
 
-frmExport::frmExport(const LogView& view, ReportPrompts prompts, QWidget* parent)
+ExportDialog::ExportDialog(const LogView& view, ReportPrompts prompts, QWidget* parent)
     : QDialog(parent)
     , m_view(view)
     , m_prompts(std::move(prompts)) {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Export log"));
 
-    optHuman = named(new QRadioButton(QStringLiteral("Human readable format"), this),
-                     QStringLiteral("optHumanMachine(0)"));
-    optMachine = named(new QRadioButton(QStringLiteral("Machine readable format"), this),
-                       QStringLiteral("optHumanMachine(1)"));
-    chkTotals =
+    humanFormatOption = named(new QRadioButton(QStringLiteral("Human readable format"), this),
+                              QStringLiteral("optHumanMachine(0)"));
+    machineFormatOption = named(new QRadioButton(QStringLiteral("Machine readable format"), this),
+                                QStringLiteral("optHumanMachine(1)"));
+    totalsCheck =
         named(new QCheckBox(QStringLiteral("Include totals"), this), QStringLiteral("chkTotals"));
-    chkComments = named(new QCheckBox(QStringLiteral("Include Comments"), this),
-                        QStringLiteral("chkComments"));
-    optComma = named(new QRadioButton(QStringLiteral("Comma delimited"), this),
-                     QStringLiteral("optCommaTab(0)"));
-    optTab = named(new QRadioButton(QStringLiteral("Tab delimited"), this),
-                   QStringLiteral("optCommaTab(1)"));
+    commentsCheck = named(new QCheckBox(QStringLiteral("Include Comments"), this),
+                          QStringLiteral("chkComments"));
+    commaOption = named(new QRadioButton(QStringLiteral("Comma delimited"), this),
+                        QStringLiteral("optCommaTab(0)"));
+    tabOption = named(new QRadioButton(QStringLiteral("Tab delimited"), this),
+                      QStringLiteral("optCommaTab(1)"));
     auto* ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
     auto* cancel =
         named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
@@ -58,11 +58,11 @@ frmExport::frmExport(const LogView& view, ReportPrompts prompts, QWidget* parent
 
     auto* format = new QGroupBox(this);
     auto* formatColumn = new QVBoxLayout(format);
-    formatColumn->addWidget(choice(optHuman, optMachine, format));
-    formatColumn->addWidget(chkTotals);
-    formatColumn->addWidget(chkComments);
+    formatColumn->addWidget(choice(humanFormatOption, machineFormatOption, format));
+    formatColumn->addWidget(totalsCheck);
+    formatColumn->addWidget(commentsCheck);
     auto* delimiter = new QGroupBox(this);
-    (new QVBoxLayout(delimiter))->addWidget(choice(optComma, optTab, delimiter));
+    (new QVBoxLayout(delimiter))->addWidget(choice(commaOption, tabOption, delimiter));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -73,32 +73,32 @@ frmExport::frmExport(const LogView& view, ReportPrompts prompts, QWidget* parent
     layout->addWidget(delimiter);
     layout->addLayout(buttons);
 
-    connect(optHuman, &QRadioButton::toggled, this, &frmExport::showLayoutChoice);
-    connect(ok, &QPushButton::clicked, this, &frmExport::exportToFile);
+    connect(humanFormatOption, &QRadioButton::toggled, this, &ExportDialog::showLayoutChoice);
+    connect(ok, &QPushButton::clicked, this, &ExportDialog::exportToFile);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     showLayoutChoice();
 }
 
 // Totals belong to the human-readable layout, delimiters to the other.
-void frmExport::showLayoutChoice() {
-    const bool human = optHuman->isChecked();
-    chkTotals->setEnabled(human);
-    optComma->setEnabled(!human);
-    optTab->setEnabled(!human);
+void ExportDialog::showLayoutChoice() {
+    const bool human = humanFormatOption->isChecked();
+    totalsCheck->setEnabled(human);
+    commaOption->setEnabled(!human);
+    tabOption->setEnabled(!human);
 }
 
-ExportText::Options frmExport::options() const {
+ExportText::Options ExportDialog::options() const {
     ExportText::Options options;
     options.layout =
-        optHuman->isChecked() ? ExportText::Layout::Human : ExportText::Layout::Machine;
-    options.totals = chkTotals->isChecked() && options.layout == ExportText::Layout::Human;
-    options.comments = chkComments->isChecked();
+        humanFormatOption->isChecked() ? ExportText::Layout::Human : ExportText::Layout::Machine;
+    options.totals = totalsCheck->isChecked() && options.layout == ExportText::Layout::Human;
+    options.comments = commentsCheck->isChecked();
     options.delimiter =
-        optComma->isChecked() ? ExportText::Delimiter::Comma : ExportText::Delimiter::Tab;
+        commaOption->isChecked() ? ExportText::Delimiter::Comma : ExportText::Delimiter::Tab;
     return options;
 }
 
-void frmExport::exportToFile() {
+void ExportDialog::exportToFile() {
     const QByteArray bytes = ExportText::FileBytes(ExportText::Build(m_view, options()));
     const std::optional<QString> file = m_prompts.saveFileName(this);
     // A cancelled Save As is the user changing their mind, not a failure.

@@ -9,10 +9,10 @@ class QLabel;
 // The statistics of the entries the viewer shows: dials, averages per dial,
 // day and month, the failure rate and the weekday graph. It holds no data
 // of its own; ReCalc reads the figures of the viewer's last refresh.
-class frmStatistics : public QWidget {
+class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmStatistics(const LogView& view, QWidget* parent = nullptr);
+    explicit StatisticsWindow(const LogView& view, QWidget* parent = nullptr);
 
     // Recomputes every figure and the graph. With no entry shown nothing
     // changes; the per-day and per-month figures stay as they were when the
@@ -28,14 +28,14 @@ private:
 
     const LogView& m_view;
     DaysGraph* m_graph = nullptr;
-    QLabel* lblTotalDials = nullptr;
-    QLabel* lblAverageTimePerDial = nullptr;
-    QLabel* lblAverageCostPerDial = nullptr;
-    QLabel* lblFailureRate = nullptr;
-    QLabel* lblAverageDialsPerDay = nullptr;
-    QLabel* lblAverageTimePerDay = nullptr;
-    QLabel* lblAverageCostPerDay = nullptr;
-    QLabel* lblAverageDialsPerMonth = nullptr;
-    QLabel* lblAverageTimePerMonth = nullptr;
-    QLabel* lblAverageCostPerMonth = nullptr;
+    QLabel* totalDialsLabel = nullptr;
+    QLabel* averageTimePerDialLabel = nullptr;
+    QLabel* averageCostPerDialLabel = nullptr;
+    QLabel* failureRateLabel = nullptr;
+    QLabel* averageDialsPerDayLabel = nullptr;
+    QLabel* averageTimePerDayLabel = nullptr;
+    QLabel* averageCostPerDayLabel = nullptr;
+    QLabel* averageDialsPerMonthLabel = nullptr;
+    QLabel* averageTimePerMonthLabel = nullptr;
+    QLabel* averageCostPerMonthLabel = nullptr;
 };

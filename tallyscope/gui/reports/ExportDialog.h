@@ -12,10 +12,10 @@ class QRadioButton;
 // "Export log": writes the entries the viewer shows to a file chosen in a
 // Save As dialog, human-readable or delimited. Settings are not kept
 // between openings.
-class frmExport : public QDialog {
+class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    frmExport(const LogView& view, ReportPrompts prompts, QWidget* parent = nullptr);
+    ExportDialog(const LogView& view, ReportPrompts prompts, QWidget* parent = nullptr);
 
     // The layout and contents the controls choose.
     ExportText::Options options() const;
@@ -26,10 +26,10 @@ private:
 
     const LogView& m_view;
     ReportPrompts m_prompts;
-    QRadioButton* optHuman = nullptr;
-    QRadioButton* optMachine = nullptr;
-    QCheckBox* chkTotals = nullptr;
-    QCheckBox* chkComments = nullptr;
-    QRadioButton* optComma = nullptr;
-    QRadioButton* optTab = nullptr;
+    QRadioButton* humanFormatOption = nullptr;
+    QRadioButton* machineFormatOption = nullptr;
+    QCheckBox* totalsCheck = nullptr;
+    QCheckBox* commentsCheck = nullptr;
+    QRadioButton* commaOption = nullptr;
+    QRadioButton* tabOption = nullptr;
 };

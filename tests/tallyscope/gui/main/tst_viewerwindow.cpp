@@ -5,7 +5,7 @@
 #include "MountOver.h"
 #include "TempDataFolder.h"
 #include "ViewerSettings.h"
-#include "frmMain.h"
+#include "ViewerWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +50,7 @@ enum class Action { TickBefore, TickAfter, TypeCost, TypeProfile, ChooseConnecti
 
 Q_DECLARE_METATYPE(Action)
 
-class TestFrmMain : public QObject {
+class TestViewerWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -88,29 +88,29 @@ private:
     void openWindow();
 
     std::unique_ptr<TempDataFolder> m_folder;
-    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<ViewerWindow> m_window;
     LocaleGuard m_locale{QStringLiteral("en_GB")};
 };
 
-void TestFrmMain::init() {
+void TestViewerWindow::init() {
     m_folder = std::make_unique<TempDataFolder>();
     QVERIFY(LogFixture::writeLog(m_folder->file("log.dat"), kRows));
     Dialogs::resetTestState();
     Dialogs::setTestMode(true, Dialogs::Unqueued::Dismiss);
 }
 
-void TestFrmMain::cleanup() {
+void TestViewerWindow::cleanup() {
     m_window.reset();
     Dialogs::setTestMode(false);
     Dialogs::resetTestState();
     m_folder.reset();
 }
 
-void TestFrmMain::openWindow() {
-    m_window = std::make_unique<frmMain>();
+void TestViewerWindow::openWindow() {
+    m_window = std::make_unique<ViewerWindow>();
 }
 
-QList<qsizetype> TestFrmMain::shownRows() {
+QList<qsizetype> TestViewerWindow::shownRows() {
     auto* model = static_cast<LogTableModel*>(child<QTableView>("lstLogView")->model());
     QList<qsizetype> rows;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -118,7 +118,7 @@ QList<qsizetype> TestFrmMain::shownRows() {
     return rows;
 }
 
-void TestFrmMain::selectLogIndexes(const QList<qsizetype>& indexes) {
+void TestViewerWindow::selectLogIndexes(const QList<qsizetype>& indexes) {
     auto* list = child<QTableView>("lstLogView");
     auto* model = static_cast<LogTableModel*>(list->model());
     list->clearSelection();
@@ -128,13 +128,13 @@ void TestFrmMain::selectLogIndexes(const QList<qsizetype>& indexes) {
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void TestFrmMain::typeInto(QComboBox* combo, const QString& text) {
+void TestViewerWindow::typeInto(QComboBox* combo, const QString& text) {
     combo->lineEdit()->setFocus();
     combo->lineEdit()->setText(text);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
 }
 
-void TestFrmMain::controlsAndCaptions() {
+void TestViewerWindow::controlsAndCaptions() {
     openWindow();
     QCOMPARE(m_window->objectName(), QStringLiteral("frmMain"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Linktally log viewer"));
@@ -188,7 +188,7 @@ void TestFrmMain::controlsAndCaptions() {
     QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("20/03/2000 (Mon)"));
 }
 
-void TestFrmMain::filters_data() {
+void TestViewerWindow::filters_data() {
     QTest::addColumn<Action>("action");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<qsizetype>>("shown");
@@ -211,7 +211,7 @@ void TestFrmMain::filters_data() {
         << Action::ChooseConnection << "myisp" << QList<qsizetype>{6, 5, 3, 2, 1};
 }
 
-void TestFrmMain::filters() {
+void TestViewerWindow::filters() {
     QFETCH(Action, action);
     QFETCH(QString, text);
     QFETCH(QList<qsizetype>, shown);
@@ -248,7 +248,7 @@ void TestFrmMain::filters() {
     QCOMPARE(Dialogs::takeShownTexts(), QStringList());
 }
 
-void TestFrmMain::showPairKeepsOneTicked() {
+void TestViewerWindow::showPairKeepsOneTicked() {
     openWindow();
     auto* successful = child<QCheckBox>("chkShowSuccessful");
     auto* failed = child<QCheckBox>("chkShowFailes");
@@ -261,7 +261,7 @@ void TestFrmMain::showPairKeepsOneTicked() {
     QCOMPARE(child<QLabel>("lblTotalCost")->text(), QStringLiteral("$00.20"));
 }
 
-void TestFrmMain::invalidDateKeepsTheList() {
+void TestViewerWindow::invalidDateKeepsTheList() {
     openWindow();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -276,7 +276,7 @@ void TestFrmMain::invalidDateKeepsTheList() {
     QVERIFY(combo->hasFocus() || combo->lineEdit()->hasFocus());
 }
 
-void TestFrmMain::sortingByHeader() {
+void TestViewerWindow::sortingByHeader() {
     openWindow();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -299,7 +299,7 @@ void TestFrmMain::sortingByHeader() {
     QCOMPARE(m_window->view().ShownIndexes(), first); // the figures keep the refresh's order
 }
 
-void TestFrmMain::deleteRows3And5WithTheDeleteKey() {
+void TestViewerWindow::deleteRows3And5WithTheDeleteKey() {
     openWindow();
     auto* list = child<QTableView>("lstLogView");
     selectLogIndexes({3, 5});
@@ -327,7 +327,7 @@ void TestFrmMain::deleteRows3And5WithTheDeleteKey() {
     QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Delete selected log entry?"});
 }
 
-void TestFrmMain::editCommentsThenSaveOnClose() {
+void TestViewerWindow::editCommentsThenSaveOnClose() {
     openWindow();
     selectLogIndexes({1, 2, 4});
     Dialogs::queueInput(QStringLiteral("called twice, \"busy\""));
@@ -348,7 +348,7 @@ void TestFrmMain::editCommentsThenSaveOnClose() {
                                         : QString());
 }
 
-void TestFrmMain::cancelledCommentChangesNothing() {
+void TestViewerWindow::cancelledCommentChangesNothing() {
     openWindow();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -367,7 +367,7 @@ void TestFrmMain::cancelledCommentChangesNothing() {
 // A FIFO in place of log.dat would hold the window's load until some
 // program wrote to it: the window opens at once with an empty list, and
 // says why it is empty.
-void TestFrmMain::logThatIsNotAFileIsToldAtOnce() {
+void TestViewerWindow::logThatIsNotAFileIsToldAtOnce() {
     const QString path = m_folder->file("log.dat");
     QVERIFY(QFile::remove(path));
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -379,7 +379,7 @@ void TestFrmMain::logThatIsNotAFileIsToldAtOnce() {
     QVERIFY(shownRows().isEmpty());
 }
 
-void TestFrmMain::failedSaveKeepsTheWindowOpen() {
+void TestViewerWindow::failedSaveKeepsTheWindowOpen() {
     openWindow();
     selectLogIndexes({1});
     Dialogs::queueAnswer(QMessageBox::Yes);
@@ -404,7 +404,7 @@ void TestFrmMain::failedSaveKeepsTheWindowOpen() {
 }
 
 // A log saved by an editor that starts it with a UTF-8 byte-order mark.
-void TestFrmMain::logWithAByteOrderMarkKeepsItsFirstRecord() {
+void TestViewerWindow::logWithAByteOrderMarkKeepsItsFirstRecord() {
     const QString path = m_folder->file("log.dat");
     QFile log(path);
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -427,7 +427,7 @@ void TestFrmMain::logWithAByteOrderMarkKeepsItsFirstRecord() {
     QCOMPARE(saved.DateStarted(1), DayNumber::fromDate(QDate(2000, 3, 13)));
 }
 
-void TestFrmMain::saveToAReadOnlyFolderSaysSo() {
+void TestViewerWindow::saveToAReadOnlyFolderSaysSo() {
     if (::geteuid() != 0)
         QSKIP("a read-only bind mount over the data folder needs root");
     openWindow();
@@ -453,7 +453,7 @@ void TestFrmMain::saveToAReadOnlyFolderSaysSo() {
     QVERIFY(m_window->close());
 }
 
-void TestFrmMain::unwritableSettingsAreReportedOnce() {
+void TestViewerWindow::unwritableSettingsAreReportedOnce() {
     openWindow();
     qputenv("LINKTALLY_REGISTRY_READONLY", "1");
     const auto restore = qScopeGuard([] { qunsetenv("LINKTALLY_REGISTRY_READONLY"); });
@@ -465,7 +465,7 @@ void TestFrmMain::unwritableSettingsAreReportedOnce() {
              qPrintable(shown[0]));
 }
 
-void TestFrmMain::placement_data() {
+void TestViewerWindow::placement_data() {
     QTest::addColumn<QStringList>("stored"); // top, height, left, width in twips
     QTest::addColumn<QRect>("expected");     // empty: the window keeps its own placement
     QTest::newRow("on the screen")
@@ -476,13 +476,13 @@ void TestFrmMain::placement_data() {
     QTest::newRow("no size") << QStringList{"1500", "0", "3000", "0"} << QRect();
 }
 
-void TestFrmMain::placement() {
+void TestViewerWindow::placement() {
     QFETCH(QStringList, stored);
     QFETCH(QRect, expected);
     const char* names[] = {"WindY", "WindHeight", "WindX", "WindWidth"};
     for (int i = 0; i < 4; ++i)
         setRegistryText(QStringLiteral("tallyscope\\") + names[i], stored[i]);
-    const QRect own = frmMain().geometry();
+    const QRect own = ViewerWindow().geometry();
     openWindow();
     if (expected.isNull()) {
         QCOMPARE(m_window->geometry(), own);
@@ -500,7 +500,7 @@ void TestFrmMain::placement() {
     QCOMPARE(registryText("tallyscope\\WindHeight"), QStringLiteral("4500"));
 }
 
-void TestFrmMain::filterValuesSurviveARestart() {
+void TestViewerWindow::filterValuesSurviveARestart() {
     setRegistryText("tallyscope\\Connection", "myisp");
     setRegistryText("tallyscope\\Profile", "default");
     setRegistryText("tallyscope\\ShowFails", "0");
@@ -522,7 +522,7 @@ void TestFrmMain::filterValuesSurviveARestart() {
     QCOMPARE(shownRows(), (QList<qsizetype>{5, 2}));
 }
 
-void TestFrmMain::aboutWindow() {
+void TestViewerWindow::aboutWindow() {
     openWindow();
     QTest::mouseClick(child<QPushButton>("cmdAbout"), Qt::LeftButton);
     auto* about = m_window->findChild<QDialog*>("frmAbout");
@@ -536,5 +536,5 @@ void TestFrmMain::aboutWindow() {
     QVERIFY(!about->isVisible());
 }
 
-QTEST_MAIN(TestFrmMain)
-#include "tst_frmmain.moc"
+QTEST_MAIN(TestViewerWindow)
+#include "tst_viewerwindow.moc"

@@ -1,17 +1,17 @@
-#include "frmMain.h"
+#include "ViewerWindow.h"
 
 #include "WidgetNames.h"
 
 #include "AboutBox.h"
 #include "Dialogs.h"
 #include "DisplayFormats.h"
+#include "ExportDialog.h"
 #include "LogPrinter.h"
 #include "LogTableModel.h"
 #include "NumberText.h"
+#include "StatisticsWindow.h"
 #include "ViewerText.h"
 #include "WindowPlacement.h"
-#include "frmExport.h"
-#include "frmStatistics.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -40,13 +40,6 @@ namespace {
 constexpr double kColumnShares[kLogColumnCount] = {1.0 / 9,  1.0 / 25, 1.0 / 9, 1.0 / 9, 1.0 / 9,
                                                    1.0 / 12, 1.0 / 11, 1.0 / 9, 1.0};
 
-// Saved filter values, each under "tallyscope\<name>".
-const QString kConnection = QStringLiteral("Connection");
-const QString kProfile = QStringLiteral("Profile");
-const QString kCost = QStringLiteral("Cost");
-const QString kShowFails = QStringLiteral("ShowFails");
-const QString kShowSuccessfuls = QStringLiteral("ShowSuccessfuls");
-
 using WidgetNames::named;
 
 QComboBox* editableCombo(const QString& name, QWidget* parent) {
@@ -73,7 +66,7 @@ QString flagText(bool ticked) {
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent)
+ViewerWindow::ViewerWindow(QWidget* parent)
     : QWidget(parent)
     , m_view(m_log, ViewerSettings::FirstProfileCurrencySymbol()) {
     setObjectName(QStringLiteral("frmMain"));
@@ -88,200 +81,200 @@ frmMain::frmMain(QWidget* parent)
     DisplayLog();
 }
 
-frmMain::~frmMain() {
+ViewerWindow::~ViewerWindow() {
     // The controls go first, while the log and its view still exist: a line
     // edit losing the focus as it goes still reports that editing finished.
     m_closing = true;
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
-void frmMain::buildControls() {
+void ViewerWindow::buildControls() {
     m_model = new LogTableModel(m_view, this);
-    lstLogView = named(new QTableView(this), QStringLiteral("lstLogView"));
-    lstLogView->setModel(m_model);
-    lstLogView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstLogView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstLogView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstLogView->setShowGrid(false);
-    lstLogView->setWordWrap(false);
-    lstLogView->verticalHeader()->hide();
-    lstLogView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    lstLogView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    lstLogView->horizontalHeader()->setSectionsClickable(true);
-    lstLogView->horizontalHeader()->setSortIndicatorShown(true);
-    lstLogView->horizontalHeader()->setSortIndicator(int(LogColumn::Date), Qt::AscendingOrder);
-    lstLogView->horizontalHeader()->setStretchLastSection(false);
+    logList = named(new QTableView(this), QStringLiteral("lstLogView"));
+    logList->setModel(m_model);
+    logList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    logList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    logList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    logList->setShowGrid(false);
+    logList->setWordWrap(false);
+    logList->verticalHeader()->hide();
+    logList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    logList->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    logList->horizontalHeader()->setSectionsClickable(true);
+    logList->horizontalHeader()->setSortIndicatorShown(true);
+    logList->horizontalHeader()->setSortIndicator(int(LogColumn::Date), Qt::AscendingOrder);
+    logList->horizontalHeader()->setStretchLastSection(false);
     // Titles from the left: the comments column is a whole list wide, and a centred title
     // would sit out of view.
-    lstLogView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lstLogView->installEventFilter(this);
-    connect(lstLogView->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &frmMain::sortByColumn);
-    connect(lstLogView, &QTableView::doubleClicked, this, [this] { EditComments(); });
+    logList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    logList->installEventFilter(this);
+    connect(logList->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &ViewerWindow::sortByColumn);
+    connect(logList, &QTableView::doubleClicked, this, [this] { EditComments(); });
 
     auto* bottom = new QGridLayout;
     bottom->addWidget(buildFilterPanel(), 0, 0, 1, 2);
     bottom->addWidget(buildTotals(), 0, 2, Qt::AlignRight | Qt::AlignTop);
-    bottom->addWidget(buildButtons1(), 1, 0, Qt::AlignLeft);
-    bottom->addWidget(buildButtons2(), 1, 2, Qt::AlignRight);
+    bottom->addWidget(buildReportButtons(), 1, 0, Qt::AlignLeft);
+    bottom->addWidget(buildWindowButtons(), 1, 2, Qt::AlignRight);
     bottom->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lstLogView, 1);
+    layout->addWidget(logList, 1);
     layout->addLayout(bottom);
 }
 
-QWidget* frmMain::buildFilterPanel() {
+QWidget* ViewerWindow::buildFilterPanel() {
     auto* frame = named(new QGroupBox(QStringLiteral("Only show log entries:"), this),
                         QStringLiteral("Frame1"));
-    chkShowSuccessful = named(new QCheckBox(QStringLiteral("Show successful dials"), frame),
-                              QStringLiteral("chkShowSuccessful"));
-    chkShowFailes = named(new QCheckBox(QStringLiteral("Show failed dials"), frame),
-                          QStringLiteral("chkShowFailes"));
-    chkShowSuccessful->setChecked(true);
-    chkShowFailes->setChecked(true);
-    cboProfile = editableCombo(QStringLiteral("cboProfile"), frame);
-    cboDunCon = editableCombo(QStringLiteral("cboDunCon"), frame);
-    chkAfter = named(new QCheckBox(frame), QStringLiteral("chkAfter"));
-    cboAfter = editableCombo(QStringLiteral("cboAfter"), frame);
-    chkBefore = named(new QCheckBox(frame), QStringLiteral("chkBefore"));
-    cboBefore = editableCombo(QStringLiteral("cboBefore"), frame);
-    cboAfter->setEnabled(false);
-    cboBefore->setEnabled(false);
-    txtCost = named(new QLineEdit(frame), QStringLiteral("txtCost"));
+    showSuccessfulCheck = named(new QCheckBox(QStringLiteral("Show successful dials"), frame),
+                                QStringLiteral("chkShowSuccessful"));
+    showFailedCheck = named(new QCheckBox(QStringLiteral("Show failed dials"), frame),
+                            QStringLiteral("chkShowFailes"));
+    showSuccessfulCheck->setChecked(true);
+    showFailedCheck->setChecked(true);
+    profileCombo = editableCombo(QStringLiteral("cboProfile"), frame);
+    connectionCombo = editableCombo(QStringLiteral("cboDunCon"), frame);
+    afterCheck = named(new QCheckBox(frame), QStringLiteral("chkAfter"));
+    afterCombo = editableCombo(QStringLiteral("cboAfter"), frame);
+    beforeCheck = named(new QCheckBox(frame), QStringLiteral("chkBefore"));
+    beforeCombo = editableCombo(QStringLiteral("cboBefore"), frame);
+    afterCombo->setEnabled(false);
+    beforeCombo->setEnabled(false);
+    costEdit = named(new QLineEdit(frame), QStringLiteral("txtCost"));
 
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(chkShowSuccessful, 0, 0, 1, 2);
-    grid->addWidget(chkShowFailes, 1, 0, 1, 2);
+    grid->addWidget(showSuccessfulCheck, 0, 0, 1, 2);
+    grid->addWidget(showFailedCheck, 1, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("For profile:"), frame), 0, 2);
-    grid->addWidget(cboProfile, 0, 3);
+    grid->addWidget(profileCombo, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("Using connection:"), frame), 1, 2);
-    grid->addWidget(cboDunCon, 1, 3);
-    grid->addWidget(chkAfter, 0, 4);
+    grid->addWidget(connectionCombo, 1, 3);
+    grid->addWidget(afterCheck, 0, 4);
     grid->addWidget(new QLabel(QStringLiteral("After:"), frame), 0, 5);
-    grid->addWidget(cboAfter, 0, 6);
-    grid->addWidget(chkBefore, 1, 4);
+    grid->addWidget(afterCombo, 0, 6);
+    grid->addWidget(beforeCheck, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Before:"), frame), 1, 5);
-    grid->addWidget(cboBefore, 1, 6);
+    grid->addWidget(beforeCombo, 1, 6);
     grid->addWidget(new QLabel(QStringLiteral("Costing more than:"), frame), 2, 2);
-    grid->addWidget(txtCost, 2, 3);
+    grid->addWidget(costEdit, 2, 3);
     return frame;
 }
 
-QWidget* frmMain::buildTotals() {
+QWidget* ViewerWindow::buildTotals() {
     auto* frame = named(new QGroupBox(this), QStringLiteral("frmTotals"));
-    lblTotalTime = named(new QLabel(frame), QStringLiteral("lblTotalTime"));
-    lblTotalCost = named(new QLabel(frame), QStringLiteral("lblTotalCost"));
+    totalTimeLabel = named(new QLabel(frame), QStringLiteral("lblTotalTime"));
+    totalCostLabel = named(new QLabel(frame), QStringLiteral("lblTotalCost"));
     auto* form = new QFormLayout(frame);
-    form->addRow(QStringLiteral("Total time:"), lblTotalTime);
-    form->addRow(QStringLiteral("Total cost:"), lblTotalCost);
+    form->addRow(QStringLiteral("Total time:"), totalTimeLabel);
+    form->addRow(QStringLiteral("Total cost:"), totalCostLabel);
     return frame;
 }
 
-QWidget* frmMain::buildButtons1() {
+QWidget* ViewerWindow::buildReportButtons() {
     QWidget* frame = buttonFrame(QStringLiteral("frmButtons1"),
                                  {{QStringLiteral("cmdExport"), QStringLiteral("Export log")},
                                   {QStringLiteral("cmdStatistics"), QStringLiteral("Statistics")},
                                   {QStringLiteral("cmdPrint"), QStringLiteral("Print")}},
                                  this);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdExport")), &QPushButton::clicked,
-            this, &frmMain::showExport);
+            this, &ViewerWindow::showExport);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdStatistics")), &QPushButton::clicked,
-            this, &frmMain::showStatistics);
+            this, &ViewerWindow::showStatistics);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdPrint")), &QPushButton::clicked, this,
             [this] { LogPrinter::PrintToDefaultPrinter(this, m_view, ReportPrompts::system()); });
     return frame;
 }
 
-QWidget* frmMain::buildButtons2() {
+QWidget* ViewerWindow::buildWindowButtons() {
     QWidget* frame = buttonFrame(QStringLiteral("frmButtons2"),
                                  {{QStringLiteral("cmdAbout"), QStringLiteral("About")},
                                   {QStringLiteral("Command3"), QStringLiteral("Exit")}},
                                  this);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdAbout")), &QPushButton::clicked, this,
-            &frmMain::showAbout);
+            &ViewerWindow::showAbout);
     connect(frame->findChild<QPushButton*>(QStringLiteral("Command3")), &QPushButton::clicked, this,
             &QWidget::close);
     return frame;
 }
 
-void frmMain::connectRefreshes() {
-    for (QComboBox* combo : {cboProfile, cboDunCon, cboAfter, cboBefore}) {
+void ViewerWindow::connectRefreshes() {
+    for (QComboBox* combo : {profileCombo, connectionCombo, afterCombo, beforeCombo}) {
         combo->installEventFilter(this);
-        connect(combo, &QComboBox::activated, this, &frmMain::DisplayLog);
-        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &frmMain::DisplayLog);
+        connect(combo, &QComboBox::activated, this, &ViewerWindow::DisplayLog);
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &ViewerWindow::DisplayLog);
     }
-    connect(txtCost, &QLineEdit::textChanged, this, &frmMain::DisplayLog);
-    connect(chkShowSuccessful, &QCheckBox::clicked, this,
-            [this] { keepOneShowBoxTicked(chkShowSuccessful, chkShowFailes); });
-    connect(chkShowFailes, &QCheckBox::clicked, this,
-            [this] { keepOneShowBoxTicked(chkShowFailes, chkShowSuccessful); });
-    connect(chkAfter, &QCheckBox::clicked, this, [this](bool ticked) {
-        cboAfter->setEnabled(ticked);
+    connect(costEdit, &QLineEdit::textChanged, this, &ViewerWindow::DisplayLog);
+    connect(showSuccessfulCheck, &QCheckBox::clicked, this,
+            [this] { keepOneShowBoxTicked(showSuccessfulCheck, showFailedCheck); });
+    connect(showFailedCheck, &QCheckBox::clicked, this,
+            [this] { keepOneShowBoxTicked(showFailedCheck, showSuccessfulCheck); });
+    connect(afterCheck, &QCheckBox::clicked, this, [this](bool ticked) {
+        afterCombo->setEnabled(ticked);
         DisplayLog();
     });
-    connect(chkBefore, &QCheckBox::clicked, this, [this](bool ticked) {
-        cboBefore->setEnabled(ticked);
+    connect(beforeCheck, &QCheckBox::clicked, this, [this](bool ticked) {
+        beforeCombo->setEnabled(ticked);
         DisplayLog();
     });
 }
 
 // Unticking one of the two show boxes ticks the other, so that some
 // entries can always be shown.
-void frmMain::keepOneShowBoxTicked(QCheckBox* changed, QCheckBox* other) {
+void ViewerWindow::keepOneShowBoxTicked(QCheckBox* changed, QCheckBox* other) {
     if (!changed->isChecked())
         other->setChecked(true);
     DisplayLog();
 }
 
-void frmMain::fillFilters() {
+void ViewerWindow::fillFilters() {
     const QDate today = QDate::currentDate();
     for (int back = 0; back <= 30; ++back)
-        cboBefore->addItem(ViewerText::DateText(today.addDays(-back)));
-    cboBefore->setCurrentText(ViewerText::DateText(today));
+        beforeCombo->addItem(ViewerText::DateText(today.addDays(-back)));
+    beforeCombo->setCurrentText(ViewerText::DateText(today));
     for (int back = 30; back >= 0; --back)
-        cboAfter->addItem(ViewerText::DateText(today.addDays(-back)));
-    cboAfter->setCurrentText(ViewerText::DateText(today.addMonths(-1)));
+        afterCombo->addItem(ViewerText::DateText(today.addDays(-back)));
+    afterCombo->setCurrentText(ViewerText::DateText(today.addMonths(-1)));
 
-    cboProfile->addItem(QStringLiteral("Any"));
-    cboProfile->addItems(ViewerSettings::ProfileNames());
-    cboProfile->setCurrentText(QStringLiteral("Any"));
-    cboDunCon->addItem(QStringLiteral("Any"));
-    cboDunCon->addItems(m_view.ConnectionNames());
-    cboDunCon->setCurrentText(QStringLiteral("Any"));
-    txtCost->setText(m_view.FormatMoney(0, 0));
+    profileCombo->addItem(QStringLiteral("Any"));
+    profileCombo->addItems(ViewerSettings::ProfileNames());
+    profileCombo->setCurrentText(QStringLiteral("Any"));
+    connectionCombo->addItem(QStringLiteral("Any"));
+    connectionCombo->addItems(m_view.ConnectionNames());
+    connectionCombo->setCurrentText(QStringLiteral("Any"));
+    costEdit->setText(m_view.FormatMoney(0, 0));
 }
 
-void frmMain::applySavedFilters() {
-    if (auto text = ViewerSettings::value(kConnection))
-        cboDunCon->setCurrentText(*text);
-    if (auto text = ViewerSettings::value(kProfile))
-        cboProfile->setCurrentText(*text);
-    if (auto text = ViewerSettings::value(kCost))
-        txtCost->setText(*text);
-    if (auto text = ViewerSettings::value(kShowFails))
-        chkShowFailes->setChecked(NumberText::ParseStoredNumber(*text) != 0);
-    if (auto text = ViewerSettings::value(kShowSuccessfuls))
-        chkShowSuccessful->setChecked(NumberText::ParseStoredNumber(*text) != 0);
-    if (!chkShowFailes->isChecked() && !chkShowSuccessful->isChecked())
-        chkShowSuccessful->setChecked(true);
+void ViewerWindow::applySavedFilters() {
+    if (auto text = ViewerSettings::value(ViewerSettings::kConnectionFilter))
+        connectionCombo->setCurrentText(*text);
+    if (auto text = ViewerSettings::value(ViewerSettings::kProfileFilter))
+        profileCombo->setCurrentText(*text);
+    if (auto text = ViewerSettings::value(ViewerSettings::kCostFilter))
+        costEdit->setText(*text);
+    if (auto text = ViewerSettings::value(ViewerSettings::kShowFailed))
+        showFailedCheck->setChecked(NumberText::ParseStoredNumber(*text) != 0);
+    if (auto text = ViewerSettings::value(ViewerSettings::kShowSuccessful))
+        showSuccessfulCheck->setChecked(NumberText::ParseStoredNumber(*text) != 0);
+    if (!showFailedCheck->isChecked() && !showSuccessfulCheck->isChecked())
+        showSuccessfulCheck->setChecked(true);
 }
 
-void frmMain::applySavedPlacement() {
-    WindowPlacement::apply(*this, {ViewerSettings::twips(QStringLiteral("WindY")),
-                                   ViewerSettings::twips(QStringLiteral("WindHeight")),
-                                   ViewerSettings::twips(QStringLiteral("WindX")),
-                                   ViewerSettings::twips(QStringLiteral("WindWidth"))});
+void ViewerWindow::applySavedPlacement() {
+    WindowPlacement::apply(*this, {ViewerSettings::twips(ViewerSettings::kWindowTop),
+                                   ViewerSettings::twips(ViewerSettings::kWindowHeight),
+                                   ViewerSettings::twips(ViewerSettings::kWindowLeft),
+                                   ViewerSettings::twips(ViewerSettings::kWindowWidth)});
 }
 
-void frmMain::showEvent(QShowEvent* event) {
+void ViewerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_columnsSized)
         return;
     m_columnsSized = true;
-    const int width = lstLogView->viewport()->width();
+    const int width = logList->viewport()->width();
     for (int column = 0; column < kLogColumnCount; ++column)
-        lstLogView->setColumnWidth(column, int(width * kColumnShares[column]));
+        logList->setColumnWidth(column, int(width * kColumnShares[column]));
     // An empty list alone would not say why: log.dat is not a file.
     if (const std::optional<QString> problem = m_log.LoadProblem())
         QTimer::singleShot(0, this, [this, text = *problem] {
@@ -289,28 +282,28 @@ void frmMain::showEvent(QShowEvent* event) {
         });
 }
 
-LogFilter frmMain::currentFilter() const {
+LogFilter ViewerWindow::currentFilter() const {
     LogFilter filter;
-    filter.showSuccessful = chkShowSuccessful->isChecked();
-    filter.showFailed = chkShowFailes->isChecked();
-    filter.profile = cboProfile->currentText();
-    filter.connection = cboDunCon->currentText();
-    filter.cost = txtCost->text();
-    filter.afterTicked = chkAfter->isChecked();
-    filter.after = cboAfter->currentText();
-    filter.beforeTicked = chkBefore->isChecked();
-    filter.before = cboBefore->currentText();
+    filter.showSuccessful = showSuccessfulCheck->isChecked();
+    filter.showFailed = showFailedCheck->isChecked();
+    filter.profile = profileCombo->currentText();
+    filter.connection = connectionCombo->currentText();
+    filter.cost = costEdit->text();
+    filter.afterTicked = afterCheck->isChecked();
+    filter.after = afterCombo->currentText();
+    filter.beforeTicked = beforeCheck->isChecked();
+    filter.before = beforeCombo->currentText();
     return filter;
 }
 
-void frmMain::DisplayLog() {
+void ViewerWindow::DisplayLog() {
     // The "Invalid date." box moves the focus, which would refresh again.
     if (m_settingUp || m_refreshing || m_closing)
         return;
     const QScopedValueRollback<bool> guard(m_refreshing, true);
-    const LogView::Refresh result = m_view.DisplayLog(currentFilter(), currentOrder());
+    const LogView::Refresh result = m_view.DisplayLog(currentFilter(), m_order);
     if (result != LogView::Refresh::Done) {
-        QComboBox* invalid = result == LogView::Refresh::InvalidBefore ? cboBefore : cboAfter;
+        QComboBox* invalid = result == LogView::Refresh::InvalidBefore ? beforeCombo : afterCombo;
         Dialogs::message(this, QStringLiteral("Invalid date."), QMessageBox::Warning);
         invalid->setFocus();
         return;
@@ -320,30 +313,36 @@ void frmMain::DisplayLog() {
 }
 
 // Puts the figures of the view's last refresh on screen.
-void frmMain::showShownEntries() {
+void ViewerWindow::showShownEntries() {
     m_model->reload();
     if (m_sortColumn != LogColumn::Date)
-        m_model->sortByText(m_sortColumn, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    lblTotalTime->setText(DisplayFormats::FormatDuration(m_view.ShownTime()));
-    lblTotalCost->setText(m_view.FormatMoney(m_view.ShownCost(), 0));
+        m_model->sortByText(m_sortColumn, headerSortOrder());
+    totalTimeLabel->setText(DisplayFormats::FormatDuration(m_view.ShownTime()));
+    totalCostLabel->setText(m_view.FormatMoney(m_view.ShownCost(), 0));
 }
 
-// A click on "Date" lists the entries in log order or reverse log order; a
-// click on any other column sorts the rows by that column's text. Each
-// click turns the direction round.
-void frmMain::sortByColumn(int column) {
-    m_descending = !m_descending;
+// The header shows ascending while the list walks the log newest first, as
+// it does at start; a column other than "Date" sorts its text that way.
+Qt::SortOrder ViewerWindow::headerSortOrder() const {
+    return m_order == LogOrder::NewestFirst ? Qt::AscendingOrder : Qt::DescendingOrder;
+}
+
+// A click on "Date" lists the entries newest or oldest first; a click on
+// any other column sorts the rows by that column's text. Each click turns
+// the direction round.
+void ViewerWindow::sortByColumn(int column) {
+    m_order = m_order == LogOrder::NewestFirst ? LogOrder::OldestFirst : LogOrder::NewestFirst;
     m_sortColumn = LogColumn(column);
-    const Qt::SortOrder order = m_descending ? Qt::DescendingOrder : Qt::AscendingOrder;
-    lstLogView->horizontalHeader()->setSortIndicator(column, order);
+    const Qt::SortOrder order = headerSortOrder();
+    logList->horizontalHeader()->setSortIndicator(column, order);
     if (m_sortColumn == LogColumn::Date)
         DisplayLog();
     else
         m_model->sortByText(m_sortColumn, order);
 }
 
-QList<qsizetype> frmMain::selectedLogIndexes() const {
-    QModelIndexList rows = lstLogView->selectionModel()->selectedRows();
+QList<qsizetype> ViewerWindow::selectedLogIndexes() const {
+    QModelIndexList rows = logList->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QList<qsizetype> indexes;
@@ -352,7 +351,7 @@ QList<qsizetype> frmMain::selectedLogIndexes() const {
     return indexes;
 }
 
-void frmMain::DeleteSelectedEntry() {
+void ViewerWindow::DeleteSelectedEntry() {
     QList<qsizetype> indexes = selectedLogIndexes();
     if (indexes.isEmpty())
         return;
@@ -368,7 +367,7 @@ void frmMain::DeleteSelectedEntry() {
     DisplayLog();
 }
 
-void frmMain::EditComments() {
+void ViewerWindow::EditComments() {
     const QList<qsizetype> indexes = selectedLogIndexes();
     if (indexes.isEmpty())
         return;
@@ -383,8 +382,8 @@ void frmMain::EditComments() {
     DisplayLog();
 }
 
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lstLogView && event->type() == QEvent::KeyRelease &&
+bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == logList && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         DeleteSelectedEntry();
         return true;
@@ -400,7 +399,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // True when the window may close: the user saved or dropped the changes.
-bool frmMain::askToSave() {
+bool ViewerWindow::askToSave() {
     if (!m_view.LogChanged())
         return true;
     const QMessageBox::StandardButton answer =
@@ -418,7 +417,7 @@ bool frmMain::askToSave() {
     return true;
 }
 
-void frmMain::closeEvent(QCloseEvent* event) {
+void ViewerWindow::closeEvent(QCloseEvent* event) {
     if (!askToSave()) {
         event->ignore();
         return;
@@ -431,18 +430,18 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void frmMain::saveSettings() {
+void ViewerWindow::saveSettings() {
     ViewerSettings settings;
     const WindowPlacement::Twips placement = WindowPlacement::read(*this);
-    settings.setValue(QStringLiteral("WindY"), QString::number(*placement.top));
-    settings.setValue(QStringLiteral("WindHeight"), QString::number(*placement.height));
-    settings.setValue(QStringLiteral("WindX"), QString::number(*placement.left));
-    settings.setValue(QStringLiteral("WindWidth"), QString::number(*placement.width));
-    settings.setValue(kConnection, cboDunCon->currentText());
-    settings.setValue(kProfile, cboProfile->currentText());
-    settings.setValue(kCost, txtCost->text());
-    settings.setValue(kShowFails, flagText(chkShowFailes->isChecked()));
-    settings.setValue(kShowSuccessfuls, flagText(chkShowSuccessful->isChecked()));
+    settings.setValue(ViewerSettings::kWindowTop, QString::number(*placement.top));
+    settings.setValue(ViewerSettings::kWindowHeight, QString::number(*placement.height));
+    settings.setValue(ViewerSettings::kWindowLeft, QString::number(*placement.left));
+    settings.setValue(ViewerSettings::kWindowWidth, QString::number(*placement.width));
+    settings.setValue(ViewerSettings::kConnectionFilter, connectionCombo->currentText());
+    settings.setValue(ViewerSettings::kProfileFilter, profileCombo->currentText());
+    settings.setValue(ViewerSettings::kCostFilter, costEdit->text());
+    settings.setValue(ViewerSettings::kShowFailed, flagText(showFailedCheck->isChecked()));
+    settings.setValue(ViewerSettings::kShowSuccessful, flagText(showSuccessfulCheck->isChecked()));
     if (!settings.writeFailure().isEmpty())
         Dialogs::message(
             this,
@@ -451,7 +450,7 @@ void frmMain::saveSettings() {
             QMessageBox::Warning);
 }
 
-void frmMain::showAbout() {
+void ViewerWindow::showAbout() {
     if (!m_about)
         m_about = new AboutBox(
             {QStringLiteral("About Linktally log viewer"), QStringLiteral("Linktally log viewer"),
@@ -464,17 +463,17 @@ void frmMain::showAbout() {
 
 // The statistics follow every refresh of the list while the window is open;
 // "Exit" unloads it and the next click loads it again.
-void frmMain::showStatistics() {
+void ViewerWindow::showStatistics() {
     if (!m_statistics) {
-        m_statistics = new frmStatistics(m_view, this);
+        m_statistics = new StatisticsWindow(m_view, this);
         m_statistics->setAttribute(Qt::WA_DeleteOnClose);
-        connect(this, &frmMain::logRefreshed, m_statistics, &frmStatistics::ReCalc);
+        connect(this, &ViewerWindow::logRefreshed, m_statistics, &StatisticsWindow::ReCalc);
     }
     m_statistics->show();
     m_statistics->raise();
 }
 
-void frmMain::showExport() {
-    frmExport dialog(m_view, ReportPrompts::system(), this);
+void ViewerWindow::showExport() {
+    ExportDialog dialog(m_view, ReportPrompts::system(), this);
     dialog.exec();
 }

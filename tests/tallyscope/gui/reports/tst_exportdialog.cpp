@@ -1,7 +1,7 @@
+#include "ExportDialog.h"
 #include "LocaleGuard.h"
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
-#include "frmExport.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -36,7 +36,7 @@ template <typename W> W* child(const QWidget& dialog, const char* name) {
 
 } // namespace
 
-class TestFrmExport : public QObject {
+class TestExportDialog : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
@@ -60,9 +60,9 @@ private:
     LocaleGuard m_locale{QStringLiteral("en_GB")};
 };
 
-void TestFrmExport::controlsAtOpening() {
+void TestExportDialog::controlsAtOpening() {
     ScriptedPrompts answers;
-    frmExport dialog(m_shown->view, answers.prompts());
+    ExportDialog dialog(m_shown->view, answers.prompts());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Export log"));
     struct Expected {
         const char* name;
@@ -85,9 +85,9 @@ void TestFrmExport::controlsAtOpening() {
     QCOMPARE(child<QPushButton>(dialog, "cmdCancel")->text(), QStringLiteral("Cancel"));
 }
 
-void TestFrmExport::layoutChoiceSwitchesTheOtherControls() {
+void TestExportDialog::layoutChoiceSwitchesTheOtherControls() {
     ScriptedPrompts answers;
-    frmExport dialog(m_shown->view, answers.prompts());
+    ExportDialog dialog(m_shown->view, answers.prompts());
     child<QCheckBox>(dialog, "chkTotals")->setChecked(true);
     child<QRadioButton>(dialog, "optHumanMachine(1)")->click();
     QVERIFY(!child<QCheckBox>(dialog, "chkTotals")->isEnabled());
@@ -100,10 +100,10 @@ void TestFrmExport::layoutChoiceSwitchesTheOtherControls() {
     QVERIFY(dialog.options().totals);
 }
 
-void TestFrmExport::okWritesTheChosenLayout() {
+void TestExportDialog::okWritesTheChosenLayout() {
     ScriptedPrompts answers;
     answers.file = m_folder->file("out.txt");
-    frmExport dialog(m_shown->view, answers.prompts());
+    ExportDialog dialog(m_shown->view, answers.prompts());
     child<QRadioButton>(dialog, "optHumanMachine(1)")->click();
     child<QRadioButton>(dialog, "optCommaTab(1)")->click();
     child<QCheckBox>(dialog, "chkComments")->click();
@@ -118,9 +118,9 @@ void TestFrmExport::okWritesTheChosenLayout() {
             "16/03/2000\t14:05:09\t14:45:10\t00:00:30\t 00.50\tWork\tLongerISP\t\r\n\r\n"));
 }
 
-void TestFrmExport::cancelledSaveAsClosesQuietly() {
+void TestExportDialog::cancelledSaveAsClosesQuietly() {
     ScriptedPrompts answers;
-    frmExport dialog(m_shown->view, answers.prompts());
+    ExportDialog dialog(m_shown->view, answers.prompts());
     dialog.show();
     QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
@@ -128,15 +128,15 @@ void TestFrmExport::cancelledSaveAsClosesQuietly() {
     QVERIFY(answers.messages.isEmpty());
 }
 
-void TestFrmExport::unwritableFileKeepsTheDialogOpen() {
+void TestExportDialog::unwritableFileKeepsTheDialogOpen() {
     ScriptedPrompts answers;
     answers.file = m_folder->file("log.dat") + "/out.txt"; // under a file
-    frmExport dialog(m_shown->view, answers.prompts());
+    ExportDialog dialog(m_shown->view, answers.prompts());
     dialog.show();
     QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
     QCOMPARE(answers.messages, QStringList{"Unable to create file."});
     QVERIFY(dialog.isVisible());
 }
 
-QTEST_MAIN(TestFrmExport)
-#include "tst_frmexport.moc"
+QTEST_MAIN(TestExportDialog)
+#include "tst_exportdialog.moc"

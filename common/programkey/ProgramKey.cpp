@@ -1,0 +1,13 @@
+#include "ProgramKey.h"
+
+namespace ProgramKey {
+
+QString path() {
+    return QStringLiteral("Software\\Brindle\\Linktally\\");
+}
+
+QString profileNameValue(int number) {
+    return QString::fromLatin1(kProfileName) + QString::number(number);
+}
+
+} // namespace ProgramKey
