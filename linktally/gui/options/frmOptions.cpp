@@ -147,16 +147,18 @@ void frmOptions::showCharges() {
 
 void frmOptions::showAlarm() {
     const ProfileSettings& s = m_state.Profile;
-    m_c.chkUseAlarm->setChecked(s.Alarm != 3);
-    m_c.cboACostDuration->setCurrentText(s.Alarm == 1 || s.Alarm == 3 ? kCost
-                                                                      : QStringLiteral("Duration"));
+    m_c.chkUseAlarm->setChecked(s.Alarm != AlarmKind::None);
+    m_c.cboACostDuration->setCurrentText(s.Alarm == AlarmKind::Money || s.Alarm == AlarmKind::None
+                                             ? kCost
+                                             : QStringLiteral("Duration"));
 
     showMoney(m_c.txtAMoney, s.AlarmMoney, 1);
     const double hours = std::trunc(s.AlarmTime / 3600);
     m_shown.show(m_c.txtATimeHours, DefaultNumberText(hours), hours);
     const double minutes = s.AlarmTime / 60 - hours * 60;
     m_shown.show(m_c.txtATimeMins, DefaultNumberText(minutes), minutes);
-    m_c.cboATotal->setCurrentText(s.Total == 2 ? kThisSession : QStringLiteral("Cumulative"));
+    m_c.cboATotal->setCurrentText(
+        s.Total == AlarmTotal::ThisSession ? kThisSession : QStringLiteral("Cumulative"));
 
     m_c.chkAutoDisconnect->setChecked(s.AutoDisconnect);
     m_c.chkISPAlarm->setChecked(s.ISPAlarm);
@@ -167,8 +169,8 @@ void frmOptions::showAlarm() {
 void frmOptions::showDisplay() {
     const ProfileSettings& s = m_state.Profile;
     m_c.Cur->setText(s.CurrencySymbol);
-    m_c.TimeOrMoney[s.TaskBarDisplay == 1 ? 0 : 1]->setChecked(true);
-    m_c.ThisSesOrCum[s.TaskBarFrom == 1 ? 0 : 1]->setChecked(true);
+    m_c.TimeOrMoney[s.TaskBarDisplay == TaskBarFigure::Time ? 0 : 1]->setChecked(true);
+    m_c.ThisSesOrCum[s.TaskBarFrom == TaskBarTotal::ThisSession ? 0 : 1]->setChecked(true);
 }
 
 void frmOptions::showIspCharges() {
@@ -182,10 +184,10 @@ void frmOptions::showIspCharges() {
 
 void frmOptions::showDetectionMode() {
     switch (m_state.Profile.ConnectionDetectMode) {
-    case 1:
+    case DetectionMode::FromDialling:
         m_c.optStart->setChecked(true);
         break;
-    case 3:
+    case DetectionMode::Compatibility:
         m_c.optNT->setChecked(true);
         break;
     default:
