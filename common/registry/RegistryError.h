@@ -4,8 +4,9 @@
 
 #include <stdexcept>
 
-// A failed write to the registry store: a number, the source
-// ("<program>.cRegistry") and a description.
+// A failed write to the registry store (RegistryValues::write): a number,
+// the source ("<program>.cRegistry", the source such errors have always
+// carried) and a description.
 class RegistryError : public std::runtime_error {
 public:
     RegistryError(qint32 number, const QString& description);

@@ -34,29 +34,29 @@ LineSnapshot DetectConnection::readLine() {
     return fresh;
 }
 
-bool DetectConnection::IsConnected() {
+bool DetectConnection::isConnected() {
     return snapshot().connected;
 }
 
-bool DetectConnection::HasOneRasConnection() {
+bool DetectConnection::hasOneConnection() {
     const LineSnapshot& s = snapshot();
     return s.listReadable && s.connections.size() == 1;
 }
 
-bool DetectConnection::IsDialling() {
+bool DetectConnection::isDialling() {
     const LineSnapshot& s = snapshot();
-    return !ConnectedSeen && s.listReadable && !IsConnected() && s.connections.size() == 1;
+    return !ConnectedSeen && s.listReadable && !isConnected() && s.connections.size() == 1;
 }
 
-bool DetectConnection::ShouldTime(int connectionDetectMode) {
-    if (connectionDetectMode == 1 || connectionDetectMode == 3) {
-        const bool dialling = IsDialling();
-        return dialling || IsConnected();
+bool DetectConnection::shouldTime(DetectionMode mode) {
+    if (mode == DetectionMode::FromDialling || mode == DetectionMode::Compatibility) {
+        const bool dialling = isDialling();
+        return dialling || isConnected();
     }
-    return IsConnected();
+    return isConnected();
 }
 
-QString DetectConnection::GetConnectionName() {
+QString DetectConnection::connectionName() {
     const LineSnapshot& s = snapshot();
     return s.connections.isEmpty() ? QString() : s.connections.first().entryName;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DetectionMode.h"
 #include "LineSource.h"
 
 #include <optional>
@@ -23,13 +24,19 @@ public:
     // Starts a new query round: the next question takes a fresh snapshot.
     void beginTick() { m_snapshot.reset(); }
 
-    bool IsConnected();
-    bool HasOneRasConnection();
-    bool IsDialling();
-    // By detection mode: 1 and 3 time while dialling or connected, 2 and any
-    // other value only while connected.
-    bool ShouldTime(int connectionDetectMode);
-    QString GetConnectionName();
+    // A connection is established.
+    bool isConnected();
+    // The list of connections holds exactly one.
+    bool hasOneConnection();
+    // One connection is listed, not (yet) established, and none was seen
+    // established since the list last held anything else.
+    bool isDialling();
+    // The line is to be timed now: FromDialling and Compatibility time while
+    // dialling or connected, OnceConnected and any other value only while
+    // connected.
+    bool shouldTime(DetectionMode mode);
+    // The entry name of the first listed connection; empty when none is.
+    QString connectionName();
 
     // A full connection was seen since the list last held something other
     // than exactly one connection (kept up to date by the metering tick).

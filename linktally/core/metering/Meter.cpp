@@ -95,7 +95,7 @@ void Meter::fastTick(const QString& rateText) {
     checkAlarms();
     if (m_settings.Auto)
         detectConnection();
-    if (!m_line.HasOneRasConnection())
+    if (!m_line.hasOneConnection())
         m_line.ConnectedSeen = false;
     checkFreeTimeOut();
     monthlyFreeTimeReset();
@@ -128,16 +128,16 @@ void Meter::checkAlarms() {
     if (m_settings.AlarmSounded || !m_state.Timing || m_alarmOpen)
         return;
     const ChargeCalculator c = charges();
-    const bool cumulative = m_settings.Total == 1;
-    const bool session = m_settings.Total == 2;
+    const bool cumulative = m_settings.Total == AlarmTotal::Cumulative;
+    const bool session = m_settings.Total == AlarmTotal::ThisSession;
     if (!cumulative && !session)
         return;
-    if (m_settings.Alarm == 1) {
+    if (m_settings.Alarm == AlarmKind::Money) {
         const double limit = finiteOrZero(m_settings.AlarmMoney);
         const double spent = cumulative ? c.CumulativeMoneyNow() : c.SessionMoney();
         if (spent > limit)
             RaiseAlarm(QStringLiteral("You have spent more than ") + money(limit));
-    } else if (m_settings.Alarm == 2) {
+    } else if (m_settings.Alarm == AlarmKind::Time) {
         const double limit = finiteOrZero(m_settings.AlarmTime);
         const double spent = cumulative ? c.CumulativeTimeNow() : c.SessionTime();
         if (spent > limit)
@@ -147,24 +147,24 @@ void Meter::checkAlarms() {
 }
 
 void Meter::detectConnection() {
-    const int mode = m_settings.ConnectionDetectMode;
-    if (mode != 3 && recogniseFailedDial())
+    const DetectionMode mode = m_settings.ConnectionDetectMode;
+    if (mode != DetectionMode::Compatibility && recogniseFailedDial())
         return;
-    if (m_line.IsConnected())
+    if (m_line.isConnected())
         m_line.ConnectedSeen = true;
-    if (m_line.ShouldTime(mode))
+    if (m_line.shouldTime(mode))
         StartConnection();
     else
         EndConnection(false);
 }
 
 bool Meter::recogniseFailedDial() {
-    if (m_line.IsDialling()) {
+    if (m_line.isDialling()) {
         m_state.DialSeen = true;
-        m_state.DialName = m_line.GetConnectionName();
+        m_state.DialName = m_line.connectionName();
         return false;
     }
-    if (m_line.IsConnected() || !m_state.DialSeen) {
+    if (m_line.isConnected() || !m_state.DialSeen) {
         m_state.DialSeen = false;
         return false;
     }
@@ -214,9 +214,9 @@ void Meter::updateCaption() {
     QString caption = kTitle;
     if (m_state.Timing) {
         const ChargeCalculator c = charges();
-        const bool cumulative = m_settings.TaskBarFrom == 2;
+        const bool cumulative = m_settings.TaskBarFrom == TaskBarTotal::Cumulative;
         const QString total =
-            m_settings.TaskBarDisplay == 2
+            m_settings.TaskBarDisplay == TaskBarFigure::Money
                 ? money(cumulative ? c.CumulativeMoneyNow() : c.SessionMoney())
                 : FormatDuration(cumulative ? c.CumulativeTimeNow() : c.SessionTime());
         caption = total + QStringLiteral(" - ") + kTitle;
@@ -259,7 +259,7 @@ void Meter::StartConnection() {
     m_state.ConnPhoneBefore = 0;
     m_state.ConnStartDate = now.date();
     m_state.ConnStartTime = now.time();
-    m_state.ConnectionName = m_line.GetConnectionName();
+    m_state.ConnectionName = m_line.connectionName();
     if (m_settings.HideOnLogon)
         Q_EMIT hideRequested();
     publish();
@@ -317,9 +317,9 @@ bool Meter::StartStop() {
 
 void Meter::RaiseAlarm(const QString& message) {
     m_state.AlarmMessage = message;
-    const bool connected = m_line.IsConnected();
-    const bool listed = m_line.HasOneRasConnection();
-    const bool timed = m_line.ShouldTime(m_settings.ConnectionDetectMode);
+    const bool connected = m_line.isConnected();
+    const bool listed = m_line.hasOneConnection();
+    const bool timed = m_line.shouldTime(m_settings.ConnectionDetectMode);
     const QScopedValueRollback alarmOpen(m_alarmOpen, true);
     if ((connected || listed || timed) && m_settings.AutoDisconnect) {
         const bool never = modal([&] {
@@ -377,7 +377,7 @@ void Meter::SessionReset(bool askFirst) {
     foldSession();
     if (wasTiming)
         StartConnection();
-    if (m_settings.Total == 2)
+    if (m_settings.Total == AlarmTotal::ThisSession)
         m_settings.AlarmSounded = false;
     publish();
 }
@@ -397,7 +397,7 @@ void Meter::CumulativeReset() {
     m_settings.CumulativeTime = 0;
     m_settings.CumulativeLastReset = DayNumber::fromDate(m_clock.now().date());
     showLastReset();
-    if (m_settings.Total == 1)
+    if (m_settings.Total == AlarmTotal::Cumulative)
         m_settings.AlarmSounded = false;
     publish();
 }

@@ -1,8 +1,23 @@
 #pragma once
 
+#include "DetectionMode.h"
+
 #include <QString>
 
 #include <array>
+
+// The stored codes of a profile, with the values they are stored as. A
+// stored value outside the listed ones is kept as it is: the meter and the
+// options dialog treat it as they always have (see where each is read).
+
+// Which limit the alarm watches (Alarm, Alarm).
+enum class AlarmKind : qint16 { Money = 1, Time = 2, None = 3 };
+// Which total the alarm watches (Alarm, Total).
+enum class AlarmTotal : qint16 { Cumulative = 1, ThisSession = 2 };
+// What the caption and the tray show while timing (TaskBar, Display).
+enum class TaskBarFigure : qint16 { Time = 1, Money = 2 };
+// Of which total (TaskBar, From).
+enum class TaskBarTotal : qint16 { ThisSession = 1, Cumulative = 2 };
 
 // One charge rate: its name, its price per minute and its auto-select rule.
 struct ChargeRate {
@@ -29,13 +44,13 @@ struct ProfileSettings {
     std::array<ChargeRate, 5> ChargeRates = defaultChargeRates();
 
     // Alarm
-    qint16 Alarm = 3;      // 1 money, 2 time, 3 none
+    AlarmKind Alarm = AlarmKind::None;
     double AlarmMoney = 0; // money limit
     double AlarmTime = 0;  // time limit, seconds
     bool ISPAlarm = false;
     bool AutoDisconnect = false;
     qint16 AutoDisconnectTime = 25;
-    qint16 Total = 1; // 1 cumulative, 2 this session
+    AlarmTotal Total = AlarmTotal::Cumulative;
     bool AlarmSounded = false;
 
     // Log
@@ -44,9 +59,9 @@ struct ProfileSettings {
     bool LogFails = true;
 
     // Misc
-    qint16 LastChargeRate = 1;
+    qint16 LastChargeRate = 1; // the rate in use when the program last ended, 1 to 5
     bool Auto = true;
-    qint16 ConnectionDetectMode = 2;
+    DetectionMode ConnectionDetectMode = DetectionMode::OnceConnected;
     bool HideOnStart = false;
     bool HideOnLogon = false;
 
@@ -54,8 +69,8 @@ struct ProfileSettings {
     QString CurrencySymbol = QStringLiteral("£");
 
     // TaskBar
-    qint16 TaskBarDisplay = 2; // 1 time, 2 money
-    qint16 TaskBarFrom = 2;    // 1 this session, 2 cumulative
+    TaskBarFigure TaskBarDisplay = TaskBarFigure::Money;
+    TaskBarTotal TaskBarFrom = TaskBarTotal::Cumulative;
 
     // ISP Charges
     bool UnlimitedTime = true;

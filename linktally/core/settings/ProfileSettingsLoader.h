@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <type_traits>
+
 class Settings;
 class SettingDefault;
 
@@ -38,6 +40,14 @@ private:
     void read(const SettingsSchema::Setting& setting, double& target, int rateIndex = 0);
     void read(const SettingsSchema::Setting& setting, qint16& target);
     void read(const SettingsSchema::Setting& setting, bool& target);
+    // A stored code: read as a 16-bit integer and kept, listed or not.
+    template <typename Code>
+    requires std::is_enum_v<Code>
+    void read(const SettingsSchema::Setting& setting, Code& target) {
+        auto code = qint16(target);
+        read(setting, code);
+        target = Code(code);
+    }
 
     template <typename Convert>
     void read(const SettingsSchema::Setting& setting, const QString& name,

@@ -1,9 +1,9 @@
 #include "Settings.h"
 
 #include "NumberText.h"
+#include "RegistryValues.h"
 #include "SettingsPaths.h"
 #include "SettingsSchema.h"
-#include "cRegistry.h"
 
 #include <cmath>
 
@@ -11,22 +11,13 @@ using namespace Registry;
 
 RegistryValue ReadRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
                                 qint32 root) {
-    cRegistry registry;
-    registry.setClassKey(root);
-    registry.setSectionKey(keyPath);
-    registry.setValueKey(valueName);
-    registry.setValueType(valueType);
-    return registry.Value();
+    Q_UNUSED(valueType); // a read finds the type the value is stored as
+    return RegistryValues::read(root, keyPath, valueName);
 }
 
 void WriteRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
                         const RegistryValue& value, qint32 root) {
-    cRegistry registry;
-    registry.setClassKey(root);
-    registry.setSectionKey(keyPath);
-    registry.setValueKey(valueName);
-    registry.setValueType(valueType);
-    registry.setValue(value);
+    RegistryValues::write(root, keyPath, valueName, value, valueType);
 }
 
 SettingDefault::SettingDefault(double number)

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// Reads one registry value through a fresh cRegistry (HKEY_LOCAL_MACHINE
-// unless a root is given); a missing value reads as empty. Never raises.
+// Reads one registry value (HKEY_LOCAL_MACHINE unless a root is given); a
+// missing value reads as empty. Never raises.
 RegistryValue ReadRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
                                 qint32 root = Registry::HKEY_LOCAL_MACHINE);
 // Writes one registry value; raises RegistryError when the write fails.

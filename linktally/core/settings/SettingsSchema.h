@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <type_traits>
 
 // Every stored setting of Linktally: its section, its name as the store
 // first creates it (names compare without regard to letter case, and a
@@ -63,6 +64,11 @@ QString storedText(const Setting& setting, double value);
 QString storedText(const Setting& setting, bool on);
 QString storedText(const Setting& setting, int value);
 QString storedText(const Setting& setting, const QString& text);
+// A stored code as its number.
+template <typename Code>
+requires std::is_enum_v<Code> QString storedText(const Setting& setting, Code code) {
+    return storedText(setting, int(code));
+}
 
 // Sections of a profile's key.
 inline constexpr char kCumulativeTotal[] = "CumulativeTotal";

@@ -150,8 +150,8 @@ void OptionsDialog::showCharges() {
 
 void OptionsDialog::showAlarm() {
     const ProfileSettings& s = m_state.Profile;
-    m_c.useAlarmCheck->setChecked(s.Alarm != 3);
-    m_c.alarmKindCombo->setCurrentText(s.Alarm == 1 || s.Alarm == 3 ? kCost
+    m_c.useAlarmCheck->setChecked(s.Alarm != AlarmKind::None);
+    m_c.alarmKindCombo->setCurrentText(s.Alarm == AlarmKind::Money || s.Alarm == AlarmKind::None ? kCost
                                                                     : QStringLiteral("Duration"));
 
     showMoney(m_c.alarmMoneyEdit, s.AlarmMoney, 1);
@@ -159,7 +159,7 @@ void OptionsDialog::showAlarm() {
     m_shown.show(m_c.alarmHoursEdit, DefaultNumberText(hours), hours);
     const double minutes = s.AlarmTime / 60 - hours * 60;
     m_shown.show(m_c.alarmMinutesEdit, DefaultNumberText(minutes), minutes);
-    m_c.alarmTotalCombo->setCurrentText(s.Total == 2 ? kThisSession : QStringLiteral("Cumulative"));
+    m_c.alarmTotalCombo->setCurrentText(s.Total == AlarmTotal::ThisSession ? kThisSession : QStringLiteral("Cumulative"));
 
     m_c.autoDisconnectCheck->setChecked(s.AutoDisconnect);
     m_c.ispAlarmCheck->setChecked(s.ISPAlarm);
@@ -170,8 +170,8 @@ void OptionsDialog::showAlarm() {
 void OptionsDialog::showDisplay() {
     const ProfileSettings& s = m_state.Profile;
     m_c.currencySymbolEdit->setText(s.CurrencySymbol);
-    m_c.taskBarShowsRadios[s.TaskBarDisplay == 1 ? 0 : 1]->setChecked(true);
-    m_c.taskBarFromRadios[s.TaskBarFrom == 1 ? 0 : 1]->setChecked(true);
+    m_c.taskBarShowsRadios[s.TaskBarDisplay == TaskBarFigure::Time ? 0 : 1]->setChecked(true);
+    m_c.taskBarFromRadios[s.TaskBarFrom == TaskBarTotal::ThisSession ? 0 : 1]->setChecked(true);
 }
 
 void OptionsDialog::showIspCharges() {
@@ -186,10 +186,10 @@ void OptionsDialog::showIspCharges() {
 
 void OptionsDialog::showDetectionMode() {
     switch (m_state.Profile.ConnectionDetectMode) {
-    case 1:
+    case DetectionMode::FromDialling:
         m_c.timeFromDialRadio->setChecked(true);
         break;
-    case 3:
+    case DetectionMode::Compatibility:
         m_c.compatibilityModeRadio->setChecked(true);
         break;
     default:

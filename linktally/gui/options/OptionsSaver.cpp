@@ -118,9 +118,10 @@ std::optional<double> OptionsSaver::alarmTime() const {
 void OptionsSaver::alarm() {
     ProfileSettings& s = m_profile;
     if (!m_c.useAlarmCheck->isChecked())
-        s.Alarm = 3;
+        s.Alarm = AlarmKind::None;
     else
-        s.Alarm = m_c.alarmKindCombo->currentText() == u"Cost" ? 1 : 2;
+        s.Alarm =
+            m_c.alarmKindCombo->currentText() == u"Cost" ? AlarmKind::Money : AlarmKind::Time;
     write(kAlarmKind, s.Alarm);
 
     // A new limit arms the alarm again; a new kind or total alone does not.
@@ -133,7 +134,8 @@ void OptionsSaver::alarm() {
     s.AlarmTime = newTime;
     write(kAlarmTime, s.AlarmTime);
 
-    s.Total = m_c.alarmTotalCombo->currentText() == u"This Session" ? 2 : 1;
+    s.Total = m_c.alarmTotalCombo->currentText() == u"This Session" ? AlarmTotal::ThisSession
+                                                              : AlarmTotal::Cumulative;
     write(kAlarmTotal, s.Total);
 
     flag(s.AutoDisconnect, m_c.autoDisconnectCheck, kAutoDisconnect);
@@ -155,9 +157,10 @@ void OptionsSaver::display() {
     ProfileSettings& s = m_profile;
     s.CurrencySymbol = m_c.currencySymbolEdit->text();
     write(kCurrencySymbol, s.CurrencySymbol);
-    s.TaskBarDisplay = m_c.taskBarShowsRadios[0]->isChecked() ? 1 : 2;
+    s.TaskBarDisplay = m_c.taskBarShowsRadios[0]->isChecked() ? TaskBarFigure::Time : TaskBarFigure::Money;
     write(kTaskBarDisplay, s.TaskBarDisplay);
-    s.TaskBarFrom = m_c.taskBarFromRadios[0]->isChecked() ? 1 : 2;
+    s.TaskBarFrom =
+        m_c.taskBarFromRadios[0]->isChecked() ? TaskBarTotal::ThisSession : TaskBarTotal::Cumulative;
     write(kTaskBarFrom, s.TaskBarFrom);
 }
 
@@ -179,10 +182,10 @@ void OptionsSaver::ispCharges() {
 void OptionsSaver::detectionMode() {
     ProfileSettings& s = m_profile;
     if (m_c.timeFromDialRadio->isChecked())
-        s.ConnectionDetectMode = 1;
+        s.ConnectionDetectMode = DetectionMode::FromDialling;
     else if (m_c.compatibilityModeRadio->isChecked())
-        s.ConnectionDetectMode = 3;
+        s.ConnectionDetectMode = DetectionMode::Compatibility;
     else
-        s.ConnectionDetectMode = 2;
+        s.ConnectionDetectMode = DetectionMode::OnceConnected;
     write(kConnectionDetectMode, s.ConnectionDetectMode);
 }

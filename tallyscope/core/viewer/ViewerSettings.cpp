@@ -2,7 +2,7 @@
 
 #include "NumberText.h"
 #include "ProgramKey.h"
-#include "cRegistry.h"
+#include "RegistryValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +12,7 @@ namespace {
 constexpr int kMaxProfiles = 1000;
 
 RegistryValue read(const QString& key, const QString& name, const RegistryValue& fallback) {
-    cRegistry registry;
-    registry.setClassKey(Registry::HKEY_LOCAL_MACHINE);
-    registry.setSectionKey(key);
-    registry.setValueKey(name);
-    registry.setDefault(fallback);
-    return registry.Value();
+    return RegistryValues::read(Registry::HKEY_LOCAL_MACHINE, key, name, fallback);
 }
 
 QString viewerValueName(const QString& name) {
@@ -71,13 +66,9 @@ std::optional<int> ViewerSettings::twips(const QString& name) {
 }
 
 void ViewerSettings::setValue(const QString& name, const QString& text) {
-    cRegistry registry;
-    registry.setClassKey(Registry::HKEY_LOCAL_MACHINE);
-    registry.setSectionKey(programKey());
-    registry.setValueKey(viewerValueName(name));
-    registry.setValueType(Registry::REG_SZ);
     try {
-        registry.setValue(text);
+        RegistryValues::write(Registry::HKEY_LOCAL_MACHINE, programKey(), viewerValueName(name),
+                              text, Registry::REG_SZ);
     } catch (const RegistryError& error) {
         if (m_writeFailure.isEmpty())
             m_writeFailure =

@@ -1,6 +1,6 @@
 #include "RegistryStore.h"
+#include "RegistryValues.h"
 #include "TempDataFolder.h"
-#include "cRegistry.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,26 +18,16 @@ namespace {
 
 RegistryValue readValue(const QString& key, const QString& name, qint32* typeFound = nullptr,
                         const RegistryValue& fallback = {}) {
-    cRegistry r;
-    r.setClassKey(HKEY_LOCAL_MACHINE);
-    r.setSectionKey(key);
-    r.setValueKey(name);
-    r.setDefault(fallback);
-    r.setValueType(99);
-    RegistryValue v = r.Value();
-    if (typeFound)
-        *typeFound = r.ValueType();
-    return v;
+    if (typeFound) {
+        const auto found = RegistryValues::find(HKEY_LOCAL_MACHINE, key, name);
+        *typeFound = found ? found->type : REG_NONE;
+    }
+    return RegistryValues::read(HKEY_LOCAL_MACHINE, key, name, fallback);
 }
 
 void writeValue(const QString& key, const QString& name, qint32 type, const RegistryValue& value,
                 qint32 root = HKEY_LOCAL_MACHINE) {
-    cRegistry r;
-    r.setClassKey(root);
-    r.setSectionKey(key);
-    r.setValueKey(name);
-    r.setValueType(type);
-    r.setValue(value);
+    RegistryValues::write(root, key, name, value, type);
 }
 
 // Runs SQL on a database file with SQLite itself; the result's first
@@ -70,7 +60,7 @@ private Q_SLOTS:
     void init() { m_folder = std::make_unique<TempDataFolder>(); }
     void cleanup() { m_folder.reset(); }
 
-    void missingValueReturnsDefaultAndKeepsType();
+    void missingValueReadsAsTheFallback();
     void writeThenRead_data();
     void writeThenRead();
     void emptyTextIsNotDefault();
@@ -90,12 +80,11 @@ private:
     std::unique_ptr<TempDataFolder> m_folder;
 };
 
-void TestRegistry::missingValueReturnsDefaultAndKeepsType() {
-    qint32 type = 0;
-    QCOMPARE(readValue(QStringLiteral("Software\\Nothing"), QStringLiteral("X"), &type),
-             RegistryValue());
-    QCOMPARE(type, 99);
-    QCOMPARE(readValue(QStringLiteral("Software\\Nothing"), QStringLiteral("X"), &type,
+void TestRegistry::missingValueReadsAsTheFallback() {
+    QVERIFY(!RegistryValues::find(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Nothing"),
+                                  QStringLiteral("X")));
+    QCOMPARE(readValue(QStringLiteral("Software\\Nothing"), QStringLiteral("X")), RegistryValue());
+    QCOMPARE(readValue(QStringLiteral("Software\\Nothing"), QStringLiteral("X"), nullptr,
                        QStringLiteral("fallback"))
                  .toText(),
              QStringLiteral("fallback"));
@@ -217,7 +206,7 @@ void TestRegistry::keepsFirstSpelling() {
     const auto values = store.values(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\MixedCase"));
     QCOMPARE(values.size(), 1);
     QCOMPARE(values.first().name, QStringLiteral("LastReset"));
-    QCOMPARE(cRegistry::decode(values.first().type, values.first().data).toText(),
+    QCOMPARE(RegistryValues::decode(values.first().type, values.first().data).toText(),
              QStringLiteral("2"));
 }
 

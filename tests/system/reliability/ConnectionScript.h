@@ -26,7 +26,7 @@ inline double duration(int n) {
 // Timing from the dial (detection mode 1), every rate the same.
 inline ProfileSettings settings() {
     ProfileSettings s;
-    s.ConnectionDetectMode = 1;
+    s.ConnectionDetectMode = DetectionMode::FromDialling;
     s.IspLastResetMonth = 12; // the fake clock's month: no reset to save
     for (ChargeRate& rate : s.ChargeRates)
         rate.Amount = kRatePerMinute;

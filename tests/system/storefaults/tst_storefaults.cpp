@@ -1,9 +1,9 @@
 #include "MountOver.h"
 #include "ProfileSettingsLoader.h"
 #include "RegistryStore.h"
+#include "RegistryValues.h"
 #include "Settings.h"
 #include "TempDataFolder.h"
-#include "cRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +67,7 @@ QByteArray fileBytes(const QString& file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A write through cRegistry that is expected to fail: the number it raised,
+// A write to the store that is expected to fail: the number it raised,
 // or 0 when it did not raise.
 qint32 failedWriteNumber(const std::function<void()>& write) {
     try {
@@ -274,12 +274,10 @@ void TestStoreFaults::damagedStoreIsNeverWritten() {
              kErrKeyNotWritable);
 
     QCOMPARE(readText(kKey + QStringLiteral("\\3"), QStringLiteral("3")), QString());
-    cRegistry withDefault;
-    withDefault.setClassKey(HKEY_LOCAL_MACHINE);
-    withDefault.setSectionKey(kKey + QStringLiteral("\\3"));
-    withDefault.setValueKey(QStringLiteral("3"));
-    withDefault.setDefault(QStringLiteral("fallback"));
-    QCOMPARE(withDefault.Value().toText(), QStringLiteral("fallback"));
+    QCOMPARE(RegistryValues::read(HKEY_LOCAL_MACHINE, kKey + QStringLiteral("\\3"),
+                                  QStringLiteral("3"), QStringLiteral("fallback"))
+                 .toText(),
+             QStringLiteral("fallback"));
 
     ProfileSettings loaded;
     const LoadReport report = ProfileSettingsLoader(settings, 46000).load(loaded);

@@ -208,25 +208,25 @@ void TestNetworkManagerLine::gsmActivatingActivatedHungUp() {
 
     detect.beginTick();
     QCOMPARE(listed(source.snapshot()), QStringList{active + QStringLiteral(" My ISP")});
-    QVERIFY(detect.IsDialling());
-    QVERIFY(!detect.IsConnected());
-    QVERIFY(detect.ShouldTime(1));
-    QVERIFY(!detect.ShouldTime(2));
-    QCOMPARE(detect.GetConnectionName(), QStringLiteral("My ISP"));
+    QVERIFY(detect.isDialling());
+    QVERIFY(!detect.isConnected());
+    QVERIFY(detect.shouldTime(DetectionMode::FromDialling));
+    QVERIFY(!detect.shouldTime(DetectionMode::OnceConnected));
+    QCOMPARE(detect.connectionName(), QStringLiteral("My ISP"));
 
     setState(active, kActivated);
     detect.beginTick();
-    QVERIFY(detect.IsConnected());
-    QVERIFY(detect.HasOneRasConnection());
-    QVERIFY(!detect.IsDialling());
-    QVERIFY(detect.ShouldTime(2));
-    QCOMPARE(detect.GetConnectionName(), QStringLiteral("My ISP"));
+    QVERIFY(detect.isConnected());
+    QVERIFY(detect.hasOneConnection());
+    QVERIFY(!detect.isDialling());
+    QVERIFY(detect.shouldTime(DetectionMode::OnceConnected));
+    QCOMPARE(detect.connectionName(), QStringLiteral("My ISP"));
 
     QCOMPARE(HangUp(source), QString());
     detect.beginTick();
-    QVERIFY(!detect.IsConnected());
-    QVERIFY(!detect.HasOneRasConnection());
-    QCOMPARE(detect.GetConnectionName(), QString());
+    QVERIFY(!detect.isConnected());
+    QVERIFY(!detect.hasOneConnection());
+    QCOMPARE(detect.connectionName(), QString());
 }
 
 void TestNetworkManagerLine::onlyDialUpConnectionsThatAreComingOrUp() {
@@ -338,8 +338,8 @@ void TestNetworkManagerLine::stallForOneLookKeepsTheConnection() {
     DetectConnection detect(source);
     const auto upAsMyIsp = [&] {
         detect.beginTick();
-        return detect.IsConnected() && detect.HasOneRasConnection() &&
-               detect.GetConnectionName() == QLatin1StringView("My ISP");
+        return detect.isConnected() && detect.hasOneConnection() &&
+               detect.connectionName() == QLatin1StringView("My ISP");
     };
     QVERIFY(upAsMyIsp());
 

@@ -183,15 +183,15 @@ void TestPppdProcess::hungUpWhileDialling() {
     QTRY_VERIFY(listsOnly(source, *pppd));
 
     detect.beginTick();
-    QVERIFY(detect.IsDialling());
-    QVERIFY(detect.ShouldTime(1));
-    QVERIFY(!detect.ShouldTime(2));
-    QCOMPARE(detect.GetConnectionName(), QStringLiteral("myisp"));
+    QVERIFY(detect.isDialling());
+    QVERIFY(detect.shouldTime(DetectionMode::FromDialling));
+    QVERIFY(!detect.shouldTime(DetectionMode::OnceConnected));
+    QCOMPARE(detect.connectionName(), QStringLiteral("myisp"));
 
     QCOMPARE(HangUp(source), QString());
     QVERIFY(pppd->waitForFinished(5000));
     detect.beginTick();
-    QVERIFY(!detect.HasOneRasConnection());
+    QVERIFY(!detect.hasOneConnection());
 }
 
 void TestPppdProcess::dialConnectAndHangUpInNamespace() {
@@ -213,23 +213,23 @@ void TestPppdProcess::dialConnectAndHangUpInNamespace() {
 
     QTRY_VERIFY(listsOnly(source, *pppd));
     detect.beginTick();
-    QVERIFY(detect.IsDialling());
-    QVERIFY(!detect.IsConnected());
-    QCOMPARE(detect.GetConnectionName(), QStringLiteral("myisp"));
+    QVERIFY(detect.isDialling());
+    QVERIFY(!detect.isConnected());
+    QCOMPARE(detect.connectionName(), QStringLiteral("myisp"));
 
-    QTRY_VERIFY_WITH_TIMEOUT((detect.beginTick(), detect.IsConnected()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((detect.beginTick(), detect.isConnected()), 5000);
     detect.ConnectedSeen = true;
-    QVERIFY(detect.HasOneRasConnection());
-    QVERIFY(!detect.IsDialling());
-    QVERIFY(detect.ShouldTime(2));
-    QCOMPARE(detect.GetConnectionName(), QStringLiteral("myisp"));
+    QVERIFY(detect.hasOneConnection());
+    QVERIFY(!detect.isDialling());
+    QVERIFY(detect.shouldTime(DetectionMode::OnceConnected));
+    QCOMPARE(detect.connectionName(), QStringLiteral("myisp"));
 
     QCOMPARE(HangUp(source), QString());
     QVERIFY(pppd->waitForFinished(5000));
     QTRY_COMPARE(::if_nametoindex("ppp0"), 0u);
     detect.beginTick();
-    QVERIFY(!detect.IsConnected());
-    QVERIFY(!detect.HasOneRasConnection());
+    QVERIFY(!detect.isConnected());
+    QVERIFY(!detect.hasOneConnection());
 }
 
 QTEST_GUILESS_MAIN(TestPppdProcess)

@@ -212,10 +212,10 @@ void TestPppLine::unreadableTicksKeepTheConnection() {
     QString seen;
     auto tick = [&] {
         detect.beginTick();
-        seen += detect.IsConnected() && detect.HasOneRasConnection() &&
-                        detect.GetConnectionName() == u"myisp"
-                    ? u'C'
-                    : u'-';
+        seen +=
+            detect.isConnected() && detect.hasOneConnection() && detect.connectionName() == u"myisp"
+                ? u'C'
+                : u'-';
     };
 
     tick();
@@ -308,11 +308,11 @@ void TestPppLine::queries() {
     detect.ConnectedSeen = connectedSeen;
     detect.beginTick();
 
-    QTEST(detect.IsConnected(), "isConnected");
-    QTEST(detect.HasOneRasConnection(), "hasOne");
-    QTEST(detect.IsDialling(), "isDialling");
-    QTEST(detect.ShouldTime(mode), "shouldTime");
-    QTEST(detect.GetConnectionName(), "name");
+    QTEST(detect.isConnected(), "isConnected");
+    QTEST(detect.hasOneConnection(), "hasOne");
+    QTEST(detect.isDialling(), "isDialling");
+    QTEST(detect.shouldTime(DetectionMode(mode)), "shouldTime");
+    QTEST(detect.connectionName(), "name");
 }
 
 void TestPppLine::dialTickByTick_data() {
@@ -336,10 +336,10 @@ void TestPppLine::dialTickByTick() {
     QString timed;
     auto tick = [&] {
         detect.beginTick();
-        if (detect.IsConnected())
+        if (detect.isConnected())
             detect.ConnectedSeen = true;
-        timed += detect.ShouldTime(mode) ? u'T' : u'F';
-        if (!detect.HasOneRasConnection())
+        timed += detect.shouldTime(DetectionMode(mode)) ? u'T' : u'F';
+        if (!detect.hasOneConnection())
             detect.ConnectedSeen = false;
     };
 
@@ -363,15 +363,15 @@ void TestPppLine::oneTickReadsTheLineOnce() {
     DetectConnection detect(source);
 
     detect.beginTick();
-    QVERIFY(detect.HasOneRasConnection());
+    QVERIFY(detect.hasOneConnection());
     tree.removeProcess(QStringLiteral("4711"));
-    QVERIFY2(detect.IsDialling(),
+    QVERIFY2(detect.isDialling(),
              "answers within one tick come from the tick's one look at the line");
-    QCOMPARE(detect.GetConnectionName(), QStringLiteral("myisp"));
+    QCOMPARE(detect.connectionName(), QStringLiteral("myisp"));
 
     detect.beginTick();
-    QVERIFY(!detect.HasOneRasConnection());
-    QCOMPARE(detect.GetConnectionName(), QString());
+    QVERIFY(!detect.hasOneConnection());
+    QCOMPARE(detect.connectionName(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestPppLine)

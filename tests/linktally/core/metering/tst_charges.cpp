@@ -120,7 +120,7 @@ void TestCharges::labelsNeverShowNanOrInf() {
     rig.settings.FreeTimeLeft = kNaN;
     rig.settings.CumulativeMoney = kNaN;
     rig.settings.CumulativeTime = kInf;
-    rig.settings.TaskBarFrom = 2;
+    rig.settings.TaskBarFrom = TaskBarTotal::Cumulative;
     Meter& meter = rig.start();
     meter.StartStop();
     rig.run(60);

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void refusedOrPickedRateLastsWhileTheRulesAgree();
     void captionShowsChosenTotal_data();
     void captionShowsChosenTotal();
+    void alarmByStoredCodes_data();
+    void alarmByStoredCodes();
     void moneyAlarmFiresOncePerSession();
     void noAlarmWhileNotTiming();
     void hangUpInAlarmWindowEndsConnectionWhileOpen();
@@ -99,7 +101,7 @@ void TestMeter::connectionScenarios() {
     QFETCH(bool, failed);
 
     MeterRig rig;
-    rig.settings.ConnectionDetectMode = qint16(mode);
+    rig.settings.ConnectionDetectMode = DetectionMode(mode);
     Meter& meter = rig.start();
     rig.run(1);
     rig.line.dialling();
@@ -156,7 +158,7 @@ void TestMeter::unreadableSnapshotsKeepTheConnection() {
     QFETCH(QByteArray, firstDuration);
 
     MeterRig rig;
-    rig.settings.ConnectionDetectMode = qint16(mode);
+    rig.settings.ConnectionDetectMode = DetectionMode(mode);
     rig.settings.MinCharge = 0.50; // above what the connection costs by its time
     Meter& meter = rig.start();
     const auto unreadableFor = [&](const std::function<void()>& lineBack) {
@@ -484,6 +486,10 @@ void TestMeter::captionShowsChosenTotal_data() {
     QTest::newRow("session money") << 2 << 1 << QStringLiteral("£00.10 - Linktally");
     QTest::newRow("cumulative time") << 1 << 2 << QStringLiteral("01:01:00 - Linktally");
     QTest::newRow("session time") << 1 << 1 << QStringLiteral("00:01:00 - Linktally");
+    // Codes outside the listed ones: time unless money, the session unless
+    // the cumulative total.
+    QTest::newRow("display 0 shows time") << 0 << 2 << QStringLiteral("01:01:00 - Linktally");
+    QTest::newRow("from 7 shows the session") << 2 << 7 << QStringLiteral("£00.10 - Linktally");
 }
 
 void TestMeter::captionShowsChosenTotal() {
@@ -492,8 +498,8 @@ void TestMeter::captionShowsChosenTotal() {
     QFETCH(QString, caption);
 
     MeterRig rig;
-    rig.settings.TaskBarDisplay = qint16(display);
-    rig.settings.TaskBarFrom = qint16(from);
+    rig.settings.TaskBarDisplay = TaskBarFigure(display);
+    rig.settings.TaskBarFrom = TaskBarTotal(from);
     rig.settings.CumulativeMoney = 1;
     rig.settings.CumulativeTime = 3600;
     Meter& meter = rig.start();
@@ -511,10 +517,48 @@ void TestMeter::captionShowsChosenTotal() {
 
 // ---- Alarms ---------------------------------------------------------------------
 
+// The stored alarm codes, including codes outside the listed ones, which
+// raise no alarm.
+void TestMeter::alarmByStoredCodes_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QStringList>("alarms");
+
+    const QStringList none;
+    QTest::newRow("money, this session")
+        << 1 << 2 << QStringList{QStringLiteral("You have spent more than £01.00")};
+    QTest::newRow("time, cumulative")
+        << 2 << 1
+        << QStringList{QStringLiteral("You have spent longer than 00:01:00 on the internet")};
+    QTest::newRow("none") << 3 << 1 << none;
+    QTest::newRow("kind 7") << 7 << 1 << none;
+    QTest::newRow("money, total 0") << 1 << 0 << none;
+    QTest::newRow("time, total 5") << 2 << 5 << none;
+}
+
+void TestMeter::alarmByStoredCodes() {
+    QFETCH(int, kind);
+    QFETCH(int, total);
+    QFETCH(QStringList, alarms);
+
+    MeterRig rig;
+    rig.settings.Alarm = AlarmKind(kind);
+    rig.settings.Total = AlarmTotal(total);
+    rig.settings.AlarmMoney = 1.00;
+    rig.settings.AlarmTime = 60;
+    rig.settings.rate(1).Amount = 1.00; // a pound a minute
+    rig.start();
+    rig.line.connected();
+    rig.run(90);
+
+    QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")), alarms);
+    QCOMPARE(rig.settings.AlarmSounded, !alarms.isEmpty());
+}
+
 void TestMeter::moneyAlarmFiresOncePerSession() {
     MeterRig rig;
-    rig.settings.Alarm = 1;
-    rig.settings.Total = 2;
+    rig.settings.Alarm = AlarmKind::Money;
+    rig.settings.Total = AlarmTotal::ThisSession;
     rig.settings.AlarmMoney = 1.00;
     rig.settings.rate(1).Amount = 1.00; // a pound a minute
     Meter& meter = rig.start();
@@ -542,8 +586,8 @@ void TestMeter::moneyAlarmFiresOncePerSession() {
 
 void TestMeter::noAlarmWhileNotTiming() {
     MeterRig rig;
-    rig.settings.Alarm = 2;
-    rig.settings.Total = 1;
+    rig.settings.Alarm = AlarmKind::Time;
+    rig.settings.Total = AlarmTotal::Cumulative;
     rig.settings.AlarmTime = 60;
     rig.settings.CumulativeTime = 3600;
     rig.start();
@@ -561,8 +605,8 @@ void TestMeter::noAlarmWhileNotTiming() {
 // neither starts timing again nor raises another alarm.
 void TestMeter::hangUpInAlarmWindowEndsConnectionWhileOpen() {
     MeterRig rig;
-    rig.settings.Alarm = 1;
-    rig.settings.Total = 2;
+    rig.settings.Alarm = AlarmKind::Money;
+    rig.settings.Total = AlarmTotal::ThisSession;
     rig.settings.AlarmMoney = 0.05;
     rig.settings.AutoDisconnect = true;
     rig.settings.AutoDisconnectTime = 25;
@@ -592,7 +636,7 @@ void TestMeter::hangUpInAlarmWindowEndsConnectionWhileOpen() {
 
 void TestMeter::neverDisconnectIsRemembered() {
     MeterRig rig;
-    rig.settings.Alarm = 1;
+    rig.settings.Alarm = AlarmKind::Money;
     rig.settings.AlarmMoney = 0.01;
     rig.settings.AutoDisconnect = true;
     rig.prompts.neverDisconnect = true;

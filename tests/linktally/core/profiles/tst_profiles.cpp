@@ -4,12 +4,12 @@
 #include "RegistryError.h"
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
+#include "RegistryValues.h"
 #include "Settings.h"
 #include "SettingsPaths.h"
 #include "StartWithDesktop.h"
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
-#include "cRegistry.h"
 
 #include <QFile>
 #include <QProcess>
@@ -31,7 +31,7 @@ std::optional<QString> storedText(qint32 root, const QString& key, const QString
     const auto stored = RegistryStore::current().value(root, key, name);
     if (!stored)
         return std::nullopt;
-    return cRegistry::decode(stored->type, stored->data).toText();
+    return RegistryValues::decode(stored->type, stored->data).toText();
 }
 
 std::optional<QString> runValue() {

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void storedFormsConvert_data();
     void storedFormsConvert();
     void malformedValuesAreLoadErrorsAndRestLoads();
+    void storedCodesOutsideTheListedOnesAreKept();
     void newProfileInheritsFromBaseButNotTotals();
     void baseWithoutSettingsGivesDefaults();
     void emptyCurrencySymbolComesBack();
@@ -177,6 +178,23 @@ void TestSettings::malformedValuesAreLoadErrorsAndRestLoads() {
              QStringLiteral("soon")); // not overwritten
 }
 
+// A code the program does not list loads as it is stored and stays stored.
+void TestSettings::storedCodesOutsideTheListedOnesAreKept() {
+    store("Default", "Alarm", "Alarm", QStringLiteral("7"));
+    store("Default", "Alarm", "Total", QStringLiteral("0"));
+    store("Default", "Misc", "ConnectionDetectMode", QStringLiteral("9"));
+    store("Default", "TaskBar", "Display", QStringLiteral("-1"));
+    store("Default", "TaskBar", "From", QStringLiteral("5"));
+    ProfileSettings s;
+    QVERIFY(loadProfile(QStringLiteral("Default"), s).ok());
+    QCOMPARE(qint16(s.Alarm), qint16(7));
+    QCOMPARE(qint16(s.Total), qint16(0));
+    QCOMPARE(qint16(s.ConnectionDetectMode), qint16(9));
+    QCOMPARE(qint16(s.TaskBarDisplay), qint16(-1));
+    QCOMPARE(qint16(s.TaskBarFrom), qint16(5));
+    QCOMPARE(stored("Default", "Misc", "ConnectionDetectMode"), QStringLiteral("9"));
+}
+
 void TestSettings::newProfileInheritsFromBaseButNotTotals() {
     store("Default", "Charges", "Amount1", QStringLiteral("0.07"));
     store("Default", "Alarm", "Alarm", QStringLiteral("1"));
@@ -187,7 +205,7 @@ void TestSettings::newProfileInheritsFromBaseButNotTotals() {
     ProfileSettings s;
     QVERIFY(loadProfile(QStringLiteral("Work"), s).ok());
     QCOMPARE(s.rate(1).Amount, 0.07);
-    QCOMPARE(s.Alarm, qint16(1));
+    QCOMPARE(s.Alarm, AlarmKind::Money);
     QCOMPARE(s.CumulativeMoney, 0.0);
     QCOMPARE(stored("Work", "Charges", "Amount1"),
              QStringLiteral("0.07")); // copied into its own key

@@ -183,9 +183,9 @@ void tst_MainWindowCommands::trayClickWhileTheCommentPromptIsOpenOnlyBeeps() {
 
 void tst_MainWindowCommands::connectedPastTheMoneyLimit() {
     ProfileSettings& profile = m_f->state.Profile;
-    profile.Alarm = 1;
+    profile.Alarm = AlarmKind::Money;
     profile.AlarmMoney = 0;
-    profile.Total = 2;
+    profile.Total = AlarmTotal::ThisSession;
     m_f->line.connected();
     tick(m_f->window.get(), "Timer1");
     QVERIFY(meter()->state().Timing);

@@ -11,10 +11,10 @@
 #include "ProfileSettingsLoader.h"
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
+#include "RegistryValues.h"
 #include "ScriptedLine.h"
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
-#include "cRegistry.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,7 +70,7 @@ struct OptionsRig {
                                                                      const QString& key) {
             for (const RegistryStore::StoredValue& v : store.values(root, key))
                 out.insert(QStringLiteral("%1|%2|%3").arg(root).arg(key, v.name),
-                           cRegistry::decode(v.type, v.data).toText());
+                           RegistryValues::decode(v.type, v.data).toText());
             for (const QString& sub : store.subKeys(root, key))
                 walk(root, key + u'\\' + sub);
         };

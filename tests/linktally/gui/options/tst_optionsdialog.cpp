@@ -167,10 +167,10 @@ void tst_OptionsDialog::openShowsTheSettings() {
     s.MinCharge = 0.2;
     s.rate(2).Name = QStringLiteral("Nights");
     s.rate(2).Amount = 0.0125;
-    s.Alarm = 3;
-    s.Total = 2;
+    s.Alarm = AlarmKind::None;
+    s.Total = AlarmTotal::ThisSession;
     s.CurrencySymbol = QStringLiteral("€");
-    s.TaskBarDisplay = 1;
+    s.TaskBarDisplay = TaskBarFigure::Time;
     s.UnlimitedTime = false;
     s.FreeTimePerMonth = 5400;
     s.ResetDay = 15;
@@ -212,7 +212,7 @@ void tst_OptionsDialog::detectionModeShownAndStored() {
     QFETCH(QString, button);
     QFETCH(QString, storedAfterOk);
     OptionsRig rig;
-    rig.state.Profile.ConnectionDetectMode = qint16(mode);
+    rig.state.Profile.ConnectionDetectMode = DetectionMode(mode);
     auto dialog = rig.open();
     QVERIFY(dialog->findChild<QRadioButton*>(button)->isChecked());
     dialog->controls().okButton->click();
@@ -294,7 +294,7 @@ void tst_OptionsDialog::alarmRearmedOnlyByANewLimit() {
     QFETCH(bool, rearmed);
     OptionsRig rig;
     ProfileSettings& s = rig.state.Profile;
-    s.Alarm = 1;
+    s.Alarm = AlarmKind::Money;
     s.AlarmMoney = 2.5;
     s.AlarmTime = 3600;
     s.AlarmSounded = true;
@@ -551,7 +551,7 @@ void tst_OptionsDialog::ctrlTabAndHelpKeys() {
 
 void tst_OptionsDialog::alarmBoxFollowsCostOrDuration() {
     OptionsRig rig;
-    rig.state.Profile.Alarm = 2;
+    rig.state.Profile.Alarm = AlarmKind::Time;
     auto dialog = rig.open();
     dialog->show();
     const OptionsControls& c = dialog->controls();

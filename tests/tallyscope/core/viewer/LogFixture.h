@@ -2,8 +2,8 @@
 
 #include "DayNumber.h"
 #include "LogFormat.h"
+#include "RegistryValues.h"
 #include "ViewerSettings.h"
-#include "cRegistry.h"
 
 #include <QDate>
 #include <QFile>
@@ -41,21 +41,12 @@ inline bool writeLog(const QString& path, const QList<Row>& rows) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-inline cRegistry registryValue(const QString& key, const QString& name) {
-    cRegistry r;
-    r.setClassKey(Registry::HKEY_LOCAL_MACHINE);
-    r.setSectionKey(key);
-    r.setValueKey(name);
-    r.setValueType(Registry::REG_SZ);
-    return r;
-}
-
 inline void setRegistryText(const QString& key, const QString& name, const QString& value) {
-    registryValue(key, name).setValue(value);
+    RegistryValues::write(Registry::HKEY_LOCAL_MACHINE, key, name, value, Registry::REG_SZ);
 }
 
 inline QString registryText(const QString& key, const QString& name) {
-    return registryValue(key, name).Value().toText();
+    return RegistryValues::read(Registry::HKEY_LOCAL_MACHINE, key, name).toText();
 }
 
 } // namespace LogFixture

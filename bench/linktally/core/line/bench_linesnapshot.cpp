@@ -38,11 +38,11 @@ void TickOfFiveQueries(benchmark::State& state) {
     DetectConnection detect(source);
     for (auto _ : state) {
         detect.beginTick();
-        benchmark::DoNotOptimize(detect.IsConnected());
-        benchmark::DoNotOptimize(detect.HasOneRasConnection());
-        benchmark::DoNotOptimize(detect.IsDialling());
-        benchmark::DoNotOptimize(detect.ShouldTime(1));
-        benchmark::DoNotOptimize(detect.GetConnectionName());
+        benchmark::DoNotOptimize(detect.isConnected());
+        benchmark::DoNotOptimize(detect.hasOneConnection());
+        benchmark::DoNotOptimize(detect.isDialling());
+        benchmark::DoNotOptimize(detect.shouldTime(DetectionMode::FromDialling));
+        benchmark::DoNotOptimize(detect.connectionName());
     }
 }
 BENCHMARK(TickOfFiveQueries)->Unit(benchmark::kMicrosecond);

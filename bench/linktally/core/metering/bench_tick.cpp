@@ -52,8 +52,8 @@ BENCHMARK(OneMoneyText);
 void FastAndSlowTick(benchmark::State& state) {
     const TempDataFolder folder;
     ProfileSettings settings;
-    settings.Alarm = 1;
-    settings.Total = 2;
+    settings.Alarm = AlarmKind::Money;
+    settings.Total = AlarmTotal::ThisSession;
     settings.AlarmMoney = 1e9;
     settings.UnlimitedTime = false;
     settings.FreeTimeLeft = 1e9;
