@@ -1,8 +1,8 @@
+#include "AutoSelectDialog.h"
 #include "GuiTestSupport.h"
 #include "LocaleGuard.h"
 #include "Meter.h"
 #include "StoredSettings.h"
-#include "frmAutoSelect.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,7 +26,7 @@ private Q_SLOTS:
     void helpShowsItsTopic();
 
 private:
-    frmAutoSelect* open(int rate);
+    AutoSelectDialog* open(int rate);
     QComboBox* combo(const char* name) const { return child<QComboBox>(m_editor.get(), name); }
     QLineEdit* box(const char* name) const { return child<QLineEdit>(m_editor.get(), name); }
     void press(const char* name) {
@@ -37,7 +37,7 @@ private:
     }
 
     std::unique_ptr<MainWindowFixture> m_f;
-    std::unique_ptr<frmAutoSelect> m_editor;
+    std::unique_ptr<AutoSelectDialog> m_editor;
     QList<int> m_helpShown;
 };
 
@@ -51,11 +51,11 @@ void tst_AutoSelect::cleanup() {
     m_f.reset();
 }
 
-frmAutoSelect* tst_AutoSelect::open(int rate) {
+AutoSelectDialog* tst_AutoSelect::open(int rate) {
     if (!m_f->window)
         m_f->load();
-    m_editor = std::make_unique<frmAutoSelect>(m_f->state, *m_f->window->meter(), rate,
-                                               [this](int topic) { m_helpShown << topic; });
+    m_editor = std::make_unique<AutoSelectDialog>(m_f->state, *m_f->window->meter(), rate,
+                                                  [this](int topic) { m_helpShown << topic; });
     m_editor->show();
     return m_editor.get();
 }
@@ -152,7 +152,7 @@ void tst_AutoSelect::emptyHourIsRefused() {
     open(1);
     box("AfterHour")->clear();
     press("Command1");
-    QCOMPARE(Dialogs::shownTexts(), QStringList{frmAutoSelect::emptyHourMessage()});
+    QCOMPARE(Dialogs::shownTexts(), QStringList{AutoSelectDialog::emptyHourMessage()});
     QVERIFY(m_editor->isVisible());
     QCOMPARE(stored("AfterHour1"), QStringLiteral("8"));
     box("AfterHour")->setText(QStringLiteral("9"));

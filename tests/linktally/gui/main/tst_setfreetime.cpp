@@ -1,7 +1,7 @@
+#include "FreeTimeDialog.h"
 #include "GuiTestSupport.h"
 #include "Meter.h"
 #include "StoredSettings.h"
-#include "frmSetFreeTimeLeft.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,12 +23,12 @@ private Q_SLOTS:
 private:
     // Ten hours stored, a connection timed for `used` seconds.
     void loadWithSessionUsing(double used);
-    frmSetFreeTimeLeft* open();
+    FreeTimeDialog* open();
     QLineEdit* box(const char* name) const { return child<QLineEdit>(m_window.get(), name); }
     Meter* meter() const { return m_f->window->meter(); }
 
     std::unique_ptr<MainWindowFixture> m_f;
-    std::unique_ptr<frmSetFreeTimeLeft> m_window;
+    std::unique_ptr<FreeTimeDialog> m_window;
 };
 
 void tst_SetFreeTime::init() {
@@ -52,8 +52,8 @@ void tst_SetFreeTime::loadWithSessionUsing(double used) {
     tick(m_f->window.get(), "Timer1");
 }
 
-frmSetFreeTimeLeft* tst_SetFreeTime::open() {
-    m_window = std::make_unique<frmSetFreeTimeLeft>(*meter());
+FreeTimeDialog* tst_SetFreeTime::open() {
+    m_window = std::make_unique<FreeTimeDialog>(*meter());
     m_window->show();
     return m_window.get();
 }

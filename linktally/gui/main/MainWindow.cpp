@@ -1,11 +1,13 @@
-#include "frmMain.h"
+#include "MainWindow.h"
 
 #include "AboutBox.h"
 #include "AppState.h"
+#include "AutoSelectDialog.h"
 #include "Calculator.h"
 #include "Clock.h"
 #include "DayNumber.h"
 #include "Dialogs.h"
+#include "FreeTimeDialog.h"
 #include "HelpWindow.h"
 #include "LogViewer.h"
 #include "LogWriter.h"
@@ -22,9 +24,7 @@
 #include "TrayIcon.h"
 #include "Twips.h"
 #include "UnloadSave.h"
-#include "frmAutoSelect.h"
 #include "frmOptions.h"
-#include "frmSetFreeTimeLeft.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -47,33 +47,33 @@ QString startStopCaption(bool timing) {
 
 } // namespace
 
-frmMain::frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* parent)
+MainWindow::MainWindow(AppState& state, Clock& clock, LineSource& line, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_c(MainWindowControls::create(this))
     , m_clock(clock)
     , m_line(line)
     , m_prompts(this, clock)
-    , m_timer1(new QTimer(this))
-    , m_timer2(new QTimer(this)) {
+    , m_fastTimer(new QTimer(this))
+    , m_slowTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ProgramIcon::title());
     setWindowIcon(ProgramIcon::icon());
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(kFastTickMs);
-    m_timer2->setObjectName(QStringLiteral("Timer2"));
-    m_timer2->setInterval(kSlowTickMs);
+    m_fastTimer->setObjectName(QStringLiteral("Timer1"));
+    m_fastTimer->setInterval(kFastTickMs);
+    m_slowTimer->setObjectName(QStringLiteral("Timer2"));
+    m_slowTimer->setInterval(kSlowTickMs);
     // Queued, so the ticks go on while a prompt that a tick (or a command)
     // opened is open: a timer never calls its slot again from inside it.
     connect(
-        m_timer1, &QTimer::timeout, this,
+        m_fastTimer, &QTimer::timeout, this,
         [this] {
             if (!m_unloaded)
-                m_meter->fastTick(m_c.Rate->currentText());
+                m_meter->fastTick(m_c.rateBox->currentText());
         },
         Qt::QueuedConnection);
     connect(
-        m_timer2, &QTimer::timeout, this,
+        m_slowTimer, &QTimer::timeout, this,
         [this] {
             if (!m_unloaded)
                 m_meter->slowTick();
@@ -82,23 +82,23 @@ frmMain::frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* paren
     connectCommands();
 }
 
-frmMain::~frmMain() = default;
+MainWindow::~MainWindow() = default;
 
-frmOptions* frmMain::optionsDialog() const {
+frmOptions* MainWindow::optionsDialog() const {
     return m_options;
 }
-Calculator* frmMain::calculator() const {
+Calculator* MainWindow::calculator() const {
     return m_calculator;
 }
-AboutBox* frmMain::aboutBox() const {
+AboutBox* MainWindow::aboutBox() const {
     return m_about;
 }
 
-void frmMain::Form_Load() {
+void MainWindow::load() {
     m_loadErrors = {};
     hide();
     layoutForProfileCount();
-    m_c.lblCurrentProfile->setText(m_state.currentProfileName());
+    m_c.currentProfileLabel->setText(m_state.currentProfileName());
     m_state.DayNames = AppState::buildDayNames();
     loadSettings();
     forgetBaseProfile();
@@ -112,22 +112,22 @@ void frmMain::Form_Load() {
     startTimers();
 }
 
-void frmMain::layoutForProfileCount() {
+void MainWindow::layoutForProfileCount() {
     const bool oneProfile = m_state.ProfileCount == 1;
     const int buttonsTop = oneProfile ? kButtonsTopOneProfile : kButtonsTopSeveralProfiles;
-    m_c.frameButtons->move(m_c.frameButtons->x(), Twips::toPixels(buttonsTop, this));
-    m_c.frameProfile->setVisible(!oneProfile);
+    m_c.buttonsFrame->move(m_c.buttonsFrame->x(), Twips::toPixels(buttonsTop, this));
+    m_c.profileFrame->setVisible(!oneProfile);
     setFixedSize(Twips::toPixels(MainWindowControls::kWidthTwips, this),
                  Twips::toPixels(oneProfile ? kHeightOneProfile : kHeightSeveralProfiles, this));
 }
 
-void frmMain::reportLoadError(qint32 number, const QString& description) {
+void MainWindow::reportLoadError(qint32 number, const QString& description) {
     if (m_loadErrors.ok())
         Dialogs::message(this, StartupMessages::loadError(number), QMessageBox::Critical);
     m_loadErrors.add(number, description);
 }
 
-void frmMain::loadSettings() {
+void MainWindow::loadSettings() {
     const LoadReport report =
         ProfileSettingsLoader(m_state.settings, DayNumber::fromDate(m_clock.now().date()))
             .load(m_state.Profile);
@@ -135,7 +135,7 @@ void frmMain::loadSettings() {
         reportLoadError(report.firstNumber, report.firstDescription);
 }
 
-void frmMain::forgetBaseProfile() {
+void MainWindow::forgetBaseProfile() {
     try {
         WriteRegistryValue(m_state.settings.profileKey(),
                            SettingsSchema::programValue(SettingsSchema::kBase), Registry::REG_SZ,
@@ -145,13 +145,13 @@ void frmMain::forgetBaseProfile() {
     }
 }
 
-void frmMain::startMeter() {
+void MainWindow::startMeter() {
     m_log = std::make_unique<LogWriter>();
     m_meter = std::make_unique<Meter>(m_state.Profile, m_state.settings, m_clock, m_line, m_prompts,
                                       *m_log);
-    connect(m_meter.get(), &Meter::displayChanged, this, &frmMain::showDisplay);
-    connect(m_meter.get(), &Meter::rateListChanged, this, &frmMain::fillRateList);
-    connect(m_meter.get(), &Meter::hideRequested, this, &frmMain::hideToTray);
+    connect(m_meter.get(), &Meter::displayChanged, this, &MainWindow::showDisplay);
+    connect(m_meter.get(), &Meter::rateListChanged, this, &MainWindow::fillRateList);
+    connect(m_meter.get(), &Meter::hideRequested, this, &MainWindow::hideToTray);
     // Testing aid: a shorter write-back interval, so a test need not wait a minute.
     bool ok = false;
     const int seconds = qEnvironmentVariableIntValue("LINKTALLY_TOTALS_WRITEBACK_S", &ok);
@@ -161,56 +161,56 @@ void frmMain::startMeter() {
     showDisplay();
 }
 
-void frmMain::showDisplay() {
+void MainWindow::showDisplay() {
     const MeterDisplay& d = m_meter->display();
-    m_c.Time->setText(d.sessionTime);
-    m_c.Money->setText(d.sessionMoney);
-    m_c.CTime->setText(d.totalTime);
-    m_c.CMoney->setText(d.totalMoney);
-    m_c.LastResetLabel->setText(d.lastReset);
-    m_c.Cost->setText(d.costPerMinute);
-    m_c.lblFreeTimeLeft->setText(d.freeTimeLeft);
-    m_c.LblISPCostPerHour->setText(d.ispCostPerHour);
+    m_c.sessionTimeLabel->setText(d.sessionTime);
+    m_c.sessionMoneyLabel->setText(d.sessionMoney);
+    m_c.totalTimeLabel->setText(d.totalTime);
+    m_c.totalMoneyLabel->setText(d.totalMoney);
+    m_c.lastResetLabel->setText(d.lastReset);
+    m_c.costPerMinuteLabel->setText(d.costPerMinute);
+    m_c.freeTimeLeftLabel->setText(d.freeTimeLeft);
+    m_c.ispCostPerHourLabel->setText(d.ispCostPerHour);
     if (windowTitle() != d.caption)
         setWindowTitle(d.caption);
     if (m_tray)
         m_tray->setToolTip(d.trayTooltip);
 }
 
-void frmMain::fillRateList() {
+void MainWindow::fillRateList() {
     const MeterDisplay& d = m_meter->display();
-    m_c.Rate->clear();
-    m_c.Rate->addItems(d.rateNames);
-    m_c.Rate->setCurrentText(d.rateInUse);
+    m_c.rateBox->clear();
+    m_c.rateBox->addItems(d.rateNames);
+    m_c.rateBox->setCurrentText(d.rateInUse);
 }
 
-void frmMain::showDetectionMode() {
+void MainWindow::showDetectionMode() {
     if (m_state.Profile.Auto)
         showStartStop(false, QStringLiteral("Auto"));
 }
 
 // Under automatic detection neither the button nor the menu item can start
 // timing; the menu item keeps its own caption.
-void frmMain::showStartStop(bool enabled, const QString& caption) {
-    m_c.StartStop->setEnabled(enabled);
-    m_c.StartStop->setText(caption);
+void MainWindow::showStartStop(bool enabled, const QString& caption) {
+    m_c.startStopButton->setEnabled(enabled);
+    m_c.startStopButton->setText(caption);
     if (m_tray)
-        m_tray->items().mStartStop->setEnabled(enabled);
+        m_tray->items().startStopAction->setEnabled(enabled);
 }
 
-void frmMain::showTrayIcon() {
+void MainWindow::showTrayIcon() {
     if (!m_tray) {
         m_tray = new TrayIcon(this);
         m_tray->setToolTip(m_meter->display().trayTooltip);
-        connect(m_tray, &QSystemTrayIcon::activated, this, &frmMain::ZTray_Click);
+        connect(m_tray, &QSystemTrayIcon::activated, this, &MainWindow::trayActivated);
         connectTrayMenu();
         m_prompts.setTray(m_tray);
     }
-    m_tray->items().mStartStop->setEnabled(!m_state.Profile.Auto);
+    m_tray->items().startStopAction->setEnabled(!m_state.Profile.Auto);
     m_tray->show();
 }
 
-void frmMain::ZTray_Click(QSystemTrayIcon::ActivationReason reason) {
+void MainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason) {
     if (!m_meter || !m_meter->TrayReady()) {
         Dialogs::beep();
         return;
@@ -227,7 +227,7 @@ void frmMain::ZTray_Click(QSystemTrayIcon::ActivationReason reason) {
     m_tray->popUpMenu();
 }
 
-void frmMain::showWindow() {
+void MainWindow::showWindow() {
     showNormal();
     raise();
     activateWindow();
@@ -235,17 +235,19 @@ void frmMain::showWindow() {
 
 // ---- Commands ------------------------------------------------------------------
 
-void frmMain::connectCommands() {
-    connect(m_c.StartStop, &QPushButton::clicked, this, &frmMain::StartStop_Click);
-    connect(m_c.cmdTallyscope, &QPushButton::clicked, this, &frmMain::cmdTallyscope_Click);
-    connect(m_c.cmdOptions, &QPushButton::clicked, this, &frmMain::cmdOptions_Click);
-    connect(m_c.Command5, &QPushButton::clicked, this, &frmMain::Command5_Click);
-    connect(m_c.Command6, &QPushButton::clicked, this, &frmMain::Command6_Click);
-    connect(m_c.hide, &QPushButton::clicked, this, &frmMain::hideToTray);
-    connect(m_c.help, &QPushButton::clicked, this, [this] { showHelp(kHelpTopic); });
-    connect(m_c.Command2, &QPushButton::clicked, this, [this] { m_meter->SessionReset(true); });
-    connect(m_c.Command3, &QPushButton::clicked, this, [this] { m_meter->CumulativeReset(); });
-    connect(m_c.cmdChangeProfile, &QPushButton::clicked, this, [this] {
+void MainWindow::connectCommands() {
+    connect(m_c.startStopButton, &QPushButton::clicked, this, &MainWindow::toggleTiming);
+    connect(m_c.viewLogButton, &QPushButton::clicked, this, &MainWindow::startLogViewer);
+    connect(m_c.optionsButton, &QPushButton::clicked, this, &MainWindow::showOptions);
+    connect(m_c.aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
+    connect(m_c.calculatorButton, &QPushButton::clicked, this, &MainWindow::showCalculator);
+    connect(m_c.hideButton, &QPushButton::clicked, this, &MainWindow::hideToTray);
+    connect(m_c.helpButton, &QPushButton::clicked, this, [this] { showHelp(kHelpTopic); });
+    connect(m_c.sessionResetButton, &QPushButton::clicked, this,
+            [this] { m_meter->SessionReset(true); });
+    connect(m_c.totalResetButton, &QPushButton::clicked, this,
+            [this] { m_meter->CumulativeReset(); });
+    connect(m_c.changeProfileButton, &QPushButton::clicked, this, [this] {
         m_state.RestartRequested = true;
         unloadFor(UnloadMode::Code);
     });
@@ -253,57 +255,60 @@ void frmMain::connectCommands() {
 
 // The menu items press the window's buttons, except Start/Stop, which keeps
 // a caption of its own.
-void frmMain::connectTrayMenu() {
+void MainWindow::connectTrayMenu() {
     const TrayIcon::MenuItems& m = m_tray->items();
-    connect(m.mStartStop, &QAction::triggered, this, &frmMain::mStartStop_Click);
-    connect(m.mShow, &QAction::triggered, this, &frmMain::showWindow);
-    connect(m.mViewLog, &QAction::triggered, m_c.cmdTallyscope, &QPushButton::click);
-    connect(m.mChgProfile, &QAction::triggered, m_c.cmdChangeProfile, &QPushButton::click);
-    connect(m.mOptions, &QAction::triggered, m_c.cmdOptions, &QPushButton::click);
-    connect(m.mExit, &QAction::triggered, this, [this] { unloadFor(UnloadMode::Code); });
+    connect(m.startStopAction, &QAction::triggered, this, &MainWindow::toggleTimingFromTray);
+    connect(m.showAction, &QAction::triggered, this, &MainWindow::showWindow);
+    connect(m.viewLogAction, &QAction::triggered, m_c.viewLogButton, &QPushButton::click);
+    connect(m.changeProfileAction, &QAction::triggered, m_c.changeProfileButton,
+            &QPushButton::click);
+    connect(m.optionsAction, &QAction::triggered, m_c.optionsButton, &QPushButton::click);
+    connect(m.exitAction, &QAction::triggered, this, [this] { unloadFor(UnloadMode::Code); });
 }
 
-void frmMain::StartStop_Click() {
-    m_c.StartStop->setText(startStopCaption(m_meter->StartStop()));
+void MainWindow::toggleTiming() {
+    m_c.startStopButton->setText(startStopCaption(m_meter->StartStop()));
 }
 
-void frmMain::mStartStop_Click() {
-    m_tray->items().mStartStop->setText(startStopCaption(m_meter->StartStop()));
+void MainWindow::toggleTimingFromTray() {
+    m_tray->items().startStopAction->setText(startStopCaption(m_meter->StartStop()));
 }
 
-void frmMain::cmdTallyscope_Click() {
+void MainWindow::startLogViewer() {
     if (!LogViewer::start())
         Dialogs::message(this, LogViewer::cantStartMessage());
 }
 
 // The options dialog does not block the window; one at a time.
-void frmMain::cmdOptions_Click() {
+void MainWindow::showOptions() {
     if (!m_options) {
         m_options = new frmOptions(
             m_state, *m_meter, m_prompts, [this](int topic) { showHelp(topic); }, this);
         m_options->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_options, &frmOptions::startStopChanged, this, &frmMain::showStartStop);
-        connect(m_options, &frmOptions::freeTimeLeftRequested, this, &frmMain::showFreeTimeWindow);
-        connect(m_options, &frmOptions::autoSelectRequested, this, &frmMain::showAutoSelectEditor);
+        connect(m_options, &frmOptions::startStopChanged, this, &MainWindow::showStartStop);
+        connect(m_options, &frmOptions::freeTimeLeftRequested, this,
+                &MainWindow::showFreeTimeWindow);
+        connect(m_options, &frmOptions::autoSelectRequested, this,
+                &MainWindow::showAutoSelectEditor);
     }
     m_options->show();
     m_options->raise();
     m_options->activateWindow();
 }
 
-void frmMain::showFreeTimeWindow() {
-    frmSetFreeTimeLeft window(*m_meter, m_options ? static_cast<QWidget*>(m_options) : this);
+void MainWindow::showFreeTimeWindow() {
+    FreeTimeDialog window(*m_meter, m_options ? static_cast<QWidget*>(m_options) : this);
     ModalPrompts::exec(window);
 }
 
-void frmMain::showAutoSelectEditor(int rate) {
-    frmAutoSelect editor(
+void MainWindow::showAutoSelectEditor(int rate) {
+    AutoSelectDialog editor(
         m_state, *m_meter, rate, [this](int topic) { showHelp(topic); },
         m_options ? static_cast<QWidget*>(m_options) : this);
     ModalPrompts::exec(editor);
 }
 
-void frmMain::Command5_Click() {
+void MainWindow::showAbout() {
     if (!m_about) {
         m_about = new AboutBox(
             {QStringLiteral("About Linktally"), QStringLiteral("Linktally"),
@@ -316,7 +321,7 @@ void frmMain::Command5_Click() {
     m_about->raise();
 }
 
-void frmMain::Command6_Click() {
+void MainWindow::showCalculator() {
     if (!m_calculator) {
         m_calculator = new Calculator(m_state.Profile, m_meter->state().RateIndex, this);
         m_calculator->setAttribute(Qt::WA_DeleteOnClose);
@@ -325,11 +330,11 @@ void frmMain::Command6_Click() {
     m_calculator->raise();
 }
 
-void frmMain::showHelp(int topic) {
+void MainWindow::showHelp(int topic) {
     HelpWindow::showTopic(topic, this);
 }
 
-void frmMain::keyReleaseEvent(QKeyEvent* event) {
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
         showHelp(kF1HelpTopic);
         return;
@@ -338,22 +343,22 @@ void frmMain::keyReleaseEvent(QKeyEvent* event) {
 }
 
 // Without a tray a hidden window could not be brought back: it stays shown.
-void frmMain::showUnlessHiddenOnStart() {
+void MainWindow::showUnlessHiddenOnStart() {
     if (!m_state.Profile.HideOnStart || !QSystemTrayIcon::isSystemTrayAvailable())
         show();
 }
 
-void frmMain::hideToTray() {
+void MainWindow::hideToTray() {
     if (QSystemTrayIcon::isSystemTrayAvailable())
         hide();
 }
 
-void frmMain::startTimers() {
-    m_timer1->start();
-    m_timer2->start();
+void MainWindow::startTimers() {
+    m_fastTimer->start();
+    m_slowTimer->start();
 }
 
-void frmMain::unloadFor(UnloadMode mode) {
+void MainWindow::unloadFor(UnloadMode mode) {
     if (m_unloaded)
         return;
     m_unloadMode = mode;
@@ -361,27 +366,27 @@ void frmMain::unloadFor(UnloadMode mode) {
     // From inside the window's own close, while it asks the user, close()
     // does nothing; the end of the session can't wait for the answer.
     if (!m_unloaded && (mode == UnloadMode::SessionEnd || mode == UnloadMode::TaskManager)) {
-        Form_Unload();
+        closeDown();
         hide();
     }
     m_unloadMode = UnloadMode::ControlMenu;
 }
 
-void frmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (m_unloaded) {
         event->accept();
         return;
     }
     // The question may be open while the session ends and unloads the window.
-    if (!Form_QueryUnload(m_unloadMode) || m_unloaded) {
+    if (!mayClose(m_unloadMode) || m_unloaded) {
         event->setAccepted(m_unloaded);
         return;
     }
-    Form_Unload();
+    closeDown();
     event->accept();
 }
 
-bool frmMain::Form_QueryUnload(UnloadMode mode) {
+bool MainWindow::mayClose(UnloadMode mode) {
     if (mode == UnloadMode::SessionEnd || mode == UnloadMode::TaskManager ||
         m_state.RestartRequested)
         return true;
@@ -389,10 +394,10 @@ bool frmMain::Form_QueryUnload(UnloadMode mode) {
                              StartupMessages::closeQuestionTitle()) == QMessageBox::Yes;
 }
 
-void frmMain::Form_Unload() {
+void MainWindow::closeDown() {
     m_unloaded = true;
-    m_timer1->stop();
-    m_timer2->stop();
+    m_fastTimer->stop();
+    m_slowTimer->stop();
     // Nothing was loaded, so nothing may be written over the stored totals.
     if (m_meter)
         saveRunningTotals();
@@ -406,7 +411,7 @@ void frmMain::Form_Unload() {
 // While the program runs, the meter writes the totals back now and then as
 // they would be at exit, so a crash or a power cut loses at most a minute of
 // metering.
-void frmMain::saveRunningTotals() {
+void MainWindow::saveRunningTotals() {
     // A timed connection is ended and logged (its comment may be asked for),
     // then the session folds into the cumulative totals and the free time.
     m_meter->CloseSession();
@@ -414,7 +419,7 @@ void frmMain::saveRunningTotals() {
                                             m_meter->state().RateIndex));
 }
 
-void frmMain::reportSaveErrors(const LoadReport& report) {
+void MainWindow::reportSaveErrors(const LoadReport& report) {
     if (report.ok())
         return;
     const QString text = StartupMessages::saveError(report.firstNumber, report.firstDescription);
@@ -425,7 +430,7 @@ void frmMain::reportSaveErrors(const LoadReport& report) {
         Dialogs::message(this, text, QMessageBox::Critical);
 }
 
-void frmMain::restartForProfileChange() {
+void MainWindow::restartForProfileChange() {
     const int error = StartNewCopy(m_state.ProgramPath);
     if (error != 0)
         Dialogs::message(this, StartupMessages::profileSwitchError(error), QMessageBox::Critical);

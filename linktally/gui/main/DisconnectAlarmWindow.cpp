@@ -1,4 +1,4 @@
-#include "frmAlarmDisconnect.h"
+#include "DisconnectAlarmWindow.h"
 
 #include "AlarmWindowLayout.h"
 #include "Clock.h"
@@ -15,9 +15,9 @@
 
 #include <cmath>
 
-frmAlarmDisconnect::frmAlarmDisconnect(const QString& message, int countdownSeconds,
-                                       const Clock& clock, std::function<QString()> hangUp,
-                                       QWidget* parent)
+DisconnectAlarmWindow::DisconnectAlarmWindow(const QString& message, int countdownSeconds,
+                                             const Clock& clock, std::function<QString()> hangUp,
+                                             QWidget* parent)
     : QDialog(parent)
     , m_clock(clock)
     , m_hangUp(std::move(hangUp))
@@ -66,21 +66,18 @@ frmAlarmDisconnect::frmAlarmDisconnect(const QString& message, int countdownSeco
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_dontDisconnect, &QCheckBox::clicked, this,
-            &frmAlarmDisconnect::chkDontDisconnect_Click);
-    connect(m_disconnectNow, &QPushButton::clicked, this,
-            &frmAlarmDisconnect::cmdDisconnectNow_Click);
-    connect(m_stayConnected, &QPushButton::clicked, this,
-            &frmAlarmDisconnect::cmdStayConnected_Click);
+    connect(m_dontDisconnect, &QCheckBox::clicked, this, &DisconnectAlarmWindow::holdCountdown);
+    connect(m_disconnectNow, &QPushButton::clicked, this, &DisconnectAlarmWindow::disconnectNow);
+    connect(m_stayConnected, &QPushButton::clicked, this, &DisconnectAlarmWindow::stayConnected);
 
     Dialogs::beep();
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(kTickMs);
-    connect(m_timer, &QTimer::timeout, this, &frmAlarmDisconnect::Timer1_Timer);
+    connect(m_timer, &QTimer::timeout, this, &DisconnectAlarmWindow::countDown);
     m_timer->start();
 }
 
-void frmAlarmDisconnect::Timer1_Timer() {
+void DisconnectAlarmWindow::countDown() {
     if (m_dontDisconnect->isChecked() || m_countdownOver)
         return;
     const double remaining = m_countdownSeconds - (m_clock.secondsCounter() - m_countdownStart);
@@ -101,7 +98,7 @@ void frmAlarmDisconnect::Timer1_Timer() {
 
 // False when the line could not be hung up: the window then says why in
 // place of the countdown, which does not try again by itself.
-bool frmAlarmDisconnect::hangUpNow() {
+bool DisconnectAlarmWindow::hangUpNow() {
     const QString failure = m_hangUp();
     if (failure.isEmpty())
         return true;
@@ -115,26 +112,26 @@ bool frmAlarmDisconnect::hangUpNow() {
 
 // While the box is ticked the countdown stands still on screen, but the
 // time keeps running: unticking resumes at the true time left.
-void frmAlarmDisconnect::chkDontDisconnect_Click() {
+void DisconnectAlarmWindow::holdCountdown() {
     m_disconnectNow->setEnabled(!m_dontDisconnect->isChecked());
 }
 
-void frmAlarmDisconnect::cmdDisconnectNow_Click() {
+void DisconnectAlarmWindow::disconnectNow() {
     if (hangUpNow())
         accept();
 }
 
-void frmAlarmDisconnect::cmdStayConnected_Click() {
+void DisconnectAlarmWindow::stayConnected() {
     m_dontEverDisconnect = m_dontDisconnect->isChecked();
     accept();
 }
 
 // The close box and Escape leave as "Don't Disconnect" does.
-void frmAlarmDisconnect::reject() {
-    cmdStayConnected_Click();
+void DisconnectAlarmWindow::reject() {
+    stayConnected();
 }
 
-void frmAlarmDisconnect::done(int result) {
+void DisconnectAlarmWindow::done(int result) {
     m_timer->stop();
     QDialog::done(result);
 }

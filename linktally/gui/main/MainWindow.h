@@ -24,7 +24,7 @@ struct AppState;
 // The main window: shows the profile in use, the charge rate, the ISP
 // figures and the totals of the meter, drives the meter with its two timers,
 // and ends the program when it is closed.
-class frmMain : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // Why the window is being closed; only the user's own closes are
@@ -42,12 +42,12 @@ public:
     static constexpr int kF1HelpTopic = 1002; // F1 in the window
 
     // The meter reads the time from clock and watches line.
-    frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* parent = nullptr);
-    ~frmMain() override;
+    MainWindow(AppState& state, Clock& clock, LineSource& line, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Brings the window and the meter up for the profile in use; shows at
     // most one load error message.
-    void Form_Load();
+    void load();
 
     // Closes the window for the given reason: asks first when the user
     // closes it, then saves and ends the program (programEnded).
@@ -68,7 +68,7 @@ public:
     // A click on the tray icon: the left button shows the window, any other
     // brings it forward and pops up the tray menu; while one of the
     // program's prompts is open every click only beeps.
-    void ZTray_Click(QSystemTrayIcon::ActivationReason reason);
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
 
 Q_SIGNALS:
     // The program is to end (after the window has saved everything).
@@ -81,8 +81,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    bool Form_QueryUnload(UnloadMode mode);
-    void Form_Unload();
+    bool mayClose(UnloadMode mode);
+    void closeDown();
 
     void layoutForProfileCount();
     void loadSettings();
@@ -94,12 +94,12 @@ private:
     void showTrayIcon();
     void connectCommands();
     void connectTrayMenu();
-    void StartStop_Click();
-    void mStartStop_Click();
-    void cmdTallyscope_Click();
-    void cmdOptions_Click();
-    void Command5_Click();
-    void Command6_Click();
+    void toggleTiming();
+    void toggleTimingFromTray();
+    void startLogViewer();
+    void showOptions();
+    void showAbout();
+    void showCalculator();
     void showStartStop(bool enabled, const QString& caption);
     void showFreeTimeWindow();
     void showAutoSelectEditor(int rate);
@@ -123,8 +123,8 @@ private:
     QPointer<frmOptions> m_options;
     QPointer<Calculator> m_calculator;
     QPointer<AboutBox> m_about;
-    QTimer* m_timer1;
-    QTimer* m_timer2;
+    QTimer* m_fastTimer;
+    QTimer* m_slowTimer;
     LoadReport m_loadErrors;
     UnloadMode m_unloadMode = UnloadMode::ControlMenu;
     bool m_unloaded = false;
