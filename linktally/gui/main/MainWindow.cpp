@@ -4,26 +4,17 @@
 #include "AppState.h"
 #include "AutoSelectDialog.h"
 #include "Calculator.h"
-#include "Clock.h"
-#include "DayNumber.h"
 #include "Dialogs.h"
 #include "FreeTimeDialog.h"
 #include "HelpWindow.h"
 #include "LogViewer.h"
-#include "LogWriter.h"
 #include "Meter.h"
 #include "ModalPrompts.h"
-#include "ProfileSettingsLoader.h"
 #include "ProgramIcon.h"
-#include "RegistryError.h"
-#include "RegistryTypes.h"
 #include "RestartProgram.h"
-#include "Settings.h"
-#include "SettingsSchema.h"
 #include "StartupMessages.h"
 #include "TrayIcon.h"
 #include "Twips.h"
-#include "UnloadSave.h"
 #include "frmOptions.h"
 
 #include <QAction>
@@ -51,9 +42,8 @@ MainWindow::MainWindow(AppState& state, Clock& clock, LineSource& line, QWidget*
     : QWidget(parent)
     , m_state(state)
     , m_c(MainWindowControls::create(this))
-    , m_clock(clock)
-    , m_line(line)
     , m_prompts(this, clock)
+    , m_run(state, clock, line, m_prompts, [this](const QString& message) { showError(message); })
     , m_fastTimer(new QTimer(this))
     , m_slowTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("frmMain"));
@@ -69,14 +59,14 @@ MainWindow::MainWindow(AppState& state, Clock& clock, LineSource& line, QWidget*
         m_fastTimer, &QTimer::timeout, this,
         [this] {
             if (!m_unloaded)
-                m_meter->fastTick(m_c.rateBox->currentText());
+                meter()->fastTick(m_c.rateBox->currentText());
         },
         Qt::QueuedConnection);
     connect(
         m_slowTimer, &QTimer::timeout, this,
         [this] {
             if (!m_unloaded)
-                m_meter->slowTick();
+                meter()->slowTick();
         },
         Qt::QueuedConnection);
     connectCommands();
@@ -95,16 +85,13 @@ AboutBox* MainWindow::aboutBox() const {
 }
 
 void MainWindow::load() {
-    m_loadErrors = {};
     hide();
     layoutForProfileCount();
     m_c.currentProfileLabel->setText(m_state.currentProfileName());
-    m_state.DayNames = AppState::buildDayNames();
-    loadSettings();
-    forgetBaseProfile();
-    // The meter starts with the rate the rules choose for now, the alarms
-    // armed and the stored totals on show.
-    startMeter();
+    m_run.start();
+    connectMeter();
+    fillRateList();
+    showDisplay();
     showDetectionMode();
     showTrayIcon();
     showUnlessHiddenOnStart();
@@ -121,48 +108,18 @@ void MainWindow::layoutForProfileCount() {
                  Twips::toPixels(oneProfile ? kHeightOneProfile : kHeightSeveralProfiles, this));
 }
 
-void MainWindow::reportLoadError(qint32 number, const QString& description) {
-    if (m_loadErrors.ok())
-        Dialogs::message(this, StartupMessages::loadError(number), QMessageBox::Critical);
-    m_loadErrors.add(number, description);
+void MainWindow::showError(const QString& message) {
+    Dialogs::message(this, message, QMessageBox::Critical);
 }
 
-void MainWindow::loadSettings() {
-    const LoadReport report =
-        ProfileSettingsLoader(m_state.settings, DayNumber::fromDate(m_clock.now().date()))
-            .load(m_state.Profile);
-    if (!report.ok())
-        reportLoadError(report.firstNumber, report.firstDescription);
-}
-
-void MainWindow::forgetBaseProfile() {
-    try {
-        WriteRegistryValue(m_state.settings.profileKey(),
-                           SettingsSchema::programValue(SettingsSchema::kBase), Registry::REG_SZ,
-                           QString());
-    } catch (const RegistryError& e) {
-        reportLoadError(e.number(), e.description());
-    }
-}
-
-void MainWindow::startMeter() {
-    m_log = std::make_unique<LogWriter>();
-    m_meter = std::make_unique<Meter>(m_state.Profile, m_state.settings, m_clock, m_line, m_prompts,
-                                      *m_log);
-    connect(m_meter.get(), &Meter::displayChanged, this, &MainWindow::showDisplay);
-    connect(m_meter.get(), &Meter::rateListChanged, this, &MainWindow::fillRateList);
-    connect(m_meter.get(), &Meter::hideRequested, this, &MainWindow::hideToTray);
-    // Testing aid: a shorter write-back interval, so a test need not wait a minute.
-    bool ok = false;
-    const int seconds = qEnvironmentVariableIntValue("LINKTALLY_TOTALS_WRITEBACK_S", &ok);
-    if (ok && seconds > 0)
-        m_meter->setTotalsWriteBackSeconds(seconds);
-    fillRateList();
-    showDisplay();
+void MainWindow::connectMeter() {
+    connect(meter(), &Meter::displayChanged, this, &MainWindow::showDisplay);
+    connect(meter(), &Meter::rateListChanged, this, &MainWindow::fillRateList);
+    connect(meter(), &Meter::hideRequested, this, &MainWindow::hideToTray);
 }
 
 void MainWindow::showDisplay() {
-    const MeterDisplay& d = m_meter->display();
+    const MeterDisplay& d = meter()->display();
     m_c.sessionTimeLabel->setText(d.sessionTime);
     m_c.sessionMoneyLabel->setText(d.sessionMoney);
     m_c.totalTimeLabel->setText(d.totalTime);
@@ -178,7 +135,7 @@ void MainWindow::showDisplay() {
 }
 
 void MainWindow::fillRateList() {
-    const MeterDisplay& d = m_meter->display();
+    const MeterDisplay& d = meter()->display();
     m_c.rateBox->clear();
     m_c.rateBox->addItems(d.rateNames);
     m_c.rateBox->setCurrentText(d.rateInUse);
@@ -201,7 +158,7 @@ void MainWindow::showStartStop(bool enabled, const QString& caption) {
 void MainWindow::showTrayIcon() {
     if (!m_tray) {
         m_tray = new TrayIcon(this);
-        m_tray->setToolTip(m_meter->display().trayTooltip);
+        m_tray->setToolTip(meter()->display().trayTooltip);
         connect(m_tray, &QSystemTrayIcon::activated, this, &MainWindow::trayActivated);
         connectTrayMenu();
         m_prompts.setTray(m_tray);
@@ -211,7 +168,7 @@ void MainWindow::showTrayIcon() {
 }
 
 void MainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason) {
-    if (!m_meter || !m_meter->TrayReady()) {
+    if (!meter() || !meter()->TrayReady()) {
         Dialogs::beep();
         return;
     }
@@ -244,9 +201,9 @@ void MainWindow::connectCommands() {
     connect(m_c.hideButton, &QPushButton::clicked, this, &MainWindow::hideToTray);
     connect(m_c.helpButton, &QPushButton::clicked, this, [this] { showHelp(kHelpTopic); });
     connect(m_c.sessionResetButton, &QPushButton::clicked, this,
-            [this] { m_meter->SessionReset(true); });
+            [this] { meter()->SessionReset(true); });
     connect(m_c.totalResetButton, &QPushButton::clicked, this,
-            [this] { m_meter->CumulativeReset(); });
+            [this] { meter()->CumulativeReset(); });
     connect(m_c.changeProfileButton, &QPushButton::clicked, this, [this] {
         m_state.RestartRequested = true;
         unloadFor(UnloadMode::Code);
@@ -267,11 +224,11 @@ void MainWindow::connectTrayMenu() {
 }
 
 void MainWindow::toggleTiming() {
-    m_c.startStopButton->setText(startStopCaption(m_meter->StartStop()));
+    m_c.startStopButton->setText(startStopCaption(meter()->StartStop()));
 }
 
 void MainWindow::toggleTimingFromTray() {
-    m_tray->items().startStopAction->setText(startStopCaption(m_meter->StartStop()));
+    m_tray->items().startStopAction->setText(startStopCaption(meter()->StartStop()));
 }
 
 void MainWindow::startLogViewer() {
@@ -283,7 +240,7 @@ void MainWindow::startLogViewer() {
 void MainWindow::showOptions() {
     if (!m_options) {
         m_options = new frmOptions(
-            m_state, *m_meter, m_prompts, [this](int topic) { showHelp(topic); }, this);
+            m_state, *meter(), m_prompts, [this](int topic) { showHelp(topic); }, this);
         m_options->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_options, &frmOptions::startStopChanged, this, &MainWindow::showStartStop);
         connect(m_options, &frmOptions::freeTimeLeftRequested, this,
@@ -297,13 +254,13 @@ void MainWindow::showOptions() {
 }
 
 void MainWindow::showFreeTimeWindow() {
-    FreeTimeDialog window(*m_meter, m_options ? static_cast<QWidget*>(m_options) : this);
+    FreeTimeDialog window(*meter(), m_options ? static_cast<QWidget*>(m_options) : this);
     ModalPrompts::exec(window);
 }
 
 void MainWindow::showAutoSelectEditor(int rate) {
     AutoSelectDialog editor(
-        m_state, *m_meter, rate, [this](int topic) { showHelp(topic); },
+        m_state, *meter(), rate, [this](int topic) { showHelp(topic); },
         m_options ? static_cast<QWidget*>(m_options) : this);
     ModalPrompts::exec(editor);
 }
@@ -323,7 +280,7 @@ void MainWindow::showAbout() {
 
 void MainWindow::showCalculator() {
     if (!m_calculator) {
-        m_calculator = new Calculator(m_state.Profile, m_meter->state().RateIndex, this);
+        m_calculator = new Calculator(m_state.Profile, meter()->state().RateIndex, this);
         m_calculator->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_calculator->show();
@@ -398,36 +355,13 @@ void MainWindow::closeDown() {
     m_unloaded = true;
     m_fastTimer->stop();
     m_slowTimer->stop();
-    // Nothing was loaded, so nothing may be written over the stored totals.
-    if (m_meter)
-        saveRunningTotals();
+    // Nobody may be at the screen when the session ends.
+    m_run.finish(m_unloadMode != UnloadMode::SessionEnd && m_unloadMode != UnloadMode::TaskManager);
     if (m_tray)
         m_tray->hide();
     if (m_state.RestartRequested)
         restartForProfileChange();
     Q_EMIT programEnded(0);
-}
-
-// While the program runs, the meter writes the totals back now and then as
-// they would be at exit, so a crash or a power cut loses at most a minute of
-// metering.
-void MainWindow::saveRunningTotals() {
-    // A timed connection is ended and logged (its comment may be asked for),
-    // then the session folds into the cumulative totals and the free time.
-    m_meter->CloseSession();
-    reportSaveErrors(UnloadSave::SaveAtExit(m_meter->storeWriter(), m_state.Profile,
-                                            m_meter->state().RateIndex));
-}
-
-void MainWindow::reportSaveErrors(const LoadReport& report) {
-    if (report.ok())
-        return;
-    const QString text = StartupMessages::saveError(report.firstNumber, report.firstDescription);
-    // Nobody may be at the screen when the session ends.
-    if (m_unloadMode == UnloadMode::SessionEnd || m_unloadMode == UnloadMode::TaskManager)
-        qWarning("%s", qUtf8Printable(text));
-    else
-        Dialogs::message(this, text, QMessageBox::Critical);
 }
 
 void MainWindow::restartForProfileChange() {

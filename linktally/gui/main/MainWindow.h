@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LoadReport.h"
 #include "MainWindowControls.h"
+#include "MeterRun.h"
 #include "WindowPrompts.h"
 
 #include <QPointer>
@@ -13,7 +13,6 @@
 
 class Clock;
 class LineSource;
-class LogWriter;
 class Meter;
 class Calculator;
 class TrayIcon;
@@ -23,7 +22,9 @@ struct AppState;
 
 // The main window: shows the profile in use, the charge rate, the ISP
 // figures and the totals of the meter, drives the meter with its two timers,
-// and ends the program when it is closed.
+// passes on the person's commands and asks before it closes. The run itself
+// (load, meter, save at exit) is MeterRun's; closing the window ends it and
+// the program.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -59,7 +60,7 @@ public:
     const MainWindowControls& controls() const { return m_c; }
     bool isUnloaded() const { return m_unloaded; }
     TrayIcon* trayIcon() const { return m_tray; }
-    Meter* meter() const { return m_meter.get(); }
+    Meter* meter() const { return m_run.meter(); }
     // The windows the commands opened, while they are open.
     frmOptions* optionsDialog() const;
     Calculator* calculator() const;
@@ -85,13 +86,11 @@ private:
     void closeDown();
 
     void layoutForProfileCount();
-    void loadSettings();
-    void forgetBaseProfile();
-    void startMeter();
     void showDisplay();
     void fillRateList();
     void showDetectionMode();
     void showTrayIcon();
+    void connectMeter();
     void connectCommands();
     void connectTrayMenu();
     void toggleTiming();
@@ -107,25 +106,19 @@ private:
     void hideToTray();
     void showUnlessHiddenOnStart();
     void startTimers();
-    void saveRunningTotals();
     void restartForProfileChange();
-    void reportLoadError(qint32 number, const QString& description);
-    void reportSaveErrors(const LoadReport& report);
+    void showError(const QString& message);
 
     AppState& m_state;
     MainWindowControls m_c;
-    Clock& m_clock;
-    LineSource& m_line;
     WindowPrompts m_prompts;
-    std::unique_ptr<LogWriter> m_log;
-    std::unique_ptr<Meter> m_meter;
+    MeterRun m_run;
     TrayIcon* m_tray = nullptr;
     QPointer<frmOptions> m_options;
     QPointer<Calculator> m_calculator;
     QPointer<AboutBox> m_about;
     QTimer* m_fastTimer;
     QTimer* m_slowTimer;
-    LoadReport m_loadErrors;
     UnloadMode m_unloadMode = UnloadMode::ControlMenu;
     bool m_unloaded = false;
 };
