@@ -34,11 +34,11 @@ DisconnectAlarmWindow::DisconnectAlarmWindow(const QString& message, int countdo
     countdown->addWidget(WidgetNames::label(
         "Label1", QStringLiteral("Linktally will disconnect you from the Internet in"),
         m_countdown));
-    m_secondsToDiscon = WidgetNames::label("lblSecondsToDiscon", QStringLiteral("00"), m_countdown);
-    QFont font = m_secondsToDiscon->font();
+    m_secondsLeft = WidgetNames::label("lblSecondsToDiscon", QStringLiteral("00"), m_countdown);
+    QFont font = m_secondsLeft->font();
     font.setBold(true);
-    m_secondsToDiscon->setFont(font);
-    countdown->addWidget(m_secondsToDiscon);
+    m_secondsLeft->setFont(font);
+    countdown->addWidget(m_secondsLeft);
     countdown->addWidget(WidgetNames::label("Label2", QStringLiteral("seconds"), m_countdown));
     countdown->addStretch();
     layout->addWidget(m_countdown);
@@ -84,7 +84,7 @@ void DisconnectAlarmWindow::countDown() {
     // Halves go to the even neighbour: at 0.5 s left the line is hung up.
     const double seconds = std::nearbyint(remaining);
     if (seconds <= 0) {
-        m_secondsToDiscon->setText(QStringLiteral("00"));
+        m_secondsLeft->setText(QStringLiteral("00"));
         m_countdownOver = true;
         if (!hangUpNow())
             return;
@@ -93,7 +93,7 @@ void DisconnectAlarmWindow::countDown() {
         m_dontDisconnect->setEnabled(false);
         return;
     }
-    m_secondsToDiscon->setText(QStringLiteral("%1").arg(qint64(seconds), 2, 10, QLatin1Char('0')));
+    m_secondsLeft->setText(QStringLiteral("%1").arg(qint64(seconds), 2, 10, QLatin1Char('0')));
 }
 
 // False when the line could not be hung up: the window then says why in

@@ -51,7 +51,7 @@ private:
     const double m_countdownStart;
     QLabel* m_text;
     QWidget* m_countdown;
-    QLabel* m_secondsToDiscon;
+    QLabel* m_secondsLeft;
     QLabel* m_hangUpFailed;
     QCheckBox* m_dontDisconnect;
     QPushButton* m_disconnectNow;

@@ -206,7 +206,7 @@ void MainWindow::connectCommands() {
             [this] { meter()->CumulativeReset(); });
     connect(m_c.changeProfileButton, &QPushButton::clicked, this, [this] {
         m_state.RestartRequested = true;
-        unloadFor(UnloadMode::Code);
+        unloadFor(UnloadMode::ExitCommand);
     });
 }
 
@@ -220,7 +220,8 @@ void MainWindow::connectTrayMenu() {
     connect(m.changeProfileAction, &QAction::triggered, m_c.changeProfileButton,
             &QPushButton::click);
     connect(m.optionsAction, &QAction::triggered, m_c.optionsButton, &QPushButton::click);
-    connect(m.exitAction, &QAction::triggered, this, [this] { unloadFor(UnloadMode::Code); });
+    connect(m.exitAction, &QAction::triggered, this,
+            [this] { unloadFor(UnloadMode::ExitCommand); });
 }
 
 void MainWindow::toggleTiming() {
@@ -322,11 +323,11 @@ void MainWindow::unloadFor(UnloadMode mode) {
     close();
     // From inside the window's own close, while it asks the user, close()
     // does nothing; the end of the session can't wait for the answer.
-    if (!m_unloaded && (mode == UnloadMode::SessionEnd || mode == UnloadMode::TaskManager)) {
+    if (!m_unloaded && (mode == UnloadMode::SessionEnd || mode == UnloadMode::EndedFromOutside)) {
         closeDown();
         hide();
     }
-    m_unloadMode = UnloadMode::ControlMenu;
+    m_unloadMode = UnloadMode::CloseBox;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -344,7 +345,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::mayClose(UnloadMode mode) {
-    if (mode == UnloadMode::SessionEnd || mode == UnloadMode::TaskManager ||
+    if (mode == UnloadMode::SessionEnd || mode == UnloadMode::EndedFromOutside ||
         m_state.RestartRequested)
         return true;
     return Dialogs::question(this, StartupMessages::closeQuestion(),
@@ -356,7 +357,8 @@ void MainWindow::closeDown() {
     m_fastTimer->stop();
     m_slowTimer->stop();
     // Nobody may be at the screen when the session ends.
-    m_run.finish(m_unloadMode != UnloadMode::SessionEnd && m_unloadMode != UnloadMode::TaskManager);
+    m_run.finish(m_unloadMode != UnloadMode::SessionEnd &&
+                 m_unloadMode != UnloadMode::EndedFromOutside);
     if (m_tray)
         m_tray->hide();
     if (m_state.RestartRequested)

@@ -9,8 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
-
 class Clock;
 class LineSource;
 class Meter;
@@ -31,10 +29,10 @@ public:
     // Why the window is being closed; only the user's own closes are
     // confirmed.
     enum class UnloadMode {
-        ControlMenu = 0, // the title bar's close box
-        Code = 1,        // the program's Exit command
-        SessionEnd = 2,  // the desktop session ends, or a termination signal
-        TaskManager = 3, // ended from outside by the user
+        CloseBox = 0,         // the title bar's close box
+        ExitCommand = 1,      // the program's Exit command
+        SessionEnd = 2,       // the desktop session ends, or a termination signal
+        EndedFromOutside = 3, // ended from outside by the user
     };
 
     static constexpr int kHeightOneProfile = 5820; // twips
@@ -119,6 +117,6 @@ private:
     QPointer<AboutBox> m_about;
     QTimer* m_fastTimer;
     QTimer* m_slowTimer;
-    UnloadMode m_unloadMode = UnloadMode::ControlMenu;
+    UnloadMode m_unloadMode = UnloadMode::CloseBox;
     bool m_unloaded = false;
 };

@@ -252,7 +252,7 @@ void tst_MainWindow::closingAsksAndNoKeepsTheWindow() {
     QVERIFY(ended.isEmpty());
 
     Dialogs::queueAnswer(QMessageBox::Yes);
-    window->unloadFor(MainWindow::UnloadMode::Code);
+    window->unloadFor(MainWindow::UnloadMode::ExitCommand);
     QCOMPARE(Dialogs::shownTexts().size(), 2);
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.first().first().toInt(), 0);
