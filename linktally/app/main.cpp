@@ -3,7 +3,7 @@
 #include "Dialogs.h"
 #include "ProgramIcon.h"
 #include "ProgramOptions.h"
-#include "SubMain.h"
+#include "ProgramStart.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
@@ -41,17 +41,18 @@ int main(int argc, char** argv) {
     state.CommandLineWords = CommandLine::GetCommandLineArgs(options.commandLine);
     state.ProgramPath = QCoreApplication::applicationFilePath();
 
-    SubMain subMain(state);
-    QObject::connect(&subMain, &SubMain::programEnded, &app,
+    ProgramStart programStart(state);
+    QObject::connect(&programStart, &ProgramStart::programEnded, &app,
                      [](int exitCode) { QCoreApplication::exit(exitCode); });
 
     TerminationSignals signalsToEnd;
-    QObject::connect(&signalsToEnd, &TerminationSignals::terminationRequested, &subMain,
-                     &SubMain::endSession);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &subMain,
-                     [&subMain](QSessionManager&) { subMain.endSession(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &subMain, &SubMain::endSession);
+    QObject::connect(&signalsToEnd, &TerminationSignals::terminationRequested, &programStart,
+                     &ProgramStart::endSession);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &programStart,
+                     [&programStart](QSessionManager&) { programStart.endSession(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &programStart,
+                     &ProgramStart::endSession);
 
-    QTimer::singleShot(0, &subMain, &SubMain::Main);
+    QTimer::singleShot(0, &programStart, &ProgramStart::run);
     return app.exec();
 }

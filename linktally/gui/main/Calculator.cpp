@@ -76,12 +76,12 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
 
     m_timer->setInterval(kTickMs);
-    connect(m_timer, &QTimer::timeout, this, &Calculator::Timer1_Timer);
+    connect(m_timer, &QTimer::timeout, this, &Calculator::recalculate);
     m_timer->start();
 }
 
 // A result too large to show leaves the previous one on screen.
-void Calculator::Timer1_Timer() {
+void Calculator::recalculate() {
     using NumberText::ParseStoredNumber;
     const double minutes =
         ParseStoredNumber(m_hours->text()) * 60 + ParseStoredNumber(m_minutes->text());

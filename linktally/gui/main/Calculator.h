@@ -22,7 +22,7 @@ public:
     Calculator(const ProfileSettings& settings, int rateIndex, QWidget* parent = nullptr);
 
 private:
-    void Timer1_Timer();
+    void recalculate();
 
     const ProfileSettings& m_settings;
     QLineEdit* m_hours;

@@ -54,46 +54,49 @@ MainWindowControls MainWindowControls::create(QWidget* w) {
     const int half = 2520;
     const int full = kWidthTwips - 240;
 
-    c.Frame1 = frame(w, "Frame1", "This session", 120, 60, half, 1575);
-    c.Time = row(c.Frame1, "Label1", "Time:", "Time", "00:00:00", 300, 1140, 1260);
-    c.Money = row(c.Frame1, "Label2", "Money:", "Money", "00.00", 600, 1140, 1260);
-    c.Command2 = button(c.Frame1, "Command2", "Reset", 120, 1110, 1095);
+    c.sessionFrame = frame(w, "Frame1", "This session", 120, 60, half, 1575);
+    c.sessionTimeLabel =
+        row(c.sessionFrame, "Label1", "Time:", "Time", "00:00:00", 300, 1140, 1260);
+    c.sessionMoneyLabel =
+        row(c.sessionFrame, "Label2", "Money:", "Money", "00.00", 600, 1140, 1260);
+    c.sessionResetButton = button(c.sessionFrame, "Command2", "Reset", 120, 1110, 1095);
 
-    c.Frame2 = frame(w, "Frame2", "Cumulative total", 120 + half + 120, 60, half, 1575);
-    c.CTime = row(c.Frame2, "Label6", "Time:", "CTime", "00:00:00", 300, 1140, 1260);
-    c.CMoney = row(c.Frame2, "Label7", "Money:", "CMoney", "00.00", 570, 1140, 1260);
-    c.LastResetLabel =
-        row(c.Frame2, "Label10", "Last reset:", "LastResetLabel", "11/11/11", 840, 1140, 1260);
-    c.Command3 = button(c.Frame2, "Command3", "Reset", 120, 1110, 1095);
+    c.totalFrame = frame(w, "Frame2", "Cumulative total", 120 + half + 120, 60, half, 1575);
+    c.totalTimeLabel = row(c.totalFrame, "Label6", "Time:", "CTime", "00:00:00", 300, 1140, 1260);
+    c.totalMoneyLabel = row(c.totalFrame, "Label7", "Money:", "CMoney", "00.00", 570, 1140, 1260);
+    c.lastResetLabel =
+        row(c.totalFrame, "Label10", "Last reset:", "LastResetLabel", "11/11/11", 840, 1140, 1260);
+    c.totalResetButton = button(c.totalFrame, "Command3", "Reset", 120, 1110, 1095);
 
-    c.Frame3 = frame(w, "Frame3", "Phone charges", 120, 1740, full, 1215);
-    label(c.Frame3, "Label4", "Charge rate:", 120, 360, kLabelWidth);
-    c.Rate = place(new QComboBox(c.Frame3), "Rate", kValueLeft, 300, full - kValueLeft - 120,
-                   kButtonHeight);
-    c.Cost = row(c.Frame3, "Label3", "Cost per minute:", "Cost", "00.00", 780, kValueLeft, 1500);
+    c.phoneChargesFrame = frame(w, "Frame3", "Phone charges", 120, 1740, full, 1215);
+    label(c.phoneChargesFrame, "Label4", "Charge rate:", 120, 360, kLabelWidth);
+    c.rateBox = place(new QComboBox(c.phoneChargesFrame), "Rate", kValueLeft, 300,
+                      full - kValueLeft - 120, kButtonHeight);
+    c.costPerMinuteLabel = row(c.phoneChargesFrame, "Label3", "Cost per minute:", "Cost", "00.00",
+                               780, kValueLeft, 1500);
 
-    c.Frame4 = frame(w, "Frame4", "ISP charges", 120, 3060, full, 1035);
-    c.lblFreeTimeLeft = row(c.Frame4, "Label5", "Free time left:", "lblFreeTimeLeft", "Unlimited",
-                            300, kValueLeft, 1500);
-    c.LblISPCostPerHour = row(c.Frame4, "Label8", "Cost per hour:", "LblISPCostPerHour", "01.00",
-                              630, kValueLeft, 1500);
+    c.ispChargesFrame = frame(w, "Frame4", "ISP charges", 120, 3060, full, 1035);
+    c.freeTimeLeftLabel = row(c.ispChargesFrame, "Label5", "Free time left:", "lblFreeTimeLeft",
+                              "Unlimited", 300, kValueLeft, 1500);
+    c.ispCostPerHourLabel = row(c.ispChargesFrame, "Label8", "Cost per hour:", "LblISPCostPerHour",
+                                "01.00", 630, kValueLeft, 1500);
 
-    c.frameProfile = frame(w, "frameProfile", "Profile", 120, kProfileFrameTop, full, 1215);
-    c.lblCurrentProfile = row(c.frameProfile, "Label9", "Current Profile:", "lblCurrentProfile",
-                              "Default", 300, kValueLeft, full - kValueLeft - 120);
-    c.cmdChangeProfile =
-        button(c.frameProfile, "cmdChangeProfile", "Change Profile", 120, 660, 1700);
+    c.profileFrame = frame(w, "frameProfile", "Profile", 120, kProfileFrameTop, full, 1215);
+    c.currentProfileLabel = row(c.profileFrame, "Label9", "Current Profile:", "lblCurrentProfile",
+                                "Default", 300, kValueLeft, full - kValueLeft - 120);
+    c.changeProfileButton =
+        button(c.profileFrame, "cmdChangeProfile", "Change Profile", 120, 660, 1700);
 
     // Its top depends on the number of profiles (set by the load).
-    c.frameButtons = frame(w, "frameButtons", "", 120, 4560, full, 1140);
+    c.buttonsFrame = frame(w, "frameButtons", "", 120, 4560, full, 1140);
     const int step = full / 4;
     const int width = step - 120;
-    c.StartStop = button(c.frameButtons, "StartStop", "Start", 60, 150, width);
-    c.cmdTallyscope = button(c.frameButtons, "cmdTallyscope", "View Log", 60 + step, 150, width);
-    c.cmdOptions = button(c.frameButtons, "cmdOptions", "Options", 60 + 2 * step, 150, width);
-    c.Command5 = button(c.frameButtons, "Command5", "About", 60 + 3 * step, 150, width);
-    c.Command6 = button(c.frameButtons, "Command6", "Calculator", 60, 630, width);
-    c.hide = button(c.frameButtons, "hide", "Hide", 60 + step, 630, width);
-    c.help = button(c.frameButtons, "help", "Help", 60 + 2 * step, 630, width);
+    c.startStopButton = button(c.buttonsFrame, "StartStop", "Start", 60, 150, width);
+    c.viewLogButton = button(c.buttonsFrame, "cmdTallyscope", "View Log", 60 + step, 150, width);
+    c.optionsButton = button(c.buttonsFrame, "cmdOptions", "Options", 60 + 2 * step, 150, width);
+    c.aboutButton = button(c.buttonsFrame, "Command5", "About", 60 + 3 * step, 150, width);
+    c.calculatorButton = button(c.buttonsFrame, "Command6", "Calculator", 60, 630, width);
+    c.hideButton = button(c.buttonsFrame, "hide", "Hide", 60 + step, 630, width);
+    c.helpButton = button(c.buttonsFrame, "help", "Help", 60 + 2 * step, 630, width);
     return c;
 }

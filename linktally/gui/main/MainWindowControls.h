@@ -13,37 +13,37 @@ struct MainWindowControls {
     static constexpr int kWidthTwips = 5400;
     static constexpr int kProfileFrameTop = 4200;
 
-    QGroupBox* Frame1 = nullptr; // This session
-    QLabel* Time = nullptr;
-    QLabel* Money = nullptr;
-    QPushButton* Command2 = nullptr;
+    QGroupBox* sessionFrame = nullptr; // This session
+    QLabel* sessionTimeLabel = nullptr;
+    QLabel* sessionMoneyLabel = nullptr;
+    QPushButton* sessionResetButton = nullptr;
 
-    QGroupBox* Frame2 = nullptr; // Cumulative total
-    QLabel* CTime = nullptr;
-    QLabel* CMoney = nullptr;
-    QLabel* LastResetLabel = nullptr;
-    QPushButton* Command3 = nullptr;
+    QGroupBox* totalFrame = nullptr; // Cumulative total
+    QLabel* totalTimeLabel = nullptr;
+    QLabel* totalMoneyLabel = nullptr;
+    QLabel* lastResetLabel = nullptr;
+    QPushButton* totalResetButton = nullptr;
 
-    QGroupBox* Frame3 = nullptr; // Phone charges
-    QComboBox* Rate = nullptr;
-    QLabel* Cost = nullptr;
+    QGroupBox* phoneChargesFrame = nullptr; // Phone charges
+    QComboBox* rateBox = nullptr;
+    QLabel* costPerMinuteLabel = nullptr;
 
-    QGroupBox* Frame4 = nullptr; // ISP charges
-    QLabel* lblFreeTimeLeft = nullptr;
-    QLabel* LblISPCostPerHour = nullptr;
+    QGroupBox* ispChargesFrame = nullptr; // ISP charges
+    QLabel* freeTimeLeftLabel = nullptr;
+    QLabel* ispCostPerHourLabel = nullptr;
 
-    QGroupBox* frameProfile = nullptr;
-    QLabel* lblCurrentProfile = nullptr;
-    QPushButton* cmdChangeProfile = nullptr;
+    QGroupBox* profileFrame = nullptr;
+    QLabel* currentProfileLabel = nullptr;
+    QPushButton* changeProfileButton = nullptr;
 
-    QGroupBox* frameButtons = nullptr;
-    QPushButton* StartStop = nullptr;
-    QPushButton* cmdTallyscope = nullptr;
-    QPushButton* cmdOptions = nullptr;
-    QPushButton* Command5 = nullptr;
-    QPushButton* Command6 = nullptr;
-    QPushButton* hide = nullptr;
-    QPushButton* help = nullptr;
+    QGroupBox* buttonsFrame = nullptr;
+    QPushButton* startStopButton = nullptr;
+    QPushButton* viewLogButton = nullptr;
+    QPushButton* optionsButton = nullptr;
+    QPushButton* aboutButton = nullptr;
+    QPushButton* calculatorButton = nullptr;
+    QPushButton* hideButton = nullptr;
+    QPushButton* helpButton = nullptr;
 
     static MainWindowControls create(QWidget* window);
 };

@@ -15,14 +15,14 @@ TrayIcon::TrayIcon(QObject* parent)
     , m_menu(std::make_unique<QMenu>()) {
     setObjectName(QStringLiteral("ZTray"));
     m_menu->setObjectName(QStringLiteral("TrayMenu"));
-    m_items.mStartStop = addItem("mStartStop", "Start");
-    m_items.mShow = addItem("mShow", "Show Main Window");
-    m_items.mViewLog = addItem("mViewLog", "View Log");
-    m_items.mChgProfile = addItem("mChgProfile", "Change Current Profile");
-    m_items.mOptions = addItem("mOptions", "Options");
-    m_items.mLine1 = m_menu->addSeparator();
-    m_items.mLine1->setObjectName(QStringLiteral("mLine1"));
-    m_items.mExit = addItem("mExit", "Exit");
+    m_items.startStopAction = addItem("mStartStop", "Start");
+    m_items.showAction = addItem("mShow", "Show Main Window");
+    m_items.viewLogAction = addItem("mViewLog", "View Log");
+    m_items.changeProfileAction = addItem("mChgProfile", "Change Current Profile");
+    m_items.optionsAction = addItem("mOptions", "Options");
+    m_items.separator = m_menu->addSeparator();
+    m_items.separator->setObjectName(QStringLiteral("mLine1"));
+    m_items.exitAction = addItem("mExit", "Exit");
 }
 
 TrayIcon::~TrayIcon() = default;

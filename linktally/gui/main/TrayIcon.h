@@ -7,26 +7,26 @@
 class QAction;
 class QMenu;
 
-// The program's icon in the notification area (ZTray) with its pop-up menu
-// TrayMenu. It only offers the menu and the notifications; what a click
+// The program's icon in the notification area (objectName ZTray) with its
+// pop-up menu (TrayMenu). It only offers the menu and the notifications; what a click
 // does is the main window's business (it listens to activated()).
 class TrayIcon : public QSystemTrayIcon {
     Q_OBJECT
 public:
     struct MenuItems {
-        QAction* mStartStop = nullptr;
-        QAction* mShow = nullptr;
-        QAction* mViewLog = nullptr;
-        QAction* mChgProfile = nullptr;
-        QAction* mOptions = nullptr;
-        QAction* mLine1 = nullptr;
-        QAction* mExit = nullptr;
+        QAction* startStopAction = nullptr;
+        QAction* showAction = nullptr;
+        QAction* viewLogAction = nullptr;
+        QAction* changeProfileAction = nullptr;
+        QAction* optionsAction = nullptr;
+        QAction* separator = nullptr;
+        QAction* exitAction = nullptr;
     };
 
     explicit TrayIcon(QObject* parent = nullptr);
     ~TrayIcon() override;
 
-    QMenu* TrayMenu() const { return m_menu.get(); }
+    QMenu* menu() const { return m_menu.get(); }
     const MenuItems& items() const { return m_items; }
 
     // Pops the menu up at the mouse pointer.

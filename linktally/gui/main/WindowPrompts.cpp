@@ -1,10 +1,10 @@
 #include "WindowPrompts.h"
 
+#include "AlarmWindow.h"
 #include "Dialogs.h"
+#include "DisconnectAlarmWindow.h"
 #include "ModalPrompts.h"
 #include "TrayIcon.h"
-#include "frmAlarm.h"
-#include "frmAlarmDisconnect.h"
 
 bool WindowPrompts::askYesNo(const QString& question, const QString& title) {
     return Dialogs::question(m_parent, question, title, QMessageBox::Yes | QMessageBox::No) ==
@@ -26,7 +26,7 @@ void WindowPrompts::message(const QString& text, const QString& title) {
 }
 
 void WindowPrompts::showAlarm(const QString& message) {
-    frmAlarm window(message, m_parent);
+    AlarmWindow window(message, m_parent);
     notify(message);
     Dialogs::announce(window.windowTitle(), message);
     ModalPrompts::exec(window);
@@ -34,8 +34,8 @@ void WindowPrompts::showAlarm(const QString& message) {
 
 bool WindowPrompts::showAlarmDisconnect(const QString& message, int countdownSeconds,
                                         const std::function<QString()>& hangUp) {
-    frmAlarmDisconnect window(message, countdownSeconds, m_clock, hangUp, m_parent);
-    QObject::connect(&window, &frmAlarmDisconnect::hangUpFailed, &window,
+    DisconnectAlarmWindow window(message, countdownSeconds, m_clock, hangUp, m_parent);
+    QObject::connect(&window, &DisconnectAlarmWindow::hangUpFailed, &window,
                      [this](const QString& why) { notify(why); });
     notify(message);
     Dialogs::announce(window.windowTitle(), message);

@@ -151,15 +151,17 @@ void OptionsDialog::showCharges() {
 void OptionsDialog::showAlarm() {
     const ProfileSettings& s = m_state.Profile;
     m_c.useAlarmCheck->setChecked(s.Alarm != AlarmKind::None);
-    m_c.alarmKindCombo->setCurrentText(s.Alarm == AlarmKind::Money || s.Alarm == AlarmKind::None ? kCost
-                                                                    : QStringLiteral("Duration"));
+    m_c.alarmKindCombo->setCurrentText(s.Alarm == AlarmKind::Money || s.Alarm == AlarmKind::None
+                                           ? kCost
+                                           : QStringLiteral("Duration"));
 
     showMoney(m_c.alarmMoneyEdit, s.AlarmMoney, 1);
     const double hours = std::trunc(s.AlarmTime / 3600);
     m_shown.show(m_c.alarmHoursEdit, DefaultNumberText(hours), hours);
     const double minutes = s.AlarmTime / 60 - hours * 60;
     m_shown.show(m_c.alarmMinutesEdit, DefaultNumberText(minutes), minutes);
-    m_c.alarmTotalCombo->setCurrentText(s.Total == AlarmTotal::ThisSession ? kThisSession : QStringLiteral("Cumulative"));
+    m_c.alarmTotalCombo->setCurrentText(
+        s.Total == AlarmTotal::ThisSession ? kThisSession : QStringLiteral("Cumulative"));
 
     m_c.autoDisconnectCheck->setChecked(s.AutoDisconnect);
     m_c.ispAlarmCheck->setChecked(s.ISPAlarm);

@@ -120,8 +120,7 @@ void OptionsSaver::alarm() {
     if (!m_c.useAlarmCheck->isChecked())
         s.Alarm = AlarmKind::None;
     else
-        s.Alarm =
-            m_c.alarmKindCombo->currentText() == u"Cost" ? AlarmKind::Money : AlarmKind::Time;
+        s.Alarm = m_c.alarmKindCombo->currentText() == u"Cost" ? AlarmKind::Money : AlarmKind::Time;
     write(kAlarmKind, s.Alarm);
 
     // A new limit arms the alarm again; a new kind or total alone does not.
@@ -135,7 +134,7 @@ void OptionsSaver::alarm() {
     write(kAlarmTime, s.AlarmTime);
 
     s.Total = m_c.alarmTotalCombo->currentText() == u"This Session" ? AlarmTotal::ThisSession
-                                                              : AlarmTotal::Cumulative;
+                                                                    : AlarmTotal::Cumulative;
     write(kAlarmTotal, s.Total);
 
     flag(s.AutoDisconnect, m_c.autoDisconnectCheck, kAutoDisconnect);
@@ -157,10 +156,11 @@ void OptionsSaver::display() {
     ProfileSettings& s = m_profile;
     s.CurrencySymbol = m_c.currencySymbolEdit->text();
     write(kCurrencySymbol, s.CurrencySymbol);
-    s.TaskBarDisplay = m_c.taskBarShowsRadios[0]->isChecked() ? TaskBarFigure::Time : TaskBarFigure::Money;
+    s.TaskBarDisplay =
+        m_c.taskBarShowsRadios[0]->isChecked() ? TaskBarFigure::Time : TaskBarFigure::Money;
     write(kTaskBarDisplay, s.TaskBarDisplay);
-    s.TaskBarFrom =
-        m_c.taskBarFromRadios[0]->isChecked() ? TaskBarTotal::ThisSession : TaskBarTotal::Cumulative;
+    s.TaskBarFrom = m_c.taskBarFromRadios[0]->isChecked() ? TaskBarTotal::ThisSession
+                                                          : TaskBarTotal::Cumulative;
     write(kTaskBarFrom, s.TaskBarFrom);
 }
 

@@ -46,7 +46,7 @@ void TestTotalsWriteBack::totalsReachTheStoreEveryMinuteAndAtEachHangUp() {
     StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "1000");
     StoredSettings::write("Default", "ISP Charges", "LastReset",
                           "12"); // this month's reset is done
-    frmMain* window = f.load();
+    MainWindow* window = f.load();
     f.line.connected();
     tick(window, "Timer1");
     QVERIFY(window->meter()->state().Timing);
@@ -76,7 +76,7 @@ void TestTotalsWriteBack::totalsReachTheStoreEveryMinuteAndAtEachHangUp() {
     QCOMPARE(stored("CumulativeTotal", "Time"), QStringLiteral("untouched"));
 
     // The exit writes the session once.
-    window->unloadFor(frmMain::UnloadMode::SessionEnd);
+    window->unloadFor(MainWindow::UnloadMode::SessionEnd);
     QCOMPARE(stored("CumulativeTotal", "Time"), QStringLiteral("230"));
     QCOMPARE(stored("ISP Charges", "FreeTimeLeft"), QStringLiteral("870"));
 }
@@ -98,7 +98,7 @@ void TestTotalsWriteBack::busyStoreDoesNotStopTheMeter() {
     MainWindowFixture f;
     StoredSettings::write("Default", "CumulativeTotal", "Time", "100");
     StoredSettings::write("Default", "ISP Charges", "LastReset", "12");
-    frmMain* window = f.load();
+    MainWindow* window = f.load();
     StoreWriteLock lock;
     QVERIFY(lock.hold(f.folder.file(QStringLiteral("registry.db"))));
 
@@ -122,7 +122,7 @@ void TestTotalsWriteBack::busyStoreDoesNotStopTheMeter() {
     QVERIFY2(told[0].contains(QStringLiteral("is busy")), qPrintable(told[0]));
 
     if (exitWhileHeld) {
-        window->unloadFor(frmMain::UnloadMode::SessionEnd);
+        window->unloadFor(MainWindow::UnloadMode::SessionEnd);
         QVERIFY(QFile::exists(SettingsWriter::keptPath()));
         lock.release();
         QCOMPARE(stored("CumulativeTotal", "Time"), QStringLiteral("100"));

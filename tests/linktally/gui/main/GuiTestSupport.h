@@ -3,9 +3,9 @@
 #include "AppState.h"
 #include "Dialogs.h"
 #include "FakeClock.h"
+#include "MainWindow.h"
 #include "ScriptedLine.h"
 #include "TempDataFolder.h"
-#include "frmMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -45,7 +45,7 @@ template <typename T> T* child(const QObject* parent, const char* name) {
 }
 
 // One tick of the window's timer (Timer1 or Timer2), run at once.
-inline void tick(frmMain* window, const char* timer) {
+inline void tick(MainWindow* window, const char* timer) {
     auto* t = child<QTimer>(window, timer);
     QVERIFY(t && t->isActive());
     QMetaObject::invokeMethod(t, "timeout");
@@ -60,7 +60,7 @@ struct MainWindowFixture {
     AppState state;
     FakeClock clock{QDateTime(QDate(2025, 12, 8), QTime(12, 0))}; // a Monday noon
     ScriptedLine line;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
 
     MainWindowFixture() {
         Dialogs::setTestMode(true);
@@ -71,14 +71,14 @@ struct MainWindowFixture {
         Dialogs::resetTestState();
     }
 
-    frmMain* load(int profileCount = 1) {
+    MainWindow* load(int profileCount = 1) {
         for (int i = 1; i <= profileCount; ++i)
             state.ProfileNames << (i == 1 ? QStringLiteral("Default")
                                           : QStringLiteral("Other%1").arg(i));
         state.ProfileCount = qint16(profileCount);
         state.selectProfile(1);
-        window = std::make_unique<frmMain>(state, clock, line);
-        window->Form_Load();
+        window = std::make_unique<MainWindow>(state, clock, line);
+        window->load();
         return window.get();
     }
 };

@@ -1,8 +1,8 @@
+#include "AlarmWindow.h"
 #include "Dialogs.h"
+#include "DisconnectAlarmWindow.h"
 #include "FakeClock.h"
 #include "GuiTestSupport.h"
-#include "frmAlarm.h"
-#include "frmAlarmDisconnect.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,7 +31,7 @@ private Q_SLOTS:
     void dontDisconnectKeepsTheLine();
 
 private:
-    frmAlarmDisconnect* open(int countdownSeconds);
+    DisconnectAlarmWindow* open(int countdownSeconds);
     void tickCountdown();
     QLabel* seconds() const { return child<QLabel>(m_window.get(), "lblSecondsToDiscon"); }
     QPushButton* stay() const { return child<QPushButton>(m_window.get(), "cmdStayConnected"); }
@@ -41,7 +41,7 @@ private:
     FakeClock m_clock;
     int m_hangUps = 0;
     QString m_refusal; // what the hang-up returns
-    std::unique_ptr<frmAlarmDisconnect> m_window;
+    std::unique_ptr<DisconnectAlarmWindow> m_window;
 };
 
 void tst_AlarmWindows::init() {
@@ -52,8 +52,8 @@ void tst_AlarmWindows::init() {
     m_window.reset();
 }
 
-frmAlarmDisconnect* tst_AlarmWindows::open(int countdownSeconds) {
-    m_window = std::make_unique<frmAlarmDisconnect>(
+DisconnectAlarmWindow* tst_AlarmWindows::open(int countdownSeconds) {
+    m_window = std::make_unique<DisconnectAlarmWindow>(
         QStringLiteral("You have spent more than £05.00"), countdownSeconds, m_clock, [this] {
             ++m_hangUps;
             return m_refusal;
@@ -70,7 +70,7 @@ void tst_AlarmWindows::tickCountdown() {
 }
 
 void tst_AlarmWindows::plainAlarmBeepsShowsTheMessageAndCloses() {
-    frmAlarm window(QStringLiteral("You have run out of ISP free time"));
+    AlarmWindow window(QStringLiteral("You have run out of ISP free time"));
     QCOMPARE(Dialogs::beeps(), 1);
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Alarm"));
@@ -171,7 +171,7 @@ void tst_AlarmWindows::failedHangUpSaysWhyAndOffersItAgain() {
     m_refusal = QStringLiteral("Linktally could not hang up \"myisp\": NetworkManager did not "
                                "deactivate it.");
     open(byCountdown ? 0 : 25);
-    QSignalSpy failed(m_window.get(), &frmAlarmDisconnect::hangUpFailed);
+    QSignalSpy failed(m_window.get(), &DisconnectAlarmWindow::hangUpFailed);
     if (byCountdown)
         tickCountdown();
     else

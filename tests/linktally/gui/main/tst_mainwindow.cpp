@@ -4,6 +4,7 @@
 #include "FakeClock.h"
 #include "GuiTestSupport.h"
 #include "LocaleGuard.h"
+#include "MainWindow.h"
 #include "Meter.h"
 #include "RegistryTypes.h"
 #include "ScriptedLine.h"
@@ -13,7 +14,6 @@
 #include "TempDataFolder.h"
 #include "TrayIcon.h"
 #include "Twips.h"
-#include "frmMain.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -66,13 +66,13 @@ private Q_SLOTS:
     void closingEndsAndLogsATimedConnection();
 
 private:
-    frmMain* loadWindow(int profileCount = 1);
+    MainWindow* loadWindow(int profileCount = 1);
 
     std::unique_ptr<TempDataFolder> m_folder;
     std::unique_ptr<AppState> m_state;
     FakeClock m_clock{QDateTime(QDate(2025, 12, 8), QTime(12, 0))}; // a Monday noon
     ScriptedLine m_line;
-    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void tst_MainWindow::initTestCase() {
@@ -91,14 +91,14 @@ void tst_MainWindow::cleanup() {
     m_folder.reset();
 }
 
-frmMain* tst_MainWindow::loadWindow(int profileCount) {
+MainWindow* tst_MainWindow::loadWindow(int profileCount) {
     for (int i = 1; i <= profileCount; ++i)
         m_state->ProfileNames << (i == 1 ? QStringLiteral("Default")
                                          : QStringLiteral("Other%1").arg(i));
     m_state->ProfileCount = qint16(profileCount);
     m_state->selectProfile(1);
-    m_window = std::make_unique<frmMain>(*m_state, m_clock, m_line);
-    m_window->Form_Load();
+    m_window = std::make_unique<MainWindow>(*m_state, m_clock, m_line);
+    m_window->load();
     return m_window.get();
 }
 
@@ -149,7 +149,7 @@ void tst_MainWindow::designTimeTexts_data() {
 void tst_MainWindow::designTimeTexts() {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    frmMain window(*m_state, m_clock, m_line);
+    MainWindow window(*m_state, m_clock, m_line);
     const QWidget* control = window.findChild<QWidget*>(name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(shownText(control), text);
@@ -172,12 +172,12 @@ void tst_MainWindow::heightByProfileCount() {
     QFETCH(int, heightTwips);
     QFETCH(int, buttonsTopTwips);
     QFETCH(bool, profileFrameShown);
-    frmMain* window = loadWindow(profiles);
+    MainWindow* window = loadWindow(profiles);
     QVERIFY(window->isVisible());
     QCOMPARE(window->height(), Twips::toPixels(heightTwips, window));
-    QCOMPARE(window->controls().frameButtons->y(), Twips::toPixels(buttonsTopTwips, window));
-    QCOMPARE(window->controls().frameProfile->isVisible(), profileFrameShown);
-    const QRect buttons = window->controls().frameButtons->geometry();
+    QCOMPARE(window->controls().buttonsFrame->y(), Twips::toPixels(buttonsTopTwips, window));
+    QCOMPARE(window->controls().profileFrame->isVisible(), profileFrameShown);
+    const QRect buttons = window->controls().buttonsFrame->geometry();
     QVERIFY(window->rect().contains(buttons));
 }
 
@@ -195,19 +195,19 @@ void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
                        Registry::REG_SZ, QStringLiteral("Base"));
 
     const MainWindowControls& c = loadWindow()->controls();
-    QCOMPARE(c.CMoney->text(), QStringLiteral("$12.50"));
-    QCOMPARE(c.CTime->text(), QStringLiteral("01:01:01"));
-    QCOMPARE(c.LastResetLabel->text(),
+    QCOMPARE(c.totalMoneyLabel->text(), QStringLiteral("$12.50"));
+    QCOMPARE(c.totalTimeLabel->text(), QStringLiteral("01:01:01"));
+    QCOMPARE(c.lastResetLabel->text(),
              QLocale().toString(DayNumber::toDate(45000), QLocale::ShortFormat));
-    QCOMPARE(c.Money->text(), QStringLiteral("$00.00"));
-    QCOMPARE(c.Time->text(), QStringLiteral("00:00:00"));
-    QCOMPARE(c.lblCurrentProfile->text(), QStringLiteral("Default"));
-    QCOMPARE(c.Rate->count(), 5);
-    QCOMPARE(c.Rate->itemText(4), QStringLiteral("Rate 5"));
-    QCOMPARE(c.LblISPCostPerHour->text(), QStringLiteral("$01.50"));
-    QCOMPARE(c.lblFreeTimeLeft->text(), QStringLiteral("01:00:00"));
-    QCOMPARE(c.StartStop->text(), QStringLiteral("Auto"));
-    QVERIFY(!c.StartStop->isEnabled());
+    QCOMPARE(c.sessionMoneyLabel->text(), QStringLiteral("$00.00"));
+    QCOMPARE(c.sessionTimeLabel->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(c.currentProfileLabel->text(), QStringLiteral("Default"));
+    QCOMPARE(c.rateBox->count(), 5);
+    QCOMPARE(c.rateBox->itemText(4), QStringLiteral("Rate 5"));
+    QCOMPARE(c.ispCostPerHourLabel->text(), QStringLiteral("$01.50"));
+    QCOMPARE(c.freeTimeLeftLabel->text(), QStringLiteral("01:00:00"));
+    QCOMPARE(c.startStopButton->text(), QStringLiteral("Auto"));
+    QVERIFY(!c.startStopButton->isEnabled());
     QCOMPARE(m_state->DayNames.value(7), QStringLiteral("Sunday"));
     QVERIFY(m_window->meter()->TrayReady());
     QCOMPARE(ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")),
@@ -221,9 +221,9 @@ void tst_MainWindow::typedTextsShowAsTyped() {
     // A currency symbol that looks like markup is shown as the characters typed.
     StoredSettings::write("Default", "Country", "Double", "<b>EUR</b>");
     const MainWindowControls& c = loadWindow()->controls();
-    QCOMPARE(c.CMoney->text(), QStringLiteral("<b>EUR</b>00.00"));
-    for (const QLabel* label :
-         {c.CMoney, c.Money, c.Cost, c.LblISPCostPerHour, c.lblCurrentProfile})
+    QCOMPARE(c.totalMoneyLabel->text(), QStringLiteral("<b>EUR</b>00.00"));
+    for (const QLabel* label : {c.totalMoneyLabel, c.sessionMoneyLabel, c.costPerMinuteLabel,
+                                c.ispCostPerHourLabel, c.currentProfileLabel})
         QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
@@ -236,15 +236,15 @@ void tst_MainWindow::malformedStoredValuesGiveOneLoadMessage() {
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::loadError(13)});
     QVERIFY(Dialogs::shownTexts().first().startsWith(
         "There has been an error #13 while loading (frmMain). "));
-    QCOMPARE(c.CMoney->text(), QStringLiteral("£07.00"));
+    QCOMPARE(c.totalMoneyLabel->text(), QStringLiteral("£07.00"));
     QCOMPARE(m_state->Profile.AutoDisconnectTime, qint16(25));
     QCOMPARE(StoredSettings::read("Default", "ISP Charges", "LastReset"),
              QStringLiteral("0")); // the rest still loaded
 }
 
 void tst_MainWindow::closingAsksAndNoKeepsTheWindow() {
-    frmMain* window = loadWindow();
-    QSignalSpy ended(window, &frmMain::programEnded);
+    MainWindow* window = loadWindow();
+    QSignalSpy ended(window, &MainWindow::programEnded);
     Dialogs::queueAnswer(QMessageBox::No);
     window->close();
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::closeQuestion()});
@@ -252,7 +252,7 @@ void tst_MainWindow::closingAsksAndNoKeepsTheWindow() {
     QVERIFY(ended.isEmpty());
 
     Dialogs::queueAnswer(QMessageBox::Yes);
-    window->unloadFor(frmMain::UnloadMode::Code);
+    window->unloadFor(MainWindow::UnloadMode::ExitCommand);
     QCOMPARE(Dialogs::shownTexts().size(), 2);
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.first().first().toInt(), 0);
@@ -262,7 +262,7 @@ void tst_MainWindow::closingSavesTheTotals() {
     StoredSettings::write("Default", "CumulativeTotal", "Money", "4.25");
     StoredSettings::write("Default", "CumulativeTotal", "LastReset", "45000.6");
     StoredSettings::write("Default", "Alarm", "AlarmSounded", "True");
-    frmMain* window = loadWindow();
+    MainWindow* window = loadWindow();
     window->close();
     QVERIFY(window->isUnloaded());
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("4.25"));
@@ -273,11 +273,11 @@ void tst_MainWindow::closingSavesTheTotals() {
 }
 
 void tst_MainWindow::sessionEndClosesWithoutAsking() {
-    frmMain* window = loadWindow();
-    QSignalSpy ended(window, &frmMain::programEnded);
+    MainWindow* window = loadWindow();
+    QSignalSpy ended(window, &MainWindow::programEnded);
     Dialogs::queueAnswer(QMessageBox::No); // would keep the window if it were asked
     window->hide();                        // living in the tray
-    window->unloadFor(frmMain::UnloadMode::SessionEnd);
+    window->unloadFor(MainWindow::UnloadMode::SessionEnd);
     QVERIFY(Dialogs::shownTexts().isEmpty());
     QCOMPARE(ended.size(), 1);
     QVERIFY(!window->isVisible());
@@ -285,10 +285,10 @@ void tst_MainWindow::sessionEndClosesWithoutAsking() {
 
 // The end of the session can't wait for the user's own close to finish.
 void tst_MainWindow::sessionEndWhileTheCloseQuestionIsAskedStillCloses() {
-    frmMain* window = loadWindow();
-    QSignalSpy ended(window, &frmMain::programEnded);
+    MainWindow* window = loadWindow();
+    QSignalSpy ended(window, &MainWindow::programEnded);
     Dialogs::setWhileShown(
-        [window](const QString&) { window->unloadFor(frmMain::UnloadMode::SessionEnd); });
+        [window](const QString&) { window->unloadFor(MainWindow::UnloadMode::SessionEnd); });
     Dialogs::queueAnswer(QMessageBox::No);
     window->close();
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::closeQuestion()});
@@ -299,9 +299,9 @@ void tst_MainWindow::sessionEndWhileTheCloseQuestionIsAskedStillCloses() {
 
 void tst_MainWindow::failedRestartIsReported() {
     m_state->ProgramPath = m_folder->file(QStringLiteral("no-such-program"));
-    frmMain* window = loadWindow();
-    QSignalSpy ended(window, &frmMain::programEnded);
-    QTest::mouseClick(window->controls().cmdChangeProfile, Qt::LeftButton);
+    MainWindow* window = loadWindow();
+    QSignalSpy ended(window, &MainWindow::programEnded);
+    QTest::mouseClick(window->controls().changeProfileButton, Qt::LeftButton);
     QVERIFY(m_state->RestartRequested);
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::profileSwitchError(53)});
     QVERIFY(Dialogs::shownTexts().first().startsWith("Error #53 in profile switch code. "));
@@ -320,9 +320,9 @@ void tst_MainWindow::restartStartsTheProgramWithTheRestartWord() {
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     m_state->ProgramPath = program;
-    frmMain* window = loadWindow(2);
-    QSignalSpy ended(window, &frmMain::programEnded);
-    QTest::mouseClick(window->controls().cmdChangeProfile, Qt::LeftButton);
+    MainWindow* window = loadWindow(2);
+    QSignalSpy ended(window, &MainWindow::programEnded);
+    QTest::mouseClick(window->controls().changeProfileButton, Qt::LeftButton);
     QVERIFY(Dialogs::shownTexts().isEmpty()); // no close question for a profile change
     QCOMPARE(ended.size(), 1);
     QVERIFY(!StoredSettings::read("Default", "Misc", "LastChargeRate").isEmpty());
@@ -336,35 +336,35 @@ void tst_MainWindow::hiddenOnStartStaysShownWithoutATray() {
     if (QSystemTrayIcon::isSystemTrayAvailable())
         QSKIP("needs a desktop without a tray (offscreen)");
     StoredSettings::write("Default", "Misc", "HideOnStart", "-1");
-    frmMain* window = loadWindow();
+    MainWindow* window = loadWindow();
     QVERIFY(m_state->Profile.HideOnStart);
     QVERIFY(window->isVisible());
 }
 
 void tst_MainWindow::timersDriveTheMeter() {
-    frmMain* window = loadWindow();
+    MainWindow* window = loadWindow();
     QCOMPARE(window->findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 500);
     QCOMPARE(window->findChild<QTimer*>(QStringLiteral("Timer2"))->interval(), 2000);
-    QCOMPARE(window->controls().Rate->currentText(), QStringLiteral("Daytime"));
-    QCOMPARE(window->controls().Cost->text(), QStringLiteral("£00.01"));
+    QCOMPARE(window->controls().rateBox->currentText(), QStringLiteral("Daytime"));
+    QCOMPARE(window->controls().costPerMinuteLabel->text(), QStringLiteral("£00.01"));
 
     m_line.connected();
     tick(window, "Timer1");
     QVERIFY(window->meter()->state().Timing);
     m_clock.advance(600);
     tick(window, "Timer1");
-    QCOMPARE(window->controls().Time->text(), QStringLiteral("00:10:00"));
-    QCOMPARE(window->controls().Money->text(), QStringLiteral("£00.10"));
-    QCOMPARE(window->controls().CTime->text(), QStringLiteral("00:10:00"));
+    QCOMPARE(window->controls().sessionTimeLabel->text(), QStringLiteral("00:10:00"));
+    QCOMPARE(window->controls().sessionMoneyLabel->text(), QStringLiteral("£00.10"));
+    QCOMPARE(window->controls().totalTimeLabel->text(), QStringLiteral("00:10:00"));
     tick(window, "Timer2");
     QCOMPARE(window->windowTitle(), QStringLiteral("£00.10 - Linktally"));
     QCOMPARE(window->trayIcon()->toolTip(), QStringLiteral("Default - £00.10 - Linktally"));
 
     // A rate picked in the list applies on the next fast tick.
-    window->controls().Rate->setCurrentText(QStringLiteral("Weekend"));
+    window->controls().rateBox->setCurrentText(QStringLiteral("Weekend"));
     tick(window, "Timer1");
     QCOMPARE(window->meter()->state().RateIndex, 3);
-    QCOMPARE(window->controls().Cost->text(), QStringLiteral("£00.03"));
+    QCOMPARE(window->controls().costPerMinuteLabel->text(), QStringLiteral("£00.03"));
 }
 
 void tst_MainWindow::closingEndsAndLogsATimedConnection() {
@@ -372,11 +372,11 @@ void tst_MainWindow::closingEndsAndLogsATimedConnection() {
     StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "1000");
     StoredSettings::write("Default", "ISP Charges", "LastReset",
                           "12"); // this month's reset is done
-    frmMain* window = loadWindow();
+    MainWindow* window = loadWindow();
     m_line.connected(QStringLiteral("myisp"));
     tick(window, "Timer1");
     m_clock.advance(600);
-    window->unloadFor(frmMain::UnloadMode::SessionEnd);
+    window->unloadFor(MainWindow::UnloadMode::SessionEnd);
 
     QFile log(m_folder->file(QStringLiteral("log.dat")));
     QVERIFY(log.open(QIODevice::ReadOnly));

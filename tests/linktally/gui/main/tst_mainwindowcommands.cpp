@@ -47,7 +47,7 @@ private Q_SLOTS:
     void optionsOpenTheRuleEditorAndTheFreeTimeWindow();
 
 private:
-    frmMain* load(int profiles = 1) { return m_f->load(profiles); }
+    MainWindow* load(int profiles = 1) { return m_f->load(profiles); }
     const MainWindowControls& c() const { return m_f->window->controls(); }
     TrayIcon* tray() const { return m_f->window->trayIcon(); }
     Meter* meter() const { return m_f->window->meter(); }
@@ -70,9 +70,9 @@ void tst_MainWindowCommands::trayMenuItems() {
     QVERIFY(tray());
     QCOMPARE(tray()->objectName(), QStringLiteral("ZTray"));
     QVERIFY(!tray()->icon().pixmap(22).isNull()); // the SVG built into the program
-    QCOMPARE(tray()->TrayMenu()->objectName(), QStringLiteral("TrayMenu"));
+    QCOMPARE(tray()->menu()->objectName(), QStringLiteral("TrayMenu"));
     QStringList items;
-    for (const QAction* action : tray()->TrayMenu()->actions())
+    for (const QAction* action : tray()->menu()->actions())
         items << action->objectName() + u'=' +
                      (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(items, QStringList({"mStartStop=Start", "mShow=Show Main Window", "mViewLog=View Log",
@@ -83,77 +83,77 @@ void tst_MainWindowCommands::trayMenuItems() {
 void tst_MainWindowCommands::startStopCaptionsAreEachTheirOwn() {
     StoredSettings::write("Default", "Misc", "Auto", "0");
     load();
-    QAction* menuItem = tray()->items().mStartStop;
-    QVERIFY(c().StartStop->isEnabled());
+    QAction* menuItem = tray()->items().startStopAction;
+    QVERIFY(c().startStopButton->isEnabled());
     QVERIFY(menuItem->isEnabled());
 
-    QTest::mouseClick(c().StartStop, Qt::LeftButton);
+    QTest::mouseClick(c().startStopButton, Qt::LeftButton);
     QVERIFY(meter()->state().Timing);
-    QCOMPARE(c().StartStop->text(), QStringLiteral("Stop"));
+    QCOMPARE(c().startStopButton->text(), QStringLiteral("Stop"));
     QCOMPARE(menuItem->text(), QStringLiteral("Start"));
 
     menuItem->trigger(); // stops
     QVERIFY(!meter()->state().Timing);
     QCOMPARE(menuItem->text(), QStringLiteral("Start"));
-    QCOMPARE(c().StartStop->text(), QStringLiteral("Stop"));
+    QCOMPARE(c().startStopButton->text(), QStringLiteral("Stop"));
 
     menuItem->trigger(); // starts
     QVERIFY(meter()->state().Timing);
     QCOMPARE(menuItem->text(), QStringLiteral("Stop"));
 
-    QTest::mouseClick(c().StartStop, Qt::LeftButton); // stops
+    QTest::mouseClick(c().startStopButton, Qt::LeftButton); // stops
     QVERIFY(!meter()->state().Timing);
-    QCOMPARE(c().StartStop->text(), QStringLiteral("Start"));
+    QCOMPARE(c().startStopButton->text(), QStringLiteral("Start"));
     QCOMPARE(menuItem->text(), QStringLiteral("Stop"));
 }
 
 void tst_MainWindowCommands::automaticDetectionDisablesStartAndStop() {
     load();
     QVERIFY(m_f->state.Profile.Auto);
-    QCOMPARE(c().StartStop->text(), QStringLiteral("Auto"));
-    QVERIFY(!c().StartStop->isEnabled());
-    QVERIFY(!tray()->items().mStartStop->isEnabled());
-    QTest::mouseClick(c().StartStop, Qt::LeftButton);
-    tray()->items().mStartStop->trigger();
+    QCOMPARE(c().startStopButton->text(), QStringLiteral("Auto"));
+    QVERIFY(!c().startStopButton->isEnabled());
+    QVERIFY(!tray()->items().startStopAction->isEnabled());
+    QTest::mouseClick(c().startStopButton, Qt::LeftButton);
+    tray()->items().startStopAction->trigger();
     QVERIFY(!meter()->state().Timing);
-    QCOMPARE(c().StartStop->text(), QStringLiteral("Auto"));
+    QCOMPARE(c().startStopButton->text(), QStringLiteral("Auto"));
 }
 
 void tst_MainWindowCommands::exitFromTheTrayMenuAsks() {
-    frmMain* window = load();
-    QSignalSpy ended(window, &frmMain::programEnded);
+    MainWindow* window = load();
+    QSignalSpy ended(window, &MainWindow::programEnded);
     Dialogs::queueAnswer(QMessageBox::No);
-    tray()->items().mExit->trigger();
+    tray()->items().exitAction->trigger();
     QCOMPARE(Dialogs::shownTexts().size(), 1);
     QVERIFY(!window->isUnloaded());
     QVERIFY(ended.isEmpty());
     QVERIFY(child<QTimer>(window, "Timer1")->isActive());
 
     Dialogs::queueAnswer(QMessageBox::Yes);
-    tray()->items().mExit->trigger();
+    tray()->items().exitAction->trigger();
     QVERIFY(window->isUnloaded());
     QCOMPARE(ended.size(), 1);
 }
 
 void tst_MainWindowCommands::trayClicksShowTheWindowOrPopTheMenu() {
-    frmMain* window = load();
+    MainWindow* window = load();
     window->hide();
     Q_EMIT tray()->activated(QSystemTrayIcon::Trigger);
     QVERIFY(window->isVisible());
     Q_EMIT tray()->activated(QSystemTrayIcon::Context);
-    QTRY_VERIFY(tray()->TrayMenu()->isVisible());
-    tray()->TrayMenu()->hide();
+    QTRY_VERIFY(tray()->menu()->isVisible());
+    tray()->menu()->hide();
     Q_EMIT tray()->activated(QSystemTrayIcon::MiddleClick);
-    QTRY_VERIFY(tray()->TrayMenu()->isVisible());
-    tray()->TrayMenu()->hide();
+    QTRY_VERIFY(tray()->menu()->isVisible());
+    tray()->menu()->hide();
     QCOMPARE(Dialogs::beeps(), 0);
 }
 
 void tst_MainWindowCommands::trayClickWhileTheCommentPromptIsOpenOnlyBeeps() {
     StoredSettings::write("Default", "Misc", "Auto", "0");
     StoredSettings::write("Default", "Log", "Comments", "-1");
-    frmMain* window = load();
-    QTest::mouseClick(c().StartStop, Qt::LeftButton);
+    MainWindow* window = load();
+    QTest::mouseClick(c().startStopButton, Qt::LeftButton);
     m_f->clock.advance(60);
     window->hide();
     bool windowShown = true;
@@ -165,9 +165,9 @@ void tst_MainWindowCommands::trayClickWhileTheCommentPromptIsOpenOnlyBeeps() {
         Q_EMIT tray()->activated(QSystemTrayIcon::Context);
         QCoreApplication::processEvents();
         windowShown = window->isVisible();
-        menuShown = tray()->TrayMenu()->isVisible();
+        menuShown = tray()->menu()->isVisible();
     });
-    QTest::mouseClick(c().StartStop, Qt::LeftButton); // stops, and asks for the comment
+    QTest::mouseClick(c().startStopButton, Qt::LeftButton); // stops, and asks for the comment
     QCOMPARE(Dialogs::shownTexts(),
              QStringList{"What comments would you like to add to the log for this dial?"});
     QVERIFY(!trayReady);
@@ -293,7 +293,7 @@ void tst_MainWindowCommands::dontEverDisconnectMakesTheNextAlarmPlain() {
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AutoDisconnect"), QStringLiteral("0"));
 
     // The session reset re-arms the alarm on this session's money.
-    QTest::mouseClick(c().Command2, Qt::LeftButton);
+    QTest::mouseClick(c().sessionResetButton, Qt::LeftButton);
     QVERIFY(!m_f->state.Profile.AlarmSounded);
     m_f->clock.advance(60);
     QString second;
@@ -336,9 +336,9 @@ void tst_MainWindowCommands::freeTimeAlarmIsPlainAndNotifies() {
 void tst_MainWindowCommands::resetsAsk() {
     load();
     Dialogs::queueAnswer(QMessageBox::Cancel);
-    QTest::mouseClick(c().Command2, Qt::LeftButton);
+    QTest::mouseClick(c().sessionResetButton, Qt::LeftButton);
     Dialogs::queueAnswer(QMessageBox::Cancel);
-    QTest::mouseClick(c().Command3, Qt::LeftButton);
+    QTest::mouseClick(c().totalResetButton, Qt::LeftButton);
     QCOMPARE(
         Dialogs::shownTexts(),
         QStringList(
@@ -348,8 +348,8 @@ void tst_MainWindowCommands::resetsAsk() {
 }
 
 void tst_MainWindowCommands::aboutCalculatorAndHelpOpen() {
-    frmMain* window = load();
-    QTest::mouseClick(c().Command5, Qt::LeftButton);
+    MainWindow* window = load();
+    QTest::mouseClick(c().aboutButton, Qt::LeftButton);
     AboutBox* about = window->aboutBox();
     QVERIFY(about && about->isVisible());
     QVERIFY(!about->isModal());
@@ -361,14 +361,14 @@ void tst_MainWindowCommands::aboutCalculatorAndHelpOpen() {
     QTRY_VERIFY(!window->aboutBox());
 
     m_f->state.Profile.rate(3).Name = QStringLiteral("Weekend");
-    c().Rate->setCurrentText(QStringLiteral("Weekend"));
+    c().rateBox->setCurrentText(QStringLiteral("Weekend"));
     tick(window, "Timer1");
-    QTest::mouseClick(c().Command6, Qt::LeftButton);
+    QTest::mouseClick(c().calculatorButton, Qt::LeftButton);
     Calculator* calculator = window->calculator();
     QVERIFY(calculator && calculator->isVisible());
     QCOMPARE(child<QComboBox>(calculator, "Rate")->currentText(), QStringLiteral("Weekend"));
 
-    QTest::mouseClick(c().help, Qt::LeftButton);
+    QTest::mouseClick(c().helpButton, Qt::LeftButton);
     QVERIFY(HelpWindow::current() && HelpWindow::current()->isVisible());
     QVERIFY(HelpWindow::current()->browser()->source().toString().endsWith("/1000.html"));
     QTest::keyRelease(window, Qt::Key_F1);
@@ -403,7 +403,7 @@ void tst_MainWindowCommands::logViewerStartsFromPath() {
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     PathGuard path(bin.path() + QStringLiteral(":/bin:/usr/bin"));
     load();
-    tray()->items().mViewLog->trigger();
+    tray()->items().viewLogAction->trigger();
     QTRY_VERIFY(QFile::exists(started));
     QVERIFY(Dialogs::shownTexts().isEmpty());
 }
@@ -412,36 +412,36 @@ void tst_MainWindowCommands::logViewerThatCannotStartIsReported() {
     QTemporaryDir empty;
     PathGuard path(empty.path());
     load();
-    QTest::mouseClick(c().cmdTallyscope, Qt::LeftButton);
-    tray()->items().mViewLog->trigger();
+    QTest::mouseClick(c().viewLogButton, Qt::LeftButton);
+    tray()->items().viewLogAction->trigger();
     QCOMPARE(Dialogs::shownTexts(),
              QStringList(2, "Unable to run log viewer. Try starting it from the start menu."));
 }
 
 void tst_MainWindowCommands::optionsDoNotBlockAndRefreshTheWindow() {
     StoredSettings::write("Default", "Misc", "Auto", "-1");
-    frmMain* window = load();
-    tray()->items().mOptions->trigger();
+    MainWindow* window = load();
+    tray()->items().optionsAction->trigger();
     OptionsDialog* options = window->optionsDialog();
     QVERIFY(options && options->isVisible());
     QVERIFY(!QApplication::activeModalWidget());
-    QTest::mouseClick(c().cmdOptions, Qt::LeftButton);
+    QTest::mouseClick(c().optionsButton, Qt::LeftButton);
     QCOMPARE(window->optionsDialog(), options); // one at a time
 
     options->findChild<QCheckBox*>(QStringLiteral("AutoCheckbox"))->setChecked(false);
     options->findChild<QLineEdit*>(QStringLiteral("RateName0"))->setText(QStringLiteral("Peak"));
     QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QVERIFY(c().StartStop->isEnabled());
-    QCOMPARE(c().StartStop->text(), QStringLiteral("Start"));
-    QVERIFY(tray()->items().mStartStop->isEnabled());
-    QCOMPARE(c().Rate->itemText(0), QStringLiteral("Peak"));
-    QCOMPARE(c().Rate->currentText(), QStringLiteral("Peak"));
+    QVERIFY(c().startStopButton->isEnabled());
+    QCOMPARE(c().startStopButton->text(), QStringLiteral("Start"));
+    QVERIFY(tray()->items().startStopAction->isEnabled());
+    QCOMPARE(c().rateBox->itemText(0), QStringLiteral("Peak"));
+    QCOMPARE(c().rateBox->currentText(), QStringLiteral("Peak"));
 }
 
 void tst_MainWindowCommands::optionsOpenTheRuleEditorAndTheFreeTimeWindow() {
     StoredSettings::write("Default", "ISP Charges", "UnlimitedTime", "False");
-    frmMain* window = load();
-    QTest::mouseClick(c().cmdOptions, Qt::LeftButton);
+    MainWindow* window = load();
+    QTest::mouseClick(c().optionsButton, Qt::LeftButton);
     OptionsDialog* options = window->optionsDialog();
     QString editor;
     bool blocked = false;

@@ -116,7 +116,7 @@ void tst_ModalPrompts::commentTypedBeforeTheEndIsLogged() {
     StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "1000");
     StoredSettings::write("Default", "ISP Charges", "LastReset",
                           "12"); // this month's reset is done
-    frmMain* window = f.load();
+    MainWindow* window = f.load();
     f.line.connected(QStringLiteral("myisp"));
     tick(window, "Timer1");
     f.clock.advance(600);
@@ -125,7 +125,7 @@ void tst_ModalPrompts::commentTypedBeforeTheEndIsLogged() {
     whenModalOpens([&](QWidget* box) {
         asked = true;
         QTest::keyClicks(box->findChild<QLineEdit*>(), QStringLiteral("late bill"));
-        ModalPrompts::endAll([&] { window->unloadFor(frmMain::UnloadMode::SessionEnd); });
+        ModalPrompts::endAll([&] { window->unloadFor(MainWindow::UnloadMode::SessionEnd); });
     });
     tick(window, "Timer1");
     QVERIFY(asked);

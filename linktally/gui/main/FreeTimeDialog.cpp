@@ -1,4 +1,4 @@
-#include "frmSetFreeTimeLeft.h"
+#include "FreeTimeDialog.h"
 
 #include "Meter.h"
 #include "NumberText.h"
@@ -23,7 +23,7 @@ QLineEdit* numberBox(const char* name, QWidget* parent) {
 
 } // namespace
 
-frmSetFreeTimeLeft::frmSetFreeTimeLeft(Meter& meter, QWidget* parent)
+FreeTimeDialog::FreeTimeDialog(Meter& meter, QWidget* parent)
     : QDialog(parent)
     , m_meter(meter)
     , m_trayBlock(meter)
@@ -58,17 +58,17 @@ frmSetFreeTimeLeft::frmSetFreeTimeLeft(Meter& meter, QWidget* parent)
     ok->setDefault(true);
     grid->addWidget(buttons, 2, 0, 1, 5);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    connect(ok, &QPushButton::clicked, this, &frmSetFreeTimeLeft::Command3_Click);
+    connect(ok, &QPushButton::clicked, this, &FreeTimeDialog::applyFreeTimeLeft);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Form_Load();
+    showFreeTimeLeft();
 }
 
-void frmSetFreeTimeLeft::done(int result) {
+void FreeTimeDialog::done(int result) {
     m_trayBlock.release();
     QDialog::done(result);
 }
 
-void frmSetFreeTimeLeft::Form_Load() {
+void FreeTimeDialog::showFreeTimeLeft() {
     // Bounded so that any stored amount fits the whole-number arithmetic.
     const qint64 seconds =
         qint64(std::trunc(qBound(0.0, m_meter.charges().FreeTimeLeftNow(), 1e15)));
@@ -80,7 +80,7 @@ void frmSetFreeTimeLeft::Form_Load() {
 
 // The meter adds the session's time back, so that the free time left now is
 // what was entered.
-void frmSetFreeTimeLeft::Command3_Click() {
+void FreeTimeDialog::applyFreeTimeLeft() {
     using NumberText::ParseStoredNumber;
     m_meter.SetFreeTimeLeftNow(ParseStoredNumber(m_hours->text()) * 3600 +
                                ParseStoredNumber(m_minutes->text()) * 60);

@@ -1,15 +1,15 @@
 #include "AppState.h"
 #include "CommandLine.h"
 #include "Dialogs.h"
+#include "MainWindow.h"
+#include "ProfileChooser.h"
+#include "ProgramStart.h"
 #include "RegistryStore.h"
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "StartupMessages.h"
 #include "StoredSettings.h"
-#include "SubMain.h"
 #include "TempDataFolder.h"
-#include "frmChooseProfile.h"
-#include "frmMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,7 +25,7 @@
 #include <sys/stat.h>
 
 // The start-up routine in this process, with its windows offscreen.
-class tst_SubMain : public QObject {
+class tst_ProgramStart : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -45,62 +45,62 @@ private Q_SLOTS:
     void unwritableStoreIsReportedAndTheWindowStillComesUp();
 
 private:
-    SubMain* start(const QString& commandLine = QString());
-    frmChooseProfile* chooser() const;
+    ProgramStart* start(const QString& commandLine = QString());
+    ProfileChooser* chooser() const;
 
     std::unique_ptr<TempDataFolder> m_folder;
     std::unique_ptr<AppState> m_state;
-    std::unique_ptr<SubMain> m_subMain;
+    std::unique_ptr<ProgramStart> m_start;
     std::unique_ptr<QSignalSpy> m_ended;
 };
 
-void tst_SubMain::initTestCase() {
+void tst_ProgramStart::initTestCase() {
     Dialogs::setTestMode(true);
     qputenv("LINKTALLY_SPLASH_MS", "0");
 }
 
-void tst_SubMain::init() {
+void tst_ProgramStart::init() {
     m_folder = std::make_unique<TempDataFolder>();
     Dialogs::resetTestState();
 }
 
-void tst_SubMain::cleanup() {
+void tst_ProgramStart::cleanup() {
     if (chooser())
         delete chooser();
     m_ended.reset();
-    m_subMain.reset();
+    m_start.reset();
     m_state.reset();
     m_folder.reset();
 }
 
-SubMain* tst_SubMain::start(const QString& commandLine) {
+ProgramStart* tst_ProgramStart::start(const QString& commandLine) {
     m_state = std::make_unique<AppState>();
     m_state->CommandLineWords = CommandLine::GetCommandLineArgs(commandLine);
-    m_subMain = std::make_unique<SubMain>(*m_state);
-    m_ended = std::make_unique<QSignalSpy>(m_subMain.get(), &SubMain::programEnded);
-    m_subMain->Main();
-    return m_subMain.get();
+    m_start = std::make_unique<ProgramStart>(*m_state);
+    m_ended = std::make_unique<QSignalSpy>(m_start.get(), &ProgramStart::programEnded);
+    m_start->run();
+    return m_start.get();
 }
 
-frmChooseProfile* tst_SubMain::chooser() const {
-    return m_subMain ? m_subMain->chooser() : nullptr;
+ProfileChooser* tst_ProgramStart::chooser() const {
+    return m_start ? m_start->chooser() : nullptr;
 }
 
-void tst_SubMain::oneProfileNeedsNoChooser() {
-    SubMain* subMain = start();
+void tst_ProgramStart::oneProfileNeedsNoChooser() {
+    ProgramStart* programStart = start();
     QVERIFY(!chooser());
-    QVERIFY(subMain->mainWindow());
-    QVERIFY(subMain->mainWindow()->isVisible());
+    QVERIFY(programStart->mainWindow());
+    QVERIFY(programStart->mainWindow()->isVisible());
     QCOMPARE(m_state->ProfileIndex, qint16(1));
     QCOMPARE(m_state->ProfileNames, QStringList{"Default"});
     QVERIFY(m_ended->isEmpty());
 }
 
-void tst_SubMain::dataFolderIsCreatedPrivateWithTheLockInIt() {
+void tst_ProgramStart::dataFolderIsCreatedPrivateWithTheLockInIt() {
     const QString folder = m_folder->file(QStringLiteral("new/linktally"));
     qputenv("LINKTALLY_HOME", QFile::encodeName(folder));
     start();
-    QVERIFY(m_subMain->mainWindow());
+    QVERIFY(m_start->mainWindow());
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, 0700u);
@@ -108,21 +108,22 @@ void tst_SubMain::dataFolderIsCreatedPrivateWithTheLockInIt() {
     QVERIFY(QFile::exists(folder + QStringLiteral("/registry.db")));
 }
 
-void tst_SubMain::wordSelectsProfileWithoutChooser() {
+void tst_ProgramStart::wordSelectsProfileWithoutChooser() {
     StoredSettings::writeProfiles({"Home", " Work "});
-    SubMain* subMain = start(QStringLiteral("nothing WORK"));
+    ProgramStart* programStart = start(QStringLiteral("nothing WORK"));
     QVERIFY(!chooser());
-    QVERIFY(subMain->mainWindow());
+    QVERIFY(programStart->mainWindow());
     QCOMPARE(m_state->ProfileIndex, qint16(2));
-    QCOMPARE(subMain->mainWindow()->controls().lblCurrentProfile->text(), QStringLiteral(" Work "));
-    QVERIFY(subMain->mainWindow()->controls().frameProfile->isVisible());
+    QCOMPARE(programStart->mainWindow()->controls().currentProfileLabel->text(),
+             QStringLiteral(" Work "));
+    QVERIFY(programStart->mainWindow()->controls().profileFrame->isVisible());
 }
 
-void tst_SubMain::chooserOkWithoutSelectionTakesTheFirst() {
+void tst_ProgramStart::chooserOkWithoutSelectionTakesTheFirst() {
     StoredSettings::writeProfiles({"Home", "Work"});
-    SubMain* subMain = start(CommandLine::kRestartToken);
+    ProgramStart* programStart = start(CommandLine::kRestartToken);
     QVERIFY(chooser());
-    QVERIFY(!subMain->mainWindow());
+    QVERIFY(!programStart->mainWindow());
     QCOMPARE(chooser()->windowTitle(), QStringLiteral("Linktally - Select Profile"));
     auto list = chooser()->findChild<QListWidget*>(QStringLiteral("lstProfiles"));
     QCOMPARE(list->count(), 2);
@@ -133,34 +134,35 @@ void tst_SubMain::chooserOkWithoutSelectionTakesTheFirst() {
     QVERIFY(ok->hasFocus() || !chooser()->isActiveWindow());
 
     QTest::mouseClick(ok, Qt::LeftButton);
-    QVERIFY(subMain->mainWindow());
+    QVERIFY(programStart->mainWindow());
     QCOMPARE(m_state->ProfileIndex, qint16(1));
-    QCOMPARE(subMain->mainWindow()->controls().lblCurrentProfile->text(), QStringLiteral("Home"));
+    QCOMPARE(programStart->mainWindow()->controls().currentProfileLabel->text(),
+             QStringLiteral("Home"));
     QTRY_VERIFY(!chooser());
 }
 
-void tst_SubMain::chooserDoubleClickTakesThatProfile() {
+void tst_ProgramStart::chooserDoubleClickTakesThatProfile() {
     StoredSettings::writeProfiles({"Home", "Work", "Away"});
-    SubMain* subMain = start();
+    ProgramStart* programStart = start();
     auto list = chooser()->findChild<QListWidget*>(QStringLiteral("lstProfiles"));
     const QRect row = list->visualItemRect(list->item(2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
-    QVERIFY(subMain->mainWindow());
+    QVERIFY(programStart->mainWindow());
     QCOMPARE(m_state->ProfileIndex, qint16(3));
     QCOMPARE(m_state->settings.currentProfile(), QStringLiteral("Away"));
 }
 
-void tst_SubMain::closingTheChooserEndsTheProgram() {
+void tst_ProgramStart::closingTheChooserEndsTheProgram() {
     StoredSettings::writeProfiles({"Home", "Work"});
-    SubMain* subMain = start();
+    ProgramStart* programStart = start();
     chooser()->close();
     QCOMPARE(m_ended->size(), 1);
     QCOMPARE(m_ended->first().first().toInt(), 0);
-    QVERIFY(!subMain->mainWindow());
+    QVERIFY(!programStart->mainWindow());
 }
 
-void tst_SubMain::secondCopyIsRefusedUnlessRestarted() {
+void tst_ProgramStart::secondCopyIsRefusedUnlessRestarted() {
     SingleInstance running;
     QCOMPARE(running.tryAcquire(), SingleInstance::Claim::Ours);
 
@@ -168,31 +170,31 @@ void tst_SubMain::secondCopyIsRefusedUnlessRestarted() {
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::alreadyRunning()});
     QCOMPARE(m_ended->size(), 1);
     QCOMPARE(m_ended->first().first().toInt(), 1);
-    QVERIFY(!m_subMain->mainWindow());
+    QVERIFY(!m_start->mainWindow());
 
     Dialogs::resetTestState();
-    SubMain* restarted = start(CommandLine::kRestartToken);
+    ProgramStart* restarted = start(CommandLine::kRestartToken);
     QVERIFY(Dialogs::shownTexts().isEmpty());
     QVERIFY(restarted->mainWindow());
     QVERIFY(m_ended->isEmpty());
 }
 
-void tst_SubMain::secondStartShowsTheRunningCopysWindow() {
-    SubMain* running = start();
+void tst_ProgramStart::secondStartShowsTheRunningCopysWindow() {
+    ProgramStart* running = start();
     QVERIFY(running->mainWindow());
     running->mainWindow()->hide();
 
     AppState secondState;
-    SubMain second(secondState);
-    QSignalSpy secondEnded(&second, &SubMain::programEnded);
-    second.Main();
+    ProgramStart second(secondState);
+    QSignalSpy secondEnded(&second, &ProgramStart::programEnded);
+    second.run();
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::alreadyRunning()});
     QCOMPARE(secondEnded.size(), 1);
     QTRY_VERIFY(running->mainWindow()->isVisible());
     QVERIFY(m_ended->isEmpty());
 }
 
-void tst_SubMain::damagedStoreEndsWithoutTouchingIt() {
+void tst_ProgramStart::damagedStoreEndsWithoutTouchingIt() {
     const QString path = m_folder->file(QString::fromLatin1(RegistryStore::kFileName));
     QByteArray garbage(8192, 'x');
     garbage.prepend("SQLite format 3");
@@ -206,19 +208,19 @@ void tst_SubMain::damagedStoreEndsWithoutTouchingIt() {
     QCOMPARE(m_ended->first().first().toInt(), 1);
     QCOMPARE(Dialogs::shownTexts().size(), 1);
     QVERIFY(Dialogs::shownTexts().first().contains(path));
-    QVERIFY(!m_subMain->mainWindow());
+    QVERIFY(!m_start->mainWindow());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
 }
 
-void tst_SubMain::splashStaysUpUntilTheWindowIsLoaded() {
+void tst_ProgramStart::splashStaysUpUntilTheWindowIsLoaded() {
     qputenv("LINKTALLY_SPLASH_MS", "300");
     QElapsedTimer elapsed;
     elapsed.start();
-    SubMain* subMain = start();
+    ProgramStart* programStart = start();
     qputenv("LINKTALLY_SPLASH_MS", "0");
-    QVERIFY(subMain->mainWindow());
+    QVERIFY(programStart->mainWindow());
     QVERIFY(elapsed.elapsed() >= 300);
     const auto splashes = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(splashes.begin(), splashes.end(), [](QWidget* w) {
@@ -226,11 +228,11 @@ void tst_SubMain::splashStaysUpUntilTheWindowIsLoaded() {
     }));
 }
 
-void tst_SubMain::unwritableStoreIsReportedAndTheWindowStillComesUp() {
+void tst_ProgramStart::unwritableStoreIsReportedAndTheWindowStillComesUp() {
     Settings().WriteProgramSetting(QStringLiteral("Other"),
                                    QStringLiteral("x")); // a store, but no profiles
     qputenv("LINKTALLY_REGISTRY_READONLY", "1");
-    SubMain* subMain = start();
+    ProgramStart* programStart = start();
     qunsetenv("LINKTALLY_REGISTRY_READONLY");
     const QStringList shown = Dialogs::shownTexts();
     QCOMPARE(shown.size(), 2);
@@ -238,9 +240,9 @@ void tst_SubMain::unwritableStoreIsReportedAndTheWindowStillComesUp() {
     QVERIFY(
         shown.at(0).endsWith(QStringLiteral(") in SubMain ,") + StartupMessages::kSupportContact));
     QCOMPARE(shown.at(1), StartupMessages::loadError(26001));
-    QVERIFY(subMain->mainWindow());
+    QVERIFY(programStart->mainWindow());
     QCOMPARE(m_state->ProfileNames, QStringList{"Default"});
 }
 
-QTEST_MAIN(tst_SubMain)
-#include "tst_submain.moc"
+QTEST_MAIN(tst_ProgramStart)
+#include "tst_programstart.moc"

@@ -1,14 +1,14 @@
+#include "FreeTimeDialog.h"
 #include "GuiTestSupport.h"
 #include "Meter.h"
 #include "StoredSettings.h"
-#include "frmSetFreeTimeLeft.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 // The free-time window over a loaded main window whose session has used
 // some of the month's free time.
-class tst_SetFreeTime : public QObject {
+class tst_FreeTimeDialog : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -23,24 +23,24 @@ private Q_SLOTS:
 private:
     // Ten hours stored, a connection timed for `used` seconds.
     void loadWithSessionUsing(double used);
-    frmSetFreeTimeLeft* open();
+    FreeTimeDialog* open();
     QLineEdit* box(const char* name) const { return child<QLineEdit>(m_window.get(), name); }
     Meter* meter() const { return m_f->window->meter(); }
 
     std::unique_ptr<MainWindowFixture> m_f;
-    std::unique_ptr<frmSetFreeTimeLeft> m_window;
+    std::unique_ptr<FreeTimeDialog> m_window;
 };
 
-void tst_SetFreeTime::init() {
+void tst_FreeTimeDialog::init() {
     m_f = std::make_unique<MainWindowFixture>();
 }
 
-void tst_SetFreeTime::cleanup() {
+void tst_FreeTimeDialog::cleanup() {
     m_window.reset();
     m_f.reset();
 }
 
-void tst_SetFreeTime::loadWithSessionUsing(double used) {
+void tst_FreeTimeDialog::loadWithSessionUsing(double used) {
     StoredSettings::write("Default", "ISP Charges", "UnlimitedTime", "False");
     StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "36000");
     StoredSettings::write("Default", "ISP Charges", "LastReset",
@@ -52,13 +52,13 @@ void tst_SetFreeTime::loadWithSessionUsing(double used) {
     tick(m_f->window.get(), "Timer1");
 }
 
-frmSetFreeTimeLeft* tst_SetFreeTime::open() {
-    m_window = std::make_unique<frmSetFreeTimeLeft>(*meter());
+FreeTimeDialog* tst_FreeTimeDialog::open() {
+    m_window = std::make_unique<FreeTimeDialog>(*meter());
     m_window->show();
     return m_window.get();
 }
 
-void tst_SetFreeTime::showsTheTimeLeftNow_data() {
+void tst_FreeTimeDialog::showsTheTimeLeftNow_data() {
     QTest::addColumn<double>("used");
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("minutes");
@@ -70,7 +70,7 @@ void tst_SetFreeTime::showsTheTimeLeftNow_data() {
                              << "0";
 }
 
-void tst_SetFreeTime::showsTheTimeLeftNow() {
+void tst_FreeTimeDialog::showsTheTimeLeftNow() {
     QFETCH(double, used);
     QFETCH(QString, hours);
     QFETCH(QString, minutes);
@@ -84,7 +84,7 @@ void tst_SetFreeTime::showsTheTimeLeftNow() {
     QVERIFY(meter()->TrayReady());
 }
 
-void tst_SetFreeTime::okSetsTheTimeLeftNow_data() {
+void tst_FreeTimeDialog::okSetsTheTimeLeftNow_data() {
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("minutes");
     QTest::addColumn<double>("seconds");
@@ -102,7 +102,7 @@ void tst_SetFreeTime::okSetsTheTimeLeftNow_data() {
                                                  << "0" << 0.0;
 }
 
-void tst_SetFreeTime::okSetsTheTimeLeftNow() {
+void tst_FreeTimeDialog::okSetsTheTimeLeftNow() {
     QFETCH(QString, hours);
     QFETCH(QString, minutes);
     QFETCH(double, seconds);
@@ -122,7 +122,7 @@ void tst_SetFreeTime::okSetsTheTimeLeftNow() {
     QCOMPARE(meter()->charges().FreeTimeLeftNow(), std::max(0.0, seconds - 60));
 }
 
-void tst_SetFreeTime::cancelChangesNothing() {
+void tst_FreeTimeDialog::cancelChangesNothing() {
     loadWithSessionUsing(1800);
     open();
     box("txtHours")->setText(QStringLiteral("1"));
@@ -132,5 +132,5 @@ void tst_SetFreeTime::cancelChangesNothing() {
     QVERIFY(meter()->TrayReady());
 }
 
-QTEST_MAIN(tst_SetFreeTime)
-#include "tst_setfreetime.moc"
+QTEST_MAIN(tst_FreeTimeDialog)
+#include "tst_freetimedialog.moc"

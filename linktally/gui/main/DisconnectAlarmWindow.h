@@ -17,15 +17,15 @@ class QTimer;
 // A hang-up that could not be done leaves the window as it was before the
 // hang-up, with the countdown replaced by what went wrong and what to do
 // (lblHangUpFailed), so the person can try "Disconnect Now" again.
-class frmAlarmDisconnect : public QDialog {
+class DisconnectAlarmWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 50;
 
     // hangUp hangs up every connection of the line and returns why it could
     // not (empty when it could).
-    frmAlarmDisconnect(const QString& message, int countdownSeconds, const Clock& clock,
-                       std::function<QString()> hangUp, QWidget* parent = nullptr);
+    DisconnectAlarmWindow(const QString& message, int countdownSeconds, const Clock& clock,
+                          std::function<QString()> hangUp, QWidget* parent = nullptr);
 
     // The person ticked "Don't ever automatically disconnect" and left with
     // "Don't Disconnect" (or the close box).
@@ -38,11 +38,11 @@ Q_SIGNALS:
     void hangUpFailed(const QString& why);
 
 private:
-    void Timer1_Timer();
+    void countDown();
     bool hangUpNow();
-    void chkDontDisconnect_Click();
-    void cmdDisconnectNow_Click();
-    void cmdStayConnected_Click();
+    void holdCountdown();
+    void disconnectNow();
+    void stayConnected();
     void reject() override;
 
     const Clock& m_clock;
@@ -51,7 +51,7 @@ private:
     const double m_countdownStart;
     QLabel* m_text;
     QWidget* m_countdown;
-    QLabel* m_secondsToDiscon;
+    QLabel* m_secondsLeft;
     QLabel* m_hangUpFailed;
     QCheckBox* m_dontDisconnect;
     QPushButton* m_disconnectNow;

@@ -11,16 +11,16 @@ class QLineEdit;
 // is left from now on (after surfing without the program, or when starting
 // to use it in the middle of a month). OK applies it to the meter at once;
 // Cancel changes nothing. Tray clicks only beep while it is open.
-class frmSetFreeTimeLeft : public QDialog {
+class FreeTimeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSetFreeTimeLeft(Meter& meter, QWidget* parent = nullptr);
+    explicit FreeTimeDialog(Meter& meter, QWidget* parent = nullptr);
     // Closing, whichever way, lets the tray react again.
     void done(int result) override;
 
 private:
-    void Form_Load();
-    void Command3_Click();
+    void showFreeTimeLeft();
+    void applyFreeTimeLeft();
 
     Meter& m_meter;
     TrayBlock m_trayBlock;

@@ -1,4 +1,4 @@
-#include "frmChooseProfile.h"
+#include "ProfileChooser.h"
 
 #include "Twips.h"
 
@@ -12,7 +12,7 @@ constexpr int kWidthTwips = 3600;
 constexpr int kBelowCentreTwips = 200;
 } // namespace
 
-frmChooseProfile::frmChooseProfile(const QStringList& profileNames, QWidget* parent)
+ProfileChooser::ProfileChooser(const QStringList& profileNames, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
     , m_list(new QListWidget(this))
     , m_ok(new QPushButton(QStringLiteral("Ok"), this)) {
@@ -31,12 +31,12 @@ frmChooseProfile::frmChooseProfile(const QStringList& profileNames, QWidget* par
     m_ok->setGeometry(Twips::toPixels((kWidthTwips - 1215) / 2, 2880, 1215, 495, this));
     m_ok->setDefault(true);
 
-    connect(m_ok, &QPushButton::clicked, this, &frmChooseProfile::confirm);
+    connect(m_ok, &QPushButton::clicked, this, &ProfileChooser::confirm);
     connect(m_list, &QListWidget::itemDoubleClicked, m_ok, &QPushButton::click);
     placeBelowScreenCentre();
 }
 
-void frmChooseProfile::placeBelowScreenCentre() {
+void ProfileChooser::placeBelowScreenCentre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -45,7 +45,7 @@ void frmChooseProfile::placeBelowScreenCentre() {
          area.y() + (area.height() - height()) / 2 + Twips::toPixels(kBelowCentreTwips, this));
 }
 
-void frmChooseProfile::confirm() {
+void ProfileChooser::confirm() {
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
     const int row = selected.isEmpty() ? -1 : m_list->row(selected.first());
     m_chosen = true;
@@ -53,12 +53,12 @@ void frmChooseProfile::confirm() {
     close();
 }
 
-void frmChooseProfile::showEvent(QShowEvent* event) {
+void ProfileChooser::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_ok->setFocus();
 }
 
-void frmChooseProfile::closeEvent(QCloseEvent* event) {
+void ProfileChooser::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!m_chosen)
         Q_EMIT closedWithoutChoice();

@@ -3,10 +3,10 @@
 #include <QWidget>
 
 // The logo window shown while the program starts.
-class frmSplash : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSplash(QWidget* parent = nullptr);
+    explicit SplashWindow(QWidget* parent = nullptr);
 
     // Moves the window up to leave room for the profile chooser below it:
     // the new top is the old top - half the chooser's height - half the

@@ -1,4 +1,4 @@
-#include "frmAlarmDisconnect.h"
+#include "DisconnectAlarmWindow.h"
 
 #include "AlarmWindowLayout.h"
 #include "Clock.h"
@@ -15,9 +15,9 @@
 
 #include <cmath>
 
-frmAlarmDisconnect::frmAlarmDisconnect(const QString& message, int countdownSeconds,
-                                       const Clock& clock, std::function<QString()> hangUp,
-                                       QWidget* parent)
+DisconnectAlarmWindow::DisconnectAlarmWindow(const QString& message, int countdownSeconds,
+                                             const Clock& clock, std::function<QString()> hangUp,
+                                             QWidget* parent)
     : QDialog(parent)
     , m_clock(clock)
     , m_hangUp(std::move(hangUp))
@@ -34,11 +34,11 @@ frmAlarmDisconnect::frmAlarmDisconnect(const QString& message, int countdownSeco
     countdown->addWidget(WidgetNames::label(
         "Label1", QStringLiteral("Linktally will disconnect you from the Internet in"),
         m_countdown));
-    m_secondsToDiscon = WidgetNames::label("lblSecondsToDiscon", QStringLiteral("00"), m_countdown);
-    QFont font = m_secondsToDiscon->font();
+    m_secondsLeft = WidgetNames::label("lblSecondsToDiscon", QStringLiteral("00"), m_countdown);
+    QFont font = m_secondsLeft->font();
     font.setBold(true);
-    m_secondsToDiscon->setFont(font);
-    countdown->addWidget(m_secondsToDiscon);
+    m_secondsLeft->setFont(font);
+    countdown->addWidget(m_secondsLeft);
     countdown->addWidget(WidgetNames::label("Label2", QStringLiteral("seconds"), m_countdown));
     countdown->addStretch();
     layout->addWidget(m_countdown);
@@ -66,28 +66,25 @@ frmAlarmDisconnect::frmAlarmDisconnect(const QString& message, int countdownSeco
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_dontDisconnect, &QCheckBox::clicked, this,
-            &frmAlarmDisconnect::chkDontDisconnect_Click);
-    connect(m_disconnectNow, &QPushButton::clicked, this,
-            &frmAlarmDisconnect::cmdDisconnectNow_Click);
-    connect(m_stayConnected, &QPushButton::clicked, this,
-            &frmAlarmDisconnect::cmdStayConnected_Click);
+    connect(m_dontDisconnect, &QCheckBox::clicked, this, &DisconnectAlarmWindow::holdCountdown);
+    connect(m_disconnectNow, &QPushButton::clicked, this, &DisconnectAlarmWindow::disconnectNow);
+    connect(m_stayConnected, &QPushButton::clicked, this, &DisconnectAlarmWindow::stayConnected);
 
     Dialogs::beep();
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(kTickMs);
-    connect(m_timer, &QTimer::timeout, this, &frmAlarmDisconnect::Timer1_Timer);
+    connect(m_timer, &QTimer::timeout, this, &DisconnectAlarmWindow::countDown);
     m_timer->start();
 }
 
-void frmAlarmDisconnect::Timer1_Timer() {
+void DisconnectAlarmWindow::countDown() {
     if (m_dontDisconnect->isChecked() || m_countdownOver)
         return;
     const double remaining = m_countdownSeconds - (m_clock.secondsCounter() - m_countdownStart);
     // Halves go to the even neighbour: at 0.5 s left the line is hung up.
     const double seconds = std::nearbyint(remaining);
     if (seconds <= 0) {
-        m_secondsToDiscon->setText(QStringLiteral("00"));
+        m_secondsLeft->setText(QStringLiteral("00"));
         m_countdownOver = true;
         if (!hangUpNow())
             return;
@@ -96,12 +93,12 @@ void frmAlarmDisconnect::Timer1_Timer() {
         m_dontDisconnect->setEnabled(false);
         return;
     }
-    m_secondsToDiscon->setText(QStringLiteral("%1").arg(qint64(seconds), 2, 10, QLatin1Char('0')));
+    m_secondsLeft->setText(QStringLiteral("%1").arg(qint64(seconds), 2, 10, QLatin1Char('0')));
 }
 
 // False when the line could not be hung up: the window then says why in
 // place of the countdown, which does not try again by itself.
-bool frmAlarmDisconnect::hangUpNow() {
+bool DisconnectAlarmWindow::hangUpNow() {
     const QString failure = m_hangUp();
     if (failure.isEmpty())
         return true;
@@ -115,26 +112,26 @@ bool frmAlarmDisconnect::hangUpNow() {
 
 // While the box is ticked the countdown stands still on screen, but the
 // time keeps running: unticking resumes at the true time left.
-void frmAlarmDisconnect::chkDontDisconnect_Click() {
+void DisconnectAlarmWindow::holdCountdown() {
     m_disconnectNow->setEnabled(!m_dontDisconnect->isChecked());
 }
 
-void frmAlarmDisconnect::cmdDisconnectNow_Click() {
+void DisconnectAlarmWindow::disconnectNow() {
     if (hangUpNow())
         accept();
 }
 
-void frmAlarmDisconnect::cmdStayConnected_Click() {
+void DisconnectAlarmWindow::stayConnected() {
     m_dontEverDisconnect = m_dontDisconnect->isChecked();
     accept();
 }
 
 // The close box and Escape leave as "Don't Disconnect" does.
-void frmAlarmDisconnect::reject() {
-    cmdStayConnected_Click();
+void DisconnectAlarmWindow::reject() {
+    stayConnected();
 }
 
-void frmAlarmDisconnect::done(int result) {
+void DisconnectAlarmWindow::done(int result) {
     m_timer->stop();
     QDialog::done(result);
 }

@@ -15,15 +15,15 @@ struct AppState;
 // rate is chosen automatically. OK stores the rule of that rate in memory
 // and in the profile's "Charges" section; Cancel (or the close box) stores
 // nothing. Tray clicks only beep while it is open.
-class frmAutoSelect : public QDialog {
+class AutoSelectDialog : public QDialog {
     Q_OBJECT
 public:
     using HelpViewer = std::function<void(int topic)>;
     static constexpr int kHelpTopic = 1016;
 
     // editedRate: 1 to 5.
-    frmAutoSelect(AppState& state, Meter& meter, int editedRate, HelpViewer showHelp,
-                  QWidget* parent = nullptr);
+    AutoSelectDialog(AppState& state, Meter& meter, int editedRate, HelpViewer showHelp,
+                     QWidget* parent = nullptr);
     // Closing, whichever way, lets the tray react again.
     void done(int result) override;
 
@@ -32,10 +32,10 @@ public:
     }
 
 private:
-    void Form_Load();
+    void showRule();
     void showDay(QComboBox* box, double day);
     double chosenDay(const QComboBox* box, double stored) const;
-    void Command1_Click();
+    void saveRule();
 
     AppState& m_state;
     TrayBlock m_trayBlock;

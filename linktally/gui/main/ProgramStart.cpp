@@ -1,20 +1,20 @@
-#include "SubMain.h"
+#include "ProgramStart.h"
 
 #include "AppState.h"
 #include "CommandLine.h"
 #include "DataFolder.h"
 #include "Dialogs.h"
 #include "LineSourceFactory.h"
+#include "MainWindow.h"
 #include "ModalPrompts.h"
 #include "ProfileChoice.h"
+#include "ProfileChooser.h"
 #include "ProfileList.h"
 #include "RegistryError.h"
 #include "RegistryStore.h"
 #include "SingleInstance.h"
+#include "SplashWindow.h"
 #include "StartupMessages.h"
-#include "frmChooseProfile.h"
-#include "frmMain.h"
-#include "frmSplash.h"
 
 #include <QThread>
 
@@ -25,23 +25,23 @@ constexpr int kSplashMs = 2000;
 constexpr int kExitFailure = 1;
 } // namespace
 
-SubMain::SubMain(AppState& state, QObject* parent)
+ProgramStart::ProgramStart(AppState& state, QObject* parent)
     : QObject(parent)
     , m_state(state) {}
 
-SubMain::~SubMain() = default;
+ProgramStart::~ProgramStart() = default;
 
-frmChooseProfile* SubMain::chooser() const {
+ProfileChooser* ProgramStart::chooser() const {
     return m_chooser;
 }
 
-int SubMain::splashMilliseconds() {
+int ProgramStart::splashMilliseconds() {
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("LINKTALLY_SPLASH_MS", &ok);
     return ok && ms >= 0 ? ms : kSplashMs;
 }
 
-void SubMain::Main() {
+void ProgramStart::run() {
     if (!m_state.ProfileSelected) {
         if (!prepareDataFolder() || !claimSingleInstance() || !storeIsHealthy())
             return;
@@ -51,9 +51,9 @@ void SubMain::Main() {
         if (m_state.ProfileCount == 1) {
             m_state.selectProfile(1);
         } else {
-            m_splash->makeRoomForChooser(frmChooseProfile::kDesignHeightTwips);
+            m_splash->makeRoomForChooser(ProfileChooser::kDesignHeightTwips);
             if (!selectProfileByCommandLine()) {
-                showChooser(); // it enters Main again once the user has chosen
+                showChooser(); // it runs again once the user has chosen
                 return;
             }
         }
@@ -67,7 +67,7 @@ void SubMain::Main() {
     loadMainWindow();
 }
 
-bool SubMain::prepareDataFolder() {
+bool ProgramStart::prepareDataFolder() {
     const QString folder = DataFolder::path();
     if (!DataFolder::ensureExists())
         return refuseStart(StartupMessages::dataFolderError(folder));
@@ -76,7 +76,7 @@ bool SubMain::prepareDataFolder() {
     return true;
 }
 
-bool SubMain::claimSingleInstance() {
+bool ProgramStart::claimSingleInstance() {
     m_instance = std::make_unique<SingleInstance>();
     switch (m_instance->tryAcquire()) {
     case SingleInstance::Claim::Ours:
@@ -96,13 +96,13 @@ bool SubMain::claimSingleInstance() {
     return refuseStart(StartupMessages::alreadyRunning());
 }
 
-bool SubMain::refuseStart(const QString& message) {
+bool ProgramStart::refuseStart(const QString& message) {
     Dialogs::message(nullptr, message, QMessageBox::Critical);
     end(kExitFailure);
     return false;
 }
 
-bool SubMain::storeIsHealthy() {
+bool ProgramStart::storeIsHealthy() {
     const RegistryStore& store = RegistryStore::current();
     if (store.healthError().isEmpty())
         return true;
@@ -113,18 +113,18 @@ bool SubMain::storeIsHealthy() {
     return refuseStart(StartupMessages::damagedStore(store.healthError()));
 }
 
-void SubMain::showSplash() {
-    m_splash = std::make_unique<frmSplash>();
+void ProgramStart::showSplash() {
+    m_splash = std::make_unique<SplashWindow>();
     m_splash->show();
     m_splash->repaint();
 }
 
-void SubMain::reportError(qint32 number, const QString& description) {
+void ProgramStart::reportError(qint32 number, const QString& description) {
     Dialogs::message(nullptr, StartupMessages::subMainError(number, description),
                      QMessageBox::Critical);
 }
 
-void SubMain::readProfiles() {
+void ProgramStart::readProfiles() {
     m_state.ProfileIndex = 0;
     ProfileList profiles;
     try {
@@ -138,7 +138,7 @@ void SubMain::readProfiles() {
     m_state.ProfileCount = qint16(profiles.count());
 }
 
-bool SubMain::selectProfileByCommandLine() {
+bool ProgramStart::selectProfileByCommandLine() {
     const int index = ProfileNamedOnCommandLine(m_state.CommandLineWords, m_state.ProfileNames);
     if (index == 0)
         return false;
@@ -146,17 +146,17 @@ bool SubMain::selectProfileByCommandLine() {
     return true;
 }
 
-void SubMain::showChooser() {
-    m_chooser = new frmChooseProfile(m_state.ProfileNames);
-    connect(m_chooser, &frmChooseProfile::profileChosen, this, [this](int index) {
+void ProgramStart::showChooser() {
+    m_chooser = new ProfileChooser(m_state.ProfileNames);
+    connect(m_chooser, &ProfileChooser::profileChosen, this, [this](int index) {
         m_state.selectProfile(index);
-        Main();
+        run();
     });
-    connect(m_chooser, &frmChooseProfile::closedWithoutChoice, this, [this] { end(0); });
+    connect(m_chooser, &ProfileChooser::closedWithoutChoice, this, [this] { end(0); });
     m_chooser->show();
 }
 
-void SubMain::waitForSplash() {
+void ProgramStart::waitForSplash() {
     // The logo stays up at least this long; a monotonic clock, so midnight
     // doesn't matter.
     const qint64 left = splashMilliseconds() - m_splashStart.elapsed();
@@ -164,37 +164,37 @@ void SubMain::waitForSplash() {
         QThread::msleep(quint64(left));
 }
 
-void SubMain::loadMainWindow() {
+void ProgramStart::loadMainWindow() {
     m_line = createLineSource();
-    m_main = std::make_unique<frmMain>(m_state, m_clock, *m_line);
-    connect(m_main.get(), &frmMain::loaded, this, [this] { m_splash.reset(); });
-    connect(m_main.get(), &frmMain::programEnded, this, &SubMain::end);
+    m_main = std::make_unique<MainWindow>(m_state, m_clock, *m_line);
+    connect(m_main.get(), &MainWindow::loaded, this, [this] { m_splash.reset(); });
+    connect(m_main.get(), &MainWindow::programEnded, this, &ProgramStart::end);
     if (m_instance)
         connect(m_instance.get(), &SingleInstance::showRequested, m_main.get(),
-                &frmMain::showWindow);
-    m_main->Form_Load();
+                &MainWindow::showWindow);
+    m_main->load();
 }
 
-void SubMain::endSession() {
+void ProgramStart::endSession() {
     if (m_ending)
         return;
     // Nobody is waited for: whatever asks a person is closed as dismissed,
     // and the program closes once the answers have been taken.
-    ModalPrompts::endAll([self = QPointer<SubMain>(this)] {
+    ModalPrompts::endAll([self = QPointer<ProgramStart>(this)] {
         if (self)
             self->closeForSessionEnd();
     });
 }
 
-void SubMain::closeForSessionEnd() {
+void ProgramStart::closeForSessionEnd() {
     if (m_main && !m_main->isUnloaded()) {
-        m_main->unloadFor(frmMain::UnloadMode::SessionEnd);
+        m_main->unloadFor(MainWindow::UnloadMode::SessionEnd);
         return;
     }
     end(0);
 }
 
-void SubMain::end(int exitCode) {
+void ProgramStart::end(int exitCode) {
     if (m_ending)
         return;
     m_ending = true;

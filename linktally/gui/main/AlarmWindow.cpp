@@ -1,4 +1,4 @@
-#include "frmAlarm.h"
+#include "AlarmWindow.h"
 
 #include "AlarmWindowLayout.h"
 #include "Dialogs.h"
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmAlarm::frmAlarm(const QString& message, QWidget* parent)
+AlarmWindow::AlarmWindow(const QString& message, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmAlarm"));
     auto* layout = new QVBoxLayout(this);

@@ -1,4 +1,4 @@
-#include "frmAutoSelect.h"
+#include "AutoSelectDialog.h"
 
 #include "AppState.h"
 #include "Dialogs.h"
@@ -25,8 +25,8 @@ QLabel* label(const char* text, QWidget* parent) {
 
 } // namespace
 
-frmAutoSelect::frmAutoSelect(AppState& state, Meter& meter, int editedRate, HelpViewer showHelp,
-                             QWidget* parent)
+AutoSelectDialog::AutoSelectDialog(AppState& state, Meter& meter, int editedRate,
+                                   HelpViewer showHelp, QWidget* parent)
     : QDialog(parent)
     , m_state(state)
     , m_trayBlock(meter)
@@ -63,21 +63,21 @@ frmAutoSelect::frmAutoSelect(AppState& state, Meter& meter, int editedRate, Help
     ok->setDefault(true);
     grid->addWidget(buttons, 4, 0, 1, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    connect(ok, &QPushButton::clicked, this, &frmAutoSelect::Command1_Click);
+    connect(ok, &QPushButton::clicked, this, &AutoSelectDialog::saveRule);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] {
         if (m_showHelp)
             m_showHelp(kHelpTopic);
     });
-    Form_Load();
+    showRule();
 }
 
-void frmAutoSelect::done(int result) {
+void AutoSelectDialog::done(int result) {
     m_trayBlock.release();
     QDialog::done(result);
 }
 
-void frmAutoSelect::Form_Load() {
+void AutoSelectDialog::showRule() {
     const ChargeRate& rate = m_state.Profile.rate(m_editedRate);
     setWindowTitle(QStringLiteral("Edit Auto Select for ") + rate.Name);
     const QStringList days = m_state.DayNames.mid(1, 7);
@@ -90,19 +90,19 @@ void frmAutoSelect::Form_Load() {
 }
 
 // A stored day that names no weekday shows no day.
-void frmAutoSelect::showDay(QComboBox* box, double day) {
+void AutoSelectDialog::showDay(QComboBox* box, double day) {
     const bool weekday = day >= 1 && day <= 7 && std::floor(day) == day;
     box->setCurrentIndex(weekday ? int(day) - 1 : -1);
 }
 
-double frmAutoSelect::chosenDay(const QComboBox* box, double stored) const {
+double AutoSelectDialog::chosenDay(const QComboBox* box, double stored) const {
     for (int i = 1; i <= 7 && i < m_state.DayNames.size(); ++i)
         if (m_state.DayNames.at(i) == box->currentText())
             return i;
     return stored;
 }
 
-void frmAutoSelect::Command1_Click() {
+void AutoSelectDialog::saveRule() {
     if (m_beforeHour->text().isEmpty() || m_afterHour->text().isEmpty()) {
         Dialogs::message(this, emptyHourMessage(), QMessageBox::Warning);
         return;

@@ -8,10 +8,10 @@ class QPushButton;
 // Asks which profile this run uses. Shown without blocking; "Ok" (or a
 // double-click in the list) reports the 1-based position of the chosen
 // profile, the first when none is selected, then the window closes.
-class frmChooseProfile : public QWidget {
+class ProfileChooser : public QWidget {
     Q_OBJECT
 public:
-    explicit frmChooseProfile(const QStringList& profileNames, QWidget* parent = nullptr);
+    explicit ProfileChooser(const QStringList& profileNames, QWidget* parent = nullptr);
 
     static constexpr int kDesignHeightTwips = 3570;
 

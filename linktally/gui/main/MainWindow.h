@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LoadReport.h"
 #include "MainWindowControls.h"
+#include "MeterRun.h"
 #include "WindowPrompts.h"
 
 #include <QPointer>
@@ -9,11 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
-
 class Clock;
 class LineSource;
-class LogWriter;
 class Meter;
 class Calculator;
 class TrayIcon;
@@ -23,17 +20,19 @@ struct AppState;
 
 // The main window: shows the profile in use, the charge rate, the ISP
 // figures and the totals of the meter, drives the meter with its two timers,
-// and ends the program when it is closed.
-class frmMain : public QWidget {
+// passes on the person's commands and asks before it closes. The run itself
+// (load, meter, save at exit) is MeterRun's; closing the window ends it and
+// the program.
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // Why the window is being closed; only the user's own closes are
     // confirmed.
     enum class UnloadMode {
-        ControlMenu = 0, // the title bar's close box
-        Code = 1,        // the program's Exit command
-        SessionEnd = 2,  // the desktop session ends, or a termination signal
-        TaskManager = 3, // ended from outside by the user
+        CloseBox = 0,         // the title bar's close box
+        ExitCommand = 1,      // the program's Exit command
+        SessionEnd = 2,       // the desktop session ends, or a termination signal
+        EndedFromOutside = 3, // ended from outside by the user
     };
 
     static constexpr int kHeightOneProfile = 5820; // twips
@@ -42,12 +41,12 @@ public:
     static constexpr int kF1HelpTopic = 1002; // F1 in the window
 
     // The meter reads the time from clock and watches line.
-    frmMain(AppState& state, Clock& clock, LineSource& line, QWidget* parent = nullptr);
-    ~frmMain() override;
+    MainWindow(AppState& state, Clock& clock, LineSource& line, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Brings the window and the meter up for the profile in use; shows at
     // most one load error message.
-    void Form_Load();
+    void load();
 
     // Closes the window for the given reason: asks first when the user
     // closes it, then saves and ends the program (programEnded).
@@ -59,7 +58,7 @@ public:
     const MainWindowControls& controls() const { return m_c; }
     bool isUnloaded() const { return m_unloaded; }
     TrayIcon* trayIcon() const { return m_tray; }
-    Meter* meter() const { return m_meter.get(); }
+    Meter* meter() const { return m_run.meter(); }
     // The windows the commands opened, while they are open.
     OptionsDialog* optionsDialog() const;
     Calculator* calculator() const;
@@ -68,7 +67,7 @@ public:
     // A click on the tray icon: the left button shows the window, any other
     // brings it forward and pops up the tray menu; while one of the
     // program's prompts is open every click only beeps.
-    void ZTray_Click(QSystemTrayIcon::ActivationReason reason);
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
 
 Q_SIGNALS:
     // The program is to end (after the window has saved everything).
@@ -81,25 +80,23 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    bool Form_QueryUnload(UnloadMode mode);
-    void Form_Unload();
+    bool mayClose(UnloadMode mode);
+    void closeDown();
 
     void layoutForProfileCount();
-    void loadSettings();
-    void forgetBaseProfile();
-    void startMeter();
     void showDisplay();
     void fillRateList();
     void showDetectionMode();
     void showTrayIcon();
+    void connectMeter();
     void connectCommands();
     void connectTrayMenu();
-    void StartStop_Click();
-    void mStartStop_Click();
-    void cmdTallyscope_Click();
-    void cmdOptions_Click();
-    void Command5_Click();
-    void Command6_Click();
+    void toggleTiming();
+    void toggleTimingFromTray();
+    void startLogViewer();
+    void showOptions();
+    void showAbout();
+    void showCalculator();
     void showStartStop(bool enabled, const QString& caption);
     void showFreeTimeWindow();
     void showAutoSelectEditor(int rate);
@@ -107,25 +104,19 @@ private:
     void hideToTray();
     void showUnlessHiddenOnStart();
     void startTimers();
-    void saveRunningTotals();
     void restartForProfileChange();
-    void reportLoadError(qint32 number, const QString& description);
-    void reportSaveErrors(const LoadReport& report);
+    void showError(const QString& message);
 
     AppState& m_state;
     MainWindowControls m_c;
-    Clock& m_clock;
-    LineSource& m_line;
     WindowPrompts m_prompts;
-    std::unique_ptr<LogWriter> m_log;
-    std::unique_ptr<Meter> m_meter;
+    MeterRun m_run;
     TrayIcon* m_tray = nullptr;
     QPointer<OptionsDialog> m_options;
     QPointer<Calculator> m_calculator;
     QPointer<AboutBox> m_about;
-    QTimer* m_timer1;
-    QTimer* m_timer2;
-    LoadReport m_loadErrors;
-    UnloadMode m_unloadMode = UnloadMode::ControlMenu;
+    QTimer* m_fastTimer;
+    QTimer* m_slowTimer;
+    UnloadMode m_unloadMode = UnloadMode::CloseBox;
     bool m_unloaded = false;
 };

@@ -11,21 +11,21 @@
 struct AppState;
 class LineSource;
 class SingleInstance;
-class frmChooseProfile;
-class frmMain;
-class frmSplash;
+class ProfileChooser;
+class MainWindow;
+class SplashWindow;
 
 // The program's start: one copy only, the logo, the profile of this run
 // (the only one, one named on the command line, or the one the user picks)
 // and the main window. Ends the program through programEnded.
-class SubMain : public QObject {
+class ProgramStart : public QObject {
     Q_OBJECT
 public:
-    explicit SubMain(AppState& state, QObject* parent = nullptr);
-    ~SubMain() override;
+    explicit ProgramStart(AppState& state, QObject* parent = nullptr);
+    ~ProgramStart() override;
 
     // Entered once at start and again when the profile has been chosen.
-    void Main();
+    void run();
 
     // The desktop session ends or a termination signal came: every open
     // prompt is closed as dismissed and nothing more is asked; then the main
@@ -33,8 +33,8 @@ public:
     // saved); before it exists the program simply ends.
     void endSession();
 
-    frmMain* mainWindow() const { return m_main.get(); }
-    frmChooseProfile* chooser() const;
+    MainWindow* mainWindow() const { return m_main.get(); }
+    ProfileChooser* chooser() const;
 
     // How long the logo stays up at least: 2 s, or LINKTALLY_SPLASH_MS.
     static int splashMilliseconds();
@@ -60,11 +60,11 @@ private:
 
     AppState& m_state;
     std::unique_ptr<SingleInstance> m_instance;
-    std::unique_ptr<frmSplash> m_splash;
-    QPointer<frmChooseProfile> m_chooser;
+    std::unique_ptr<SplashWindow> m_splash;
+    QPointer<ProfileChooser> m_chooser;
     SystemClock m_clock;
     std::unique_ptr<LineSource> m_line;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
     QElapsedTimer m_splashStart;
     bool m_ending = false; // programEnded has been emitted
 };

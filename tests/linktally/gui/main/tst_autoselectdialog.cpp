@@ -1,15 +1,15 @@
+#include "AutoSelectDialog.h"
 #include "GuiTestSupport.h"
 #include "LocaleGuard.h"
 #include "Meter.h"
 #include "StoredSettings.h"
-#include "frmAutoSelect.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 // The auto-select rule editor of one charge rate, over a loaded main window.
-class tst_AutoSelect : public QObject {
+class tst_AutoSelectDialog : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -26,7 +26,7 @@ private Q_SLOTS:
     void helpShowsItsTopic();
 
 private:
-    frmAutoSelect* open(int rate);
+    AutoSelectDialog* open(int rate);
     QComboBox* combo(const char* name) const { return child<QComboBox>(m_editor.get(), name); }
     QLineEdit* box(const char* name) const { return child<QLineEdit>(m_editor.get(), name); }
     void press(const char* name) {
@@ -37,30 +37,30 @@ private:
     }
 
     std::unique_ptr<MainWindowFixture> m_f;
-    std::unique_ptr<frmAutoSelect> m_editor;
+    std::unique_ptr<AutoSelectDialog> m_editor;
     QList<int> m_helpShown;
 };
 
-void tst_AutoSelect::init() {
+void tst_AutoSelectDialog::init() {
     m_f = std::make_unique<MainWindowFixture>();
     m_helpShown.clear();
 }
 
-void tst_AutoSelect::cleanup() {
+void tst_AutoSelectDialog::cleanup() {
     m_editor.reset();
     m_f.reset();
 }
 
-frmAutoSelect* tst_AutoSelect::open(int rate) {
+AutoSelectDialog* tst_AutoSelectDialog::open(int rate) {
     if (!m_f->window)
         m_f->load();
-    m_editor = std::make_unique<frmAutoSelect>(m_f->state, *m_f->window->meter(), rate,
-                                               [this](int topic) { m_helpShown << topic; });
+    m_editor = std::make_unique<AutoSelectDialog>(m_f->state, *m_f->window->meter(), rate,
+                                                  [this](int topic) { m_helpShown << topic; });
     m_editor->show();
     return m_editor.get();
 }
 
-void tst_AutoSelect::opensWithTheStoredRule() {
+void tst_AutoSelectDialog::opensWithTheStoredRule() {
     open(1);
     QCOMPARE(m_editor->windowTitle(), QStringLiteral("Edit Auto Select for Daytime"));
     QCOMPARE(combo("FromDay")->count(), 7);
@@ -75,7 +75,7 @@ void tst_AutoSelect::opensWithTheStoredRule() {
     QVERIFY(m_f->window->meter()->TrayReady());
 }
 
-void tst_AutoSelect::hourBoxesKeepAnHour_data() {
+void tst_AutoSelectDialog::hourBoxesKeepAnHour_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
@@ -102,7 +102,7 @@ void tst_AutoSelect::hourBoxesKeepAnHour_data() {
                           << "23";
 }
 
-void tst_AutoSelect::hourBoxesKeepAnHour() {
+void tst_AutoSelectDialog::hourBoxesKeepAnHour() {
     QFETCH(QString, locale);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
@@ -116,7 +116,7 @@ void tst_AutoSelect::hourBoxesKeepAnHour() {
     }
 }
 
-void tst_AutoSelect::okStoresTheRule() {
+void tst_AutoSelectDialog::okStoresTheRule() {
     open(2);
     combo("FromDay")->setCurrentText(QStringLiteral("Friday"));
     combo("ToDay")->setCurrentText(QStringLiteral("Monday"));
@@ -136,7 +136,7 @@ void tst_AutoSelect::okStoresTheRule() {
     QCOMPARE(rule.Name, QStringLiteral("Evening"));
 }
 
-void tst_AutoSelect::cancelStoresNothing() {
+void tst_AutoSelectDialog::cancelStoresNothing() {
     open(1);
     combo("FromDay")->setCurrentText(QStringLiteral("Sunday"));
     box("BeforeHour")->setText(QStringLiteral("3"));
@@ -148,11 +148,11 @@ void tst_AutoSelect::cancelStoresNothing() {
     QCOMPARE(m_f->state.Profile.rate(1).BeforeHour, 18.0);
 }
 
-void tst_AutoSelect::emptyHourIsRefused() {
+void tst_AutoSelectDialog::emptyHourIsRefused() {
     open(1);
     box("AfterHour")->clear();
     press("Command1");
-    QCOMPARE(Dialogs::shownTexts(), QStringList{frmAutoSelect::emptyHourMessage()});
+    QCOMPARE(Dialogs::shownTexts(), QStringList{AutoSelectDialog::emptyHourMessage()});
     QVERIFY(m_editor->isVisible());
     QCOMPARE(stored("AfterHour1"), QStringLiteral("8"));
     box("AfterHour")->setText(QStringLiteral("9"));
@@ -160,14 +160,14 @@ void tst_AutoSelect::emptyHourIsRefused() {
     QCOMPARE(stored("AfterHour1"), QStringLiteral("9"));
 }
 
-void tst_AutoSelect::storedDayThatIsNoWeekdayShowsNone_data() {
+void tst_AutoSelectDialog::storedDayThatIsNoWeekdayShowsNone_data() {
     QTest::addColumn<QString>("day");
     QTest::newRow("0") << "0";
     QTest::newRow("8") << "8";
     QTest::newRow("not whole") << "2.5";
 }
 
-void tst_AutoSelect::storedDayThatIsNoWeekdayShowsNone() {
+void tst_AutoSelectDialog::storedDayThatIsNoWeekdayShowsNone() {
     QFETCH(QString, day);
     StoredSettings::write("Default", "Charges", "FromDay4", day);
     open(4);
@@ -178,12 +178,12 @@ void tst_AutoSelect::storedDayThatIsNoWeekdayShowsNone() {
     QCOMPARE(stored("FromDay4"), day);
 }
 
-void tst_AutoSelect::helpShowsItsTopic() {
+void tst_AutoSelectDialog::helpShowsItsTopic() {
     open(1);
     press("Command3");
     QCOMPARE(m_helpShown, QList<int>{1016});
     QVERIFY(m_editor->isVisible());
 }
 
-QTEST_MAIN(tst_AutoSelect)
-#include "tst_autoselect.moc"
+QTEST_MAIN(tst_AutoSelectDialog)
+#include "tst_autoselectdialog.moc"

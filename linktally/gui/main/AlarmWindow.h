@@ -7,10 +7,10 @@ class QPushButton;
 
 // The plain alarm window: beeps as it opens, shows the alarm message and
 // closes on OK.
-class frmAlarm : public QDialog {
+class AlarmWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAlarm(const QString& message, QWidget* parent = nullptr);
+    explicit AlarmWindow(const QString& message, QWidget* parent = nullptr);
 
 private:
     QLabel* m_text;

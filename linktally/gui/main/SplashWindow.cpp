@@ -1,4 +1,4 @@
-#include "frmSplash.h"
+#include "SplashWindow.h"
 
 #include "Twips.h"
 
@@ -11,7 +11,7 @@ constexpr int kWidthTwips = 5400;
 constexpr int kHeightTwips = 2700;
 } // namespace
 
-frmSplash::frmSplash(QWidget* parent)
+SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Linktally"));
@@ -22,12 +22,12 @@ frmSplash::frmSplash(QWidget* parent)
     }
 }
 
-void frmSplash::makeRoomForChooser(int chooserHeightTwips) {
+void SplashWindow::makeRoomForChooser(int chooserHeightTwips) {
     const int upTwips = chooserHeightTwips / 2 + Twips::fromPixels(height(), this) / 2 - 200;
     move(x(), y() - Twips::toPixels(upTwips, this));
 }
 
-void frmSplash::paintEvent(QPaintEvent*) {
+void SplashWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = rect();
     QLinearGradient background(area.topLeft(), area.bottomLeft());
