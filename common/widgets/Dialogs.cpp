@@ -5,7 +5,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -37,6 +42,25 @@ TestState& testState() {
         return s;
     }();
     return state;
+}
+
+// Widens an input box so that the text it starts with shows whole (a
+// comment typed earlier), up to most of the screen's width.
+void fitTextValue(QInputDialog& box) {
+    auto* edit = box.findChild<QLineEdit*>();
+    if (!edit || box.textValue().isEmpty())
+        return;
+    QStyleOptionFrame frame;
+    frame.initFrom(edit);
+    frame.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit);
+    // The line edit keeps 2 px on either side of its text and one for the cursor.
+    const QSize text(edit->fontMetrics().horizontalAdvance(box.textValue()) + 5,
+                     edit->fontMetrics().height());
+    const int wanted =
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, edit).width();
+    const QScreen* screen = box.screen();
+    const int most = screen ? screen->availableGeometry().width() * 3 / 4 : wanted;
+    edit->setMinimumWidth(std::min(wanted, most));
 }
 
 Dialogs::Button affirmative(QMessageBox::StandardButtons buttons) {
@@ -116,6 +140,7 @@ std::optional<QString> Dialogs::inputText(QWidget* parent, const QString& prompt
     box.setWindowTitle(caption(title));
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
+    fitTextValue(box);
     announce(caption(title), prompt);
     const int result = ModalPrompts::exec(box);
     // Closed because the program is ending: what was typed so far counts.

@@ -133,7 +133,7 @@ private:
         }
         QSize size = labelTextSize(label, room.width());
         // An eliding label may be narrower than its text when its tooltip says it all.
-        if (label->property("elided").toBool() && label->toolTip() == text)
+        if (label->property("elided").toBool() && showsToolTip(label, label->rect().center(), text))
             size.setWidth(std::min(size.width(), room.width()));
         checkPlaced(label, text, size, label->alignment(), room);
     }
@@ -360,7 +360,7 @@ private:
                 if (metrics.height() > cell.height())
                     fault(view, text, metrics.height(), cell.height(), Axis::Height);
                 else if (needs > has && (view->textElideMode() == Qt::ElideNone ||
-                                         !showsToolTip(view, cell, text)))
+                                         !showsToolTip(view->viewport(), cell.center(), text)))
                     fault(view, text, needs, has);
             }
             if (belowTheScreen)
@@ -368,11 +368,11 @@ private:
         }
     }
 
-    static bool showsToolTip(QAbstractItemView* view, const QRect& cell, const QString& text) {
+    // Rests the pointer at `at`: does the tooltip show `text`?
+    static bool showsToolTip(QWidget* widget, QPoint at, const QString& text) {
         QToolTip::hideText();
-        const QPoint at = cell.center();
-        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(view->viewport(), &help);
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
         const bool shown = QToolTip::isVisible() && QToolTip::text() == text;
         QToolTip::hideText();
         return shown;

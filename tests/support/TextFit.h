@@ -10,10 +10,10 @@ class QWidget;
 // check box and radio button texts (beside their indicator), group box
 // titles, tab texts, header section titles, the current text of line edits
 // and drop-downs, and the data cells of item views on screen, which may
-// elide only when the cell shows its whole text as a tooltip. A label may
-// elide too when it says so (a true "elided" property) and carries its whole
-// text as its tooltip. The window itself must fit its screen's available
-// geometry. Window captions are the window manager's and are not looked at.
+// elide only when resting the pointer on the cell shows its whole text as a
+// tooltip. A label may elide too when it says so (a true "elided" property)
+// and shows its whole text as a tooltip the same way. The window itself must fit its screen's
+// available geometry. Window captions are the window manager's and are not looked at.
 namespace TextFit {
 
 // One line per text that does not fit, "objectName: 'text' needs N px, has
