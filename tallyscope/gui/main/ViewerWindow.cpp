@@ -449,12 +449,16 @@ bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
         DeleteSelectedEntry();
         return true;
     }
-    // The line edit of a drop-down has already finished editing on Enter;
-    // passed on to the drop-down, the key would make it finish a second time.
+    // Enter in a filter drop-down refreshes the list. The key reaches the
+    // drop-down (the focus proxy of its line edit); it refreshes here, once,
+    // and goes no further, so that the drop-down does not refresh again by
+    // picking the matching item.
     if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox*>(watched)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            DisplayLog();
             return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
