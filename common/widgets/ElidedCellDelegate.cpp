@@ -17,7 +17,8 @@ bool ElidedCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     const QString text = index.data(Qt::DisplayRole).toString();
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    if (cell.fontMetrics.horizontalAdvance(text) > textRoom(view, option.rect.width()))
+    // In fractions of a pixel, as the style measures when it shortens a text.
+    if (QFontMetricsF(cell.font).horizontalAdvance(text) > textRoom(view, option.rect.width()))
         QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
     else
         QToolTip::hideText();

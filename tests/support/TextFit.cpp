@@ -353,12 +353,14 @@ private:
                 if (text.isEmpty())
                     continue;
                 const QVariant fontData = index.data(Qt::FontRole);
-                const QFontMetrics metrics(fontData.isValid() ? fontData.value<QFont>()
-                                                              : view->font());
-                const int needs = metrics.horizontalAdvance(text);
+                const QFontMetricsF metrics(fontData.isValid() ? fontData.value<QFont>()
+                                                               : view->font());
+                // Fractions count: the style shortens a text a fraction too wide.
+                const int needs = int(std::ceil(metrics.horizontalAdvance(text)));
                 const int has = cell.width() - 2 * margin;
                 if (metrics.height() > cell.height())
-                    fault(view, text, metrics.height(), cell.height(), Axis::Height);
+                    fault(view, text, int(std::ceil(metrics.height())), cell.height(),
+                          Axis::Height);
                 else if (needs > has && (view->textElideMode() == Qt::ElideNone ||
                                          !showsToolTip(view->viewport(), cell.center(), text)))
                     fault(view, text, needs, has);

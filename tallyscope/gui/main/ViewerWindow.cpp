@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -323,7 +324,7 @@ int ViewerWindow::openingColumnWidth(LogColumn column) const {
     int width = int(logList->viewport()->width() * kColumnShares[int(column)]);
     width = std::max(width, logList->horizontalHeader()->sectionSizeHint(int(column)));
     for (const QString& text : usualTexts(column, m_view)) {
-        const int needed = logList->fontMetrics().horizontalAdvance(text);
+        const int needed = int(std::ceil(QFontMetricsF(logList->font()).horizontalAdvance(text)));
         width = std::max(width, needed + (width - ElidedCellDelegate::textRoom(logList, width)));
     }
     return width;

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 using ReportsFixture::Row;
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void windowsFit();
     void viewerShowsWholeDatesAndTitles_data();
     void viewerShowsWholeDatesAndTitles();
+    void screenshotsAt11Points();
 
 private:
     void setFontSize(int points);
@@ -218,12 +220,50 @@ void TestTallyscopeFit::viewerShowsWholeDatesAndTitles() {
     QCOMPARE(first.data().toString(), QStringLiteral("26/10/2000 (Thu)"));
     for (int row = 0; row < 7; ++row) {
         const QString date = list->model()->index(row, int(LogColumn::Date)).data().toString();
-        QVERIFY2(list->fontMetrics().horizontalAdvance(date) + 2 * margin <=
+        QVERIFY2(std::ceil(QFontMetricsF(list->font()).horizontalAdvance(date)) + 2 * margin <=
                      list->columnWidth(int(LogColumn::Date)),
                  qPrintable(date));
     }
     const QStringList cut = TextFit::faults(&viewer).filter(QStringLiteral("QHeaderView"));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+}
+
+// The README's pictures: with LINKTALLY_SCREENSHOTS naming a folder, the
+// viewer and its statistics at 11 pt over an ordinary month's log.
+void TestTallyscopeFit::screenshotsAt11Points() {
+    const QString folder = qEnvironmentVariable("LINKTALLY_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("set LINKTALLY_SCREENSHOTS to a folder to take the README's screenshots");
+    const QStringList connections = {"MyISP", "Freephone ISP", "Work dial-in"};
+    const QStringList comments = {"", "downloading drivers", "news", "", "chat with Ann", "bank"};
+    QList<Row> rows;
+    for (int i = 0; i < 40; ++i) {
+        Row row;
+        row.date = QDate(2025, 1, 1).addDays(i * 2 / 3);
+        row.started = QTime(8, 30).addSecs(i * 7919 % 50000);
+        row.duration = i % 9 == 5 ? 0 : 120 + i * 1373 % 3600;
+        row.finished = row.started.addSecs(int(row.duration));
+        row.cost = row.duration / 60 * 0.0225;
+        row.failed = row.duration == 0;
+        row.profile = i % 3 == 2 ? QStringLiteral("Work") : QStringLiteral("Default");
+        row.connection = row.profile == u"Work" ? connections[2] : connections[i % 2];
+        row.comments = comments[i % comments.size()];
+        rows << row;
+    }
+    QVERIFY(ReportsFixture::writeLog(m_folder->file("log.dat"), rows));
+    setProgramValue(ViewerSettings::programKey(), "ProfileName2", QStringLiteral("Work"));
+    setProgramValue(ViewerSettings::programKey() + QStringLiteral("Default\\") +
+                        QLatin1String(ProgramKey::kCountry),
+                    ProgramKey::kCurrencySymbol, QStringLiteral("$"));
+    setFontSize(11);
+    ViewerWindow viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(viewer.grab().save(folder + QStringLiteral("/tallyscope-main.png")));
+    click(viewer, "cmdStatistics");
+    auto* statistics = viewer.findChild<QWidget*>(QStringLiteral("frmStatistics"));
+    QVERIFY(statistics && QTest::qWaitForWindowExposed(statistics));
+    QVERIFY(statistics->grab().save(folder + QStringLiteral("/tallyscope-statistics.png")));
 }
 
 QTEST_MAIN(TestTallyscopeFit)
