@@ -44,6 +44,19 @@ TestState& testState() {
     return state;
 }
 
+// A box opens over the window the person is working in when that is a
+// window of the one that asks (the options dialog of the main window), not
+// beside the main window behind it.
+QWidget* boxParent(QWidget* asking) {
+    QWidget* active = QApplication::activeWindow();
+    if (!asking || !active || active == asking->window())
+        return asking;
+    for (const QWidget* owner = active->parentWidget(); owner; owner = owner->parentWidget())
+        if (owner->window() == asking->window())
+            return active;
+    return asking;
+}
+
 // Widens an input box so that the text it starts with shows whole (a
 // comment typed earlier), up to most of the screen's width.
 void fitTextValue(QInputDialog& box) {
@@ -100,7 +113,7 @@ void Dialogs::message(QWidget* parent, const QString& text, QMessageBox::Icon ic
         record(caption(title), text);
         return;
     }
-    QMessageBox box(icon, caption(title), text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, caption(title), text, QMessageBox::Ok, boxParent(parent));
     announce(caption(title), text);
     ModalPrompts::exec(box);
 }
@@ -116,7 +129,7 @@ Dialogs::Button Dialogs::question(QWidget* parent, const QString& text, const QS
             return s.answers.takeFirst();
         return s.affirmativeByDefault ? affirmative(buttons) : negative(buttons);
     }
-    QMessageBox box(QMessageBox::Question, caption(title), text, buttons, parent);
+    QMessageBox box(QMessageBox::Question, caption(title), text, buttons, boxParent(parent));
     announce(caption(title), text);
     const int answer = ModalPrompts::exec(box);
     // Closed because the program is ending.
@@ -136,7 +149,7 @@ std::optional<QString> Dialogs::inputText(QWidget* parent, const QString& prompt
             return s.inputs.takeFirst();
         return s.affirmativeByDefault ? std::optional<QString>(defaultText) : std::nullopt;
     }
-    QInputDialog box(parent);
+    QInputDialog box(boxParent(parent));
     box.setWindowTitle(caption(title));
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
