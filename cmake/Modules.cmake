@@ -112,3 +112,20 @@ function(lt_benchmarks)
     set_target_properties(${bench_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   endforeach()
 endfunction()
+
+# A window fit test (tests/support/TextFit.h) runs on a 1280 x 800 laptop
+# screen, and a second time, as <test>_scale2, at twice the scale on a
+# screen of the same logical size.
+function(lt_fit_test test)
+  target_link_libraries(${test} PRIVATE lt_textfit)
+  get_test_property(${test} ENVIRONMENT environment)
+  set(screens ${PROJECT_SOURCE_DIR}/tests/support/screens)
+  list(TRANSFORM environment REPLACE "^QT_QPA_PLATFORM=offscreen$"
+       "QT_QPA_PLATFORM=offscreen:configfile=${screens}/laptop-1x.json")
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
+  add_test(NAME ${test}_scale2 COMMAND ${test})
+  list(TRANSFORM environment REPLACE "laptop-1x.json$" "laptop-2x.json")
+  get_test_property(${test} LABELS labels)
+  set_tests_properties(${test}_scale2 PROPERTIES
+    ENVIRONMENT "${environment};QT_SCALE_FACTOR=2" TIMEOUT 300 LABELS "${labels}")
+endfunction()

@@ -5,7 +5,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -37,6 +42,38 @@ TestState& testState() {
         return s;
     }();
     return state;
+}
+
+// A box opens over the window the person is working in when that is a
+// window of the one that asks (the options dialog of the main window), not
+// beside the main window behind it.
+QWidget* boxParent(QWidget* asking) {
+    QWidget* active = QApplication::activeWindow();
+    if (!asking || !active || active == asking->window())
+        return asking;
+    for (const QWidget* owner = active->parentWidget(); owner; owner = owner->parentWidget())
+        if (owner->window() == asking->window())
+            return active;
+    return asking;
+}
+
+// Widens an input box so that the text it starts with shows whole (a
+// comment typed earlier), up to most of the screen's width.
+void fitTextValue(QInputDialog& box) {
+    auto* edit = box.findChild<QLineEdit*>();
+    if (!edit || box.textValue().isEmpty())
+        return;
+    QStyleOptionFrame frame;
+    frame.initFrom(edit);
+    frame.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit);
+    // The line edit keeps 2 px on either side of its text and one for the cursor.
+    const QSize text(edit->fontMetrics().horizontalAdvance(box.textValue()) + 5,
+                     edit->fontMetrics().height());
+    const int wanted =
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, edit).width();
+    const QScreen* screen = box.screen();
+    const int most = screen ? screen->availableGeometry().width() * 3 / 4 : wanted;
+    edit->setMinimumWidth(std::min(wanted, most));
 }
 
 Dialogs::Button affirmative(QMessageBox::StandardButtons buttons) {
@@ -76,7 +113,7 @@ void Dialogs::message(QWidget* parent, const QString& text, QMessageBox::Icon ic
         record(caption(title), text);
         return;
     }
-    QMessageBox box(icon, caption(title), text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, caption(title), text, QMessageBox::Ok, boxParent(parent));
     announce(caption(title), text);
     ModalPrompts::exec(box);
 }
@@ -92,7 +129,7 @@ Dialogs::Button Dialogs::question(QWidget* parent, const QString& text, const QS
             return s.answers.takeFirst();
         return s.affirmativeByDefault ? affirmative(buttons) : negative(buttons);
     }
-    QMessageBox box(QMessageBox::Question, caption(title), text, buttons, parent);
+    QMessageBox box(QMessageBox::Question, caption(title), text, buttons, boxParent(parent));
     announce(caption(title), text);
     const int answer = ModalPrompts::exec(box);
     // Closed because the program is ending.
@@ -112,10 +149,11 @@ std::optional<QString> Dialogs::inputText(QWidget* parent, const QString& prompt
             return s.inputs.takeFirst();
         return s.affirmativeByDefault ? std::optional<QString>(defaultText) : std::nullopt;
     }
-    QInputDialog box(parent);
+    QInputDialog box(boxParent(parent));
     box.setWindowTitle(caption(title));
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
+    fitTextValue(box);
     announce(caption(title), prompt);
     const int result = ModalPrompts::exec(box);
     // Closed because the program is ending: what was typed so far counts.

@@ -32,6 +32,9 @@ public:
     // What a test-mode box answers when no answer is queued.
     enum class Unqueued { Affirm, Dismiss };
 
+    // Each box opens over `parent`, or over the window the person is working
+    // in when that is one of parent's (a dialog parent opened).
+
     // A message with OK only; the caption is the program's title when empty.
     static void message(QWidget* parent, const QString& text,
                         QMessageBox::Icon icon = QMessageBox::Information,

@@ -38,8 +38,7 @@ QPushButton* button(const QString& name, const char* text) {
 QLineEdit* textBox(const QString& name, int widthInCharacters = 0) {
     auto* box = named(new QLineEdit, name);
     if (widthInCharacters > 0)
-        box->setMaximumWidth(
-            box->fontMetrics().horizontalAdvance(QString(widthInCharacters, u'0')) + 16);
+        box->setMaximumWidth(OptionsControls::boxWidthFor(box, QString(widthInCharacters, u'0')));
     return box;
 }
 
@@ -68,6 +67,11 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
 }
 
 } // namespace
+
+int OptionsControls::boxWidthFor(const QLineEdit* box, const QString& text) {
+    constexpr int kFrameAndMargins = 16;
+    return box->fontMetrics().horizontalAdvance(text) + kFrameAndMargins;
+}
 
 OptionsControls OptionsControls::create(QWidget* dialog) {
     OptionsControls c;
@@ -115,15 +119,16 @@ void OptionsControls::createMiscPage(QWidget* page) {
 }
 
 void OptionsControls::createAutoPage(QWidget* page) {
-    startWithDesktopCheck = checkBox("chkAutoRun", "Run Linktally when I load Windows.");
+    startWithDesktopCheck = checkBox("chkAutoRun", "Start Linktally when I log in.");
     autoDetectCheck = checkBox("AutoCheckbox", "Automatically detect connection and start timing.");
     detectionModeGroup = named(new QGroupBox, QStringLiteral("frmAuto"));
     timeFromDialRadio =
         radio(QStringLiteral("optStart"), "Automatically start timing when I start to connect.");
     timeWhenConnectedRadio = radio(QStringLiteral("optFully"),
                                    "Automatically start timing only when I am properly connected.");
-    compatibilityModeRadio = radio(QStringLiteral("optNT"),
-                                   "Compatibiity mode (Use this option if you have windows NT).");
+    compatibilityModeRadio =
+        radio(QStringLiteral("optNT"),
+              "Compatibility mode: time from the dial on, and log no failed dials.");
 
     auto* modes = new QVBoxLayout(detectionModeGroup);
     modes->addWidget(timeFromDialRadio);

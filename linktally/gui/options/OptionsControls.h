@@ -92,6 +92,8 @@ struct OptionsControls {
     QPushButton* cancelButton = nullptr;
 
     static OptionsControls create(QWidget* dialog);
+    // The width of a text box that shows `text` whole.
+    static int boxWidthFor(const QLineEdit* box, const QString& text);
 
 private:
     void createMiscPage(QWidget* page);

@@ -29,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 using NumberText::DefaultNumberText;
@@ -44,6 +45,18 @@ QString settingsNotSaved(const QStringList& failures) {
             "Some settings could not be saved (%1). They are in use now, but Linktally will "
             "have forgotten them the next time it starts.")
             .arg(failures.first()));
+}
+
+// A long currency symbol or a large amount widens its box so that it shows
+// whole when the dialog opens, up to the room of an amount of 24 digits.
+void widenToShowItsText(QLineEdit* box) {
+    constexpr int kMostDigits = 24;
+    const int needed = std::min(OptionsControls::boxWidthFor(box, box->text()),
+                                OptionsControls::boxWidthFor(box, QString(kMostDigits, u'0')));
+    if (needed > box->minimumWidth())
+        box->setMinimumWidth(needed);
+    if (needed > box->maximumWidth())
+        box->setMaximumWidth(needed);
 }
 
 } // namespace
@@ -136,6 +149,7 @@ QString OptionsDialog::money(double amount, int extra) const {
 
 void OptionsDialog::showMoney(QLineEdit* box, double amount, int extra) {
     m_shown.show(box, money(amount, extra), amount);
+    widenToShowItsText(box);
 }
 
 void OptionsDialog::showCharges() {

@@ -6,21 +6,38 @@
 #include "ReportText.h"
 #include "ViewerText.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-// Averages per day times `periodDays`; nothing when a figure would not be finite.
+// An amount beyond the largest double (an average of costs near it, over a
+// month), in the wider type's digits, rather than a wrong or missing figure.
+QString wideMoney(const LogView& view, long double amount) {
+    std::array<char, 5000> digits; // the widest long double in fixed notation
+    const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                                       amount, std::chars_format::fixed, 2);
+    return view.CurrencySymbol() + QString::fromLatin1(digits.data(), written.ptr - digits.data());
+}
+
+// Averages per day times `periodDays`; nothing when the shown totals are
+// not finite themselves.
 std::optional<StatisticsFigures::Averages> averagesOver(const LogView& view, double days,
                                                         double periodDays) {
     const double dials = double(view.ShownCount()) / days * periodDays;
-    const double time = view.ShownTime() / days * periodDays;
-    const double cost = view.ShownCost() / days * periodDays;
-    if (!std::isfinite(dials) || !std::isfinite(time) || !std::isfinite(cost))
+    const long double time = static_cast<long double>(view.ShownTime()) / days * periodDays;
+    const long double cost = static_cast<long double>(view.ShownCost()) / days * periodDays;
+    if (!std::isfinite(time) || !std::isfinite(cost))
         return std::nullopt;
-    return StatisticsFigures::Averages{ReportText::FormatFixed(dials, 1, 1),
-                                       DisplayFormats::FormatDuration(time),
-                                       view.FormatMoney(cost, 0)};
+    const double shortCost = double(cost);
+    return StatisticsFigures::Averages{
+        ReportText::FormatFixed(dials, 1, 1),
+        DisplayFormats::FormatDuration(
+            double(std::min<long double>(time, std::numeric_limits<double>::max()))),
+        std::isfinite(shortCost) ? view.FormatMoney(shortCost, 0) : wideMoney(view, cost)};
 }
 
 } // namespace

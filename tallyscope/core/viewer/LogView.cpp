@@ -195,14 +195,18 @@ QStringList LogView::ColumnTitles() {
             QStringLiteral("Comments")};
 }
 
+QString LogView::DateCellText(double dayNumber) {
+    return ViewerText::DateText(dayNumber) + QStringLiteral(" (") +
+           DayAbbrevs()[size_t(ViewerText::Weekday(dayNumber))] + u')';
+}
+
 QString LogView::CellText(qsizetype logIndex, LogColumn column) const {
     const LogEntry& e = m_log.Entry(logIndex);
     switch (column) {
     case LogColumn::Date:
         if (!e.hasDate)
             return {};
-        return ViewerText::DateText(e.DateStarted) + QStringLiteral(" (") +
-               DayAbbrevs()[size_t(ViewerText::Weekday(e.DateStarted))] + u')';
+        return DateCellText(e.DateStarted);
     case LogColumn::Failed:
         return e.Failed ? QStringLiteral("Yes") : QStringLiteral("No");
     case LogColumn::TimeStarted:

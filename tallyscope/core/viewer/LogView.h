@@ -84,6 +84,8 @@ public:
     // The text of one cell of the list for the entry at logIndex.
     QString CellText(qsizetype logIndex, LogColumn column) const;
     static QStringList ColumnTitles();
+    // A date as the "Date" column shows it: the date and its weekday, "20/03/2000 (Mon)".
+    static QString DateCellText(double dayNumber);
     // "null", "Mon" .. "Sun", index = weekday (Monday = 1).
     static const std::array<QString, 8>& DayAbbrevs();
     // Each distinct connection name of the log once, in log order; names

@@ -3,8 +3,11 @@
 #include "WidgetNames.h"
 
 #include "AboutBox.h"
+#include "DayNumber.h"
 #include "Dialogs.h"
 #include "DisplayFormats.h"
+#include "ElidedCellDelegate.h"
+#include "ElidingLabel.h"
 #include "ExportDialog.h"
 #include "LogPrinter.h"
 #include "LogTableModel.h"
@@ -27,26 +30,64 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Column widths as a share of the list's width when the window opens; the
-// comments take a whole width of their own.
+// comments take a whole width of their own. A column is never narrower
+// than its title and its usual values.
 constexpr double kColumnShares[kLogColumnCount] = {1.0 / 9,  1.0 / 25, 1.0 / 9, 1.0 / 9, 1.0 / 9,
                                                    1.0 / 12, 1.0 / 11, 1.0 / 9, 1.0};
 
+// The window's size as designed, when that is room enough for its controls.
+constexpr QSize kDesignedSize(900, 600);
+
+// Room in the filter drop-downs, in characters: a date, or a short name (a
+// longer one scrolls as it is typed; the drop-down list shows it whole).
+constexpr int kNameFilterLength = 12;
+
 using WidgetNames::named;
 
-QComboBox* editableCombo(const QString& name, QWidget* parent) {
+QComboBox* editableCombo(const QString& name, int characters, QWidget* parent) {
     auto* combo = named(new QComboBox(parent), name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(characters);
     return combo;
+}
+
+// The longest texts of a column that are usual enough to be shown whole
+// when the window opens: a date of each weekday, the latest time, a
+// duration and a cost of three digits.
+QStringList usualTexts(LogColumn column, const LogView& view) {
+    QStringList texts;
+    switch (column) {
+    case LogColumn::Date:
+        for (int day = 0; day < 7; ++day)
+            texts << LogView::DateCellText(DayNumber::fromDate(QDate(2000, 12, 25).addDays(day)));
+        break;
+    case LogColumn::TimeStarted:
+    case LogColumn::TimeFinished:
+        texts << ViewerText::TimeText(DayNumber::fromTime(QTime(23, 59, 59)));
+        break;
+    case LogColumn::Duration:
+        texts << DisplayFormats::FormatDuration(99 * 3600 + 59 * 60 + 59);
+        break;
+    case LogColumn::Cost:
+        texts << view.FormatMoney(888.88, 0);
+        break;
+    default:
+        break;
+    }
+    return texts;
 }
 
 // A frame with a row of buttons, each given as its name and caption.
@@ -71,8 +112,8 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     , m_view(m_log, ViewerSettings::FirstProfileCurrencySymbol()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Linktally log viewer"));
-    resize(900, 600);
     buildControls();
+    resize(initialSize());
     applySavedPlacement();
     fillFilters();
     applySavedFilters();
@@ -92,6 +133,7 @@ void ViewerWindow::buildControls() {
     m_model = new LogTableModel(m_view, this);
     logList = named(new QTableView(this), QStringLiteral("lstLogView"));
     logList->setModel(m_model);
+    logList->setItemDelegate(new ElidedCellDelegate(logList));
     logList->setSelectionBehavior(QAbstractItemView::SelectRows);
     logList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     logList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -133,12 +175,13 @@ QWidget* ViewerWindow::buildFilterPanel() {
                             QStringLiteral("chkShowFailes"));
     showSuccessfulCheck->setChecked(true);
     showFailedCheck->setChecked(true);
-    profileCombo = editableCombo(QStringLiteral("cboProfile"), frame);
-    connectionCombo = editableCombo(QStringLiteral("cboDunCon"), frame);
+    const int dateLength = int(ViewerText::DateText(QDate(2000, 12, 28)).size()) + 1;
+    profileCombo = editableCombo(QStringLiteral("cboProfile"), kNameFilterLength, frame);
+    connectionCombo = editableCombo(QStringLiteral("cboDunCon"), kNameFilterLength, frame);
     afterCheck = named(new QCheckBox(frame), QStringLiteral("chkAfter"));
-    afterCombo = editableCombo(QStringLiteral("cboAfter"), frame);
+    afterCombo = editableCombo(QStringLiteral("cboAfter"), dateLength, frame);
     beforeCheck = named(new QCheckBox(frame), QStringLiteral("chkBefore"));
-    beforeCombo = editableCombo(QStringLiteral("cboBefore"), frame);
+    beforeCombo = editableCombo(QStringLiteral("cboBefore"), dateLength, frame);
     afterCombo->setEnabled(false);
     beforeCombo->setEnabled(false);
     costEdit = named(new QLineEdit(frame), QStringLiteral("txtCost"));
@@ -158,13 +201,14 @@ QWidget* ViewerWindow::buildFilterPanel() {
     grid->addWidget(beforeCombo, 1, 6);
     grid->addWidget(new QLabel(QStringLiteral("Costing more than:"), frame), 2, 2);
     grid->addWidget(costEdit, 2, 3);
+    grid->setColumnStretch(3, 1); // the names take what room is left
     return frame;
 }
 
 QWidget* ViewerWindow::buildTotals() {
     auto* frame = named(new QGroupBox(this), QStringLiteral("frmTotals"));
-    totalTimeLabel = named(new QLabel(frame), QStringLiteral("lblTotalTime"));
-    totalCostLabel = named(new QLabel(frame), QStringLiteral("lblTotalCost"));
+    totalTimeLabel = named(new ElidingLabel(frame), QStringLiteral("lblTotalTime"));
+    totalCostLabel = named(new ElidingLabel(frame), QStringLiteral("lblTotalCost"));
     auto* form = new QFormLayout(frame);
     form->addRow(QStringLiteral("Total time:"), totalTimeLabel);
     form->addRow(QStringLiteral("Total cost:"), totalCostLabel);
@@ -267,14 +311,32 @@ void ViewerWindow::applySavedPlacement() {
                                    ViewerSettings::twips(ViewerSettings::kWindowWidth)});
 }
 
+// The designed size, or what the controls need at the user's font, within
+// the screen.
+QSize ViewerWindow::initialSize() const {
+    const QSize wanted = kDesignedSize.expandedTo(sizeHint());
+    const QScreen* shownOn = screen();
+    return shownOn ? wanted.boundedTo(shownOn->availableGeometry().size()) : wanted;
+}
+
+// The column's share of the list, but room for its title and usual values.
+int ViewerWindow::openingColumnWidth(LogColumn column) const {
+    int width = int(logList->viewport()->width() * kColumnShares[int(column)]);
+    width = std::max(width, logList->horizontalHeader()->sectionSizeHint(int(column)));
+    for (const QString& text : usualTexts(column, m_view)) {
+        const int needed = int(std::ceil(QFontMetricsF(logList->font()).horizontalAdvance(text)));
+        width = std::max(width, needed + (width - ElidedCellDelegate::textRoom(logList, width)));
+    }
+    return width;
+}
+
 void ViewerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_columnsSized)
         return;
     m_columnsSized = true;
-    const int width = logList->viewport()->width();
     for (int column = 0; column < kLogColumnCount; ++column)
-        logList->setColumnWidth(column, int(width * kColumnShares[column]));
+        logList->setColumnWidth(column, openingColumnWidth(LogColumn(column)));
     // An empty list alone would not say why: log.dat is not a file.
     if (const std::optional<QString> problem = m_log.LoadProblem())
         QTimer::singleShot(0, this, [this, text = *problem] {
@@ -388,12 +450,16 @@ bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
         DeleteSelectedEntry();
         return true;
     }
-    // The line edit of a drop-down has already finished editing on Enter;
-    // passed on to the drop-down, the key would make it finish a second time.
+    // Enter in a filter drop-down refreshes the list. The key reaches the
+    // drop-down (the focus proxy of its line edit); it refreshes here, once,
+    // and goes no further, so that the drop-down does not refresh again by
+    // picking the matching item.
     if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox*>(watched)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            DisplayLog();
             return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -54,6 +54,8 @@ private:
     void fillFilters();
     void applySavedFilters();
     void applySavedPlacement();
+    QSize initialSize() const;
+    int openingColumnWidth(LogColumn column) const;
     void saveSettings();
     LogFilter currentFilter() const;
     Qt::SortOrder headerSortOrder() const;

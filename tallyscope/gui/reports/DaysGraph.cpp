@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -12,6 +13,10 @@ namespace {
 
 const char* const kDayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                   "Friday", "Saturday", "Sunday"};
+
+// The graph's size as designed, and the least it was designed to shrink to.
+constexpr QSize kDesignedSize(560, 200);
+constexpr QSize kDesignedMinimum(420, 120);
 
 QString arrayName(const char* control, size_t i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(i);
@@ -89,9 +94,9 @@ QRect DaysGraph::toPixels(const QRectF& twips) const {
 }
 
 void DaysGraph::DrawBars() {
-    const double dayLabelHeight = dayLabels[0]->fontMetrics().height() * Twips::perPixel(this);
-    const double amountLabelHeight =
-        amountLabels[0]->fontMetrics().height() * Twips::perPixel(this);
+    // As tall as the labels ask to be, so that no line of text is cut.
+    const double dayLabelHeight = dayLabels[0]->sizeHint().height() * Twips::perPixel(this);
+    const double amountLabelHeight = amountLabels[0]->sizeHint().height() * Twips::perPixel(this);
     m_layout = DaysGraphLayout::compute(m_values, widthTwips(), heightTwips(), dayLabelHeight,
                                         amountLabelHeight);
     for (size_t i = 0; i < 7; ++i)
@@ -111,11 +116,27 @@ void DaysGraph::place(size_t i) {
     amountLabels[i]->raise();
 }
 
-QSize DaysGraph::sizeHint() const {
-    return {560, 200};
-}
+// Each bar as wide as the widest day name or share, with the layout's
+// margins between them; room for a share above a bar two lines tall.
 QSize DaysGraph::minimumSizeHint() const {
-    return {420, 120};
+    int barWidth = amountLabelWidth(QStringLiteral("100.0%"));
+    for (const QLabel* label : dayLabels)
+        barWidth = std::max(barWidth, label->sizeHint().width());
+    const double perPixel = Twips::perPixel(this);
+    const double margin = DaysGraphLayout::kMargin / perPixel;
+    const int width = int(std::ceil(7 * (barWidth + margin) + margin));
+    const double gaps = (2 * DaysGraphLayout::kGap + DaysGraphLayout::kMargin) / perPixel;
+    const int height = int(std::ceil(dayLabels[0]->sizeHint().height() +
+                                     3 * amountLabels[0]->sizeHint().height() + gaps));
+    return QSize(width, height).expandedTo(kDesignedMinimum);
+}
+
+QSize DaysGraph::sizeHint() const {
+    return minimumSizeHint().expandedTo(kDesignedSize);
+}
+
+int DaysGraph::amountLabelWidth(const QString& text) const {
+    return amountLabels[0]->fontMetrics().horizontalAdvance(text) + 2 * amountLabels[0]->margin();
 }
 
 void DaysGraph::resizeEvent(QResizeEvent* event) {

@@ -42,6 +42,7 @@ protected:
 
 private:
     static size_t slot(int index);
+    int amountLabelWidth(const QString& text) const;
     QRect toPixels(const QRectF& twips) const;
     void place(size_t day);
 

@@ -1,6 +1,7 @@
 #include "StatisticsWindow.h"
 
 #include "DaysGraph.h"
+#include "ElidingLabel.h"
 #include "LogView.h"
 #include "StatisticsFigures.h"
 #include "WidgetNames.h"
@@ -14,9 +15,11 @@
 
 namespace {
 
+// A figure: plain text, as amounts carry the user's currency symbol, and
+// shortened with a tooltip should it be too long for the window.
 QLabel* valueLabel(const QString& name, const QString& text, QWidget* parent) {
-    QLabel* label = WidgetNames::named(new QLabel(text, parent), name);
-    label->setTextFormat(Qt::PlainText); // amounts carry the user's currency symbol
+    QLabel* label = WidgetNames::named(new ElidingLabel(parent), name);
+    label->setText(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;

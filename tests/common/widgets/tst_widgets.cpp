@@ -77,6 +77,31 @@ private Q_SLOTS:
                  QMessageBox::Cancel);
     }
 
+    // A box asked for by a window opens over the dialog of that window the
+    // person is working in (New Profile's messages over the options dialog,
+    // not beside the main window behind it).
+    void boxOpensOverTheDialogInUse() {
+        QWidget main;
+        main.setGeometry(0, 0, 400, 400);
+        main.show();
+        QDialog options(&main);
+        options.setGeometry(450, 50, 320, 300);
+        options.show();
+        QVERIFY(QTest::qWaitForWindowActive(&options));
+        QWidget* over = nullptr;
+        QPoint centre;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box && QTest::qWaitForWindowExposed(box));
+            over = box->parentWidget();
+            centre = box->frameGeometry().center();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        Dialogs::message(&main, QStringLiteral("That profile is in use."));
+        QCOMPARE(over, &options);
+        QVERIFY(options.frameGeometry().contains(centre));
+    }
+
     // Stored placements are whole twips; a multiple of a pixel's twips reads
     // back exactly.
     void twipsRoundTrip_data() {

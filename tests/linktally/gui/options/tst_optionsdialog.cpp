@@ -121,11 +121,11 @@ void tst_OptionsDialog::controlsNamedAndCaptioned_data() {
     const QList<std::pair<const char*, const char*>> rows{
         {"chkHideOnStart", "When the program is started."},
         {"chkHideOnLogon", "When you logon to the internet."},
-        {"chkAutoRun", "Run Linktally when I load Windows."},
+        {"chkAutoRun", "Start Linktally when I log in."},
         {"AutoCheckbox", "Automatically detect connection and start timing."},
         {"optStart", "Automatically start timing when I start to connect."},
         {"optFully", "Automatically start timing only when I am properly connected."},
-        {"optNT", "Compatibiity mode (Use this option if you have windows NT)."},
+        {"optNT", "Compatibility mode: time from the dial on, and log no failed dials."},
         {"ConfigAutoSelect4", "Edit Auto Select"},
         {"chkAskBeforeChanging", "Ask me before automatically changing the charge rate."},
         {"ChkUnlimitedTime", "Unlimited free time"},

@@ -22,6 +22,7 @@ private Q_SLOTS:
 
     void figures_data();
     void figures();
+    void costBeyondTheLargestNumberIsShown();
     void nothingShownChangesNothing();
     void datesOutOfOrderLeaveTheAveragesAlone();
 
@@ -86,6 +87,21 @@ void TestStatisticsFigures::figures() {
     QCOMPARE((QStringList{f->perMonth->dials, f->perMonth->time, f->perMonth->cost}), perMonth);
     QCOMPARE(StatisticsFigures::DaysCovered(shown.view), days);
     QCOMPARE(f->dayTotals, shown.view.DayTotals());
+}
+
+// A cost near the largest number, over a one-day log: a month of it is
+// beyond a double, yet every figure is shown, and the cost in full.
+void TestStatisticsFigures::costBeyondTheLargestNumberIsShown() {
+    ReportsFixture::ShownLog shown(m_folder->file("log.dat"), {{kWednesday, 600, 1.7e308}});
+    const std::optional<StatisticsFigures> f = StatisticsFigures::ReCalc(shown.view);
+    QVERIFY(f && f->perDay && f->perMonth);
+    QCOMPARE(f->perDay->cost, u'$' + QString::number(1.7e308, 'f', 2));
+    QCOMPARE(f->perMonth->dials, QStringLiteral("30.0"));
+    QCOMPARE(f->perMonth->time, QStringLiteral("05:00:00"));
+    const QString cost = f->perMonth->cost; // 5.1e309: 310 digits before the point
+    QVERIFY2(cost.startsWith(QStringLiteral("$5099999999999999")) && cost.size() == 1 + 310 + 3 &&
+                 cost.endsWith(QStringLiteral(".00")),
+             qPrintable(cost));
 }
 
 void TestStatisticsFigures::nothingShownChangesNothing() {

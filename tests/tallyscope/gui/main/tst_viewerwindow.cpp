@@ -7,6 +7,8 @@
 #include "ViewerSettings.h"
 #include "ViewerWindow.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 
@@ -46,9 +49,16 @@ void setRegistryText(const QString& name, const QString& value) {
 
 enum class Action { TickBefore, TickAfter, TypeCost, TypeProfile, ChooseConnection };
 
+// A key that ends what was typed: Return, or Enter on the keypad.
+struct EndKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(EndKey)
 
 class TestViewerWindow : public QObject {
     Q_OBJECT
@@ -59,6 +69,8 @@ private Q_SLOTS:
     void controlsAndCaptions();
     void filters_data();
     void filters();
+    void enterInAFilterBoxRefreshes_data();
+    void enterInAFilterBoxRefreshes();
     void showPairKeepsOneTicked();
     void invalidDateKeepsTheList();
     void sortingByHeader();
@@ -84,7 +96,8 @@ private:
     }
     QList<qsizetype> shownRows();
     void selectLogIndexes(const QList<qsizetype>& indexes);
-    void typeInto(QComboBox* combo, const QString& text);
+    void typeInto(QWidget* box, const QString& text, EndKey end = {Qt::Key_Return, {}});
+    void chooseFrom(QComboBox* combo, const QString& item);
     void openWindow();
 
     std::unique_ptr<TempDataFolder> m_folder;
@@ -128,10 +141,35 @@ void TestViewerWindow::selectLogIndexes(const QList<qsizetype>& indexes) {
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void TestViewerWindow::typeInto(QComboBox* combo, const QString& text) {
-    combo->lineEdit()->setFocus();
-    combo->lineEdit()->setText(text);
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+// Types over the text of a box as a person does: the keys go to the box
+// that has the keyboard focus (a drop-down, not the line edit inside it).
+void TestViewerWindow::typeInto(QWidget* box, const QString& text, EndKey end) {
+    box->setFocus();
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, end.key, end.modifiers);
+}
+
+// Opens the drop-down's list and clicks the item.
+void TestViewerWindow::chooseFrom(QComboBox* combo, const QString& item) {
+    const int row = combo->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QVERIFY(row >= 0);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+    QAbstractItemView* list = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const QRect itemRect = list->visualRect(list->model()->index(row, 0));
+    // An open list takes no click quicker than a double click: a person's
+    // release of the opening click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemRect.center());
+    QTRY_VERIFY(!list->window()->isVisible());
 }
 
 void TestViewerWindow::controlsAndCaptions() {
@@ -217,7 +255,7 @@ void TestViewerWindow::filters() {
     QFETCH(QList<qsizetype>, shown);
     openWindow();
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     switch (action) {
     case Action::TickBefore:
     case Action::TickAfter: {
@@ -230,20 +268,56 @@ void TestViewerWindow::filters() {
         break;
     }
     case Action::TypeCost:
-        child<QLineEdit>("txtCost")->setText(text);
+        typeInto(child<QLineEdit>("txtCost"), text, {Qt::Key_Tab, {}});
         break;
     case Action::TypeProfile:
         typeInto(child<QComboBox>("cboProfile"), text);
         break;
-    case Action::ChooseConnection: {
-        auto* combo = child<QComboBox>("cboDunCon");
-        const int item = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        QVERIFY(item > 0);
-        combo->setCurrentIndex(item);
-        Q_EMIT combo->activated(item);
+    case Action::ChooseConnection:
+        chooseFrom(child<QComboBox>("cboDunCon"), text);
         break;
     }
+    QCOMPARE(shownRows(), shown);
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList());
+}
+
+void TestViewerWindow::enterInAFilterBoxRefreshes_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("tick"); // the box's check box, if it has one
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<EndKey>("end");
+    QTest::addColumn<QList<qsizetype>>("shown");
+    const std::pair<const char*, EndKey> keys[] = {
+        {"Return", {Qt::Key_Return, {}}}, {"keypad Enter", {Qt::Key_Enter, Qt::KeypadModifier}}};
+    for (const auto& [keyName, key] : keys) {
+        QTest::addRow("profile, %s", keyName)
+            << "cboProfile" << QString() << "work" << key << QList<qsizetype>{6, 4, 3};
+        QTest::addRow("connection, %s", keyName)
+            << "cboDunCon" << QString() << "Other" << key << QList<qsizetype>{4};
+        QTest::addRow("after, %s", keyName) << "cboAfter"
+                                            << "chkAfter"
+                                            << "19/03/2000" << key << QList<qsizetype>{6, 5};
+        QTest::addRow("before, %s", keyName) << "cboBefore"
+                                             << "chkBefore"
+                                             << "15/03/2000" << key << QList<qsizetype>{4, 3, 2, 1};
     }
+}
+
+// Enter in a drop-down refreshes the list at once, not only when the box is left.
+void TestViewerWindow::enterInAFilterBoxRefreshes() {
+    QFETCH(QString, box);
+    QFETCH(QString, tick);
+    QFETCH(QString, text);
+    QFETCH(EndKey, end);
+    QFETCH(QList<qsizetype>, shown);
+    openWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    if (!tick.isEmpty())
+        QTest::mouseClick(child<QCheckBox>(tick), Qt::LeftButton);
+    auto* combo = child<QComboBox>(box);
+    typeInto(combo, text, end);
+    QCOMPARE(QApplication::focusWidget(), combo); // still in the box
     QCOMPARE(shownRows(), shown);
     QCOMPARE(Dialogs::takeShownTexts(), QStringList());
 }
@@ -265,7 +339,7 @@ void TestViewerWindow::invalidDateKeepsTheList() {
     openWindow();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    child<QLineEdit>("txtCost")->setText("5");
+    typeInto(child<QLineEdit>("txtCost"), "5", {Qt::Key_Tab, {}});
     const QList<qsizetype> before = shownRows();
     QTest::mouseClick(child<QCheckBox>("chkBefore"), Qt::LeftButton);
     QCOMPARE(Dialogs::takeShownTexts(), QStringList());
@@ -301,7 +375,10 @@ void TestViewerWindow::sortingByHeader() {
 
 void TestViewerWindow::deleteRows3And5WithTheDeleteKey() {
     openWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     auto* list = child<QTableView>("lstLogView");
+    list->setFocus();
     selectLogIndexes({3, 5});
     Dialogs::queueAnswer(QMessageBox::No);
     QTest::keyRelease(list, Qt::Key_Delete);
@@ -512,7 +589,9 @@ void TestViewerWindow::filterValuesSurviveARestart() {
     QVERIFY(child<QCheckBox>("chkShowSuccessful")->isChecked()); // never both off
     QCOMPARE(shownRows(), (QList<qsizetype>{5, 2, 1}));
 
-    child<QLineEdit>("txtCost")->setText("$1.50");
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    typeInto(child<QLineEdit>("txtCost"), "$1.50", {Qt::Key_Tab, {}});
     QVERIFY(m_window->close());
     QCOMPARE(registryText("tallyscope\\Cost"), QStringLiteral("$1.50"));
     QCOMPARE(registryText("tallyscope\\ShowFails"), QStringLiteral("0"));

@@ -88,13 +88,14 @@ void TestExportDialog::controlsAtOpening() {
 void TestExportDialog::layoutChoiceSwitchesTheOtherControls() {
     ScriptedPrompts answers;
     ExportDialog dialog(m_shown->view, answers.prompts());
-    child<QCheckBox>(dialog, "chkTotals")->setChecked(true);
-    child<QRadioButton>(dialog, "optHumanMachine(1)")->click();
+    dialog.show();
+    QTest::mouseClick(child<QCheckBox>(dialog, "chkTotals"), Qt::LeftButton);
+    QTest::mouseClick(child<QRadioButton>(dialog, "optHumanMachine(1)"), Qt::LeftButton);
     QVERIFY(!child<QCheckBox>(dialog, "chkTotals")->isEnabled());
     QVERIFY(child<QRadioButton>(dialog, "optCommaTab(0)")->isEnabled());
     QVERIFY(child<QRadioButton>(dialog, "optCommaTab(1)")->isEnabled());
     QVERIFY(!dialog.options().totals); // ticked, but not part of this layout
-    child<QRadioButton>(dialog, "optHumanMachine(0)")->click();
+    QTest::mouseClick(child<QRadioButton>(dialog, "optHumanMachine(0)"), Qt::LeftButton);
     QVERIFY(child<QCheckBox>(dialog, "chkTotals")->isEnabled());
     QVERIFY(!child<QRadioButton>(dialog, "optCommaTab(0)")->isEnabled());
     QVERIFY(dialog.options().totals);
@@ -104,10 +105,10 @@ void TestExportDialog::okWritesTheChosenLayout() {
     ScriptedPrompts answers;
     answers.file = m_folder->file("out.txt");
     ExportDialog dialog(m_shown->view, answers.prompts());
-    child<QRadioButton>(dialog, "optHumanMachine(1)")->click();
-    child<QRadioButton>(dialog, "optCommaTab(1)")->click();
-    child<QCheckBox>(dialog, "chkComments")->click();
     dialog.show();
+    QTest::mouseClick(child<QRadioButton>(dialog, "optHumanMachine(1)"), Qt::LeftButton);
+    QTest::mouseClick(child<QRadioButton>(dialog, "optCommaTab(1)"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(dialog, "chkComments"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(answers.messages.isEmpty());

@@ -115,8 +115,8 @@ void TestStatisticsWindow::barsAfterAResize() {
     QVERIFY(layout.days[3].bar.height() > amountHeight); // the share inside
     QVERIFY(layout.days[4].bar.height() < amountHeight); // the share above
     QCOMPARE(layout.days[3].amountText, QStringLiteral("73.9%"));
-    QCOMPARE(dayLabelHeight, graph.findChild<QLabel*>("lblDay(0)")->fontMetrics().height() *
-                                 1440.0 / graph.logicalDpiY());
+    QCOMPARE(dayLabelHeight, graph.findChild<QLabel*>("lblDay(0)")->sizeHint().height() * 1440.0 /
+                                 graph.logicalDpiY());
 
     // On screen: the bars share one bottom edge, the day names line the bottom.
     const int baseline = graph.findChild<QFrame*>("boxBar(3)")->geometry().bottom();

@@ -69,8 +69,11 @@ void TestViewerButtons::statisticsFollowTheList() {
     QCOMPARE(dials(), QStringLiteral("3"));
     QCOMPARE(statistics->findChild<QLabel*>("lblFailureRate")->text(), QStringLiteral("33.3%"));
 
-    window.findChild<QComboBox*>("cboProfile")->setCurrentText("Work");
-    window.DisplayLog();
+    auto* profile = window.findChild<QComboBox*>("cboProfile");
+    profile->setFocus();
+    QTest::keyClick(profile, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(profile, "Work");
+    QTest::keyClick(profile, Qt::Key_Return);
     QCOMPARE(dials(), QStringLiteral("1"));
 
     // Exit unloads the window; the next click loads it with the list as it is.
