@@ -4,7 +4,7 @@ BUILDTYPE ?= RelWithDebInfo
 JOBS      ?= $(shell nproc)
 PREFIX    ?= $(HOME)/.local
 
-.PHONY: all bootstrap configure build run test bench install package clean format check-format
+.PHONY: all bootstrap configure build run test bench install package clean format check-format check-names
 
 all: build
 
@@ -43,3 +43,6 @@ check-format: bootstrap
 
 clean:
 	rm -rf $(BUILD)
+
+check-names: build
+	@bash scripts/check-names.sh $(BUILD)

@@ -35,15 +35,15 @@ struct Read {
 };
 
 bool finiteFields(const LogEntry& e) {
-    return std::isfinite(e.DateStarted) && std::isfinite(e.TimeStarted) &&
-           std::isfinite(e.TimeFinished) && std::isfinite(e.Duration) && std::isfinite(e.Cost);
+    return std::isfinite(e.dateStarted) && std::isfinite(e.timeStarted) &&
+           std::isfinite(e.timeFinished) && std::isfinite(e.duration) && std::isfinite(e.cost);
 }
 
 bool sameEntry(const LogEntry& a, const LogEntry& b) {
-    return a.DateStarted == b.DateStarted && a.TimeStarted == b.TimeStarted &&
-           a.TimeFinished == b.TimeFinished && a.Duration == b.Duration && a.Cost == b.Cost &&
-           a.Profile == b.Profile && a.connectionName == b.connectionName &&
-           a.Comments == b.Comments && a.Failed == b.Failed;
+    return a.dateStarted == b.dateStarted && a.timeStarted == b.timeStarted &&
+           a.timeFinished == b.timeFinished && a.duration == b.duration && a.cost == b.cost &&
+           a.profile == b.profile && a.connectionName == b.connectionName &&
+           a.comments == b.comments && a.failed == b.failed;
 }
 
 // The records of [from, to) of the device, checked one by one.

@@ -36,9 +36,9 @@ QByteArray readFile(const QString& path) {
 // Every field of an entry that is not text. (Numbers compare by value: a
 // "-0" in the file is written back as "0".)
 bool sameFigures(const LogEntry& a, const LogEntry& b) {
-    return a.hasDate == b.hasDate && a.DateStarted == b.DateStarted &&
-           a.TimeStarted == b.TimeStarted && a.TimeFinished == b.TimeFinished &&
-           a.Duration == b.Duration && a.Cost == b.Cost && a.Failed == b.Failed;
+    return a.hasDate == b.hasDate && a.dateStarted == b.dateStarted &&
+           a.timeStarted == b.timeStarted && a.timeFinished == b.timeFinished &&
+           a.duration == b.duration && a.cost == b.cost && a.failed == b.failed;
 }
 
 } // namespace
@@ -55,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LinktallyLog reloaded(path);
     FuzzInput::check(reloaded.entryCount() == count, "a save changed the number of entries");
     for (qsizetype i = 1; i <= count; ++i)
-        FuzzInput::check(sameFigures(loaded.Entry(i), reloaded.Entry(i)),
+        FuzzInput::check(sameFigures(loaded.entry(i), reloaded.entry(i)),
                          "a save changed an entry's figures");
-    const double totalCost = reloaded.TotalCost();
+    const double totalCost = reloaded.totalCost();
     FuzzInput::check(!reloaded.saveEntries(), "second save failed");
     FuzzInput::check(readFile(path) == saved, "a second save changed the file");
-    FuzzInput::check(LinktallyLog(path).TotalCost() == totalCost,
+    FuzzInput::check(LinktallyLog(path).totalCost() == totalCost,
                      "a second save changed the total cost");
     return 0;
 }

@@ -58,11 +58,11 @@ void checkInteger(const StoredForms::Conversion& c) {
 
 // Every text made from a number, for any double at all.
 void checkDisplayForms(double value, int extra) {
-    const QString money = DisplayFormats::FormatMoney(value, extra, QStringLiteral("£"));
-    const QString amount = DisplayFormats::FormatAmount(value, extra);
-    const QString duration = DisplayFormats::FormatDuration(value);
-    const QString stored = NumberText::DefaultNumberText(value);
-    const QString logged = NumberText::InvariantNumberText(value);
+    const QString money = DisplayFormats::formatMoney(value, extra, QStringLiteral("£"));
+    const QString amount = DisplayFormats::formatAmount(value, extra);
+    const QString duration = DisplayFormats::formatDuration(value);
+    const QString stored = NumberText::defaultNumberText(value);
+    const QString logged = NumberText::invariantNumberText(value);
     checkText(money, "FormatMoney");
     checkText(amount, "FormatAmount");
     checkText(duration, "FormatDuration");
@@ -77,17 +77,17 @@ void checkDisplayForms(double value, int extra) {
 
     // What is written reads back as the value: the log's form exactly, the
     // money form to its decimals, the stored form exactly enough for 15 digits.
-    FuzzInput::check(NumberText::LeadingNumber(logged) == value, "log number read back");
+    FuzzInput::check(NumberText::leadingNumber(logged) == value, "log number read back");
     FuzzInput::check(!logged.contains(u'e') && !logged.contains(u'E'),
                      "log number has an exponent");
-    FuzzInput::check(nearlyEqual(NumberText::LeadingNumber(amount), value, 0.005),
+    FuzzInput::check(nearlyEqual(NumberText::leadingNumber(amount), value, 0.005),
                      "amount read back");
     // Qt itself can't read some locales' exponent forms (Arabic): only what
     // the locale reads back is required of the stored reading.
     bool localeReadsIt = false;
     QLocale().toDouble(stored, &localeReadsIt);
     if (localeReadsIt)
-        FuzzInput::check(nearlyEqual(NumberText::ParseStoredNumber(stored), value, 0),
+        FuzzInput::check(nearlyEqual(NumberText::parseStoredNumber(stored), value, 0),
                          "stored number read back");
 }
 
@@ -101,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
 
-    const double stored = NumberText::ParseStoredNumber(text);
-    const double leading = NumberText::LeadingNumber(text);
-    const double stripped = NumberText::StripCurrencySymbol(text, QStringLiteral("£"));
+    const double stored = NumberText::parseStoredNumber(text);
+    const double leading = NumberText::leadingNumber(text);
+    const double stripped = NumberText::stripCurrencySymbol(text, QStringLiteral("£"));
     FuzzInput::check(std::isfinite(stored), "ParseStoredNumber not finite");
     FuzzInput::check(std::isfinite(leading), "LeadingNumber not finite");
     FuzzInput::check(std::isfinite(stripped), "StripCurrencySymbol not finite");

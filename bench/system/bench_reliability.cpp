@@ -149,15 +149,15 @@ void writeLogOfAMillion(const QString& path) {
     QByteArray batch;
     for (int n = 0; n < kLogEntries; ++n) {
         LogEntry e;
-        e.DateStarted = 40000 + n / 200;
-        e.TimeStarted = (n % 86400) / 86400.0;
-        e.TimeFinished = ((n + 600) % 86400) / 86400.0;
-        e.Duration = n % 7200;
-        e.Cost = (n % 3000) / 1000.0;
-        e.Profile = profiles[n % 2];
+        e.dateStarted = 40000 + n / 200;
+        e.timeStarted = (n % 86400) / 86400.0;
+        e.timeFinished = ((n + 600) % 86400) / 86400.0;
+        e.duration = n % 7200;
+        e.cost = (n % 3000) / 1000.0;
+        e.profile = profiles[n % 2];
         e.connectionName = lines[n % 3];
-        e.Comments = n % 5 == 0 ? QStringLiteral("called twice") : QString();
-        e.Failed = n % 20 == 0;
+        e.comments = n % 5 == 0 ? QStringLiteral("called twice") : QString();
+        e.failed = n % 20 == 0;
         batch += LogFormat::record(e);
         if (batch.size() > (1 << 20)) {
             out.write(batch);
@@ -167,7 +167,7 @@ void writeLogOfAMillion(const QString& path) {
     out.write(batch);
 }
 
-void IdleCostAgainstBaseline(benchmark::State& state) {
+void idleCostAgainstBaseline(benchmark::State& state) {
     const double seconds = idleSeconds();
     for (auto _ : state) {
         QTemporaryDir home;
@@ -194,9 +194,9 @@ void IdleCostAgainstBaseline(benchmark::State& state) {
         state.counters["linktally_rss_vs_baseline"] = linktally.peakRssMb() / baseline.peakRssMb();
     }
 }
-BENCHMARK(IdleCostAgainstBaseline)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(idleCostAgainstBaseline)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-void StartUpAgainstBaseline(benchmark::State& state) {
+void startUpAgainstBaseline(benchmark::State& state) {
     QTemporaryDir home;
     if (!runOnce(home.path())) {
         state.SkipWithError("linktally did not show its window");
@@ -219,12 +219,12 @@ void StartUpAgainstBaseline(benchmark::State& state) {
     state.counters["linktally_vs_baseline"] = median(linktallyMs) / baseline;
     state.counters["tallyscope_vs_baseline"] = median(tallyscopeMs) / baseline;
 }
-BENCHMARK(StartUpAgainstBaseline)
+BENCHMARK(startUpAgainstBaseline)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kStartUps)
     ->UseRealTime();
 
-void TallyscopeMillionEntriesPeakMemory(benchmark::State& state) {
+void tallyscopeMillionEntriesPeakMemory(benchmark::State& state) {
     QTemporaryDir home;
     writeLogOfAMillion(home.filePath(QString::fromLatin1(LogFormat::kFileName)));
     for (auto _ : state) {
@@ -240,7 +240,7 @@ void TallyscopeMillionEntriesPeakMemory(benchmark::State& state) {
         state.counters["tallyscope_vs_baseline"] = tallyscope.peakRssMb() / baseline.peakRssMb();
     }
 }
-BENCHMARK(TallyscopeMillionEntriesPeakMemory)
+BENCHMARK(tallyscopeMillionEntriesPeakMemory)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -3,17 +3,17 @@
 #include <QString>
 
 // One record of log.dat. Dates and times are day numbers (see DayNumber):
-// DateStarted holds the calendar date, the two times a time of day.
+// dateStarted holds the calendar date, the two times a time of day.
 struct LogEntry {
-    double DateStarted = 0;
-    double TimeStarted = 0;
-    double TimeFinished = 0;
-    double Duration = 0; // seconds
-    double Cost = 0;     // currency units
-    QString Profile;
+    double dateStarted = 0;
+    double timeStarted = 0;
+    double timeFinished = 0;
+    double duration = 0; // seconds
+    double cost = 0;     // currency units
+    QString profile;
     QString connectionName;
-    QString Comments;
-    bool Failed = false;
+    QString comments;
+    bool failed = false;
     // False for a record whose date could not be read (cut short before
     // it, or damaged): it is kept, but it has no day to count on.
     bool hasDate = true;

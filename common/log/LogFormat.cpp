@@ -62,7 +62,7 @@ QByteArray timeItem(double dayNumber) {
 }
 
 QByteArray numberItem(double value) {
-    return NumberText::InvariantNumberText(value).toLatin1();
+    return NumberText::invariantNumberText(value).toLatin1();
 }
 
 QByteArray recordHead(const LogEntry& entry) {
@@ -70,14 +70,14 @@ QByteArray recordHead(const LogEntry& entry) {
     out += line('"' + QByteArray(kMarker) + '"');
     // A record whose date could not be read keeps an empty date, which
     // reads back as no date rather than as 30 December 1899.
-    out += line(entry.hasDate ? dateItem(entry.DateStarted) : QByteArrayLiteral("##"));
-    out += line(timeItem(entry.TimeStarted));
-    out += line(timeItem(entry.TimeFinished));
-    out += line(numberItem(entry.Duration));
-    out += line(numberItem(entry.Cost));
-    out += line(textItem(entry.Profile));
+    out += line(entry.hasDate ? dateItem(entry.dateStarted) : QByteArrayLiteral("##"));
+    out += line(timeItem(entry.timeStarted));
+    out += line(timeItem(entry.timeFinished));
+    out += line(numberItem(entry.duration));
+    out += line(numberItem(entry.cost));
+    out += line(textItem(entry.profile));
     out += line(textItem(entry.connectionName));
-    out += line(entry.Failed ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
+    out += line(entry.failed ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
     return out;
 }
 
@@ -86,7 +86,7 @@ QByteArray commentLine(const QString& comment) {
 }
 
 QByteArray record(const LogEntry& entry) {
-    return recordHead(entry) + commentLine(entry.Comments);
+    return recordHead(entry) + commentLine(entry.comments);
 }
 
 } // namespace LogFormat

@@ -24,7 +24,7 @@ QByteArray textItem(const QString& text);
 // both, #yyyy-mm-dd hh:mm:ss#, so it reads back as it was read.
 QByteArray dateItem(double dayNumber); // #yyyy-mm-dd#
 QByteArray timeItem(double dayNumber); // #hh:mm:ss#
-// The shortest text that reads back as the same number (NumberText::InvariantNumberText).
+// The shortest text that reads back as the same number (NumberText::invariantNumberText).
 QByteArray numberItem(double value);
 
 // Lines 1 to 9 of a record: marker to failed flag.

@@ -44,7 +44,7 @@ std::optional<std::pair<qint32, QByteArray>> storedForm(const RegistryValue& val
     case REG_SZ:
     case REG_EXPAND_SZ: {
         const QString text = value.kind() == RegistryValue::Kind::Integer
-                                 ? NumberText::DefaultNumberText(value.toInteger())
+                                 ? NumberText::defaultNumberText(value.toInteger())
                                  : value.toText();
         return std::pair{RegistryValues::textTypeFor(text), textBytes(text)};
     }

@@ -17,7 +17,7 @@ QString twoDigits(qint64 n) {
 
 } // namespace
 
-QString FormatDuration(double seconds) {
+QString formatDuration(double seconds) {
     seconds = NumberText::finiteOrZero(seconds);
     // Durations far beyond any connection are clamped rather than overflowed.
     const double limited = std::clamp(std::trunc(seconds), -9.0e15, 9.0e15);
@@ -31,7 +31,7 @@ QString FormatDuration(double seconds) {
     return negative ? u'-' + text : text;
 }
 
-QString FormatAmount(double amount, int extra) {
+QString formatAmount(double amount, int extra) {
     amount = NumberText::finiteOrZero(amount);
     extra = std::clamp(extra, 0, 12);
     QString text = QString::number(std::fabs(amount), 'f', 2 + extra);
@@ -45,11 +45,11 @@ QString FormatAmount(double amount, int extra) {
     return negative ? u'-' + text : text;
 }
 
-QString FormatMoney(double amount, int extra, const QString& currencySymbol) {
-    return NumberText::FixDecimalSeparator(currencySymbol + FormatAmount(amount, extra));
+QString formatMoney(double amount, int extra, const QString& currencySymbol) {
+    return NumberText::fixDecimalSeparator(currencySymbol + formatAmount(amount, extra));
 }
 
-QString PadLeft(const QString& text, int width) {
+QString padLeft(const QString& text, int width) {
     return text.size() >= width ? text : QString(width - text.size(), u' ') + text;
 }
 

@@ -8,18 +8,18 @@ namespace DisplayFormats {
 
 // Whole hours, minutes and seconds of the truncated value, each at least two
 // digits ("00:40:01"); hours are not limited ("123:44:05").
-QString FormatDuration(double seconds);
+QString formatDuration(double seconds);
 
 // The currency symbol, then the amount with at least two integer digits, two
 // decimals and up to `extra` further decimals shown only when not zero
 // ("£01.50", "£00.035"); always a point as decimal separator.
-QString FormatMoney(double amount, int extra, const QString& currencySymbol);
+QString formatMoney(double amount, int extra, const QString& currencySymbol);
 
 // The amount alone in the pattern "#00.00" plus `extra` optional decimals,
 // with a point as decimal separator.
-QString FormatAmount(double amount, int extra);
+QString formatAmount(double amount, int extra);
 
 // Text with spaces in front until it is at least `width` long.
-QString PadLeft(const QString& text, int width);
+QString padLeft(const QString& text, int width);
 
 } // namespace DisplayFormats

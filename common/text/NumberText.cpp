@@ -30,7 +30,7 @@ int takeDigits(const QString& s, qsizetype& i, QString& out) {
 
 } // namespace
 
-double LeadingNumber(const QString& text) {
+double leadingNumber(const QString& text) {
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
@@ -64,26 +64,26 @@ double LeadingNumber(const QString& text) {
     return ok ? finiteOrZero(value) : 0.0;
 }
 
-double ParseStoredNumber(const QString& value) {
+double parseStoredNumber(const QString& value) {
     if (value.contains(u'.'))
-        return LeadingNumber(value);
+        return leadingNumber(value);
     if (value.isEmpty())
         return 0.0;
     bool ok = false;
     const double localeValue = QLocale().toDouble(value.trimmed(), &ok);
     if (ok && std::isfinite(localeValue))
         return localeValue;
-    return LeadingNumber(value);
+    return leadingNumber(value);
 }
 
-double StripCurrencySymbol(const QString& text, const QString& currencySymbol) {
+double stripCurrencySymbol(const QString& text, const QString& currencySymbol) {
     QString rest = text;
     if (!currencySymbol.isEmpty())
         rest.remove(currencySymbol);
-    return ParseStoredNumber(rest);
+    return parseStoredNumber(rest);
 }
 
-QString FixDecimalSeparator(const QString& text) {
+QString fixDecimalSeparator(const QString& text) {
     QString fixed = text;
     const qsizetype comma = fixed.indexOf(u',');
     if (comma >= 0)
@@ -91,13 +91,13 @@ QString FixDecimalSeparator(const QString& text) {
     return fixed;
 }
 
-QString DefaultNumberText(double value) {
+QString defaultNumberText(double value) {
     QLocale locale = QLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(finiteOrZero(value), 'g', 15);
 }
 
-QString InvariantNumberText(double value) {
+QString invariantNumberText(double value) {
     value = finiteOrZero(value);
     if (value == 0)
         return QStringLiteral("0"); // -0 too

@@ -11,22 +11,22 @@ namespace NumberText {
 // number with "." as decimal point (blanks ignored), an empty text is 0, any
 // other text goes through the user's locale and falls back to the leading
 // number. Never fails; a result that is not finite reads as 0.
-double ParseStoredNumber(const QString& value);
+double parseStoredNumber(const QString& value);
 
 // The leading number of a text with "." as decimal point: sign, digits, one
 // point, an exponent, up to the first character that can't continue it.
 // Blanks, tabs and line breaks anywhere are ignored. No number gives 0.
-double LeadingNumber(const QString& text);
+double leadingNumber(const QString& text);
 
-// Removes every occurrence of the currency symbol, then ParseStoredNumber.
-double StripCurrencySymbol(const QString& text, const QString& currencySymbol);
+// Removes every occurrence of the currency symbol, then parseStoredNumber.
+double stripCurrencySymbol(const QString& text, const QString& currencySymbol);
 
 // The first comma of the text becomes a point.
-QString FixDecimalSeparator(const QString& text);
+QString fixDecimalSeparator(const QString& text);
 
 // A number in the system's default text form: up to 15 significant digits,
 // the user's decimal separator, no group separators.
-QString DefaultNumberText(double value);
+QString defaultNumberText(double value);
 
 // A number with "." as decimal separator whatever the locale, no group
 // separators, no exponent: the form of numbers in the log file. It is the
@@ -34,7 +34,7 @@ QString DefaultNumberText(double value);
 // 0.0000001); whole numbers are written in full, with the digits of the
 // double itself (1e20 as 100000000000000000000). A value that is not
 // finite gives "0", and so does -0.
-QString InvariantNumberText(double value);
+QString invariantNumberText(double value);
 
 // Replaces a value that is not finite by 0.
 double finiteOrZero(double value);

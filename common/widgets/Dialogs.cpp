@@ -31,11 +31,12 @@ struct TestState {
 TestState& testState() {
     static TestState state = [] {
         TestState s;
-        const QString auto_ = qEnvironmentVariable("LINKTALLY_AUTO_ANSWER").trimmed().toLower();
-        if (!auto_.isEmpty()) {
+        const QString autoAnswer =
+            qEnvironmentVariable("LINKTALLY_AUTO_ANSWER").trimmed().toLower();
+        if (!autoAnswer.isEmpty()) {
             s.on = true;
             s.printToStderr = true;
-            s.affirmativeByDefault = auto_ != u"no";
+            s.affirmativeByDefault = autoAnswer != u"no";
         }
         if (!qEnvironmentVariableIsEmpty("LINKTALLY_TELL_PROMPTS"))
             s.printToStderr = true;

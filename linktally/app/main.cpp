@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     AppState state;
-    state.CommandLineWords = CommandLine::GetCommandLineArgs(options.commandLine);
-    state.ProgramPath = QCoreApplication::applicationFilePath();
+    state.commandLineWords = CommandLine::getCommandLineArgs(options.commandLine);
+    state.programPath = QCoreApplication::applicationFilePath();
 
     ProgramStart programStart(state);
     QObject::connect(&programStart, &ProgramStart::programEnded, &app,

@@ -10,22 +10,22 @@
 namespace StoredSettings {
 
 inline QString read(const QString& profile, const QString& section, const QString& name) {
-    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name,
+    return readRegistryValue(Settings::profileKey(profile) + u'\\' + section, name,
                              Registry::REG_SZ)
         .toText();
 }
 
 inline void write(const QString& profile, const QString& section, const QString& name,
                   const QString& text) {
-    Settings(profile).SaveProfileSetting(section, name, text);
+    Settings(profile).saveProfileSetting(section, name, text);
 }
 
 // NumOfProfiles and ProfileName1.. for these names.
 inline void writeProfiles(const QStringList& names) {
     Settings settings;
-    settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QString::number(names.size()));
+    settings.writeProgramSetting(QStringLiteral("NumOfProfiles"), QString::number(names.size()));
     for (int i = 0; i < names.size(); ++i)
-        settings.WriteProgramSetting(QStringLiteral("ProfileName%1").arg(i + 1), names.at(i));
+        settings.writeProgramSetting(QStringLiteral("ProfileName%1").arg(i + 1), names.at(i));
 }
 
 } // namespace StoredSettings

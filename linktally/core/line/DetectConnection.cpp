@@ -45,7 +45,7 @@ bool DetectConnection::hasOneConnection() {
 
 bool DetectConnection::isDialling() {
     const LineSnapshot& s = snapshot();
-    return !ConnectedSeen && s.listReadable && !isConnected() && s.connections.size() == 1;
+    return !connectedSeen && s.listReadable && !isConnected() && s.connections.size() == 1;
 }
 
 bool DetectConnection::shouldTime(DetectionMode mode) {
@@ -61,7 +61,7 @@ QString DetectConnection::connectionName() {
     return s.connections.isEmpty() ? QString() : s.connections.first().entryName;
 }
 
-QString HangUp(LineSource& source) {
+QString hangUp(LineSource& source) {
     const LineSnapshot s = source.snapshot();
     if (!s.listReadable)
         return QStringLiteral("Linktally could not hang up: the dial-up connections could not "

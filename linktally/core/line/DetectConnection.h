@@ -40,7 +40,7 @@ public:
 
     // A full connection was seen since the list last held something other
     // than exactly one connection (kept up to date by the metering tick).
-    bool ConnectedSeen = false;
+    bool connectedSeen = false;
 
     LineSource& source() { return m_source; }
 
@@ -57,4 +57,4 @@ private:
 // Hangs up every listed connection, in list order. Returns, for the person
 // at the screen, which connections could not be hung up, why, and what to
 // do instead; empty when every hang-up was asked for (or none was listed).
-QString HangUp(LineSource& source);
+QString hangUp(LineSource& source);

@@ -6,56 +6,56 @@
 
 using NumberText::finiteOrZero;
 
-double ChargeCalculator::SegmentElapsed() const {
-    return m_state.Timing ? std::max(0.0, m_now - m_state.SegmentStart) : 0.0;
+double ChargeCalculator::segmentElapsed() const {
+    return m_state.timing ? std::max(0.0, m_now - m_state.segmentStart) : 0.0;
 }
 
-double ChargeCalculator::ConnectionTime() const {
-    return m_state.Timing ? m_state.ConnTimeBefore + SegmentElapsed() : 0.0;
+double ChargeCalculator::connectionTime() const {
+    return m_state.timing ? m_state.connTimeBefore + segmentElapsed() : 0.0;
 }
 
-double ChargeCalculator::SessionTime() const {
-    return m_state.SessionTimeBase + ConnectionTime();
+double ChargeCalculator::sessionTime() const {
+    return m_state.sessionTimeBase + connectionTime();
 }
 
-double ChargeCalculator::CumulativeTimeNow() const {
-    return finiteOrZero(m_settings.CumulativeTime) + SessionTime();
+double ChargeCalculator::cumulativeTimeNow() const {
+    return finiteOrZero(m_settings.cumulativeTime) + sessionTime();
 }
 
 double ChargeCalculator::rateAmount() const {
-    const int i = std::clamp(m_state.RateIndex, 1, 5);
-    return finiteOrZero(m_settings.rate(i).Amount);
+    const int i = std::clamp(m_state.rateIndex, 1, 5);
+    return finiteOrZero(m_settings.rate(i).amount);
 }
 
-double ChargeCalculator::ConnectionPhoneCharge() const {
-    const double charge = m_state.ConnPhoneBefore + rateAmount() * (SegmentElapsed() / 60.0);
-    const double minimum = finiteOrZero(m_settings.MinCharge);
+double ChargeCalculator::connectionPhoneCharge() const {
+    const double charge = m_state.connPhoneBefore + rateAmount() * (segmentElapsed() / 60.0);
+    const double minimum = finiteOrZero(m_settings.minCharge);
     return charge > 0 && charge < minimum ? minimum : charge;
 }
 
 double ChargeCalculator::freeTimeAtSessionStart() const {
-    return std::max(0.0, finiteOrZero(m_settings.FreeTimeLeft));
+    return std::max(0.0, finiteOrZero(m_settings.freeTimeLeft));
 }
 
-double ChargeCalculator::FreeTimeLeftNow() const {
-    return std::max(0.0, freeTimeAtSessionStart() - SessionTime());
+double ChargeCalculator::freeTimeLeftNow() const {
+    return std::max(0.0, freeTimeAtSessionStart() - sessionTime());
 }
 
-double ChargeCalculator::PaidSeconds(double sessionSeconds) const {
-    if (m_settings.UnlimitedTime)
+double ChargeCalculator::paidSeconds(double sessionSeconds) const {
+    if (m_settings.unlimitedTime)
         return 0.0;
     return std::max(0.0, sessionSeconds - freeTimeAtSessionStart());
 }
 
-double ChargeCalculator::IspCharge() const {
-    const double dueSeconds = std::max(0.0, PaidSeconds(SessionTime()) - m_state.SessionPaidBase);
-    return dueSeconds / 3600.0 * finiteOrZero(m_settings.CostPerHour);
+double ChargeCalculator::ispCharge() const {
+    const double dueSeconds = std::max(0.0, paidSeconds(sessionTime()) - m_state.sessionPaidBase);
+    return dueSeconds / 3600.0 * finiteOrZero(m_settings.costPerHour);
 }
 
-double ChargeCalculator::SessionMoney() const {
-    return m_state.SessionMoneyBase + IspCharge() + ConnectionPhoneCharge();
+double ChargeCalculator::sessionMoney() const {
+    return m_state.sessionMoneyBase + ispCharge() + connectionPhoneCharge();
 }
 
-double ChargeCalculator::CumulativeMoneyNow() const {
-    return finiteOrZero(m_settings.CumulativeMoney) + SessionMoney();
+double ChargeCalculator::cumulativeMoneyNow() const {
+    return finiteOrZero(m_settings.cumulativeMoney) + sessionMoney();
 }

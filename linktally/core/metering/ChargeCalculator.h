@@ -9,9 +9,9 @@
 // is not a finite number counts as 0.
 //
 // The ISP charge: every second of the session beyond the free time left at
-// the start of the session costs CostPerHour / 3600, and is charged once.
-// The seconds already charged (SessionPaidBase) are part of the settled
-// money; IspCharge is only what has come due since.
+// the start of the session costs costPerHour / 3600, and is charged once.
+// The seconds already charged (sessionPaidBase) are part of the settled
+// money; ispCharge is only what has come due since.
 class ChargeCalculator {
 public:
     ChargeCalculator(const MeterState& state, const ProfileSettings& settings, double secondsNow)
@@ -19,19 +19,19 @@ public:
         , m_settings(settings)
         , m_now(secondsNow) {}
 
-    double SecondsNow() const { return m_now; }
-    double SegmentElapsed() const;
-    double ConnectionTime() const;
-    double SessionTime() const;
-    double CumulativeTimeNow() const;
-    double ConnectionPhoneCharge() const;
-    double FreeTimeLeftNow() const;
-    double IspCharge() const;
-    double SessionMoney() const;
-    double CumulativeMoneyNow() const;
+    double secondsNow() const { return m_now; }
+    double segmentElapsed() const;
+    double connectionTime() const;
+    double sessionTime() const;
+    double cumulativeTimeNow() const;
+    double connectionPhoneCharge() const;
+    double freeTimeLeftNow() const;
+    double ispCharge() const;
+    double sessionMoney() const;
+    double cumulativeMoneyNow() const;
 
     // Seconds of a session of this length that lie beyond the free time.
-    double PaidSeconds(double sessionSeconds) const;
+    double paidSeconds(double sessionSeconds) const;
 
 private:
     double rateAmount() const;

@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <utility>
 
-using DisplayFormats::FormatDuration;
+using DisplayFormats::formatDuration;
 using NumberText::finiteOrZero;
 
 namespace {
@@ -28,8 +28,8 @@ const QString kTitle = QStringLiteral("Linktally");
 
 // The stored figures that the running totals write back.
 std::array<double, 5> totalsFigures(const ProfileSettings& s) {
-    return {s.CumulativeTime, s.CumulativeMoney, s.CumulativeLastReset, s.FreeTimeLeft,
-            s.AlarmSounded ? 1.0 : 0.0};
+    return {s.cumulativeTime, s.cumulativeMoney, s.cumulativeLastReset, s.freeTimeLeft,
+            s.alarmSounded ? 1.0 : 0.0};
 }
 
 } // namespace
@@ -43,28 +43,28 @@ Meter::Meter(ProfileSettings& settings, Settings& store, Clock& clock, LineSourc
     , m_line(line)
     , m_prompts(prompts)
     , m_log(log)
-    , m_storeWriter(store, [this] { return SecondsNow(); }) {
-    m_settings.AlarmSounded = false;
-    m_state.RateIndex = AutoSelectRate(m_settings.ChargeRates, m_clock.now());
-    m_state.LastAutoRate = m_state.RateIndex;
-    m_state.FreeTimeOut = charges().FreeTimeLeftNow() == 0;
+    , m_storeWriter(store, [this] { return secondsNow(); }) {
+    m_settings.alarmSounded = false;
+    m_state.rateIndex = autoSelectRate(m_settings.chargeRates, m_clock.now());
+    m_state.lastAutoRate = m_state.rateIndex;
+    m_state.freeTimeOut = charges().freeTimeLeftNow() == 0;
     m_display.caption = kTitle;
     m_display.trayTooltip = profileName() + QStringLiteral(" - ") + kTitle;
     showLastReset();
-    FillRateList();
+    fillRateList();
     refreshLabels();
-    m_totalsQueuedAt = SecondsNow();
-    m_totalsQueued = totalsFigures(TotalsIfClosedNow());
+    m_totalsQueuedAt = secondsNow();
+    m_totalsQueued = totalsFigures(totalsIfClosedNow());
 }
 
 Meter::~Meter() = default;
 
-double Meter::SecondsNow() const {
+double Meter::secondsNow() const {
     return m_clock.secondsCounter();
 }
 
 ChargeCalculator Meter::charges() const {
-    return ChargeCalculator(m_state, m_settings, SecondsNow());
+    return ChargeCalculator(m_state, m_settings, secondsNow());
 }
 
 QString Meter::profileName() const {
@@ -72,7 +72,7 @@ QString Meter::profileName() const {
 }
 
 QString Meter::money(double amount) const {
-    return DisplayFormats::FormatMoney(amount, 1, m_settings.CurrencySymbol);
+    return DisplayFormats::formatMoney(amount, 1, m_settings.currencySymbol);
 }
 
 template <typename Prompt> auto Meter::modal(Prompt&& prompt) {
@@ -93,10 +93,10 @@ void Meter::fastTick(const QString& rateText) {
     m_line.beginTick();
     applyPickedRate(rateText);
     checkAlarms();
-    if (m_settings.Auto)
+    if (m_settings.detectAutomatically)
         detectConnection();
     if (!m_line.hasOneConnection())
-        m_line.ConnectedSeen = false;
+        m_line.connectedSeen = false;
     checkFreeTimeOut();
     monthlyFreeTimeReset();
     publish();
@@ -107,118 +107,118 @@ void Meter::slowTick() {
     autoChangeRate();
     if (m_log.hasPending())
         retryLogRecords();
-    if (SecondsNow() - m_totalsQueuedAt >= m_totalsWriteBackSeconds)
+    if (secondsNow() - m_totalsQueuedAt >= m_totalsWriteBackSeconds)
         queueRunningTotals();
     retryStoreWrites();
     publish();
 }
 
 void Meter::applyPickedRate(const QString& rateText) {
-    if (rateText == m_settings.rate(m_state.RateIndex).Name)
+    if (rateText == m_settings.rate(m_state.rateIndex).name)
         return;
     int picked = 0;
     for (int i = 1; i <= 5; ++i)
-        if (m_settings.rate(i).Name == rateText)
+        if (m_settings.rate(i).name == rateText)
             picked = i; // the last of equal names wins
     if (picked)
-        ChangeRate(picked);
+        changeRate(picked);
 }
 
 void Meter::checkAlarms() {
-    if (m_settings.AlarmSounded || !m_state.Timing || m_alarmOpen)
+    if (m_settings.alarmSounded || !m_state.timing || m_alarmOpen)
         return;
     const ChargeCalculator c = charges();
-    const bool cumulative = m_settings.Total == AlarmTotal::Cumulative;
-    const bool session = m_settings.Total == AlarmTotal::ThisSession;
+    const bool cumulative = m_settings.total == AlarmTotal::Cumulative;
+    const bool session = m_settings.total == AlarmTotal::ThisSession;
     if (!cumulative && !session)
         return;
-    if (m_settings.Alarm == AlarmKind::Money) {
-        const double limit = finiteOrZero(m_settings.AlarmMoney);
-        const double spent = cumulative ? c.CumulativeMoneyNow() : c.SessionMoney();
+    if (m_settings.alarm == AlarmKind::Money) {
+        const double limit = finiteOrZero(m_settings.alarmMoney);
+        const double spent = cumulative ? c.cumulativeMoneyNow() : c.sessionMoney();
         if (spent > limit)
-            RaiseAlarm(QStringLiteral("You have spent more than ") + money(limit));
-    } else if (m_settings.Alarm == AlarmKind::Time) {
-        const double limit = finiteOrZero(m_settings.AlarmTime);
-        const double spent = cumulative ? c.CumulativeTimeNow() : c.SessionTime();
+            raiseAlarm(QStringLiteral("You have spent more than ") + money(limit));
+    } else if (m_settings.alarm == AlarmKind::Time) {
+        const double limit = finiteOrZero(m_settings.alarmTime);
+        const double spent = cumulative ? c.cumulativeTimeNow() : c.sessionTime();
         if (spent > limit)
-            RaiseAlarm(QStringLiteral("You have spent longer than ") + FormatDuration(limit) +
+            raiseAlarm(QStringLiteral("You have spent longer than ") + formatDuration(limit) +
                        QStringLiteral(" on the internet"));
     }
 }
 
 void Meter::detectConnection() {
-    const DetectionMode mode = m_settings.ConnectionDetectMode;
+    const DetectionMode mode = m_settings.connectionDetectMode;
     if (mode != DetectionMode::Compatibility && recogniseFailedDial())
         return;
     if (m_line.isConnected())
-        m_line.ConnectedSeen = true;
+        m_line.connectedSeen = true;
     if (m_line.shouldTime(mode))
-        StartConnection();
+        startConnection();
     else
-        EndConnection(false);
+        endConnection(false);
 }
 
 bool Meter::recogniseFailedDial() {
     if (m_line.isDialling()) {
-        m_state.DialSeen = true;
-        m_state.DialName = m_line.connectionName();
+        m_state.dialSeen = true;
+        m_state.dialName = m_line.connectionName();
         return false;
     }
-    if (m_line.isConnected() || !m_state.DialSeen) {
-        m_state.DialSeen = false;
+    if (m_line.isConnected() || !m_state.dialSeen) {
+        m_state.dialSeen = false;
         return false;
     }
     // The dial ended without a connection.
-    m_state.DialSeen = false;
-    if (m_state.Timing) {
-        EndConnection(true);
+    m_state.dialSeen = false;
+    if (m_state.timing) {
+        endConnection(true);
     } else if (const std::optional<LogEntry> record =
-                   logRecordFor(true, m_state.DialName, charges())) {
-        WriteLogRecord(*record);
+                   logRecordFor(true, m_state.dialName, charges())) {
+        writeLogRecord(*record);
     }
     return true;
 }
 
 void Meter::checkFreeTimeOut() {
-    if (m_settings.UnlimitedTime || m_state.FreeTimeOut || m_alarmOpen)
+    if (m_settings.unlimitedTime || m_state.freeTimeOut || m_alarmOpen)
         return;
-    if (charges().FreeTimeLeftNow() != 0)
+    if (charges().freeTimeLeftNow() != 0)
         return;
     // The ISP charge counts the seconds beyond the free time by itself, so
     // the counters need no adjustment here.
-    m_state.FreeTimeOut = true;
-    if (!m_settings.ISPAlarm)
+    m_state.freeTimeOut = true;
+    if (!m_settings.ispAlarm)
         return;
-    m_state.AlarmMessage = QStringLiteral("You have run out of ISP free time");
+    m_state.alarmMessage = QStringLiteral("You have run out of ISP free time");
     const QScopedValueRollback alarmOpen(m_alarmOpen, true);
-    modal([&] { m_prompts.showAlarm(m_state.AlarmMessage); });
+    modal([&] { m_prompts.showAlarm(m_state.alarmMessage); });
 }
 
 void Meter::monthlyFreeTimeReset() {
     const QDate today = m_clock.now().date();
-    if (today.month() == m_settings.IspLastResetMonth || m_settings.ResetDay > today.day())
+    if (today.month() == m_settings.ispLastResetMonth || m_settings.resetDay > today.day())
         return;
-    m_settings.IspLastResetMonth = qint16(today.month());
-    SetFreeTimeLeftNow(m_settings.FreeTimePerMonth);
+    m_settings.ispLastResetMonth = qint16(today.month());
+    setFreeTimeLeftNow(m_settings.freeTimePerMonth);
     // A month without free time has none to run out of: no alarm for it.
-    if (charges().FreeTimeLeftNow() == 0)
-        m_state.FreeTimeOut = true;
+    if (charges().freeTimeLeftNow() == 0)
+        m_state.freeTimeOut = true;
     // Saved at once, so a restart later this month does not grant the
     // month's free time again.
     saveToStore(
-        {ProfileValueText::of(SettingsSchema::kIspLastResetMonth, m_settings.IspLastResetMonth),
-         ProfileValueText::of(SettingsSchema::kFreeTimeLeft, charges().FreeTimeLeftNow())});
+        {ProfileValueText::of(SettingsSchema::kIspLastResetMonth, m_settings.ispLastResetMonth),
+         ProfileValueText::of(SettingsSchema::kFreeTimeLeft, charges().freeTimeLeftNow())});
 }
 
 void Meter::updateCaption() {
     QString caption = kTitle;
-    if (m_state.Timing) {
+    if (m_state.timing) {
         const ChargeCalculator c = charges();
-        const bool cumulative = m_settings.TaskBarFrom == TaskBarTotal::Cumulative;
+        const bool cumulative = m_settings.taskBarFrom == TaskBarTotal::Cumulative;
         const QString total =
-            m_settings.TaskBarDisplay == TaskBarFigure::Money
-                ? money(cumulative ? c.CumulativeMoneyNow() : c.SessionMoney())
-                : FormatDuration(cumulative ? c.CumulativeTimeNow() : c.SessionTime());
+            m_settings.taskBarDisplay == TaskBarFigure::Money
+                ? money(cumulative ? c.cumulativeMoneyNow() : c.sessionMoney())
+                : formatDuration(cumulative ? c.cumulativeTimeNow() : c.sessionTime());
         caption = total + QStringLiteral(" - ") + kTitle;
     }
     if (caption == m_display.caption)
@@ -231,140 +231,140 @@ void Meter::updateCaption() {
 // picked by hand stays while the rules go on choosing the same rate.
 void Meter::autoChangeRate() {
     const QDateTime now = m_clock.now();
-    const int chosen = AutoSelectRate(m_settings.ChargeRates, now);
-    const int chosenBefore = std::exchange(m_state.LastAutoRate, chosen);
-    if (chosen == m_state.RateIndex || chosen == chosenBefore)
+    const int chosen = autoSelectRate(m_settings.chargeRates, now);
+    const int chosenBefore = std::exchange(m_state.lastAutoRate, chosen);
+    if (chosen == m_state.rateIndex || chosen == chosenBefore)
         return;
-    if (m_settings.AskBeforeChanging) {
+    if (m_settings.askBeforeChanging) {
         const QString question = QStringLiteral("The time is now: ") +
                                  QLocale().toString(now.time(), QLocale::ShortFormat) +
                                  QStringLiteral(". Do you want to change to the \"") +
-                                 m_settings.rate(chosen).Name.trimmed() +
+                                 m_settings.rate(chosen).name.trimmed() +
                                  QStringLiteral("\" charge rate?");
         if (!modal([&] { return m_prompts.askYesNo(question, kTitle); }))
             return;
     }
-    ChangeRate(chosen);
+    changeRate(chosen);
 }
 
 // ---- Connections and rates ---------------------------------------------------
 
-void Meter::StartConnection() {
-    if (m_state.Timing)
+void Meter::startConnection() {
+    if (m_state.timing)
         return;
     const QDateTime now = m_clock.now();
-    m_state.Timing = true;
-    m_state.SegmentStart = SecondsNow();
-    m_state.ConnTimeBefore = 0;
-    m_state.ConnPhoneBefore = 0;
-    m_state.ConnStartDate = now.date();
-    m_state.ConnStartTime = now.time();
-    m_state.ConnectionName = m_line.connectionName();
-    if (m_settings.HideOnLogon)
+    m_state.timing = true;
+    m_state.segmentStart = secondsNow();
+    m_state.connTimeBefore = 0;
+    m_state.connPhoneBefore = 0;
+    m_state.connStartDate = now.date();
+    m_state.connStartTime = now.time();
+    m_state.connectionName = m_line.connectionName();
+    if (m_settings.hideOnLogon)
         Q_EMIT hideRequested();
     publish();
 }
 
-void Meter::EndConnection(bool failed) {
-    if (!m_state.Timing)
+void Meter::endConnection(bool failed) {
+    if (!m_state.timing)
         return;
     const ChargeCalculator c = charges();
-    const double money = c.SessionMoney();
-    const double time = c.SessionTime();
-    const std::optional<LogEntry> record = logRecordFor(failed, m_state.ConnectionName, c);
-    m_state.SessionMoneyBase = money;
-    m_state.SessionTimeBase = time;
-    m_state.SessionPaidBase = std::max(m_state.SessionPaidBase, c.PaidSeconds(time));
-    m_state.Timing = false;
-    m_state.ConnPhoneBefore = 0;
-    m_state.ConnTimeBefore = 0;
+    const double money = c.sessionMoney();
+    const double time = c.sessionTime();
+    const std::optional<LogEntry> record = logRecordFor(failed, m_state.connectionName, c);
+    m_state.sessionMoneyBase = money;
+    m_state.sessionTimeBase = time;
+    m_state.sessionPaidBase = std::max(m_state.sessionPaidBase, c.paidSeconds(time));
+    m_state.timing = false;
+    m_state.connPhoneBefore = 0;
+    m_state.connTimeBefore = 0;
     if (record)
-        WriteLogRecord(*record);
+        writeLogRecord(*record);
     queueRunningTotals();
     m_storeWriter.retryPending();
     publish();
 }
 
-void Meter::ChangeRate(int newIndex) {
-    if (newIndex < 1 || newIndex > 5 || newIndex == m_state.RateIndex)
+void Meter::changeRate(int newIndex) {
+    if (newIndex < 1 || newIndex > 5 || newIndex == m_state.rateIndex)
         return;
     const ChargeCalculator c = charges();
-    m_state.ConnPhoneBefore = c.ConnectionPhoneCharge();
-    m_state.ConnTimeBefore = c.ConnectionTime();
-    m_state.RateIndex = newIndex;
-    m_state.SegmentStart = c.SecondsNow();
-    FillRateList();
+    m_state.connPhoneBefore = c.connectionPhoneCharge();
+    m_state.connTimeBefore = c.connectionTime();
+    m_state.rateIndex = newIndex;
+    m_state.segmentStart = c.secondsNow();
+    fillRateList();
     publish();
 }
 
-void Meter::FillRateList() {
+void Meter::fillRateList() {
     m_display.rateNames.clear();
     for (int i = 1; i <= 5; ++i)
-        m_display.rateNames.append(m_settings.rate(i).Name);
-    m_display.rateInUse = m_settings.rate(m_state.RateIndex).Name;
+        m_display.rateNames.append(m_settings.rate(i).name);
+    m_display.rateInUse = m_settings.rate(m_state.rateIndex).name;
     Q_EMIT rateListChanged();
 }
 
-bool Meter::StartStop() {
-    if (m_state.Timing)
-        EndConnection(false);
+bool Meter::startStop() {
+    if (m_state.timing)
+        endConnection(false);
     else
-        StartConnection();
-    return m_state.Timing;
+        startConnection();
+    return m_state.timing;
 }
 
 // ---- Alarms ------------------------------------------------------------------
 
-void Meter::RaiseAlarm(const QString& message) {
-    m_state.AlarmMessage = message;
+void Meter::raiseAlarm(const QString& message) {
+    m_state.alarmMessage = message;
     const bool connected = m_line.isConnected();
     const bool listed = m_line.hasOneConnection();
-    const bool timed = m_line.shouldTime(m_settings.ConnectionDetectMode);
+    const bool timed = m_line.shouldTime(m_settings.connectionDetectMode);
     const QScopedValueRollback alarmOpen(m_alarmOpen, true);
-    if ((connected || listed || timed) && m_settings.AutoDisconnect) {
+    if ((connected || listed || timed) && m_settings.autoDisconnect) {
         const bool never = modal([&] {
-            return m_prompts.showAlarmDisconnect(message, m_settings.AutoDisconnectTime,
-                                                 [this] { return HangUp(m_line.source()); });
+            return m_prompts.showAlarmDisconnect(message, m_settings.autoDisconnectTime,
+                                                 [this] { return hangUp(m_line.source()); });
         });
         if (never)
             stopAutoDisconnect();
     } else {
         modal([&] { m_prompts.showAlarm(message); });
     }
-    m_settings.AlarmSounded = true;
+    m_settings.alarmSounded = true;
 }
 
 void Meter::stopAutoDisconnect() {
-    m_settings.AutoDisconnect = false;
+    m_settings.autoDisconnect = false;
     saveToStore({ProfileValueText::of(SettingsSchema::kAutoDisconnect, false)});
 }
 
 // ---- Free time and resets --------------------------------------------------------
 
-void Meter::SetFreeTimeLeftNow(double seconds) {
+void Meter::setFreeTimeLeftNow(double seconds) {
     const ChargeCalculator c = charges();
     // Settle what the old allowance has cost so far; the new one starts now.
-    m_state.SessionMoneyBase += c.IspCharge();
-    m_state.SessionPaidBase = 0;
-    m_settings.FreeTimeLeft = std::max(0.0, finiteOrZero(seconds)) + c.SessionTime();
-    m_state.FreeTimeOut = false;
+    m_state.sessionMoneyBase += c.ispCharge();
+    m_state.sessionPaidBase = 0;
+    m_settings.freeTimeLeft = std::max(0.0, finiteOrZero(seconds)) + c.sessionTime();
+    m_state.freeTimeOut = false;
     publish();
 }
 
 // Moves the settled part of the session into the cumulative totals and takes
 // its time off the free time left; the session starts again from zero.
 void Meter::foldSession() {
-    const double used = m_state.SessionTimeBase;
-    m_settings.FreeTimeLeft = std::max(0.0, finiteOrZero(m_settings.FreeTimeLeft) - used);
-    m_settings.CumulativeMoney =
-        finiteOrZero(m_settings.CumulativeMoney) + m_state.SessionMoneyBase;
-    m_settings.CumulativeTime = finiteOrZero(m_settings.CumulativeTime) + used;
-    m_state.SessionTimeBase = 0;
-    m_state.SessionMoneyBase = 0;
-    m_state.SessionPaidBase = 0;
+    const double used = m_state.sessionTimeBase;
+    m_settings.freeTimeLeft = std::max(0.0, finiteOrZero(m_settings.freeTimeLeft) - used);
+    m_settings.cumulativeMoney =
+        finiteOrZero(m_settings.cumulativeMoney) + m_state.sessionMoneyBase;
+    m_settings.cumulativeTime = finiteOrZero(m_settings.cumulativeTime) + used;
+    m_state.sessionTimeBase = 0;
+    m_state.sessionMoneyBase = 0;
+    m_state.sessionPaidBase = 0;
 }
 
-void Meter::SessionReset(bool askFirst) {
+void Meter::sessionReset(bool askFirst) {
     if (askFirst && !modal([&] {
             return m_prompts.askOkCancel(
                 QStringLiteral("Are you sure you went to reset your total for this "
@@ -372,17 +372,17 @@ void Meter::SessionReset(bool askFirst) {
                 kTitle);
         }))
         return;
-    const bool wasTiming = m_state.Timing;
-    EndConnection(false);
+    const bool wasTiming = m_state.timing;
+    endConnection(false);
     foldSession();
     if (wasTiming)
-        StartConnection();
-    if (m_settings.Total == AlarmTotal::ThisSession)
-        m_settings.AlarmSounded = false;
+        startConnection();
+    if (m_settings.total == AlarmTotal::ThisSession)
+        m_settings.alarmSounded = false;
     publish();
 }
 
-void Meter::CumulativeReset() {
+void Meter::cumulativeReset() {
     if (!modal([&] {
             return m_prompts.askOkCancel(
                 QStringLiteral("Are you sure you went to reset your cumulative total? "), kTitle);
@@ -392,36 +392,36 @@ void Meter::CumulativeReset() {
             return m_prompts.askYesNo(
                 QStringLiteral("Do you want to also reset the total for this session?"), kTitle);
         }))
-        SessionReset(false);
-    m_settings.CumulativeMoney = 0;
-    m_settings.CumulativeTime = 0;
-    m_settings.CumulativeLastReset = DayNumber::fromDate(m_clock.now().date());
+        sessionReset(false);
+    m_settings.cumulativeMoney = 0;
+    m_settings.cumulativeTime = 0;
+    m_settings.cumulativeLastReset = DayNumber::fromDate(m_clock.now().date());
     showLastReset();
-    if (m_settings.Total == AlarmTotal::Cumulative)
-        m_settings.AlarmSounded = false;
+    if (m_settings.total == AlarmTotal::Cumulative)
+        m_settings.alarmSounded = false;
     publish();
 }
 
-void Meter::CloseSession() {
-    EndConnection(false);
+void Meter::closeSession() {
+    endConnection(false);
     foldSession();
     keepLogRecords();
     publish();
 }
 
-ProfileSettings Meter::TotalsIfClosedNow() const {
+ProfileSettings Meter::totalsIfClosedNow() const {
     const ChargeCalculator c = charges();
     ProfileSettings closed = m_settings;
-    closed.CumulativeTime = c.CumulativeTimeNow();
-    closed.CumulativeMoney = c.CumulativeMoneyNow();
-    closed.FreeTimeLeft = c.FreeTimeLeftNow();
+    closed.cumulativeTime = c.cumulativeTimeNow();
+    closed.cumulativeMoney = c.cumulativeMoneyNow();
+    closed.freeTimeLeft = c.freeTimeLeftNow();
     return closed;
 }
 
 // Idle, nothing changes: nothing is queued, so the store is not written.
 void Meter::queueRunningTotals() {
-    m_totalsQueuedAt = SecondsNow();
-    const ProfileSettings totals = TotalsIfClosedNow();
+    m_totalsQueuedAt = secondsNow();
+    const ProfileSettings totals = totalsIfClosedNow();
     const std::array<double, 5> figures = totalsFigures(totals);
     if (figures == m_totalsQueued)
         return;
@@ -462,32 +462,32 @@ void Meter::retryStoreWrites() {
 
 std::optional<LogEntry> Meter::logRecordFor(bool failed, const QString& connectionName,
                                             const ChargeCalculator& c) const {
-    if (failed ? !m_settings.LogFails : !m_settings.LogEnabled)
+    if (failed ? !m_settings.logFails : !m_settings.logEnabled)
         return std::nullopt;
     const QDateTime now = m_clock.now();
     LogEntry entry;
-    entry.Profile = profileName();
+    entry.profile = profileName();
     entry.connectionName = connectionName;
-    entry.Failed = failed;
-    entry.TimeFinished = DayNumber::fromTime(now.time());
+    entry.failed = failed;
+    entry.timeFinished = DayNumber::fromTime(now.time());
     if (failed) {
-        entry.DateStarted = DayNumber::fromDate(now.date());
-        entry.TimeStarted = entry.TimeFinished;
-        entry.Cost = finiteOrZero(m_settings.FailCharge);
+        entry.dateStarted = DayNumber::fromDate(now.date());
+        entry.timeStarted = entry.timeFinished;
+        entry.cost = finiteOrZero(m_settings.failCharge);
     } else {
-        entry.DateStarted = DayNumber::fromDate(m_state.ConnStartDate);
-        entry.TimeStarted = DayNumber::fromTime(m_state.ConnStartTime);
-        entry.Duration = c.ConnectionTime();
-        entry.Cost = c.ConnectionPhoneCharge();
+        entry.dateStarted = DayNumber::fromDate(m_state.connStartDate);
+        entry.timeStarted = DayNumber::fromTime(m_state.connStartTime);
+        entry.duration = c.connectionTime();
+        entry.cost = c.connectionPhoneCharge();
     }
     return entry;
 }
 
 // The record goes to the file whole, with its comment, once the comment is
 // known; it is never left in the file without its comment line.
-void Meter::WriteLogRecord(LogEntry record) {
-    if (m_settings.LogComments) {
-        record.Comments = modal([&] {
+void Meter::writeLogRecord(LogEntry record) {
+    if (m_settings.logComments) {
+        record.comments = modal([&] {
             return m_prompts.inputBox(
                 QStringLiteral("What comments would you like to add to the log for this dial?"),
                 QStringLiteral("Linktally - Comments"), QString());
@@ -531,23 +531,23 @@ void Meter::keepLogRecords() {
 
 void Meter::refreshLabels() {
     const ChargeCalculator c = charges();
-    m_display.sessionTime = FormatDuration(c.SessionTime());
-    m_display.sessionMoney = money(c.SessionMoney());
-    m_display.totalTime = FormatDuration(c.CumulativeTimeNow());
-    m_display.totalMoney = money(c.CumulativeMoneyNow());
-    m_display.costPerMinute = money(m_settings.rate(m_state.RateIndex).Amount);
-    if (m_settings.UnlimitedTime) {
+    m_display.sessionTime = formatDuration(c.sessionTime());
+    m_display.sessionMoney = money(c.sessionMoney());
+    m_display.totalTime = formatDuration(c.cumulativeTimeNow());
+    m_display.totalMoney = money(c.cumulativeMoneyNow());
+    m_display.costPerMinute = money(m_settings.rate(m_state.rateIndex).amount);
+    if (m_settings.unlimitedTime) {
         m_display.freeTimeLeft = QStringLiteral("Unlimited");
         m_display.ispCostPerHour = QStringLiteral("n/a");
     } else {
-        m_display.freeTimeLeft = FormatDuration(c.FreeTimeLeftNow());
-        m_display.ispCostPerHour = money(m_settings.CostPerHour);
+        m_display.freeTimeLeft = formatDuration(c.freeTimeLeftNow());
+        m_display.ispCostPerHour = money(m_settings.costPerHour);
     }
 }
 
 void Meter::showLastReset() {
     m_display.lastReset =
-        QLocale().toString(DayNumber::toDate(m_settings.CumulativeLastReset), QLocale::ShortFormat);
+        QLocale().toString(DayNumber::toDate(m_settings.cumulativeLastReset), QLocale::ShortFormat);
 }
 
 void Meter::publish() {

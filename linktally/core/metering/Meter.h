@@ -41,8 +41,8 @@ class Meter : public QObject {
     Q_OBJECT
 public:
     // The settings are the in-memory settings of the profile in use; the
-    // meter keeps the cumulative totals, FreeTimeLeft, IspLastResetMonth and
-    // AlarmSounded up to date in them. `store` names the profile in use and
+    // meter keeps the cumulative totals, freeTimeLeft, ispLastResetMonth and
+    // alarmSounded up to date in them. `store` names the profile in use and
     // receives the running totals, the monthly free-time reset and the
     // settings the meter changes, through storeWriter(), which never holds
     // up the ticks for long. Starts as the main window's load
@@ -59,31 +59,31 @@ public:
     // try for log records still waiting.
     void slowTick();
 
-    void StartConnection();          // nothing when already timing
-    void EndConnection(bool failed); // nothing when not timing
+    void startConnection();          // nothing when already timing
+    void endConnection(bool failed); // nothing when not timing
     // Closes the present rate segment and opens one at rate newIndex (1..5).
-    void ChangeRate(int newIndex);
-    void FillRateList();
-    void RaiseAlarm(const QString& message);
+    void changeRate(int newIndex);
+    void fillRateList();
+    void raiseAlarm(const QString& message);
     // The session reset ("Reset" of "This session"); asks first if askFirst.
-    void SessionReset(bool askFirst);
+    void sessionReset(bool askFirst);
     // The cumulative reset ("Reset" of "Cumulative total"), with its questions.
-    void CumulativeReset();
+    void cumulativeReset();
     // Start/Stop by hand: starts or ends timing; returns whether timing now.
-    bool StartStop();
+    bool startStop();
     // Sets the free time left from now on (the free-time window, the monthly
     // reset); re-arms the free-time alarm.
-    void SetFreeTimeLeftNow(double seconds);
+    void setFreeTimeLeftNow(double seconds);
     // At exit: ends a timed connection (logging it) and folds the session
-    // into the cumulative totals and FreeTimeLeft of the settings, which are
+    // into the cumulative totals and freeTimeLeft of the settings, which are
     // then ready to be saved. Log records still waiting are written or kept
     // for next time.
-    void CloseSession();
-    // The settings as CloseSession would leave them now, while nothing here
+    void closeSession();
+    // The settings as closeSession would leave them now, while nothing here
     // changes: the running totals to write back before the exit, so that a
     // crash or a power cut loses little metering. The session is still
     // folded only once, at exit.
-    ProfileSettings TotalsIfClosedNow() const;
+    ProfileSettings totalsIfClosedNow() const;
     // How often slowTick writes back the running totals (seconds of the
     // clock's counter); kTotalsWriteBackSeconds unless set.
     void setTotalsWriteBackSeconds(double seconds) { m_totalsWriteBackSeconds = seconds; }
@@ -101,7 +101,7 @@ public:
     // False while one of the program's prompts is open: tray clicks then
     // only beep. Windows of their own that must block the tray (rule
     // editor, free-time window, profile dialogs) use blockTray/releaseTray.
-    bool TrayReady() const { return m_trayBlocks == 0; }
+    bool trayReady() const { return m_trayBlocks == 0; }
     void blockTray() { ++m_trayBlocks; }
     void releaseTray() {
         if (m_trayBlocks > 0)
@@ -135,7 +135,7 @@ private:
     // The record of the dial that ends now; nothing when it is not logged.
     std::optional<LogEntry> logRecordFor(bool failed, const QString& connectionName,
                                          const ChargeCalculator& c) const;
-    void WriteLogRecord(LogEntry record);
+    void writeLogRecord(LogEntry record);
     void retryLogRecords();
     void tellOfLogFailure();
     void keepLogRecords();
@@ -145,7 +145,7 @@ private:
     void publish();
     QString money(double amount) const;
     QString profileName() const;
-    double SecondsNow() const;
+    double secondsNow() const;
 
     // Runs a prompt: the window is brought up to date first, the tray is
     // blocked while it is open, and the line is read afresh afterwards.

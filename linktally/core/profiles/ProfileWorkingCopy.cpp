@@ -37,7 +37,7 @@ void ProfileWorkingCopy::addProfile(const QString& name, int baseIndex) {
         return;
     }
     const QString base = baseIndex >= 1 && baseIndex <= count() ? m_names.at(baseIndex) : QString();
-    WriteRegistryValue(Settings::profileKey(name),
+    writeRegistryValue(Settings::profileKey(name),
                        SettingsSchema::programValue(SettingsSchema::kBase), Registry::REG_SZ, base);
     m_names.append(name);
 }
@@ -59,8 +59,8 @@ void ProfileWorkingCopy::removeProfile(int position) {
 }
 
 void ProfileWorkingCopy::commit(AppState& state) const {
-    state.ProfileCount = qint16(count());
-    state.ProfileNames = names();
-    state.ProfileIndex = qint16(m_inUse);
-    ProfileList{state.ProfileNames}.write(state.settings);
+    state.profileCount = qint16(count());
+    state.profileNames = names();
+    state.profileIndex = qint16(m_inUse);
+    ProfileList{state.profileNames}.write(state.settings);
 }

@@ -41,8 +41,8 @@ public:
     DeleteCheck checkDelete(int position) const;
     void removeProfile(int position);
 
-    // Makes the copy the program's list (ProfileCount, ProfileNames, and
-    // ProfileIndex following the profile in use to its new position), then
+    // Makes the copy the program's list (profileCount, profileNames, and
+    // profileIndex following the profile in use to its new position), then
     // writes NumOfProfiles and ProfileName1... Raises RegistryError when a
     // write fails; the program's list in memory is the new one regardless.
     void commit(AppState& state) const;

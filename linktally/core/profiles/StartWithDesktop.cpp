@@ -17,7 +17,7 @@ namespace StartWithDesktop {
 namespace {
 
 void writeRunValue(const QString& text) {
-    WriteRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(), Registry::REG_SZ,
+    writeRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(), Registry::REG_SZ,
                        text, Registry::HKEY_CURRENT_USER);
 }
 
@@ -41,7 +41,7 @@ void removeAutostartEntry() {
 } // namespace
 
 bool isOn() {
-    return !ReadRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(),
+    return !readRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(),
                               Registry::REG_SZ, Registry::HKEY_CURRENT_USER)
                 .toText()
                 .trimmed()

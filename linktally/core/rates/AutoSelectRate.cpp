@@ -3,20 +3,20 @@
 namespace {
 
 bool dayMatches(const ChargeRate& rate, int weekday) {
-    if (rate.FromDay <= rate.ToDay)
-        return rate.FromDay <= weekday && weekday <= rate.ToDay;
-    return weekday >= rate.FromDay || weekday <= rate.ToDay;
+    if (rate.fromDay <= rate.toDay)
+        return rate.fromDay <= weekday && weekday <= rate.toDay;
+    return weekday >= rate.fromDay || weekday <= rate.toDay;
 }
 
 bool hourMatches(const ChargeRate& rate, double hour) {
-    if (rate.BeforeHour < rate.AfterHour)
-        return hour < rate.BeforeHour || hour >= rate.AfterHour;
-    return rate.AfterHour == rate.BeforeHour || (rate.AfterHour <= hour && hour < rate.BeforeHour);
+    if (rate.beforeHour < rate.afterHour)
+        return hour < rate.beforeHour || hour >= rate.afterHour;
+    return rate.afterHour == rate.beforeHour || (rate.afterHour <= hour && hour < rate.beforeHour);
 }
 
 } // namespace
 
-int AutoSelectRate(const std::array<ChargeRate, 5>& rates, int weekday, double hour) {
+int autoSelectRate(const std::array<ChargeRate, 5>& rates, int weekday, double hour) {
     for (int i = 1; i <= int(rates.size()); ++i) {
         const ChargeRate& rate = rates[std::size_t(i - 1)];
         if (dayMatches(rate, weekday) && hourMatches(rate, hour))
@@ -25,10 +25,10 @@ int AutoSelectRate(const std::array<ChargeRate, 5>& rates, int weekday, double h
     return 1;
 }
 
-double HourOfDay(const QTime& time) {
+double hourOfDay(const QTime& time) {
     return time.msecsSinceStartOfDay() / 3600000.0;
 }
 
-int AutoSelectRate(const std::array<ChargeRate, 5>& rates, const QDateTime& moment) {
-    return AutoSelectRate(rates, moment.date().dayOfWeek(), HourOfDay(moment.time()));
+int autoSelectRate(const std::array<ChargeRate, 5>& rates, const QDateTime& moment) {
+    return autoSelectRate(rates, moment.date().dayOfWeek(), hourOfDay(moment.time()));
 }

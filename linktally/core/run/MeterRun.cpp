@@ -24,7 +24,7 @@ MeterRun::~MeterRun() = default;
 
 Meter& MeterRun::start() {
     m_loadErrors = {};
-    m_state.DayNames = AppState::buildDayNames();
+    m_state.dayNames = AppState::buildDayNames();
     loadSettings();
     forgetBaseProfile();
     // The meter starts with the rate the rules choose for now, the alarms
@@ -42,14 +42,14 @@ void MeterRun::reportLoadError(qint32 number, const QString& description) {
 void MeterRun::loadSettings() {
     const LoadReport report =
         ProfileSettingsLoader(m_state.settings, DayNumber::fromDate(m_clock.now().date()))
-            .load(m_state.Profile);
+            .load(m_state.profile);
     if (!report.ok())
         reportLoadError(report.firstNumber, report.firstDescription);
 }
 
 void MeterRun::forgetBaseProfile() {
     try {
-        WriteRegistryValue(m_state.settings.profileKey(),
+        writeRegistryValue(m_state.settings.profileKey(),
                            SettingsSchema::programValue(SettingsSchema::kBase), Registry::REG_SZ,
                            QString());
     } catch (const RegistryError& e) {
@@ -59,7 +59,7 @@ void MeterRun::forgetBaseProfile() {
 
 void MeterRun::buildMeter() {
     m_log = std::make_unique<LogWriter>();
-    m_meter = std::make_unique<Meter>(m_state.Profile, m_state.settings, m_clock, m_line, m_prompts,
+    m_meter = std::make_unique<Meter>(m_state.profile, m_state.settings, m_clock, m_line, m_prompts,
                                       *m_log);
     // Testing aid: a shorter write-back interval, so a test need not wait a minute.
     bool ok = false;
@@ -77,9 +77,9 @@ void MeterRun::finish(bool personPresent) {
         return;
     // A timed connection is ended and logged (its comment may be asked for),
     // then the session folds into the cumulative totals and the free time.
-    m_meter->CloseSession();
+    m_meter->closeSession();
     reportSaveErrors(
-        UnloadSave::SaveAtExit(m_meter->storeWriter(), m_state.Profile, m_meter->state().RateIndex),
+        UnloadSave::saveAtExit(m_meter->storeWriter(), m_state.profile, m_meter->state().rateIndex),
         personPresent);
 }
 

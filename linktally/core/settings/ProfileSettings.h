@@ -21,68 +21,68 @@ enum class TaskBarTotal : qint16 { ThisSession = 1, Cumulative = 2 };
 
 // One charge rate: its name, its price per minute and its auto-select rule.
 struct ChargeRate {
-    QString Name;
-    double Amount = 0;     // money per minute
-    double FromDay = 1;    // first weekday of the rule, 1 = Monday .. 7 = Sunday
-    double ToDay = 7;      // last weekday of the rule
-    double BeforeHour = 0; // the rule holds before this hour ...
-    double AfterHour = 0;  // ... and from this hour on
+    QString name;
+    double amount = 0;     // money per minute
+    double fromDay = 1;    // first weekday of the rule, 1 = Monday .. 7 = Sunday
+    double toDay = 7;      // last weekday of the rule
+    double beforeHour = 0; // the rule holds before this hour ...
+    double afterHour = 0;  // ... and from this hour on
 };
 
 // The settings of the profile in use, as read at start-up. Every field starts
 // at its default, so a stored value that can't be read leaves the default.
 struct ProfileSettings {
     // CumulativeTotal
-    double CumulativeLastReset = 0; // day number
-    double CumulativeTime = 0;      // seconds
-    double CumulativeMoney = 0;
+    double cumulativeLastReset = 0; // day number
+    double cumulativeTime = 0;      // seconds
+    double cumulativeMoney = 0;
 
     // Charges
-    double MinCharge = 0;
-    double FailCharge = 0;
-    bool AskBeforeChanging = true;
-    std::array<ChargeRate, 5> ChargeRates = defaultChargeRates();
+    double minCharge = 0;
+    double failCharge = 0;
+    bool askBeforeChanging = true;
+    std::array<ChargeRate, 5> chargeRates = defaultChargeRates();
 
     // Alarm
-    AlarmKind Alarm = AlarmKind::None;
-    double AlarmMoney = 0; // money limit
-    double AlarmTime = 0;  // time limit, seconds
-    bool ISPAlarm = false;
-    bool AutoDisconnect = false;
-    qint16 AutoDisconnectTime = 25;
-    AlarmTotal Total = AlarmTotal::Cumulative;
-    bool AlarmSounded = false;
+    AlarmKind alarm = AlarmKind::None;
+    double alarmMoney = 0; // money limit
+    double alarmTime = 0;  // time limit, seconds
+    bool ispAlarm = false;
+    bool autoDisconnect = false;
+    qint16 autoDisconnectTime = 25;
+    AlarmTotal total = AlarmTotal::Cumulative;
+    bool alarmSounded = false;
 
     // Log
-    bool LogEnabled = true;
-    bool LogComments = false;
-    bool LogFails = true;
+    bool logEnabled = true;
+    bool logComments = false;
+    bool logFails = true;
 
     // Misc
-    qint16 LastChargeRate = 1; // the rate in use when the program last ended, 1 to 5
-    bool Auto = true;
-    DetectionMode ConnectionDetectMode = DetectionMode::OnceConnected;
-    bool HideOnStart = false;
-    bool HideOnLogon = false;
+    qint16 lastChargeRate = 1; // the rate in use when the program last ended, 1 to 5
+    bool detectAutomatically = true;
+    DetectionMode connectionDetectMode = DetectionMode::OnceConnected;
+    bool hideOnStart = false;
+    bool hideOnLogon = false;
 
     // Country
-    QString CurrencySymbol = QStringLiteral("£");
+    QString currencySymbol = QStringLiteral("£");
 
     // TaskBar
-    TaskBarFigure TaskBarDisplay = TaskBarFigure::Money;
-    TaskBarTotal TaskBarFrom = TaskBarTotal::Cumulative;
+    TaskBarFigure taskBarDisplay = TaskBarFigure::Money;
+    TaskBarTotal taskBarFrom = TaskBarTotal::Cumulative;
 
     // ISP Charges
-    bool UnlimitedTime = true;
-    double FreeTimePerMonth = 0; // seconds
-    double CostPerHour = 0;
-    qint16 ResetDay = 1;
-    double FreeTimeLeft = 0; // seconds
-    qint16 IspLastResetMonth = 0;
+    bool unlimitedTime = true;
+    double freeTimePerMonth = 0; // seconds
+    double costPerHour = 0;
+    qint16 resetDay = 1;
+    double freeTimeLeft = 0; // seconds
+    qint16 ispLastResetMonth = 0;
 
     // Rate i (1 to 5).
-    ChargeRate& rate(int i) { return ChargeRates.at(std::size_t(i - 1)); }
-    const ChargeRate& rate(int i) const { return ChargeRates.at(std::size_t(i - 1)); }
+    ChargeRate& rate(int i) { return chargeRates.at(std::size_t(i - 1)); }
+    const ChargeRate& rate(int i) const { return chargeRates.at(std::size_t(i - 1)); }
 
     static std::array<ChargeRate, 5> defaultChargeRates() {
         return {{{QStringLiteral("Daytime"), 0.01, 1, 5, 18, 8},

@@ -20,7 +20,7 @@ void ProfileSettingsLoader::read(const Setting& setting, const QString& name,
         m_keptTexts.constFind(SettingsWriter::keptTextKey(m_settings.sectionKey(section), name));
     try {
         text =
-            kept != m_keptTexts.cend() ? *kept : m_settings.ReadProfileSetting(section, name, def);
+            kept != m_keptTexts.cend() ? *kept : m_settings.readProfileSetting(section, name, def);
     } catch (const RegistryError& e) {
         m_report.add(e.number(), e.description());
         return;
@@ -52,7 +52,7 @@ void ProfileSettingsLoader::read(const Setting& setting, double& target, int rat
     const SettingDefault def =
         setting.form == ReadForm::Date ? SettingDefault::date(target) : SettingDefault(target);
     read(setting, name, def, [&](const QString& t) {
-        target = NumberText::ParseStoredNumber(t);
+        target = NumberText::parseStoredNumber(t);
         return 0;
     });
 }
@@ -115,64 +115,64 @@ void ProfileSettingsLoader::applyKeptTotals() {
 }
 
 void ProfileSettingsLoader::readCumulativeTotals(ProfileSettings& s) {
-    s.CumulativeLastReset = m_today;
-    read(kCumulativeLastReset, s.CumulativeLastReset);
-    read(kCumulativeTime, s.CumulativeTime);
-    read(kCumulativeMoney, s.CumulativeMoney);
+    s.cumulativeLastReset = m_today;
+    read(kCumulativeLastReset, s.cumulativeLastReset);
+    read(kCumulativeTime, s.cumulativeTime);
+    read(kCumulativeMoney, s.cumulativeMoney);
 }
 
 void ProfileSettingsLoader::readCharges(ProfileSettings& s) {
-    read(kMinCharge, s.MinCharge);
-    read(kFailCharge, s.FailCharge);
-    read(kAskBeforeChanging, s.AskBeforeChanging);
-    s.ChargeRates = ProfileSettings::defaultChargeRates();
+    read(kMinCharge, s.minCharge);
+    read(kFailCharge, s.failCharge);
+    read(kAskBeforeChanging, s.askBeforeChanging);
+    s.chargeRates = ProfileSettings::defaultChargeRates();
     for (int i = 1; i <= kRateCount; ++i)
         readChargeRate(s.rate(i), i);
 }
 
 void ProfileSettingsLoader::readChargeRate(ChargeRate& rate, int i) {
-    read(kRateName, rate.Name, i);
-    rate.Amount = i / 100.0;
-    read(kRateAmount, rate.Amount, i);
-    read(kRateFromDay, rate.FromDay, i);
-    read(kRateToDay, rate.ToDay, i);
-    read(kRateBeforeHour, rate.BeforeHour, i);
-    read(kRateAfterHour, rate.AfterHour, i);
+    read(kRateName, rate.name, i);
+    rate.amount = i / 100.0;
+    read(kRateAmount, rate.amount, i);
+    read(kRateFromDay, rate.fromDay, i);
+    read(kRateToDay, rate.toDay, i);
+    read(kRateBeforeHour, rate.beforeHour, i);
+    read(kRateAfterHour, rate.afterHour, i);
 }
 
 void ProfileSettingsLoader::readAlarm(ProfileSettings& s) {
-    read(kAlarmKind, s.Alarm);
-    read(kAlarmMoney, s.AlarmMoney);
-    read(kAlarmTime, s.AlarmTime);
-    read(kIspAlarm, s.ISPAlarm);
-    read(kAutoDisconnect, s.AutoDisconnect);
-    read(kAutoDisconnectTime, s.AutoDisconnectTime);
-    read(kAlarmTotal, s.Total);
-    read(kAlarmSounded, s.AlarmSounded);
+    read(kAlarmKind, s.alarm);
+    read(kAlarmMoney, s.alarmMoney);
+    read(kAlarmTime, s.alarmTime);
+    read(kIspAlarm, s.ispAlarm);
+    read(kAutoDisconnect, s.autoDisconnect);
+    read(kAutoDisconnectTime, s.autoDisconnectTime);
+    read(kAlarmTotal, s.total);
+    read(kAlarmSounded, s.alarmSounded);
 }
 
 void ProfileSettingsLoader::readLogAndMisc(ProfileSettings& s) {
-    read(kLogEnabled, s.LogEnabled);
-    read(kLogComments, s.LogComments);
-    read(kLogFails, s.LogFails);
-    read(kLastChargeRate, s.LastChargeRate);
-    read(kAutoSelectRate, s.Auto);
-    read(kConnectionDetectMode, s.ConnectionDetectMode);
-    read(kHideOnStart, s.HideOnStart);
-    read(kHideOnLogon, s.HideOnLogon);
+    read(kLogEnabled, s.logEnabled);
+    read(kLogComments, s.logComments);
+    read(kLogFails, s.logFails);
+    read(kLastChargeRate, s.lastChargeRate);
+    read(kDetectAutomatically, s.detectAutomatically);
+    read(kConnectionDetectMode, s.connectionDetectMode);
+    read(kHideOnStart, s.hideOnStart);
+    read(kHideOnLogon, s.hideOnLogon);
 }
 
 void ProfileSettingsLoader::readDisplay(ProfileSettings& s) {
-    read(kCurrencySymbol, s.CurrencySymbol);
-    read(kTaskBarDisplay, s.TaskBarDisplay);
-    read(kTaskBarFrom, s.TaskBarFrom);
+    read(kCurrencySymbol, s.currencySymbol);
+    read(kTaskBarDisplay, s.taskBarDisplay);
+    read(kTaskBarFrom, s.taskBarFrom);
 }
 
 void ProfileSettingsLoader::readIspCharges(ProfileSettings& s) {
-    read(kUnlimitedTime, s.UnlimitedTime);
-    read(kFreeTimePerMonth, s.FreeTimePerMonth);
-    read(kCostPerHour, s.CostPerHour);
-    read(kResetDay, s.ResetDay);
-    read(kFreeTimeLeft, s.FreeTimeLeft);
-    read(kIspLastResetMonth, s.IspLastResetMonth);
+    read(kUnlimitedTime, s.unlimitedTime);
+    read(kFreeTimePerMonth, s.freeTimePerMonth);
+    read(kCostPerHour, s.costPerHour);
+    read(kResetDay, s.resetDay);
+    read(kFreeTimeLeft, s.freeTimeLeft);
+    read(kIspLastResetMonth, s.ispLastResetMonth);
 }

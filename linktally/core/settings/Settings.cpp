@@ -9,19 +9,19 @@
 
 using namespace Registry;
 
-RegistryValue ReadRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
+RegistryValue readRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
                                 qint32 root) {
     Q_UNUSED(valueType); // a read finds the type the value is stored as
     return RegistryValues::read(root, keyPath, valueName);
 }
 
-void WriteRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
+void writeRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
                         const RegistryValue& value, qint32 root) {
     RegistryValues::write(root, keyPath, valueName, value, valueType);
 }
 
 SettingDefault::SettingDefault(double number)
-    : m_text(NumberText::DefaultNumberText(number)) {}
+    : m_text(NumberText::defaultNumberText(number)) {}
 
 SettingDefault SettingDefault::date(double dayNumber) {
     SettingDefault d;
@@ -29,16 +29,16 @@ SettingDefault SettingDefault::date(double dayNumber) {
     return d;
 }
 
-QString Settings::ReadProgramSetting(const QString& valueName, const QString& defaultText) {
-    const QString text = ReadRegistryValue(SettingsPaths::programKey(), valueName, REG_SZ).toText();
+QString Settings::readProgramSetting(const QString& valueName, const QString& defaultText) {
+    const QString text = readRegistryValue(SettingsPaths::programKey(), valueName, REG_SZ).toText();
     if (!text.isEmpty())
         return text;
-    WriteProgramSetting(valueName, defaultText);
+    writeProgramSetting(valueName, defaultText);
     return defaultText;
 }
 
-void Settings::WriteProgramSetting(const QString& valueName, const QString& text) {
-    WriteRegistryValue(SettingsPaths::programKey(), valueName, REG_SZ, text);
+void Settings::writeProgramSetting(const QString& valueName, const QString& text) {
+    writeRegistryValue(SettingsPaths::programKey(), valueName, REG_SZ, text);
 }
 
 QString Settings::profileKey(const QString& profileName) {
@@ -53,34 +53,34 @@ QString Settings::sectionKey(const QString& profileName, const QString& section)
     return profileKey(profileName) + u'\\' + section;
 }
 
-QString Settings::ReadProfileSetting(const QString& section, const QString& valueName,
+QString Settings::readProfileSetting(const QString& section, const QString& valueName,
                                      const SettingDefault& defaultValue) {
     const QString base =
-        ReadRegistryValue(profileKey(), SettingsSchema::programValue(SettingsSchema::kBase), REG_SZ)
+        readRegistryValue(profileKey(), SettingsSchema::programValue(SettingsSchema::kBase), REG_SZ)
             .toText();
     const bool ownTotals =
         section.compare(QLatin1String(SettingsSchema::kCumulativeTotal), Qt::CaseInsensitive) == 0;
     QString text;
     if (ownTotals || base.isEmpty()) {
-        text = ReadRegistryValue(sectionKey(m_profile, section), valueName, REG_SZ).toText();
+        text = readRegistryValue(sectionKey(m_profile, section), valueName, REG_SZ).toText();
     } else {
-        text = ReadRegistryValue(sectionKey(base, section), valueName, REG_SZ).toText();
+        text = readRegistryValue(sectionKey(base, section), valueName, REG_SZ).toText();
         if (!text.isEmpty())
-            SaveProfileSetting(section, valueName, text);
+            saveProfileSetting(section, valueName, text);
     }
     if (text.isEmpty()) {
         text = defaultValue.text();
-        SaveProfileSetting(section, valueName, text);
+        saveProfileSetting(section, valueName, text);
     }
     return text;
 }
 
-double Settings::ReadProfileNumber(const QString& section, const QString& valueName,
+double Settings::readProfileNumber(const QString& section, const QString& valueName,
                                    const SettingDefault& defaultValue) {
-    return NumberText::ParseStoredNumber(ReadProfileSetting(section, valueName, defaultValue));
+    return NumberText::parseStoredNumber(readProfileSetting(section, valueName, defaultValue));
 }
 
-void Settings::SaveProfileSetting(const QString& section, const QString& valueName,
+void Settings::saveProfileSetting(const QString& section, const QString& valueName,
                                   const QString& text) {
-    WriteRegistryValue(sectionKey(m_profile, section), valueName, REG_SZ, text);
+    writeRegistryValue(sectionKey(m_profile, section), valueName, REG_SZ, text);
 }

@@ -7,10 +7,10 @@
 
 // Reads one registry value (HKEY_LOCAL_MACHINE unless a root is given); a
 // missing value reads as empty. Never raises.
-RegistryValue ReadRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
+RegistryValue readRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
                                 qint32 root = Registry::HKEY_LOCAL_MACHINE);
 // Writes one registry value; raises RegistryError when the write fails.
-void WriteRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
+void writeRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
                         const RegistryValue& value, qint32 root = Registry::HKEY_LOCAL_MACHINE);
 
 // The default of a profile setting and the text it is written back as: a
@@ -45,20 +45,20 @@ public:
 
     // A program value (REG_SZ in the program key); an empty one is replaced
     // by the default, which is written back.
-    QString ReadProgramSetting(const QString& valueName, const QString& defaultText);
-    void WriteProgramSetting(const QString& valueName, const QString& text);
+    QString readProgramSetting(const QString& valueName, const QString& defaultText);
+    void writeProgramSetting(const QString& valueName, const QString& text);
 
     // A setting of the profile in use, through its Base profile until the
     // first load; a missing or empty value reads as the default, which is
     // written into the profile's own key. Cumulative totals never come from
     // the base. Raises RegistryError only when writing back fails.
-    QString ReadProfileSetting(const QString& section, const QString& valueName,
+    QString readProfileSetting(const QString& section, const QString& valueName,
                                const SettingDefault& defaultValue);
-    // ParseStoredNumber of ReadProfileSetting.
-    double ReadProfileNumber(const QString& section, const QString& valueName,
+    // parseStoredNumber of readProfileSetting.
+    double readProfileNumber(const QString& section, const QString& valueName,
                              const SettingDefault& defaultValue);
     // Writes REG_SZ text into the profile's own section key.
-    void SaveProfileSetting(const QString& section, const QString& valueName, const QString& text);
+    void saveProfileSetting(const QString& section, const QString& valueName, const QString& text);
 
     // "Software\Brindle\Linktally\" + profile name.
     QString profileKey() const;

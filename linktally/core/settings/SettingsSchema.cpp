@@ -9,11 +9,11 @@ namespace SettingsSchema {
 QString storedText(const Setting& setting, double value) {
     switch (setting.stored) {
     case StoredForm::AsMoney:
-        return NumberText::FixDecimalSeparator(NumberText::DefaultNumberText(value));
+        return NumberText::fixDecimalSeparator(NumberText::defaultNumberText(value));
     case StoredForm::AsWholeDay:
         return QString::number(qint64(std::round(NumberText::finiteOrZero(value))));
     default:
-        return NumberText::DefaultNumberText(value);
+        return NumberText::defaultNumberText(value);
     }
 }
 

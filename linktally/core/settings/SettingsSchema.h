@@ -17,9 +17,9 @@ namespace SettingsSchema {
 // How a stored text turns into a value (see StoredForms).
 enum class ReadForm {
     Text,            // as it stands
-    Number,          // ParseStoredNumber
+    Number,          // parseStoredNumber
     Date,            // a whole day number
-    Integer,         // ParseStoredNumber, rounded to 16 bits
+    Integer,         // parseStoredNumber, rounded to 16 bits
     Flag,            // non-zero is on
     FlagText,        // "True"/"False" or a number in the user's form
     FlagTextTrimmed, // FlagText after trimming blanks
@@ -115,7 +115,7 @@ inline constexpr Setting kLogComments{kLog, "Comments", Flag, AsMinusOneZero, "0
 inline constexpr Setting kLogFails{kLog, "LogFails", Flag, AsMinusOneZero, "-1"};
 
 inline constexpr Setting kLastChargeRate{kMisc, "LastChargeRate", Integer, AsInteger};
-inline constexpr Setting kAutoSelectRate{kMisc, "Auto", Flag, AsMinusOneZero, "-1"};
+inline constexpr Setting kDetectAutomatically{kMisc, "Auto", Flag, AsMinusOneZero, "-1"};
 inline constexpr Setting kConnectionDetectMode{kMisc, "ConnectionDetectMode", Integer, AsInteger};
 inline constexpr Setting kHideOnStart{kMisc, "HideOnStart", Flag, AsMinusOneZero, "0"};
 inline constexpr Setting kHideOnLogon{kMisc, "HideOnLogon", Flag, AsMinusOneZero, "0"};
@@ -163,7 +163,7 @@ inline constexpr std::array kProfileLayout{
     kLogComments,
     kLogFails,
     kLastChargeRate,
-    kAutoSelectRate,
+    kDetectAutomatically,
     kConnectionDetectMode,
     kHideOnStart,
     kHideOnLogon,

@@ -115,7 +115,7 @@ SettingsWriter::Finish SettingsWriter::finish(int waitMs) {
 bool SettingsWriter::writeAll(const QList<Write>& writes) {
     try {
         for (const Write& write : writes)
-            WriteRegistryValue(write.key, write.name, REG_SZ, write.text);
+            writeRegistryValue(write.key, write.name, REG_SZ, write.text);
     } catch (const RegistryError&) {
         return false;
     }

@@ -32,11 +32,11 @@ Conversion toInteger16(double number) {
 }
 
 Conversion integer(const QString& text) {
-    return toInteger16(NumberText::ParseStoredNumber(text));
+    return toInteger16(NumberText::parseStoredNumber(text));
 }
 
 bool flag(const QString& text) {
-    return NumberText::ParseStoredNumber(text) != 0;
+    return NumberText::parseStoredNumber(text) != 0;
 }
 
 Conversion flagText(const QString& text) {

@@ -21,9 +21,9 @@ struct Conversion {
 // checks the 16-bit range.
 Conversion toInteger16(double number);
 
-// integer: ParseStoredNumber, then rounded to a 16-bit integer.
+// integer: parseStoredNumber, then rounded to a 16-bit integer.
 Conversion integer(const QString& text);
-// flag: any non-zero ParseStoredNumber is on.
+// flag: any non-zero parseStoredNumber is on.
 bool flag(const QString& text);
 // flag (text): "True"/"False" in any letter case, or a number (non-zero on).
 Conversion flagText(const QString& text);

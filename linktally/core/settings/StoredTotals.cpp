@@ -7,11 +7,11 @@ namespace StoredTotals {
 QList<ProfileValueText> of(const ProfileSettings& profile) {
     using namespace SettingsSchema;
     return {
-        ProfileValueText::of(kCumulativeTime, profile.CumulativeTime),
-        ProfileValueText::of(kCumulativeMoney, profile.CumulativeMoney),
-        ProfileValueText::of(kCumulativeLastReset, profile.CumulativeLastReset),
-        ProfileValueText::of(kFreeTimeLeft, profile.FreeTimeLeft),
-        ProfileValueText::of(kAlarmSounded, profile.AlarmSounded),
+        ProfileValueText::of(kCumulativeTime, profile.cumulativeTime),
+        ProfileValueText::of(kCumulativeMoney, profile.cumulativeMoney),
+        ProfileValueText::of(kCumulativeLastReset, profile.cumulativeLastReset),
+        ProfileValueText::of(kFreeTimeLeft, profile.freeTimeLeft),
+        ProfileValueText::of(kAlarmSounded, profile.alarmSounded),
     };
 }
 

@@ -7,7 +7,7 @@
 
 struct ProfileSettings;
 
-// One setting of the profile in use as SaveProfileSetting writes it.
+// One setting of the profile in use as saveProfileSetting writes it.
 struct ProfileValueText {
     QString section;
     QString name;

@@ -9,32 +9,32 @@
 // What the program knows for the whole run: the profile list and the profile
 // in use, the flags that start-up, the windows and shutdown share, and the
 // in-memory settings of the profile in use. (Whether the tray may react is
-// the meter's TrayReady; the log is log.dat in the data folder, LogWriter's;
+// the meter's trayReady; the log is log.dat in the data folder, LogWriter's;
 // durations are measured on the meter's clock, which needs no base date.)
 struct AppState {
-    QStringList CommandLineWords; // GetCommandLineArgs of this run (index 0 empty)
-    QString ProgramPath;          // the executable a profile change starts again
+    QStringList commandLineWords; // GetCommandLineArgs of this run (index 0 empty)
+    QString programPath;          // the executable a profile change starts again
 
-    qint16 ProfileCount = 0;
-    QStringList ProfileNames; // position i holds profile i + 1
-    qint16 ProfileIndex = 0;  // 1-based; 0 until chosen
-    bool ProfileSelected = false;
-    bool RestartRequested = false;
+    qint16 profileCount = 0;
+    QStringList profileNames; // position i holds profile i + 1
+    qint16 profileIndex = 0;  // 1-based; 0 until chosen
+    bool profileSelected = false;
+    bool restartRequested = false;
 
-    QStringList DayNames; // "null", then "Monday" .. "Sunday" at 1 .. 7
+    QStringList dayNames; // "null", then "Monday" .. "Sunday" at 1 .. 7
 
     Settings settings;       // reads and writes for the profile in use
-    ProfileSettings Profile; // the settings of the profile in use
+    ProfileSettings profile; // the settings of the profile in use
 
     QString currentProfileName() const {
-        return ProfileIndex >= 1 && ProfileIndex <= ProfileNames.size()
-                   ? ProfileNames.at(ProfileIndex - 1)
+        return profileIndex >= 1 && profileIndex <= profileNames.size()
+                   ? profileNames.at(profileIndex - 1)
                    : QString();
     }
     // Settles the profile of this run and points the settings routines at it.
     void selectProfile(int index) {
-        ProfileIndex = qint16(index);
-        ProfileSelected = true;
+        profileIndex = qint16(index);
+        profileSelected = true;
         settings.setCurrentProfile(currentProfileName());
     }
 

@@ -4,7 +4,7 @@
 
 namespace CommandLine {
 
-QStringList GetCommandLineArgs(const QString& commandLine, int maxArgs) {
+QStringList getCommandLineArgs(const QString& commandLine, int maxArgs) {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     QStringList words = commandLine.split(blanks, Qt::SkipEmptyParts);
     if (words.size() > maxArgs)

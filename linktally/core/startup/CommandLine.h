@@ -13,7 +13,7 @@ inline const QString kRestartToken = QStringLiteral("FVHEBEKLGHUFSBHFTVGPZLCV");
 // The words of a command line: index 0 is left empty, 1 to n hold the words
 // in order. A word is a run of characters other than space and tab; words
 // beyond maxArgs are dropped.
-QStringList GetCommandLineArgs(const QString& commandLine, int maxArgs = 10);
+QStringList getCommandLineArgs(const QString& commandLine, int maxArgs = 10);
 
 // The program's arguments (without the program name) as one command line.
 QString fromArguments(const QStringList& arguments);

@@ -6,7 +6,7 @@ QString comparable(const QString& text) {
 }
 } // namespace
 
-int ProfileNamedOnCommandLine(const QStringList& words, const QStringList& profileNames) {
+int profileNamedOnCommandLine(const QStringList& words, const QStringList& profileNames) {
     for (qsizetype i = 1; i < words.size(); ++i) {
         const QString word = comparable(words.at(i));
         for (qsizetype j = 0; j < profileNames.size(); ++j)

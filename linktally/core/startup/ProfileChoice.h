@@ -7,4 +7,4 @@
 // both upper-cased and trimmed, wins. words as GetCommandLineArgs gives
 // them (index 0 unused), names in profile order. Returns the 1-based
 // profile position, or 0 when no word names a profile.
-int ProfileNamedOnCommandLine(const QStringList& words, const QStringList& profileNames);
+int profileNamedOnCommandLine(const QStringList& words, const QStringList& profileNames);

@@ -8,7 +8,7 @@ namespace {
 constexpr int kErrFileNotFound = 53;
 }
 
-int StartNewCopy(const QString& programPath) {
+int startNewCopy(const QString& programPath) {
     return QProcess::startDetached(programPath, {CommandLine::kRestartToken}) ? 0
                                                                               : kErrFileNotFound;
 }

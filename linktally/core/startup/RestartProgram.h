@@ -6,4 +6,4 @@
 // with the restart token as its only argument, detached, without a shell.
 // Returns 0 when it started, else the error number to report (53, the
 // program file could not be started).
-int StartNewCopy(const QString& programPath);
+int startNewCopy(const QString& programPath);

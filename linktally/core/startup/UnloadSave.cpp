@@ -8,7 +8,7 @@
 
 namespace UnloadSave {
 
-LoadReport SaveAtExit(SettingsWriter& writer, const ProfileSettings& profile, int rateIndex) {
+LoadReport saveAtExit(SettingsWriter& writer, const ProfileSettings& profile, int rateIndex) {
     writer.queue({StoredTotals::chargeRate(rateIndex)});
     writer.queue(StoredTotals::of(profile));
     LoadReport report;

@@ -14,6 +14,6 @@ namespace UnloadSave {
 // with whatever the writer still holds. The store is waited for a few
 // seconds at most; what it can't take by then is kept beside it for the
 // next start, and the report says so.
-LoadReport SaveAtExit(SettingsWriter& writer, const ProfileSettings& profile, int rateIndex);
+LoadReport saveAtExit(SettingsWriter& writer, const ProfileSettings& profile, int rateIndex);
 
 } // namespace UnloadSave

@@ -78,15 +78,15 @@ void AutoSelectDialog::done(int result) {
 }
 
 void AutoSelectDialog::showRule() {
-    const ChargeRate& rate = m_state.Profile.rate(m_editedRate);
-    setWindowTitle(QStringLiteral("Edit Auto Select for ") + rate.Name);
-    const QStringList days = m_state.DayNames.mid(1, 7);
+    const ChargeRate& rate = m_state.profile.rate(m_editedRate);
+    setWindowTitle(QStringLiteral("Edit Auto Select for ") + rate.name);
+    const QStringList days = m_state.dayNames.mid(1, 7);
     m_fromDay->addItems(days);
     m_toDay->addItems(days);
-    showDay(m_fromDay, rate.FromDay);
-    showDay(m_toDay, rate.ToDay);
-    m_beforeHour->setText(NumberText::DefaultNumberText(rate.BeforeHour));
-    m_afterHour->setText(NumberText::DefaultNumberText(rate.AfterHour));
+    showDay(m_fromDay, rate.fromDay);
+    showDay(m_toDay, rate.toDay);
+    m_beforeHour->setText(NumberText::defaultNumberText(rate.beforeHour));
+    m_afterHour->setText(NumberText::defaultNumberText(rate.afterHour));
 }
 
 // A stored day that names no weekday shows no day.
@@ -96,8 +96,8 @@ void AutoSelectDialog::showDay(QComboBox* box, double day) {
 }
 
 double AutoSelectDialog::chosenDay(const QComboBox* box, double stored) const {
-    for (int i = 1; i <= 7 && i < m_state.DayNames.size(); ++i)
-        if (m_state.DayNames.at(i) == box->currentText())
+    for (int i = 1; i <= 7 && i < m_state.dayNames.size(); ++i)
+        if (m_state.dayNames.at(i) == box->currentText())
             return i;
     return stored;
 }
@@ -107,18 +107,18 @@ void AutoSelectDialog::saveRule() {
         Dialogs::message(this, emptyHourMessage(), QMessageBox::Warning);
         return;
     }
-    ChargeRate rule = m_state.Profile.rate(m_editedRate);
-    rule.FromDay = chosenDay(m_fromDay, rule.FromDay);
-    rule.ToDay = chosenDay(m_toDay, rule.ToDay);
-    rule.BeforeHour = NumberText::ParseStoredNumber(m_beforeHour->text());
-    rule.AfterHour = NumberText::ParseStoredNumber(m_afterHour->text());
+    ChargeRate rule = m_state.profile.rate(m_editedRate);
+    rule.fromDay = chosenDay(m_fromDay, rule.fromDay);
+    rule.toDay = chosenDay(m_toDay, rule.toDay);
+    rule.beforeHour = NumberText::parseStoredNumber(m_beforeHour->text());
+    rule.afterHour = NumberText::parseStoredNumber(m_afterHour->text());
     try {
         using namespace SettingsSchema;
         for (const auto& [field, value] :
-             {std::pair{kRateFromDay, rule.FromDay}, std::pair{kRateToDay, rule.ToDay},
-              std::pair{kRateBeforeHour, rule.BeforeHour},
-              std::pair{kRateAfterHour, rule.AfterHour}})
-            m_state.settings.SaveProfileSetting(sectionName(field), valueName(field, m_editedRate),
+             {std::pair{kRateFromDay, rule.fromDay}, std::pair{kRateToDay, rule.toDay},
+              std::pair{kRateBeforeHour, rule.beforeHour},
+              std::pair{kRateAfterHour, rule.afterHour}})
+            m_state.settings.saveProfileSetting(sectionName(field), valueName(field, m_editedRate),
                                                 storedText(field, value));
     } catch (const RegistryError& error) {
         // The rule in use stays as it was; the editor stays open to try again.
@@ -129,6 +129,6 @@ void AutoSelectDialog::saveRule() {
                          QMessageBox::Critical);
         return;
     }
-    m_state.Profile.rate(m_editedRate) = rule;
+    m_state.profile.rate(m_editedRate) = rule;
     accept();
 }

@@ -19,7 +19,7 @@
 namespace {
 
 QString money(double amount, const ProfileSettings& settings) {
-    return DisplayFormats::FormatMoney(amount, 1, settings.CurrencySymbol);
+    return DisplayFormats::formatMoney(amount, 1, settings.currencySymbol);
 }
 
 } // namespace
@@ -39,9 +39,9 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     setWindowTitle(QStringLiteral("Calculator"));
 
     for (int i = 1; i <= 5; ++i)
-        m_rate->addItem(settings.rate(i).Name);
+        m_rate->addItem(settings.rate(i).name);
     m_rate->setCurrentIndex(qBound(1, rateIndex, 5) - 1);
-    m_includeIsp->setEnabled(!settings.UnlimitedTime);
+    m_includeIsp->setEnabled(!settings.unlimitedTime);
     for (QLineEdit* box : {m_hours, m_minutes}) {
         box->setAlignment(Qt::AlignRight);
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
@@ -82,15 +82,15 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
 
 // A result too large to show leaves the previous one on screen.
 void Calculator::recalculate() {
-    using NumberText::ParseStoredNumber;
+    using NumberText::parseStoredNumber;
     const double minutes =
-        ParseStoredNumber(m_hours->text()) * 60 + ParseStoredNumber(m_minutes->text());
+        parseStoredNumber(m_hours->text()) * 60 + parseStoredNumber(m_minutes->text());
     const bool includeIsp = m_includeIsp->isChecked();
     for (int i = 1; i <= 5; ++i) {
         const ChargeRate& rate = m_settings.rate(i);
-        if (rate.Name != m_rate->currentText())
+        if (rate.name != m_rate->currentText())
             continue;
-        const double perMinute = rate.Amount + (includeIsp ? m_settings.CostPerHour / 60 : 0);
+        const double perMinute = rate.amount + (includeIsp ? m_settings.costPerHour / 60 : 0);
         const double cost = minutes * perMinute;
         if (std::isfinite(cost))
             m_cost->setText(money(cost, m_settings));

@@ -71,7 +71,7 @@ void FreeTimeDialog::done(int result) {
 void FreeTimeDialog::showFreeTimeLeft() {
     // Bounded so that any stored amount fits the whole-number arithmetic.
     const qint64 seconds =
-        qint64(std::trunc(qBound(0.0, m_meter.charges().FreeTimeLeftNow(), 1e15)));
+        qint64(std::trunc(qBound(0.0, m_meter.charges().freeTimeLeftNow(), 1e15)));
     const qint64 minutes = seconds / 60;
     const qint64 hours = minutes / 60;
     m_hours->setText(QString::number(hours));
@@ -81,8 +81,8 @@ void FreeTimeDialog::showFreeTimeLeft() {
 // The meter adds the session's time back, so that the free time left now is
 // what was entered.
 void FreeTimeDialog::applyFreeTimeLeft() {
-    using NumberText::ParseStoredNumber;
-    m_meter.SetFreeTimeLeftNow(ParseStoredNumber(m_hours->text()) * 3600 +
-                               ParseStoredNumber(m_minutes->text()) * 60);
+    using NumberText::parseStoredNumber;
+    m_meter.setFreeTimeLeftNow(parseStoredNumber(m_hours->text()) * 3600 +
+                               parseStoredNumber(m_minutes->text()) * 60);
     accept();
 }

@@ -28,12 +28,12 @@ HourBox::HourBox(QWidget* parent)
 QString HourBox::hourText(const QString& typed) {
     if (typed.isEmpty())
         return typed;
-    const double hour = NumberText::ParseStoredNumber(typed);
+    const double hour = NumberText::parseStoredNumber(typed);
     if (hour > kLastHour)
         return QStringLiteral("23");
     if (hour < 0)
         return QStringLiteral("0");
-    return isNumberBeingTyped(typed) ? typed : NumberText::DefaultNumberText(hour);
+    return isNumberBeingTyped(typed) ? typed : NumberText::defaultNumberText(hour);
 }
 
 void HourBox::keepAnHour(const QString& typed) {

@@ -100,7 +100,7 @@ void MainWindow::load() {
 }
 
 void MainWindow::layoutForProfileCount() {
-    const bool oneProfile = m_state.ProfileCount == 1;
+    const bool oneProfile = m_state.profileCount == 1;
     const int buttonsTop = oneProfile ? kButtonsTopOneProfile : kButtonsTopSeveralProfiles;
     m_c.buttonsFrame->move(m_c.buttonsFrame->x(), Twips::toPixels(buttonsTop, this));
     m_c.profileFrame->setVisible(!oneProfile);
@@ -142,7 +142,7 @@ void MainWindow::fillRateList() {
 }
 
 void MainWindow::showDetectionMode() {
-    if (m_state.Profile.Auto)
+    if (m_state.profile.detectAutomatically)
         showStartStop(false, QStringLiteral("Auto"));
 }
 
@@ -163,12 +163,12 @@ void MainWindow::showTrayIcon() {
         connectTrayMenu();
         m_prompts.setTray(m_tray);
     }
-    m_tray->items().startStopAction->setEnabled(!m_state.Profile.Auto);
+    m_tray->items().startStopAction->setEnabled(!m_state.profile.detectAutomatically);
     m_tray->show();
 }
 
 void MainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason) {
-    if (!meter() || !meter()->TrayReady()) {
+    if (!meter() || !meter()->trayReady()) {
         Dialogs::beep();
         return;
     }
@@ -201,11 +201,11 @@ void MainWindow::connectCommands() {
     connect(m_c.hideButton, &QPushButton::clicked, this, &MainWindow::hideToTray);
     connect(m_c.helpButton, &QPushButton::clicked, this, [this] { showHelp(kHelpTopic); });
     connect(m_c.sessionResetButton, &QPushButton::clicked, this,
-            [this] { meter()->SessionReset(true); });
+            [this] { meter()->sessionReset(true); });
     connect(m_c.totalResetButton, &QPushButton::clicked, this,
-            [this] { meter()->CumulativeReset(); });
+            [this] { meter()->cumulativeReset(); });
     connect(m_c.changeProfileButton, &QPushButton::clicked, this, [this] {
-        m_state.RestartRequested = true;
+        m_state.restartRequested = true;
         unloadFor(UnloadMode::ExitCommand);
     });
 }
@@ -225,11 +225,11 @@ void MainWindow::connectTrayMenu() {
 }
 
 void MainWindow::toggleTiming() {
-    m_c.startStopButton->setText(startStopCaption(meter()->StartStop()));
+    m_c.startStopButton->setText(startStopCaption(meter()->startStop()));
 }
 
 void MainWindow::toggleTimingFromTray() {
-    m_tray->items().startStopAction->setText(startStopCaption(meter()->StartStop()));
+    m_tray->items().startStopAction->setText(startStopCaption(meter()->startStop()));
 }
 
 void MainWindow::startLogViewer() {
@@ -281,7 +281,7 @@ void MainWindow::showAbout() {
 
 void MainWindow::showCalculator() {
     if (!m_calculator) {
-        m_calculator = new Calculator(m_state.Profile, meter()->state().RateIndex, this);
+        m_calculator = new Calculator(m_state.profile, meter()->state().rateIndex, this);
         m_calculator->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_calculator->show();
@@ -302,7 +302,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 
 // Without a tray a hidden window could not be brought back: it stays shown.
 void MainWindow::showUnlessHiddenOnStart() {
-    if (!m_state.Profile.HideOnStart || !QSystemTrayIcon::isSystemTrayAvailable())
+    if (!m_state.profile.hideOnStart || !QSystemTrayIcon::isSystemTrayAvailable())
         show();
 }
 
@@ -346,7 +346,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 bool MainWindow::mayClose(UnloadMode mode) {
     if (mode == UnloadMode::SessionEnd || mode == UnloadMode::EndedFromOutside ||
-        m_state.RestartRequested)
+        m_state.restartRequested)
         return true;
     return Dialogs::question(this, StartupMessages::closeQuestion(),
                              StartupMessages::closeQuestionTitle()) == QMessageBox::Yes;
@@ -361,13 +361,13 @@ void MainWindow::closeDown() {
                  m_unloadMode != UnloadMode::EndedFromOutside);
     if (m_tray)
         m_tray->hide();
-    if (m_state.RestartRequested)
+    if (m_state.restartRequested)
         restartForProfileChange();
     Q_EMIT programEnded(0);
 }
 
 void MainWindow::restartForProfileChange() {
-    const int error = StartNewCopy(m_state.ProgramPath);
+    const int error = startNewCopy(m_state.programPath);
     if (error != 0)
         Dialogs::message(this, StartupMessages::profileSwitchError(error), QMessageBox::Critical);
 }

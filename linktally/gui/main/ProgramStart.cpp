@@ -42,13 +42,13 @@ int ProgramStart::splashMilliseconds() {
 }
 
 void ProgramStart::run() {
-    if (!m_state.ProfileSelected) {
+    if (!m_state.profileSelected) {
         if (!prepareDataFolder() || !claimSingleInstance() || !storeIsHealthy())
             return;
         m_splashStart.start();
         showSplash();
         readProfiles();
-        if (m_state.ProfileCount == 1) {
+        if (m_state.profileCount == 1) {
             m_state.selectProfile(1);
         } else {
             m_splash->makeRoomForChooser(ProfileChooser::kDesignHeightTwips);
@@ -58,7 +58,7 @@ void ProgramStart::run() {
             }
         }
     }
-    if (!m_state.ProfileSelected) {
+    if (!m_state.profileSelected) {
         Dialogs::message(nullptr, StartupMessages::profileNotSelected(), QMessageBox::Critical);
         end(kExitFailure);
         return;
@@ -86,7 +86,7 @@ bool ProgramStart::claimSingleInstance() {
     case SingleInstance::Claim::HeldByOther:
         break;
     }
-    if (CommandLine::isRestart(m_state.CommandLineWords)) {
+    if (CommandLine::isRestart(m_state.commandLineWords)) {
         // The copy that started us is still closing; the lock becomes ours
         // when it has gone.
         m_instance->acquireWhenFree();
@@ -125,7 +125,7 @@ void ProgramStart::reportError(qint32 number, const QString& description) {
 }
 
 void ProgramStart::readProfiles() {
-    m_state.ProfileIndex = 0;
+    m_state.profileIndex = 0;
     ProfileList profiles;
     try {
         profiles = ProfileList::read(m_state.settings);
@@ -134,12 +134,12 @@ void ProgramStart::readProfiles() {
         // Go on with the one profile every store starts with.
         profiles.names = QStringList{QStringLiteral("Default")};
     }
-    m_state.ProfileNames = profiles.names;
-    m_state.ProfileCount = qint16(profiles.count());
+    m_state.profileNames = profiles.names;
+    m_state.profileCount = qint16(profiles.count());
 }
 
 bool ProgramStart::selectProfileByCommandLine() {
-    const int index = ProfileNamedOnCommandLine(m_state.CommandLineWords, m_state.ProfileNames);
+    const int index = profileNamedOnCommandLine(m_state.commandLineWords, m_state.profileNames);
     if (index == 0)
         return false;
     m_state.selectProfile(index);
@@ -147,7 +147,7 @@ bool ProgramStart::selectProfileByCommandLine() {
 }
 
 void ProgramStart::showChooser() {
-    m_chooser = new ProfileChooser(m_state.ProfileNames);
+    m_chooser = new ProfileChooser(m_state.profileNames);
     connect(m_chooser, &ProfileChooser::profileChosen, this, [this](int index) {
         m_state.selectProfile(index);
         run();

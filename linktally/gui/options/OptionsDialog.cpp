@@ -32,7 +32,7 @@
 #include <algorithm>
 #include <cmath>
 
-using NumberText::DefaultNumberText;
+using NumberText::defaultNumberText;
 
 namespace {
 
@@ -69,8 +69,8 @@ OptionsDialog::OptionsDialog(AppState& state, Meter& meter, UserPrompts& prompts
     , m_prompts(prompts)
     , m_showHelp(std::move(showHelp))
     , m_c(OptionsControls::create(this))
-    , m_profiles(state.ProfileNames, state.ProfileIndex)
-    , m_openingSymbol(state.Profile.CurrencySymbol) {
+    , m_profiles(state.profileNames, state.profileIndex)
+    , m_openingSymbol(state.profile.currencySymbol) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     installEventFilter(this);
@@ -133,18 +133,18 @@ void OptionsDialog::centreOnScreen() {
 }
 
 void OptionsDialog::showFlags() {
-    const ProfileSettings& s = m_state.Profile;
-    m_c.hideOnStartCheck->setChecked(s.HideOnStart);
-    m_c.hideOnLogonCheck->setChecked(s.HideOnLogon);
-    m_c.logCommentsCheck->setChecked(s.LogComments);
-    m_c.logFailedDialsCheck->setChecked(s.LogFails);
-    m_c.askBeforeRateChangeCheck->setChecked(s.AskBeforeChanging);
-    m_c.autoDetectCheck->setChecked(s.Auto);
-    setDetectionModeEnabled(s.Auto);
+    const ProfileSettings& s = m_state.profile;
+    m_c.hideOnStartCheck->setChecked(s.hideOnStart);
+    m_c.hideOnLogonCheck->setChecked(s.hideOnLogon);
+    m_c.logCommentsCheck->setChecked(s.logComments);
+    m_c.logFailedDialsCheck->setChecked(s.logFails);
+    m_c.askBeforeRateChangeCheck->setChecked(s.askBeforeChanging);
+    m_c.autoDetectCheck->setChecked(s.detectAutomatically);
+    setDetectionModeEnabled(s.detectAutomatically);
 }
 
 QString OptionsDialog::money(double amount, int extra) const {
-    return DisplayFormats::FormatMoney(amount, extra, m_openingSymbol);
+    return DisplayFormats::formatMoney(amount, extra, m_openingSymbol);
 }
 
 void OptionsDialog::showMoney(QLineEdit* box, double amount, int extra) {
@@ -153,55 +153,55 @@ void OptionsDialog::showMoney(QLineEdit* box, double amount, int extra) {
 }
 
 void OptionsDialog::showCharges() {
-    const ProfileSettings& s = m_state.Profile;
-    showMoney(m_c.minChargeEdit, s.MinCharge, 1);
-    showMoney(m_c.failedDialCostEdit, s.FailCharge, 1);
+    const ProfileSettings& s = m_state.profile;
+    showMoney(m_c.minChargeEdit, s.minCharge, 1);
+    showMoney(m_c.failedDialCostEdit, s.failCharge, 1);
     for (int i = 1; i <= OptionsControls::kRateCount; ++i) {
-        m_c.rateNameEdits[i - 1]->setText(s.rate(i).Name);
-        showMoney(m_c.ratePerMinuteEdits[i - 1], s.rate(i).Amount, 2);
+        m_c.rateNameEdits[i - 1]->setText(s.rate(i).name);
+        showMoney(m_c.ratePerMinuteEdits[i - 1], s.rate(i).amount, 2);
     }
 }
 
 void OptionsDialog::showAlarm() {
-    const ProfileSettings& s = m_state.Profile;
-    m_c.useAlarmCheck->setChecked(s.Alarm != AlarmKind::None);
-    m_c.alarmKindCombo->setCurrentText(s.Alarm == AlarmKind::Money || s.Alarm == AlarmKind::None
+    const ProfileSettings& s = m_state.profile;
+    m_c.useAlarmCheck->setChecked(s.alarm != AlarmKind::None);
+    m_c.alarmKindCombo->setCurrentText(s.alarm == AlarmKind::Money || s.alarm == AlarmKind::None
                                            ? kCost
                                            : QStringLiteral("Duration"));
 
-    showMoney(m_c.alarmMoneyEdit, s.AlarmMoney, 1);
-    const double hours = std::trunc(s.AlarmTime / 3600);
-    m_shown.show(m_c.alarmHoursEdit, DefaultNumberText(hours), hours);
-    const double minutes = s.AlarmTime / 60 - hours * 60;
-    m_shown.show(m_c.alarmMinutesEdit, DefaultNumberText(minutes), minutes);
+    showMoney(m_c.alarmMoneyEdit, s.alarmMoney, 1);
+    const double hours = std::trunc(s.alarmTime / 3600);
+    m_shown.show(m_c.alarmHoursEdit, defaultNumberText(hours), hours);
+    const double minutes = s.alarmTime / 60 - hours * 60;
+    m_shown.show(m_c.alarmMinutesEdit, defaultNumberText(minutes), minutes);
     m_c.alarmTotalCombo->setCurrentText(
-        s.Total == AlarmTotal::ThisSession ? kThisSession : QStringLiteral("Cumulative"));
+        s.total == AlarmTotal::ThisSession ? kThisSession : QStringLiteral("Cumulative"));
 
-    m_c.autoDisconnectCheck->setChecked(s.AutoDisconnect);
-    m_c.ispAlarmCheck->setChecked(s.ISPAlarm);
-    m_c.autoDisconnectSecondsEdit->setText(QString::number(s.AutoDisconnectTime));
-    m_c.logCheck->setChecked(s.LogEnabled);
+    m_c.autoDisconnectCheck->setChecked(s.autoDisconnect);
+    m_c.ispAlarmCheck->setChecked(s.ispAlarm);
+    m_c.autoDisconnectSecondsEdit->setText(QString::number(s.autoDisconnectTime));
+    m_c.logCheck->setChecked(s.logEnabled);
 }
 
 void OptionsDialog::showDisplay() {
-    const ProfileSettings& s = m_state.Profile;
-    m_c.currencySymbolEdit->setText(s.CurrencySymbol);
-    m_c.taskBarShowsRadios[s.TaskBarDisplay == TaskBarFigure::Time ? 0 : 1]->setChecked(true);
-    m_c.taskBarFromRadios[s.TaskBarFrom == TaskBarTotal::ThisSession ? 0 : 1]->setChecked(true);
+    const ProfileSettings& s = m_state.profile;
+    m_c.currencySymbolEdit->setText(s.currencySymbol);
+    m_c.taskBarShowsRadios[s.taskBarDisplay == TaskBarFigure::Time ? 0 : 1]->setChecked(true);
+    m_c.taskBarFromRadios[s.taskBarFrom == TaskBarTotal::ThisSession ? 0 : 1]->setChecked(true);
 }
 
 void OptionsDialog::showIspCharges() {
-    const ProfileSettings& s = m_state.Profile;
-    m_c.unlimitedTimeCheck->setChecked(s.UnlimitedTime);
-    setIspChargesEnabled(!s.UnlimitedTime);
-    m_shown.show(m_c.freeTimeEdit, DefaultNumberText(s.FreeTimePerMonth / 3600),
-                 s.FreeTimePerMonth);
-    showMoney(m_c.costPerHourEdit, s.CostPerHour, 1);
-    m_c.resetDayEdit->setText(QString::number(s.ResetDay));
+    const ProfileSettings& s = m_state.profile;
+    m_c.unlimitedTimeCheck->setChecked(s.unlimitedTime);
+    setIspChargesEnabled(!s.unlimitedTime);
+    m_shown.show(m_c.freeTimeEdit, defaultNumberText(s.freeTimePerMonth / 3600),
+                 s.freeTimePerMonth);
+    showMoney(m_c.costPerHourEdit, s.costPerHour, 1);
+    m_c.resetDayEdit->setText(QString::number(s.resetDay));
 }
 
 void OptionsDialog::showDetectionMode() {
-    switch (m_state.Profile.ConnectionDetectMode) {
+    switch (m_state.profile.connectionDetectMode) {
     case DetectionMode::FromDialling:
         m_c.timeFromDialRadio->setChecked(true);
         break;
@@ -312,17 +312,17 @@ void OptionsDialog::deleteProfile() {
 // ---- OK ------------------------------------------------------------------------
 
 void OptionsDialog::saveAndClose() {
-    OptionsSaver save(m_c, m_shown, m_state.Profile, m_state.settings, m_openingSymbol);
+    OptionsSaver save(m_c, m_shown, m_state.profile, m_state.settings, m_openingSymbol);
     save.checkBoxes();
     save.startWithDesktop(QCoreApplication::applicationFilePath());
     save.charges();
-    m_meter.FillRateList();
+    m_meter.fillRateList();
     save.chargeRates();
     save.alarm();
     save.log();
-    const bool automatic = m_state.Profile.Auto;
+    const bool automatic = m_state.profile.detectAutomatically;
     Q_EMIT startStopChanged(!automatic, automatic                ? QStringLiteral("Auto")
-                                        : m_meter.state().Timing ? QStringLiteral("Stop")
+                                        : m_meter.state().timing ? QStringLiteral("Stop")
                                                                  : QStringLiteral("Start"));
     save.display();
     save.ispCharges();

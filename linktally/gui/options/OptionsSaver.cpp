@@ -50,7 +50,7 @@ void OptionsSaver::attempt(const std::function<void()>& step) {
 
 template <typename Value> void OptionsSaver::write(const Setting& setting, const Value& value) {
     attempt([&] {
-        m_store.SaveProfileSetting(sectionName(setting), valueName(setting),
+        m_store.saveProfileSetting(sectionName(setting), valueName(setting),
                                    storedText(setting, value));
     });
 }
@@ -58,14 +58,14 @@ template <typename Value> void OptionsSaver::write(const Setting& setting, const
 template <typename Value>
 void OptionsSaver::writeRate(const Setting& field, int rateIndex, const Value& value) {
     attempt([&] {
-        m_store.SaveProfileSetting(sectionName(field), valueName(field, rateIndex),
+        m_store.saveProfileSetting(sectionName(field), valueName(field, rateIndex),
                                    storedText(field, value));
     });
 }
 
 double OptionsSaver::money(const QLineEdit* box) const {
     return m_shown.read(box, [this](const QString& text) {
-        return NumberText::StripCurrencySymbol(text, m_openingSymbol);
+        return NumberText::stripCurrencySymbol(text, m_openingSymbol);
     });
 }
 
@@ -76,10 +76,10 @@ void OptionsSaver::flag(bool& target, const QCheckBox* box, const Setting& setti
 
 void OptionsSaver::checkBoxes() {
     ProfileSettings& s = m_profile;
-    flag(s.HideOnStart, m_c.hideOnStartCheck, kHideOnStart);
-    flag(s.HideOnLogon, m_c.hideOnLogonCheck, kHideOnLogon);
-    flag(s.AskBeforeChanging, m_c.askBeforeRateChangeCheck, kAskBeforeChanging);
-    flag(s.Auto, m_c.autoDetectCheck, kAutoSelectRate);
+    flag(s.hideOnStart, m_c.hideOnStartCheck, kHideOnStart);
+    flag(s.hideOnLogon, m_c.hideOnLogonCheck, kHideOnLogon);
+    flag(s.askBeforeChanging, m_c.askBeforeRateChangeCheck, kAskBeforeChanging);
+    flag(s.detectAutomatically, m_c.autoDetectCheck, kDetectAutomatically);
 }
 
 void OptionsSaver::startWithDesktop(const QString& programPath) {
@@ -88,26 +88,26 @@ void OptionsSaver::startWithDesktop(const QString& programPath) {
 
 void OptionsSaver::charges() {
     ProfileSettings& s = m_profile;
-    s.MinCharge = money(m_c.minChargeEdit);
-    write(kMinCharge, s.MinCharge);
-    s.FailCharge = money(m_c.failedDialCostEdit);
-    write(kFailCharge, s.FailCharge);
+    s.minCharge = money(m_c.minChargeEdit);
+    write(kMinCharge, s.minCharge);
+    s.failCharge = money(m_c.failedDialCostEdit);
+    write(kFailCharge, s.failCharge);
     for (int i = 1; i <= OptionsControls::kRateCount; ++i) {
-        s.rate(i).Name = m_c.rateNameEdits[i - 1]->text();
-        s.rate(i).Amount = money(m_c.ratePerMinuteEdits[i - 1]);
+        s.rate(i).name = m_c.rateNameEdits[i - 1]->text();
+        s.rate(i).amount = money(m_c.ratePerMinuteEdits[i - 1]);
     }
 }
 
 void OptionsSaver::chargeRates() {
     for (int i = 1; i <= OptionsControls::kRateCount; ++i) {
-        writeRate(kRateName, i, m_profile.rate(i).Name);
-        writeRate(kRateAmount, i, m_profile.rate(i).Amount);
+        writeRate(kRateName, i, m_profile.rate(i).name);
+        writeRate(kRateAmount, i, m_profile.rate(i).amount);
     }
 }
 
 std::optional<double> OptionsSaver::alarmTime() const {
     if (m_shown.unchanged(m_c.alarmHoursEdit) && m_shown.unchanged(m_c.alarmMinutesEdit))
-        return m_profile.AlarmTime;
+        return m_profile.alarmTime;
     const auto hours = wholeNumber(m_c.alarmHoursEdit);
     const auto minutes = wholeNumber(m_c.alarmMinutesEdit);
     if (!hours || !minutes)
@@ -118,74 +118,74 @@ std::optional<double> OptionsSaver::alarmTime() const {
 void OptionsSaver::alarm() {
     ProfileSettings& s = m_profile;
     if (!m_c.useAlarmCheck->isChecked())
-        s.Alarm = AlarmKind::None;
+        s.alarm = AlarmKind::None;
     else
-        s.Alarm = m_c.alarmKindCombo->currentText() == u"Cost" ? AlarmKind::Money : AlarmKind::Time;
-    write(kAlarmKind, s.Alarm);
+        s.alarm = m_c.alarmKindCombo->currentText() == u"Cost" ? AlarmKind::Money : AlarmKind::Time;
+    write(kAlarmKind, s.alarm);
 
     // A new limit arms the alarm again; a new kind or total alone does not.
     const double newMoney = money(m_c.alarmMoneyEdit);
-    const double newTime = alarmTime().value_or(s.AlarmTime);
-    if (newMoney != s.AlarmMoney || newTime != s.AlarmTime)
-        s.AlarmSounded = false;
-    s.AlarmMoney = newMoney;
-    write(kAlarmMoney, s.AlarmMoney);
-    s.AlarmTime = newTime;
-    write(kAlarmTime, s.AlarmTime);
+    const double newTime = alarmTime().value_or(s.alarmTime);
+    if (newMoney != s.alarmMoney || newTime != s.alarmTime)
+        s.alarmSounded = false;
+    s.alarmMoney = newMoney;
+    write(kAlarmMoney, s.alarmMoney);
+    s.alarmTime = newTime;
+    write(kAlarmTime, s.alarmTime);
 
-    s.Total = m_c.alarmTotalCombo->currentText() == u"This Session" ? AlarmTotal::ThisSession
+    s.total = m_c.alarmTotalCombo->currentText() == u"This Session" ? AlarmTotal::ThisSession
                                                                     : AlarmTotal::Cumulative;
-    write(kAlarmTotal, s.Total);
+    write(kAlarmTotal, s.total);
 
-    flag(s.AutoDisconnect, m_c.autoDisconnectCheck, kAutoDisconnect);
-    s.ISPAlarm = m_c.ispAlarmCheck->isChecked();
-    write(kIspAlarm, s.ISPAlarm);
+    flag(s.autoDisconnect, m_c.autoDisconnectCheck, kAutoDisconnect);
+    s.ispAlarm = m_c.ispAlarmCheck->isChecked();
+    write(kIspAlarm, s.ispAlarm);
     if (const auto seconds = StoredForms::integerText(m_c.autoDisconnectSecondsEdit->text()).value)
-        s.AutoDisconnectTime = qint16(*seconds);
-    write(kAutoDisconnectTime, s.AutoDisconnectTime);
+        s.autoDisconnectTime = qint16(*seconds);
+    write(kAutoDisconnectTime, s.autoDisconnectTime);
 }
 
 void OptionsSaver::log() {
     ProfileSettings& s = m_profile;
-    flag(s.LogEnabled, m_c.logCheck, kLogEnabled);
-    flag(s.LogComments, m_c.logCommentsCheck, kLogComments);
-    flag(s.LogFails, m_c.logFailedDialsCheck, kLogFails);
+    flag(s.logEnabled, m_c.logCheck, kLogEnabled);
+    flag(s.logComments, m_c.logCommentsCheck, kLogComments);
+    flag(s.logFails, m_c.logFailedDialsCheck, kLogFails);
 }
 
 void OptionsSaver::display() {
     ProfileSettings& s = m_profile;
-    s.CurrencySymbol = m_c.currencySymbolEdit->text();
-    write(kCurrencySymbol, s.CurrencySymbol);
-    s.TaskBarDisplay =
+    s.currencySymbol = m_c.currencySymbolEdit->text();
+    write(kCurrencySymbol, s.currencySymbol);
+    s.taskBarDisplay =
         m_c.taskBarShowsRadios[0]->isChecked() ? TaskBarFigure::Time : TaskBarFigure::Money;
-    write(kTaskBarDisplay, s.TaskBarDisplay);
-    s.TaskBarFrom = m_c.taskBarFromRadios[0]->isChecked() ? TaskBarTotal::ThisSession
+    write(kTaskBarDisplay, s.taskBarDisplay);
+    s.taskBarFrom = m_c.taskBarFromRadios[0]->isChecked() ? TaskBarTotal::ThisSession
                                                           : TaskBarTotal::Cumulative;
-    write(kTaskBarFrom, s.TaskBarFrom);
+    write(kTaskBarFrom, s.taskBarFrom);
 }
 
 void OptionsSaver::ispCharges() {
     ProfileSettings& s = m_profile;
-    s.UnlimitedTime = m_c.unlimitedTimeCheck->isChecked();
-    write(kUnlimitedTime, s.UnlimitedTime);
-    s.FreeTimePerMonth = m_shown.read(m_c.freeTimeEdit, [](const QString& hours) {
-        return NumberText::ParseStoredNumber(hours) * 60 * 60;
+    s.unlimitedTime = m_c.unlimitedTimeCheck->isChecked();
+    write(kUnlimitedTime, s.unlimitedTime);
+    s.freeTimePerMonth = m_shown.read(m_c.freeTimeEdit, [](const QString& hours) {
+        return NumberText::parseStoredNumber(hours) * 60 * 60;
     });
-    write(kFreeTimePerMonth, s.FreeTimePerMonth);
-    s.CostPerHour = money(m_c.costPerHourEdit);
-    write(kCostPerHour, s.CostPerHour);
+    write(kFreeTimePerMonth, s.freeTimePerMonth);
+    s.costPerHour = money(m_c.costPerHourEdit);
+    write(kCostPerHour, s.costPerHour);
     if (const auto day = StoredForms::integer(m_c.resetDayEdit->text()).value)
-        s.ResetDay = qint16(*day);
-    write(kResetDay, s.ResetDay);
+        s.resetDay = qint16(*day);
+    write(kResetDay, s.resetDay);
 }
 
 void OptionsSaver::detectionMode() {
     ProfileSettings& s = m_profile;
     if (m_c.timeFromDialRadio->isChecked())
-        s.ConnectionDetectMode = DetectionMode::FromDialling;
+        s.connectionDetectMode = DetectionMode::FromDialling;
     else if (m_c.compatibilityModeRadio->isChecked())
-        s.ConnectionDetectMode = DetectionMode::Compatibility;
+        s.connectionDetectMode = DetectionMode::Compatibility;
     else
-        s.ConnectionDetectMode = DetectionMode::OnceConnected;
-    write(kConnectionDetectMode, s.ConnectionDetectMode);
+        s.connectionDetectMode = DetectionMode::OnceConnected;
+    write(kConnectionDetectMode, s.connectionDetectMode);
 }

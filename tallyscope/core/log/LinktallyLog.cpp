@@ -139,8 +139,8 @@ LinktallyLog::Part LinktallyLog::loadPart(const QString& path, qint64 from, qint
         }
         slot.inTotals = record.complete;
         if (record.complete) {
-            part.cost += slot.Cost;
-            part.time += slot.Duration;
+            part.cost += slot.cost;
+            part.time += slot.duration;
         }
         if (record.cutShortByEnd) {
             part.rawOffset = record.offset;
@@ -176,38 +176,38 @@ LinktallyLog::Slot& LinktallyLog::slot(qsizetype index) {
     return const_cast<Slot&>(std::as_const(*this).slot(index));
 }
 
-const LogEntry& LinktallyLog::Entry(qsizetype index) const {
+const LogEntry& LinktallyLog::entry(qsizetype index) const {
     return slot(index);
 }
-QString LinktallyLog::Comments(qsizetype index) const {
-    return Entry(index).Comments;
+QString LinktallyLog::comments(qsizetype index) const {
+    return entry(index).comments;
 }
 QString LinktallyLog::connectionName(qsizetype index) const {
-    return Entry(index).connectionName;
+    return entry(index).connectionName;
 }
-QString LinktallyLog::Profile(qsizetype index) const {
-    return Entry(index).Profile;
+QString LinktallyLog::profile(qsizetype index) const {
+    return entry(index).profile;
 }
-double LinktallyLog::Cost(qsizetype index) const {
-    return Entry(index).Cost;
+double LinktallyLog::cost(qsizetype index) const {
+    return entry(index).cost;
 }
-double LinktallyLog::Duration(qsizetype index) const {
-    return Entry(index).Duration;
+double LinktallyLog::duration(qsizetype index) const {
+    return entry(index).duration;
 }
-double LinktallyLog::TimeFinished(qsizetype index) const {
-    return Entry(index).TimeFinished;
+double LinktallyLog::timeFinished(qsizetype index) const {
+    return entry(index).timeFinished;
 }
-double LinktallyLog::TimeStarted(qsizetype index) const {
-    return Entry(index).TimeStarted;
+double LinktallyLog::timeStarted(qsizetype index) const {
+    return entry(index).timeStarted;
 }
-double LinktallyLog::DateStarted(qsizetype index) const {
-    return Entry(index).DateStarted;
+double LinktallyLog::dateStarted(qsizetype index) const {
+    return entry(index).dateStarted;
 }
-bool LinktallyLog::Failed(qsizetype index) const {
-    return Entry(index).Failed;
+bool LinktallyLog::failed(qsizetype index) const {
+    return entry(index).failed;
 }
 
-std::optional<QString> LinktallyLog::LoadProblem() const {
+std::optional<QString> LinktallyLog::loadProblem() const {
     ensureLoaded();
     return m_loadProblem;
 }
@@ -217,18 +217,18 @@ qsizetype LinktallyLog::entryCount() const {
     return qsizetype(m_entries.size());
 }
 
-double LinktallyLog::TotalCost() const {
+double LinktallyLog::totalCost() const {
     ensureLoaded();
     return m_totalCost;
 }
 
-double LinktallyLog::TotalTime() const {
+double LinktallyLog::totalTime() const {
     ensureLoaded();
     return m_totalTime;
 }
 
 void LinktallyLog::setComments(qsizetype index, const QString& comments) {
-    slot(index).Comments = comments;
+    slot(index).comments = comments;
     if (index == m_rawEntry)
         forgetRawEntry();
 }
@@ -241,7 +241,7 @@ void LinktallyLog::forgetRawEntry() {
     m_rawEntryLength = 0;
 }
 
-void LinktallyLog::DeleteEntry(qsizetype index) {
+void LinktallyLog::deleteEntry(qsizetype index) {
     deleteEntries({index});
 }
 
@@ -275,8 +275,8 @@ void LinktallyLog::recomputeTotals() const {
     m_entries.forEach([this](const Slot& s) {
         if (!s.inTotals)
             return;
-        m_totalCost += s.Cost;
-        m_totalTime += s.Duration;
+        m_totalCost += s.cost;
+        m_totalTime += s.duration;
     });
 }
 

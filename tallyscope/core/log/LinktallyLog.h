@@ -20,34 +20,34 @@ public:
 
     explicit LinktallyLog(QString logPath = defaultLogPath());
     static QString defaultLogPath();
-    QString LogPath() const { return m_path; }
+    QString logPath() const { return m_path; }
 
     // Removes one entry; later entries move down by one. An index outside
     // 1..count changes nothing.
-    void DeleteEntry(qsizetype index);
+    void deleteEntry(qsizetype index);
     // Removes several entries in one pass (indexes as they are before the
     // call, in any order); indexes outside 1..count are ignored.
     void deleteEntries(const QList<qsizetype>& indexes);
 
-    QString Comments(qsizetype index) const;
+    QString comments(qsizetype index) const;
     void setComments(qsizetype index, const QString& comments);
     QString connectionName(qsizetype index) const;
-    QString Profile(qsizetype index) const;
+    QString profile(qsizetype index) const;
     qsizetype entryCount() const;
-    double Cost(qsizetype index) const;
-    double Duration(qsizetype index) const;
-    double TimeFinished(qsizetype index) const;
-    double TimeStarted(qsizetype index) const;
-    double DateStarted(qsizetype index) const;
-    bool Failed(qsizetype index) const;
-    double TotalCost() const;
-    double TotalTime() const;
+    double cost(qsizetype index) const;
+    double duration(qsizetype index) const;
+    double timeFinished(qsizetype index) const;
+    double timeStarted(qsizetype index) const;
+    double dateStarted(qsizetype index) const;
+    bool failed(qsizetype index) const;
+    double totalCost() const;
+    double totalTime() const;
     // The whole entry, for code that walks the log.
-    const LogEntry& Entry(qsizetype index) const;
+    const LogEntry& entry(qsizetype index) const;
 
     // Why log.dat could not be read at all although it is there (it is a
     // FIFO or a device, not a file); nothing otherwise. Loads first.
-    std::optional<QString> LoadProblem() const;
+    std::optional<QString> loadProblem() const;
 
     // Rewrites log.dat with the entries held, keeping whatever linktally
     // appended since the load after them. Holds the log lock meanwhile and

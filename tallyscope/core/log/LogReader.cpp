@@ -78,23 +78,23 @@ void LogReader::readFields(LogEntry& e, Record& record) {
     e.hasDate = false;
     if (!takeField(c))
         return cutShort(record);
-    setDay(e.DateStarted, c, record);
+    setDay(e.dateStarted, c, record);
     e.hasDate = record.complete;
     if (!takeField(c))
         return cutShort(record);
-    setDay(e.TimeStarted, c, record);
+    setDay(e.timeStarted, c, record);
     if (!takeField(c))
         return cutShort(record);
-    setDay(e.TimeFinished, c, record);
+    setDay(e.timeFinished, c, record);
     if (!takeField(c))
         return cutShort(record);
-    setNumber(e.Duration, c, record);
+    setNumber(e.duration, c, record);
     if (!takeField(c))
         return cutShort(record);
-    setNumber(e.Cost, c, record);
+    setNumber(e.cost, c, record);
     if (!takeField(c))
         return cutShort(record);
-    e.Profile = m_profiles.text(c);
+    e.profile = m_profiles.text(c);
     if (!takeField(c))
         return cutShort(record);
     e.connectionName = m_connections.text(c);
@@ -110,19 +110,19 @@ void LogReader::readFlagAndComment(LogEntry& entry, Record& record) {
         return cutShort(record);
     const std::optional<bool> flag = LogItem::flag(content);
     if (!flag) {
-        entry.Comments = LogText::decode(content);
+        entry.comments = LogText::decode(content);
         return;
     }
     const bool failed = *flag;
     QByteArrayView line;
     if (m_lines.peek(line) ? LogItem::isMarker(line) : m_endsAtMarker) {
-        entry.Comments = failed ? QStringLiteral("1") : QStringLiteral("0");
+        entry.comments = failed ? QStringLiteral("1") : QStringLiteral("0");
         return;
     }
-    entry.Failed = failed;
+    entry.failed = failed;
     if (!takeField(content))
         return cutShort(record);
-    entry.Comments = LogText::decode(content);
+    entry.comments = LogText::decode(content);
 }
 
 bool LogReader::next(LogEntry& entry, Record& record) {

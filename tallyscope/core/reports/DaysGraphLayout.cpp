@@ -20,7 +20,7 @@ DaysGraphLayout DaysGraphLayout::compute(const std::array<double, 7>& values, do
         const double barHeight = values[i] * scale;
         const double left = kMargin + double(i) * (barWidth + kMargin);
         const double barTop = height - dayLabelHeight - kGap - barHeight;
-        day.amountText = ReportText::Percent(values[i] * factor);
+        day.amountText = ReportText::percent(values[i] * factor);
         day.bar = QRectF(left, barTop, barWidth, barHeight);
         // The labels line the bottom, 50 below the common baseline of the bars.
         day.dayLabel = QRectF(left, height - dayLabelHeight, barWidth, dayLabelHeight);

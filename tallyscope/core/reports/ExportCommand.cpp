@@ -164,7 +164,7 @@ std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLinePars
             continue;
         *ticked = true;
         *text = parser.value(*option);
-        if (!ViewerText::ParseDate(*text)) {
+        if (!ViewerText::parseDate(*text)) {
             error = QStringLiteral("--%1: '%2' is not a date (yyyy-mm-dd or %3)")
                         .arg(option->names().first(), *text, ViewerText::dateFormat().toLower());
             return std::nullopt;
@@ -172,7 +172,7 @@ std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLinePars
     }
     if (parser.isSet(m_costOver)) {
         filter.cost = parser.value(m_costOver);
-        if (!isAmount(filter.cost, ViewerSettings::FirstProfileCurrencySymbol())) {
+        if (!isAmount(filter.cost, ViewerSettings::firstProfileCurrencySymbol())) {
             error = QStringLiteral("--cost-over: '%1' is not an amount").arg(filter.cost);
             return std::nullopt;
         }
@@ -195,12 +195,12 @@ int ExportCommand::run(const Request& request, std::FILE* out, std::FILE* err) {
         return kFailure;
     }
     LinktallyLog log(request.logPath);
-    LogView view(log, ViewerSettings::FirstProfileCurrencySymbol());
-    if (view.DisplayLog(request.filter, request.order) != LogView::Refresh::Done) {
+    LogView view(log, ViewerSettings::firstProfileCurrencySymbol());
+    if (view.displayLog(request.filter, request.order) != LogView::Refresh::Done) {
         report(err, QStringLiteral("a date filter holds no date"));
         return kUsageError;
     }
-    const QByteArray bytes = ExportText::FileBytes(ExportText::Build(view, request.options));
+    const QByteArray bytes = ExportText::fileBytes(ExportText::build(view, request.options));
 
     if (request.output == u"-") {
         if (writeAll(out, bytes))
@@ -208,7 +208,7 @@ int ExportCommand::run(const Request& request, std::FILE* out, std::FILE* err) {
         report(err, QStringLiteral("cannot write to standard output"));
         return kFailure;
     }
-    if (const std::optional<QString> failure = ExportText::Save(request.output, bytes)) {
+    if (const std::optional<QString> failure = ExportText::save(request.output, bytes)) {
         report(err, QStringLiteral("cannot write %1: %2").arg(request.output, *failure));
         return kFailure;
     }

@@ -22,15 +22,15 @@ struct Options {
 };
 
 // The text to export, each line ended by CR LF.
-QString Build(const LogView& view, const Options& options);
+QString build(const LogView& view, const Options& options);
 
 // What is written to the file: the text and one more line end, in UTF-8.
-QByteArray FileBytes(const QString& text);
+QByteArray fileBytes(const QString& text);
 
 // Writes the bytes to the file whole or not at all: an existing file keeps
 // its old content when the write fails. A FIFO, a device or the program's
 // own standard output (/dev/stdout) is written straight through instead.
 // The error text, or nothing.
-std::optional<QString> Save(const QString& path, const QByteArray& bytes);
+std::optional<QString> save(const QString& path, const QByteArray& bytes);
 
 } // namespace ExportText

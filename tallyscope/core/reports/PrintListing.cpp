@@ -8,7 +8,7 @@ namespace PrintListing {
 
 namespace {
 
-using DisplayFormats::PadLeft;
+using DisplayFormats::padLeft;
 
 // The least widths of the columns, the comments last and unpadded.
 constexpr int kDate = 11, kTime = 9, kDuration = 11, kCost = 8, kProfile = 11, kConnection = 13;
@@ -16,8 +16,8 @@ constexpr int kDate = 11, kTime = 9, kDuration = 11, kCost = 8, kProfile = 11, k
 QString columns(const QString& date, const QString& time, const QString& duration,
                 const QString& cost, const QString& profile, const QString& connection,
                 const QString& comments) {
-    return PadLeft(date, kDate) + PadLeft(time, kTime) + PadLeft(duration, kDuration) +
-           PadLeft(cost, kCost) + PadLeft(profile, kProfile) + PadLeft(connection, kConnection) +
+    return padLeft(date, kDate) + padLeft(time, kTime) + padLeft(duration, kDuration) +
+           padLeft(cost, kCost) + padLeft(profile, kProfile) + padLeft(connection, kConnection) +
            comments;
 }
 
@@ -27,23 +27,23 @@ Segment plain(const QString& text) {
 
 } // namespace
 
-QString Text(const Line& line) {
+QString text(const Line& line) {
     QString text;
     for (const Segment& segment : line)
         text += segment.text;
     return text;
 }
 
-QList<Line> TotalsBlock(const LogView& view) {
+QList<Line> totalsBlock(const LogView& view) {
     // The listing starts underlined: the space before the title is too.
     return {
         {{QStringLiteral(" "), false, true}, {QStringLiteral("Totals"), true, true}},
-        {plain(QStringLiteral(" Total time: ") + DisplayFormats::FormatDuration(view.ShownTime()))},
-        {plain(QStringLiteral(" Total cost: ") + view.FormatMoney(view.ShownCost(), 0))},
+        {plain(QStringLiteral(" Total time: ") + DisplayFormats::formatDuration(view.shownTime()))},
+        {plain(QStringLiteral(" Total cost: ") + view.formatMoney(view.shownCost(), 0))},
         {}};
 }
 
-Line HeaderRow() {
+Line headerRow() {
     return {plain(QStringLiteral(" ")),
             {columns(QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Duration"),
                      QStringLiteral("Cost"), QStringLiteral("Profile"),
@@ -51,12 +51,12 @@ Line HeaderRow() {
              true, true}};
 }
 
-Line EntryRow(const LogView& view, qsizetype logIndex) {
-    const LogEntry& e = view.log().Entry(logIndex);
-    return {plain(u' ' + columns(ViewerText::DateText(e), ViewerText::TimeText(e.TimeStarted),
-                                 DisplayFormats::FormatDuration(e.Duration),
-                                 view.FormatMoney(e.Cost, 0), e.Profile, e.connectionName,
-                                 e.Comments))};
+Line entryRow(const LogView& view, qsizetype logIndex) {
+    const LogEntry& e = view.log().entry(logIndex);
+    return {plain(u' ' + columns(ViewerText::dateText(e), ViewerText::timeText(e.timeStarted),
+                                 DisplayFormats::formatDuration(e.duration),
+                                 view.formatMoney(e.cost, 0), e.profile, e.connectionName,
+                                 e.comments))};
 }
 
 } // namespace PrintListing

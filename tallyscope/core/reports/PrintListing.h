@@ -19,14 +19,14 @@ struct Segment {
 using Line = QList<Segment>;
 
 // The plain text of a line.
-QString Text(const Line& line);
+QString text(const Line& line);
 
 // "Totals" (bold, underlined), the total time, the total cost, an empty line.
-QList<Line> TotalsBlock(const LogView& view);
+QList<Line> totalsBlock(const LogView& view);
 // Date, Time, Duration, Cost, Profile, Connection, Comments, bold and
 // underlined: the top of each page of entries.
-Line HeaderRow();
+Line headerRow();
 // The row of the entry at logIndex: no finish time, no failed flag.
-Line EntryRow(const LogView& view, qsizetype logIndex);
+Line entryRow(const LogView& view, qsizetype logIndex);
 
 } // namespace PrintListing

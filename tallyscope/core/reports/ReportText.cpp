@@ -9,7 +9,7 @@
 
 namespace ReportText {
 
-QString FormatFixed(double value, int integerDigits, int decimals) {
+QString formatFixed(double value, int integerDigits, int decimals) {
     value = NumberText::finiteOrZero(value);
     QString text = QString::number(std::fabs(value), 'f', decimals);
     const qsizetype point = decimals > 0 ? text.indexOf(u'.') : text.size();
@@ -21,8 +21,8 @@ QString FormatFixed(double value, int integerDigits, int decimals) {
     return negative ? u'-' + text : text;
 }
 
-QString Percent(double value) {
-    return FormatFixed(value, 2, 1) + u'%';
+QString percent(double value) {
+    return formatFixed(value, 2, 1) + u'%';
 }
 
 } // namespace ReportText

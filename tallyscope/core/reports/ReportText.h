@@ -10,10 +10,10 @@ inline constexpr char kLineEnd[] = "\r\n";
 
 // The number rounded to `decimals` decimals, with at least `integerDigits`
 // integer digits and the user's decimal separator, no group separators
-// ("#00.0" is FormatFixed(v, 2, 1)). A value that is not finite reads as 0.
-QString FormatFixed(double value, int integerDigits, int decimals);
+// ("#00.0" is formatFixed(v, 2, 1)). A value that is not finite reads as 0.
+QString formatFixed(double value, int integerDigits, int decimals);
 
 // A percentage in the form "#00.0" followed by "%" (05.0%, 100.0%).
-QString Percent(double value);
+QString percent(double value);
 
 } // namespace ReportText

@@ -20,52 +20,52 @@ QString wideMoney(const LogView& view, long double amount) {
     std::array<char, 5000> digits; // the widest long double in fixed notation
     const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(),
                                                        amount, std::chars_format::fixed, 2);
-    return view.CurrencySymbol() + QString::fromLatin1(digits.data(), written.ptr - digits.data());
+    return view.currencySymbol() + QString::fromLatin1(digits.data(), written.ptr - digits.data());
 }
 
 // Averages per day times `periodDays`; nothing when the shown totals are
 // not finite themselves.
 std::optional<StatisticsFigures::Averages> averagesOver(const LogView& view, double days,
                                                         double periodDays) {
-    const double dials = double(view.ShownCount()) / days * periodDays;
-    const long double time = static_cast<long double>(view.ShownTime()) / days * periodDays;
-    const long double cost = static_cast<long double>(view.ShownCost()) / days * periodDays;
+    const double dials = double(view.shownCount()) / days * periodDays;
+    const long double time = static_cast<long double>(view.shownTime()) / days * periodDays;
+    const long double cost = static_cast<long double>(view.shownCost()) / days * periodDays;
     if (!std::isfinite(time) || !std::isfinite(cost))
         return std::nullopt;
     const double shortCost = double(cost);
     return StatisticsFigures::Averages{
-        ReportText::FormatFixed(dials, 1, 1),
-        DisplayFormats::FormatDuration(
+        ReportText::formatFixed(dials, 1, 1),
+        DisplayFormats::formatDuration(
             double(std::min<long double>(time, std::numeric_limits<double>::max()))),
-        std::isfinite(shortCost) ? view.FormatMoney(shortCost, 0) : wideMoney(view, cost)};
+        std::isfinite(shortCost) ? view.formatMoney(shortCost, 0) : wideMoney(view, cost)};
 }
 
 } // namespace
 
-qint64 StatisticsFigures::DaysCovered(const LogView& view) {
+qint64 StatisticsFigures::daysCovered(const LogView& view) {
     // From the earliest shown date whatever the list's order: in newest-first
     // order the first entry listed is the newest and would shorten the span.
-    const QDate from = DayNumber::toDate(view.EarliestShownDate());
-    const QDate to = DayNumber::toDate(view.LastLogDate());
+    const QDate from = DayNumber::toDate(view.earliestShownDate());
+    const QDate to = DayNumber::toDate(view.lastLogDate());
     if (!from.isValid() || !to.isValid())
         return 0;
-    return ViewerText::PeriodSpan(QStringLiteral("d"), from, to);
+    return ViewerText::periodSpan(QStringLiteral("d"), from, to);
 }
 
-std::optional<StatisticsFigures> StatisticsFigures::ReCalc(const LogView& view) {
-    const qsizetype count = view.ShownCount();
+std::optional<StatisticsFigures> StatisticsFigures::reCalc(const LogView& view) {
+    const qsizetype count = view.shownCount();
     if (count == 0)
         return std::nullopt;
 
     StatisticsFigures f;
     f.totalDials = QString::number(count);
-    f.averageTimePerDial = DisplayFormats::FormatDuration(view.ShownTime() / double(count));
-    f.averageCostPerDial = view.FormatMoney(view.ShownCost() / double(count), 0);
+    f.averageTimePerDial = DisplayFormats::formatDuration(view.shownTime() / double(count));
+    f.averageCostPerDial = view.formatMoney(view.shownCost() / double(count), 0);
     // In single precision, as the rate has always been computed.
-    f.failureRate = ReportText::Percent(float(view.FailedShown()) / (float(count) / 100.0f));
-    f.dayTotals = view.DayTotals();
+    f.failureRate = ReportText::percent(float(view.failedShown()) / (float(count) / 100.0f));
+    f.dayTotals = view.dayTotals();
 
-    const qint64 days = DaysCovered(view);
+    const qint64 days = daysCovered(view);
     if (days > 0) {
         f.perDay = averagesOver(view, double(days), 1);
         f.perMonth = averagesOver(view, double(days), 30); // a month is 30 days throughout

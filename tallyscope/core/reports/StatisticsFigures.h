@@ -29,9 +29,9 @@ struct StatisticsFigures {
     std::array<double, 7> dayTotals{};
 
     // Nothing when no entry is shown: the window keeps what it showed.
-    static std::optional<StatisticsFigures> ReCalc(const LogView& view);
+    static std::optional<StatisticsFigures> reCalc(const LogView& view);
 
     // Calendar days from the earliest shown entry to the log's last entry,
     // both included; 0 or less when the log's dates are out of order.
-    static qint64 DaysCovered(const LogView& view);
+    static qint64 daysCovered(const LogView& view);
 };

@@ -18,7 +18,7 @@ namespace {
 std::optional<double> dateLimit(bool ticked, const QString& text, double whenUnticked) {
     if (!ticked)
         return whenUnticked;
-    const std::optional<QDate> date = ViewerText::ParseDate(text);
+    const std::optional<QDate> date = ViewerText::parseDate(text);
     if (!date)
         return std::nullopt;
     return DayNumber::fromDate(*date);
@@ -47,10 +47,10 @@ LogView::LogView(LinktallyLog& log, QString currencySymbol)
     clearFigures();
 }
 
-double LogView::NoDateBefore() {
+double LogView::noDateBefore() {
     return DayNumber::fromDate(QDate(1000, 1, 1));
 }
-double LogView::NoDateAfter() {
+double LogView::noDateAfter() {
     return DayNumber::fromDate(QDate(3000, 1, 1));
 }
 
@@ -59,41 +59,41 @@ void LogView::clearFigures() {
     m_shownIndexes.clear();
     m_shownTime = m_shownCost = 0;
     m_shownCount = m_failedShown = 0;
-    m_firstShownDate = m_earliestShownDate = NoDateBefore();
-    m_lastLogDate = NoDateAfter();
+    m_firstShownDate = m_earliestShownDate = noDateBefore();
+    m_lastLogDate = noDateAfter();
 }
 
-LogView::Refresh LogView::DisplayLog(const LogFilter& filter, LogOrder order) {
+LogView::Refresh LogView::displayLog(const LogFilter& filter, LogOrder order) {
     const std::optional<double> before =
-        dateLimit(filter.beforeTicked, filter.before, NoDateAfter());
+        dateLimit(filter.beforeTicked, filter.before, noDateAfter());
     if (!before)
         return Refresh::InvalidBefore;
-    const std::optional<double> after = dateLimit(filter.afterTicked, filter.after, NoDateBefore());
+    const std::optional<double> after = dateLimit(filter.afterTicked, filter.after, noDateBefore());
     if (!after)
         return Refresh::InvalidAfter;
 
     clearFigures();
     const NameFilter profile(filter.profile);
     const NameFilter connection(filter.connection);
-    const double threshold = ParseMoney(filter.cost);
+    const double threshold = parseMoney(filter.cost);
     const qsizetype count = m_log.entryCount();
     m_shownIndexes.reserve(count);
 
     const bool oldestFirst = order == LogOrder::OldestFirst;
     for (qsizetype k = 0; k < count; ++k) {
         const qsizetype index = oldestFirst ? k + 1 : count - k;
-        const LogEntry& e = m_log.Entry(index);
+        const LogEntry& e = m_log.entry(index);
         if (!passesDateFilters(e, *after, *before, filter))
             continue;
-        if (threshold != 0 && !(e.Cost > threshold))
+        if (threshold != 0 && !(e.cost > threshold))
             continue;
-        if (e.Failed ? !filter.showFailed : !filter.showSuccessful)
+        if (e.failed ? !filter.showFailed : !filter.showSuccessful)
             continue;
-        if (!profile.passes(e.Profile) || !connection.passes(e.connectionName))
+        if (!profile.passes(e.profile) || !connection.passes(e.connectionName))
             continue;
         addShown(index, e);
     }
-    m_lastLogDate = lastLogDate();
+    m_lastLogDate = findLastLogDate();
     return Refresh::Done;
 }
 
@@ -103,16 +103,16 @@ bool LogView::passesDateFilters(const LogEntry& e, double after, double before,
                                 const LogFilter& filter) {
     if (!e.hasDate)
         return !filter.afterTicked && !filter.beforeTicked;
-    const double day = std::floor(e.DateStarted);
+    const double day = std::floor(e.dateStarted);
     return day >= after && day <= before;
 }
 
 // The date of the log's last entry that has one.
-double LogView::lastLogDate() const {
+double LogView::findLastLogDate() const {
     for (qsizetype index = m_log.entryCount(); index >= 1; --index)
-        if (const LogEntry& e = m_log.Entry(index); e.hasDate)
-            return e.DateStarted;
-    return NoDateAfter();
+        if (const LogEntry& e = m_log.entry(index); e.hasDate)
+            return e.dateStarted;
+    return noDateAfter();
 }
 
 void LogView::addShown(qsizetype index, const LogEntry& e) {
@@ -121,19 +121,19 @@ void LogView::addShown(qsizetype index, const LogEntry& e) {
     // has no day, and the log's totals leave it out as well.
     if (!e.hasDate)
         return;
-    if (e.Failed)
+    if (e.failed)
         ++m_failedShown;
-    m_shownTime += e.Duration;
-    m_shownCost += e.Cost;
+    m_shownTime += e.duration;
+    m_shownCost += e.cost;
     if (m_shownCount == 0)
-        m_firstShownDate = m_earliestShownDate = e.DateStarted;
-    else if (e.DateStarted < m_earliestShownDate)
-        m_earliestShownDate = e.DateStarted;
-    m_dayTotals[size_t(ViewerText::Weekday(e.DateStarted) - 1)] += e.Duration;
+        m_firstShownDate = m_earliestShownDate = e.dateStarted;
+    else if (e.dateStarted < m_earliestShownDate)
+        m_earliestShownDate = e.dateStarted;
+    m_dayTotals[size_t(ViewerText::weekday(e.dateStarted) - 1)] += e.duration;
     ++m_shownCount;
 }
 
-void LogView::DeleteEntries(const QList<qsizetype>& indexes) {
+void LogView::deleteEntries(const QList<qsizetype>& indexes) {
     const qsizetype count = m_log.entryCount();
     QList<qsizetype> deleted;
     for (qsizetype index : indexes)
@@ -157,29 +157,29 @@ void LogView::keepShownAfterDelete(QList<qsizetype> deleted) {
         if (below != deleted.end() && *below == index)
             continue;
         const qsizetype renumbered = index - (below - deleted.begin());
-        addShown(renumbered, m_log.Entry(renumbered));
+        addShown(renumbered, m_log.entry(renumbered));
     }
-    m_lastLogDate = lastLogDate();
+    m_lastLogDate = findLastLogDate();
 }
 
-void LogView::SetComments(const QList<qsizetype>& indexes, const QString& comments) {
+void LogView::setComments(const QList<qsizetype>& indexes, const QString& comments) {
     for (qsizetype index : indexes)
         m_log.setComments(index, comments);
     m_logChanged = true;
 }
 
-QString LogView::FormatMoney(double value, int extra) const {
-    return DisplayFormats::FormatMoney(value, extra, m_currencySymbol);
+QString LogView::formatMoney(double value, int extra) const {
+    return DisplayFormats::formatMoney(value, extra, m_currencySymbol);
 }
 
-double LogView::ParseMoney(const QString& text) const {
+double LogView::parseMoney(const QString& text) const {
     QString rest = text;
     if (!m_currencySymbol.isEmpty())
         rest.remove(m_currencySymbol);
-    return NumberText::LeadingNumber(rest);
+    return NumberText::leadingNumber(rest);
 }
 
-const std::array<QString, 8>& LogView::DayAbbrevs() {
+const std::array<QString, 8>& LogView::dayAbbrevs() {
     static const std::array<QString, 8> names = {QStringLiteral("null"), QStringLiteral("Mon"),
                                                  QStringLiteral("Tue"),  QStringLiteral("Wed"),
                                                  QStringLiteral("Thu"),  QStringLiteral("Fri"),
@@ -187,7 +187,7 @@ const std::array<QString, 8>& LogView::DayAbbrevs() {
     return names;
 }
 
-QStringList LogView::ColumnTitles() {
+QStringList LogView::columnTitles() {
     return {QStringLiteral("Date"),         QStringLiteral("Failed"),
             QStringLiteral("Time Started"), QStringLiteral("Time Finished"),
             QStringLiteral("Duration"),     QStringLiteral("Cost"),
@@ -195,44 +195,44 @@ QStringList LogView::ColumnTitles() {
             QStringLiteral("Comments")};
 }
 
-QString LogView::DateCellText(double dayNumber) {
-    return ViewerText::DateText(dayNumber) + QStringLiteral(" (") +
-           DayAbbrevs()[size_t(ViewerText::Weekday(dayNumber))] + u')';
+QString LogView::dateCellText(double dayNumber) {
+    return ViewerText::dateText(dayNumber) + QStringLiteral(" (") +
+           dayAbbrevs()[size_t(ViewerText::weekday(dayNumber))] + u')';
 }
 
-QString LogView::CellText(qsizetype logIndex, LogColumn column) const {
-    const LogEntry& e = m_log.Entry(logIndex);
+QString LogView::cellText(qsizetype logIndex, LogColumn column) const {
+    const LogEntry& e = m_log.entry(logIndex);
     switch (column) {
     case LogColumn::Date:
         if (!e.hasDate)
             return {};
-        return DateCellText(e.DateStarted);
+        return dateCellText(e.dateStarted);
     case LogColumn::Failed:
-        return e.Failed ? QStringLiteral("Yes") : QStringLiteral("No");
+        return e.failed ? QStringLiteral("Yes") : QStringLiteral("No");
     case LogColumn::TimeStarted:
-        return ViewerText::TimeText(e.TimeStarted);
+        return ViewerText::timeText(e.timeStarted);
     case LogColumn::TimeFinished:
-        return ViewerText::TimeText(e.TimeFinished);
+        return ViewerText::timeText(e.timeFinished);
     case LogColumn::Duration:
-        return DisplayFormats::FormatDuration(e.Duration);
+        return DisplayFormats::formatDuration(e.duration);
     case LogColumn::Cost:
-        return FormatMoney(e.Cost, 0);
+        return formatMoney(e.cost, 0);
     case LogColumn::Profile:
-        return e.Profile;
+        return e.profile;
     case LogColumn::Connection:
         return e.connectionName;
     case LogColumn::Comments:
-        return e.Comments;
+        return e.comments;
     }
     return {};
 }
 
-QStringList LogView::ConnectionNames() const {
+QStringList LogView::connectionNames() const {
     QStringList names;
     QSet<QString> seen;
     const QString* previous = nullptr;
     for (qsizetype i = 1, count = m_log.entryCount(); i <= count; ++i) {
-        const QString& name = m_log.Entry(i).connectionName;
+        const QString& name = m_log.entry(i).connectionName;
         if (previous && *previous == name)
             continue;
         previous = &name;

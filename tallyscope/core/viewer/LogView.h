@@ -41,59 +41,59 @@ public:
     // Recomputes the shown entries, in the order given, and every figure
     // below. A date filter that is ticked but holds no date stops the
     // refresh and changes nothing.
-    Refresh DisplayLog(const LogFilter& filter, LogOrder order = LogOrder::OldestFirst);
+    Refresh displayLog(const LogFilter& filter, LogOrder order = LogOrder::OldestFirst);
 
     // --- Figures of the last refresh ---
     // The shown entries count as dials, and set the dates below, only when
     // their date could be read; the others are only listed.
-    qsizetype ShownCount() const { return m_shownCount; }
-    qsizetype FailedShown() const { return m_failedShown; }
-    double ShownTime() const { return m_shownTime; } // seconds
-    double ShownCost() const { return m_shownCost; }
-    // DateStarted of the first dial placed in the list (in the list's
+    qsizetype shownCount() const { return m_shownCount; }
+    qsizetype failedShown() const { return m_failedShown; }
+    double shownTime() const { return m_shownTime; } // seconds
+    double shownCost() const { return m_shownCost; }
+    // dateStarted of the first dial placed in the list (in the list's
     // order); 1000-01-01 when none.
-    double FirstShownDate() const { return m_firstShownDate; }
-    // The earliest DateStarted among the shown dials whatever the order;
+    double firstShownDate() const { return m_firstShownDate; }
+    // The earliest dateStarted among the shown dials whatever the order;
     // 1000-01-01 when none. The span "first shown to last logged" should
-    // start here, since in newest-first order FirstShownDate is the newest.
-    double EarliestShownDate() const { return m_earliestShownDate; }
-    // DateStarted of the log's last entry with a date, whatever the
+    // start here, since in newest-first order firstShownDate is the newest.
+    double earliestShownDate() const { return m_earliestShownDate; }
+    // dateStarted of the log's last entry with a date, whatever the
     // filters; 3000-01-01 when there is none.
-    double LastLogDate() const { return m_lastLogDate; }
+    double lastLogDate() const { return m_lastLogDate; }
     // Seconds of the shown entries by weekday, [0] = Monday .. [6] = Sunday.
-    const std::array<double, 7>& DayTotals() const { return m_dayTotals; }
+    const std::array<double, 7>& dayTotals() const { return m_dayTotals; }
     // Log index (1-based) of each shown entry, in the order of the list.
-    const QList<qsizetype>& ShownIndexes() const { return m_shownIndexes; }
+    const QList<qsizetype>& shownIndexes() const { return m_shownIndexes; }
 
     // Set by a confirmed delete or a comment edit; never reset.
-    bool LogChanged() const { return m_logChanged; }
+    bool logChanged() const { return m_logChanged; }
 
     // Removes entries (log indexes) and marks the log changed.
-    void DeleteEntries(const QList<qsizetype>& indexes);
+    void deleteEntries(const QList<qsizetype>& indexes);
     // Gives every entry listed the same comment and marks the log changed.
-    void SetComments(const QList<qsizetype>& indexes, const QString& comments);
+    void setComments(const QList<qsizetype>& indexes, const QString& comments);
 
     // --- Texts ---
-    QString CurrencySymbol() const { return m_currencySymbol; }
+    QString currencySymbol() const { return m_currencySymbol; }
     // The currency symbol, then the amount as "#00.00" plus up to `extra`
     // optional decimals, with a point.
-    QString FormatMoney(double value, int extra = 0) const;
+    QString formatMoney(double value, int extra = 0) const;
     // The leading number of the text once every currency symbol is
     // removed, "." as decimal point; 0 when there is none.
-    double ParseMoney(const QString& text) const;
+    double parseMoney(const QString& text) const;
     // The text of one cell of the list for the entry at logIndex.
-    QString CellText(qsizetype logIndex, LogColumn column) const;
-    static QStringList ColumnTitles();
+    QString cellText(qsizetype logIndex, LogColumn column) const;
+    static QStringList columnTitles();
     // A date as the "Date" column shows it: the date and its weekday, "20/03/2000 (Mon)".
-    static QString DateCellText(double dayNumber);
+    static QString dateCellText(double dayNumber);
     // "null", "Mon" .. "Sun", index = weekday (Monday = 1).
-    static const std::array<QString, 8>& DayAbbrevs();
+    static const std::array<QString, 8>& dayAbbrevs();
     // Each distinct connection name of the log once, in log order; names
     // that differ only in letter case are separate names.
-    QStringList ConnectionNames() const;
+    QStringList connectionNames() const;
 
-    static double NoDateBefore(); // 1000-01-01
-    static double NoDateAfter();  // 3000-01-01
+    static double noDateBefore(); // 1000-01-01
+    static double noDateAfter();  // 3000-01-01
 
 private:
     void clearFigures();
@@ -101,7 +101,7 @@ private:
     void keepShownAfterDelete(QList<qsizetype> deleted);
     static bool passesDateFilters(const LogEntry& entry, double after, double before,
                                   const LogFilter& filter);
-    double lastLogDate() const;
+    double findLastLogDate() const;
 
     LinktallyLog& m_log;
     QString m_currencySymbol;

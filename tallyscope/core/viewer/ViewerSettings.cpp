@@ -25,8 +25,8 @@ QString ViewerSettings::programKey() {
     return ProgramKey::path();
 }
 
-QStringList ViewerSettings::ProfileNames() {
-    const double stored = NumberText::ParseStoredNumber(
+QStringList ViewerSettings::profileNames() {
+    const double stored = NumberText::parseStoredNumber(
         read(programKey(), ProgramKey::kNumOfProfiles, ProgramKey::kDefaultProfileCount).toText());
     const int count = int(std::clamp(std::round(stored), 0.0, double(kMaxProfiles)));
     QStringList names;
@@ -37,14 +37,14 @@ QStringList ViewerSettings::ProfileNames() {
     return names;
 }
 
-QString ViewerSettings::CurrencySymbol(const QString& profile) {
+QString ViewerSettings::currencySymbol(const QString& profile) {
     const QString section = programKey() + profile + u'\\' + QLatin1String(ProgramKey::kCountry);
     return read(section, ProgramKey::kCurrencySymbol, "$").toText();
 }
 
-QString ViewerSettings::FirstProfileCurrencySymbol() {
-    const QStringList names = ProfileNames();
-    return names.isEmpty() ? QStringLiteral("$") : CurrencySymbol(names.first());
+QString ViewerSettings::firstProfileCurrencySymbol() {
+    const QStringList names = profileNames();
+    return names.isEmpty() ? QStringLiteral("$") : currencySymbol(names.first());
 }
 
 std::optional<QString> ViewerSettings::value(const QString& name) {

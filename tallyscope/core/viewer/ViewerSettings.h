@@ -26,11 +26,11 @@ public:
 
     static QString programKey();
 
-    static QStringList ProfileNames();
+    static QStringList profileNames();
     // The profile's own Country/Double value (no inheritance); "$" when missing.
-    static QString CurrencySymbol(const QString& profile);
+    static QString currencySymbol(const QString& profile);
     // The currency symbol of the first profile of the list.
-    static QString FirstProfileCurrencySymbol();
+    static QString firstProfileCurrencySymbol();
 
     // The value "tallyscope\<name>"; nothing when it is missing or empty.
     static std::optional<QString> value(const QString& name);

@@ -58,23 +58,23 @@ QString timeFormat() {
     return forms().time;
 }
 
-QString DateText(const QDate& date) {
+QString dateText(const QDate& date) {
     return QLocale().toString(date, dateFormat());
 }
 
-QString DateText(double dayNumber) {
-    return DateText(DayNumber::toDate(dayNumber));
+QString dateText(double dayNumber) {
+    return dateText(DayNumber::toDate(dayNumber));
 }
 
-QString DateText(const LogEntry& entry) {
-    return entry.hasDate ? DateText(entry.DateStarted) : QString();
+QString dateText(const LogEntry& entry) {
+    return entry.hasDate ? dateText(entry.dateStarted) : QString();
 }
 
-QString TimeText(double dayNumber) {
+QString timeText(double dayNumber) {
     return QLocale().toString(DayNumber::toTime(dayNumber), timeFormat());
 }
 
-std::optional<QDate> ParseDate(const QString& text) {
+std::optional<QDate> parseDate(const QString& text) {
     const QString trimmed = text.trimmed();
     const QLocale locale;
     // "d" and "M" read one or two digits.
@@ -93,7 +93,7 @@ std::optional<QDate> ParseDate(const QString& text) {
     return std::nullopt;
 }
 
-qint64 PeriodSpan(const QString& interval, const QDate& from, const QDate& to) {
+qint64 periodSpan(const QString& interval, const QDate& from, const QDate& to) {
     if (interval == u"m")
         return (to.year() - from.year()) * 12 + (to.month() - from.month()) + 1;
     if (interval == u"yyyy")
@@ -101,11 +101,11 @@ qint64 PeriodSpan(const QString& interval, const QDate& from, const QDate& to) {
     return from.daysTo(to) + 1;
 }
 
-qint64 PeriodSpan(const QString& interval, double from, double to) {
-    return PeriodSpan(interval, DayNumber::toDate(from), DayNumber::toDate(to));
+qint64 periodSpan(const QString& interval, double from, double to) {
+    return periodSpan(interval, DayNumber::toDate(from), DayNumber::toDate(to));
 }
 
-int Weekday(double dayNumber) {
+int weekday(double dayNumber) {
     // Day 0, 30 December 1899, was a Saturday.
     const qint64 day = static_cast<qint64>(std::floor(dayNumber));
     return int(((day + 5) % 7 + 7) % 7) + 1;

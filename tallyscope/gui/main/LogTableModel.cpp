@@ -9,14 +9,14 @@ LogTableModel::LogTableModel(const LogView& view, QObject* parent)
 
 void LogTableModel::reload() {
     beginResetModel();
-    m_rows = m_view.ShownIndexes();
+    m_rows = m_view.shownIndexes();
     endResetModel();
 }
 
 void LogTableModel::sortByText(LogColumn column, Qt::SortOrder order) {
     std::vector<QString> keys(size_t(m_rows.size()));
     for (qsizetype row = 0; row < m_rows.size(); ++row)
-        keys[size_t(row)] = m_view.CellText(m_rows[row], column);
+        keys[size_t(row)] = m_view.cellText(m_rows[row], column);
     std::vector<qsizetype> permutation(keys.size());
     std::iota(permutation.begin(), permutation.end(), 0);
     std::stable_sort(permutation.begin(), permutation.end(), [&](qsizetype a, qsizetype b) {
@@ -43,11 +43,11 @@ int LogTableModel::columnCount(const QModelIndex& parent) const {
 QVariant LogTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size())
         return {};
-    return m_view.CellText(m_rows[index.row()], LogColumn(index.column()));
+    return m_view.cellText(m_rows[index.row()], LogColumn(index.column()));
 }
 
 QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
-    return LogView::ColumnTitles().value(section);
+    return LogView::columnTitles().value(section);
 }

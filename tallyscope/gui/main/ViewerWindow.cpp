@@ -72,17 +72,17 @@ QStringList usualTexts(LogColumn column, const LogView& view) {
     switch (column) {
     case LogColumn::Date:
         for (int day = 0; day < 7; ++day)
-            texts << LogView::DateCellText(DayNumber::fromDate(QDate(2000, 12, 25).addDays(day)));
+            texts << LogView::dateCellText(DayNumber::fromDate(QDate(2000, 12, 25).addDays(day)));
         break;
     case LogColumn::TimeStarted:
     case LogColumn::TimeFinished:
-        texts << ViewerText::TimeText(DayNumber::fromTime(QTime(23, 59, 59)));
+        texts << ViewerText::timeText(DayNumber::fromTime(QTime(23, 59, 59)));
         break;
     case LogColumn::Duration:
-        texts << DisplayFormats::FormatDuration(99 * 3600 + 59 * 60 + 59);
+        texts << DisplayFormats::formatDuration(99 * 3600 + 59 * 60 + 59);
         break;
     case LogColumn::Cost:
-        texts << view.FormatMoney(888.88, 0);
+        texts << view.formatMoney(888.88, 0);
         break;
     default:
         break;
@@ -109,7 +109,7 @@ QString flagText(bool ticked) {
 
 ViewerWindow::ViewerWindow(QWidget* parent)
     : QWidget(parent)
-    , m_view(m_log, ViewerSettings::FirstProfileCurrencySymbol()) {
+    , m_view(m_log, ViewerSettings::firstProfileCurrencySymbol()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Linktally log viewer"));
     buildControls();
@@ -119,7 +119,7 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     applySavedFilters();
     connectRefreshes();
     m_settingUp = false;
-    DisplayLog();
+    displayLog();
 }
 
 ViewerWindow::~ViewerWindow() {
@@ -152,7 +152,7 @@ void ViewerWindow::buildControls() {
     logList->installEventFilter(this);
     connect(logList->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &ViewerWindow::sortByColumn);
-    connect(logList, &QTableView::doubleClicked, this, [this] { EditComments(); });
+    connect(logList, &QTableView::doubleClicked, this, [this] { editComments(); });
 
     auto* bottom = new QGridLayout;
     bottom->addWidget(buildFilterPanel(), 0, 0, 1, 2);
@@ -175,7 +175,7 @@ QWidget* ViewerWindow::buildFilterPanel() {
                             QStringLiteral("chkShowFailes"));
     showSuccessfulCheck->setChecked(true);
     showFailedCheck->setChecked(true);
-    const int dateLength = int(ViewerText::DateText(QDate(2000, 12, 28)).size()) + 1;
+    const int dateLength = int(ViewerText::dateText(QDate(2000, 12, 28)).size()) + 1;
     profileCombo = editableCombo(QStringLiteral("cboProfile"), kNameFilterLength, frame);
     connectionCombo = editableCombo(QStringLiteral("cboDunCon"), kNameFilterLength, frame);
     afterCheck = named(new QCheckBox(frame), QStringLiteral("chkAfter"));
@@ -226,7 +226,7 @@ QWidget* ViewerWindow::buildReportButtons() {
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdStatistics")), &QPushButton::clicked,
             this, &ViewerWindow::showStatistics);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdPrint")), &QPushButton::clicked, this,
-            [this] { LogPrinter::PrintToDefaultPrinter(this, m_view, ReportPrompts::system()); });
+            [this] { LogPrinter::printToDefaultPrinter(this, m_view, ReportPrompts::system()); });
     return frame;
 }
 
@@ -245,21 +245,21 @@ QWidget* ViewerWindow::buildWindowButtons() {
 void ViewerWindow::connectRefreshes() {
     for (QComboBox* combo : {profileCombo, connectionCombo, afterCombo, beforeCombo}) {
         combo->installEventFilter(this);
-        connect(combo, &QComboBox::activated, this, &ViewerWindow::DisplayLog);
-        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &ViewerWindow::DisplayLog);
+        connect(combo, &QComboBox::activated, this, &ViewerWindow::displayLog);
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &ViewerWindow::displayLog);
     }
-    connect(costEdit, &QLineEdit::textChanged, this, &ViewerWindow::DisplayLog);
+    connect(costEdit, &QLineEdit::textChanged, this, &ViewerWindow::displayLog);
     connect(showSuccessfulCheck, &QCheckBox::clicked, this,
             [this] { keepOneShowBoxTicked(showSuccessfulCheck, showFailedCheck); });
     connect(showFailedCheck, &QCheckBox::clicked, this,
             [this] { keepOneShowBoxTicked(showFailedCheck, showSuccessfulCheck); });
     connect(afterCheck, &QCheckBox::clicked, this, [this](bool ticked) {
         afterCombo->setEnabled(ticked);
-        DisplayLog();
+        displayLog();
     });
     connect(beforeCheck, &QCheckBox::clicked, this, [this](bool ticked) {
         beforeCombo->setEnabled(ticked);
-        DisplayLog();
+        displayLog();
     });
 }
 
@@ -268,25 +268,25 @@ void ViewerWindow::connectRefreshes() {
 void ViewerWindow::keepOneShowBoxTicked(QCheckBox* changed, QCheckBox* other) {
     if (!changed->isChecked())
         other->setChecked(true);
-    DisplayLog();
+    displayLog();
 }
 
 void ViewerWindow::fillFilters() {
     const QDate today = QDate::currentDate();
     for (int back = 0; back <= 30; ++back)
-        beforeCombo->addItem(ViewerText::DateText(today.addDays(-back)));
-    beforeCombo->setCurrentText(ViewerText::DateText(today));
+        beforeCombo->addItem(ViewerText::dateText(today.addDays(-back)));
+    beforeCombo->setCurrentText(ViewerText::dateText(today));
     for (int back = 30; back >= 0; --back)
-        afterCombo->addItem(ViewerText::DateText(today.addDays(-back)));
-    afterCombo->setCurrentText(ViewerText::DateText(today.addMonths(-1)));
+        afterCombo->addItem(ViewerText::dateText(today.addDays(-back)));
+    afterCombo->setCurrentText(ViewerText::dateText(today.addMonths(-1)));
 
     profileCombo->addItem(QStringLiteral("Any"));
-    profileCombo->addItems(ViewerSettings::ProfileNames());
+    profileCombo->addItems(ViewerSettings::profileNames());
     profileCombo->setCurrentText(QStringLiteral("Any"));
     connectionCombo->addItem(QStringLiteral("Any"));
-    connectionCombo->addItems(m_view.ConnectionNames());
+    connectionCombo->addItems(m_view.connectionNames());
     connectionCombo->setCurrentText(QStringLiteral("Any"));
-    costEdit->setText(m_view.FormatMoney(0, 0));
+    costEdit->setText(m_view.formatMoney(0, 0));
 }
 
 void ViewerWindow::applySavedFilters() {
@@ -297,9 +297,9 @@ void ViewerWindow::applySavedFilters() {
     if (auto text = ViewerSettings::value(ViewerSettings::kCostFilter))
         costEdit->setText(*text);
     if (auto text = ViewerSettings::value(ViewerSettings::kShowFailed))
-        showFailedCheck->setChecked(NumberText::ParseStoredNumber(*text) != 0);
+        showFailedCheck->setChecked(NumberText::parseStoredNumber(*text) != 0);
     if (auto text = ViewerSettings::value(ViewerSettings::kShowSuccessful))
-        showSuccessfulCheck->setChecked(NumberText::ParseStoredNumber(*text) != 0);
+        showSuccessfulCheck->setChecked(NumberText::parseStoredNumber(*text) != 0);
     if (!showFailedCheck->isChecked() && !showSuccessfulCheck->isChecked())
         showSuccessfulCheck->setChecked(true);
 }
@@ -338,7 +338,7 @@ void ViewerWindow::showEvent(QShowEvent* event) {
     for (int column = 0; column < kLogColumnCount; ++column)
         logList->setColumnWidth(column, openingColumnWidth(LogColumn(column)));
     // An empty list alone would not say why: log.dat is not a file.
-    if (const std::optional<QString> problem = m_log.LoadProblem())
+    if (const std::optional<QString> problem = m_log.loadProblem())
         QTimer::singleShot(0, this, [this, text = *problem] {
             Dialogs::message(this, text, QMessageBox::Warning);
         });
@@ -358,12 +358,12 @@ LogFilter ViewerWindow::currentFilter() const {
     return filter;
 }
 
-void ViewerWindow::DisplayLog() {
+void ViewerWindow::displayLog() {
     // The "Invalid date." box moves the focus, which would refresh again.
     if (m_settingUp || m_refreshing || m_closing)
         return;
     const QScopedValueRollback<bool> guard(m_refreshing, true);
-    const LogView::Refresh result = m_view.DisplayLog(currentFilter(), m_order);
+    const LogView::Refresh result = m_view.displayLog(currentFilter(), m_order);
     if (result != LogView::Refresh::Done) {
         QComboBox* invalid = result == LogView::Refresh::InvalidBefore ? beforeCombo : afterCombo;
         Dialogs::message(this, QStringLiteral("Invalid date."), QMessageBox::Warning);
@@ -379,8 +379,8 @@ void ViewerWindow::showShownEntries() {
     m_model->reload();
     if (m_sortColumn != LogColumn::Date)
         m_model->sortByText(m_sortColumn, headerSortOrder());
-    totalTimeLabel->setText(DisplayFormats::FormatDuration(m_view.ShownTime()));
-    totalCostLabel->setText(m_view.FormatMoney(m_view.ShownCost(), 0));
+    totalTimeLabel->setText(DisplayFormats::formatDuration(m_view.shownTime()));
+    totalCostLabel->setText(m_view.formatMoney(m_view.shownCost(), 0));
 }
 
 // The header shows ascending while the list walks the log newest first, as
@@ -398,7 +398,7 @@ void ViewerWindow::sortByColumn(int column) {
     const Qt::SortOrder order = headerSortOrder();
     logList->horizontalHeader()->setSortIndicator(column, order);
     if (m_sortColumn == LogColumn::Date)
-        DisplayLog();
+        displayLog();
     else
         m_model->sortByText(m_sortColumn, order);
 }
@@ -413,7 +413,7 @@ QList<qsizetype> ViewerWindow::selectedLogIndexes() const {
     return indexes;
 }
 
-void ViewerWindow::DeleteSelectedEntry() {
+void ViewerWindow::deleteSelectedEntry() {
     QList<qsizetype> indexes = selectedLogIndexes();
     if (indexes.isEmpty())
         return;
@@ -423,13 +423,13 @@ void ViewerWindow::DeleteSelectedEntry() {
     if (Dialogs::question(this, question, QString(), QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
-    m_view.DeleteEntries(indexes);
+    m_view.deleteEntries(indexes);
     // Should the refresh stop at a bad date, the list still shows what is left.
     showShownEntries();
-    DisplayLog();
+    displayLog();
 }
 
-void ViewerWindow::EditComments() {
+void ViewerWindow::editComments() {
     const QList<qsizetype> indexes = selectedLogIndexes();
     if (indexes.isEmpty())
         return;
@@ -437,17 +437,17 @@ void ViewerWindow::EditComments() {
                                ? QStringLiteral("Please enter comment for this log entry")
                                : QStringLiteral("Please enter comment for these log entries");
     const std::optional<QString> comment =
-        Dialogs::inputText(this, prompt, QString(), m_log.Comments(indexes.first()));
+        Dialogs::inputText(this, prompt, QString(), m_log.comments(indexes.first()));
     if (!comment)
         return; // cancelled: the comments stay as they are
-    m_view.SetComments(indexes, *comment);
-    DisplayLog();
+    m_view.setComments(indexes, *comment);
+    displayLog();
 }
 
 bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == logList && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        DeleteSelectedEntry();
+        deleteSelectedEntry();
         return true;
     }
     // Enter in a filter drop-down refreshes the list. The key reaches the
@@ -457,7 +457,7 @@ bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox*>(watched)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            DisplayLog();
+            displayLog();
             return true;
         }
     }
@@ -466,7 +466,7 @@ bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // True when the window may close: the user saved or dropped the changes.
 bool ViewerWindow::askToSave() {
-    if (!m_view.LogChanged())
+    if (!m_view.logChanged())
         return true;
     const QMessageBox::StandardButton answer =
         Dialogs::question(this, QStringLiteral("Save changes to log file?"), QString(),
@@ -533,7 +533,7 @@ void ViewerWindow::showStatistics() {
     if (!m_statistics) {
         m_statistics = new StatisticsWindow(m_view, this);
         m_statistics->setAttribute(Qt::WA_DeleteOnClose);
-        connect(this, &ViewerWindow::logRefreshed, m_statistics, &StatisticsWindow::ReCalc);
+        connect(this, &ViewerWindow::logRefreshed, m_statistics, &StatisticsWindow::reCalc);
     }
     m_statistics->show();
     m_statistics->raise();

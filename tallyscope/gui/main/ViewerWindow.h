@@ -31,9 +31,9 @@ public:
     const LogView& view() const { return m_view; }
 
     // Refills the list from the filters, in the list's sort direction.
-    void DisplayLog();
-    void DeleteSelectedEntry();
-    void EditComments();
+    void displayLog();
+    void deleteSelectedEntry();
+    void editComments();
 
 Q_SIGNALS:
     // After every refresh of the list; the statistics follow it.

@@ -43,7 +43,7 @@ DaysGraph::DaysGraph(QWidget* parent)
         amountLabels[i]->setObjectName(arrayName("lblAmount", i));
         amountLabels[i]->setAlignment(Qt::AlignCenter);
     }
-    DrawBars();
+    drawBars();
 }
 
 size_t DaysGraph::slot(int index) {
@@ -52,19 +52,19 @@ size_t DaysGraph::slot(int index) {
     return size_t(index - 1);
 }
 
-double DaysGraph::GraphData(int index) const {
+double DaysGraph::graphData(int index) const {
     return m_values[slot(index)];
 }
 
 void DaysGraph::setGraphData(int index, double value) {
     m_values[slot(index)] = value < 0 || std::isnan(value) ? 0 : value;
-    DrawBars();
+    drawBars();
 }
 
 void DaysGraph::setValues(const std::array<double, 7>& values) {
     for (size_t i = 0; i < 7; ++i)
         m_values[i] = values[i] < 0 || std::isnan(values[i]) ? 0 : values[i];
-    DrawBars();
+    drawBars();
 }
 
 void DaysGraph::setLabelFontSize(double points) {
@@ -75,7 +75,7 @@ void DaysGraph::setLabelFontSize(double points) {
         font.setPointSizeF(points);
         label->setFont(font);
     }
-    DrawBars();
+    drawBars();
 }
 
 double DaysGraph::widthTwips() const {
@@ -93,7 +93,7 @@ QRect DaysGraph::toPixels(const QRectF& twips) const {
     return QRect(QPoint(x(r.left()), y(r.top())), QPoint(x(r.right()) - 1, y(r.bottom()) - 1));
 }
 
-void DaysGraph::DrawBars() {
+void DaysGraph::drawBars() {
     // As tall as the labels ask to be, so that no line of text is cut.
     const double dayLabelHeight = dayLabels[0]->sizeHint().height() * Twips::perPixel(this);
     const double amountLabelHeight = amountLabels[0]->sizeHint().height() * Twips::perPixel(this);
@@ -141,5 +141,5 @@ int DaysGraph::amountLabelWidth(const QString& text) const {
 
 void DaysGraph::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    DrawBars();
+    drawBars();
 }

@@ -20,7 +20,7 @@ public:
 
     // The value of a day, 1 = Monday .. 7 = Sunday; any other index throws
     // std::out_of_range.
-    double GraphData(int index) const;
+    double graphData(int index) const;
     // A negative value is stored as 0.
     void setGraphData(int index, double value);
     // Sets all seven values, [0] = Monday, and redraws once.
@@ -28,8 +28,8 @@ public:
     // Point size of the seven day names.
     void setLabelFontSize(double points);
 
-    void DrawBars();
-    // Where the last DrawBars put everything, in twips.
+    void drawBars();
+    // Where the last drawBars put everything, in twips.
     const DaysGraphLayout& layout() const { return m_layout; }
     double widthTwips() const;
     double heightTwips() const;

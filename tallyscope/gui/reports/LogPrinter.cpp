@@ -62,7 +62,7 @@ public:
     int height(const Line& line) const {
         const QFontMetrics metrics(fontFor({}), &m_printer);
         const QRect used = metrics.boundingRect(QRect(0, 0, m_area.width(), m_area.height()),
-                                                kFlags, PrintListing::Text(line));
+                                                kFlags, PrintListing::text(line));
         return std::max(used.height(), metrics.lineSpacing());
     }
 
@@ -86,22 +86,22 @@ private:
 
 } // namespace
 
-std::optional<QString> PrintLog(QPrinter& printer, const LogView& view) {
+std::optional<QString> printLog(QPrinter& printer, const LogView& view) {
     printer.setDocName(QStringLiteral("Linktally log"));
     QPainter painter;
     if (!painter.begin(&printer))
         return QStringLiteral("The printer could not be started.");
     PageWriter writer(printer, painter);
-    for (const Line& line : PrintListing::TotalsBlock(view))
+    for (const Line& line : PrintListing::totalsBlock(view))
         writer.write(line);
 
     // The header row starts every page that holds entries.
     int lastHeaderPage = 0;
-    const Line header = PrintListing::HeaderRow();
+    const Line header = PrintListing::headerRow();
     const int headerHeight = writer.height(header);
     bool pagesOk = true;
-    for (qsizetype index : view.ShownIndexes()) {
-        const Line row = PrintListing::EntryRow(view, index);
+    for (qsizetype index : view.shownIndexes()) {
+        const Line row = PrintListing::entryRow(view, index);
         const int needed =
             writer.height(row) + (writer.page() != lastHeaderPage ? headerHeight : 0);
         pagesOk = writer.makeRoomFor(needed);
@@ -118,7 +118,7 @@ std::optional<QString> PrintLog(QPrinter& printer, const LogView& view) {
     return std::nullopt;
 }
 
-void PrintToDefaultPrinter(QWidget* parent, const LogView& view, const ReportPrompts& prompts) {
+void printToDefaultPrinter(QWidget* parent, const LogView& view, const ReportPrompts& prompts) {
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) {
         prompts.message(
@@ -129,7 +129,7 @@ void PrintToDefaultPrinter(QWidget* parent, const LogView& view, const ReportPro
         return;
     }
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-    if (const std::optional<QString> failure = PrintLog(printer, view))
+    if (const std::optional<QString> failure = printLog(printer, view))
         prompts.message(parent, QStringLiteral("Unable to print the log: ") + *failure,
                         QMessageBox::Warning);
 }

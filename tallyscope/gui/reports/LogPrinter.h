@@ -16,10 +16,10 @@ namespace LogPrinter {
 
 // Prints on the printer given (a real one or a PDF file); the reason it
 // could not, or nothing.
-std::optional<QString> PrintLog(QPrinter& printer, const LogView& view);
+std::optional<QString> printLog(QPrinter& printer, const LogView& view);
 
 // Prints on the default printer; tells the user when there is none or the
 // printing fails.
-void PrintToDefaultPrinter(QWidget* parent, const LogView& view, const ReportPrompts& prompts);
+void printToDefaultPrinter(QWidget* parent, const LogView& view, const ReportPrompts& prompts);
 
 } // namespace LogPrinter

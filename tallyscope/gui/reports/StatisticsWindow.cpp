@@ -71,13 +71,13 @@ StatisticsWindow::StatisticsWindow(const LogView& view, QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("Percent of usage for each day of week"), this));
     layout->addWidget(m_graph, 1);
     layout->addLayout(buttons);
-    ReCalc();
+    reCalc();
 }
 
 QWidget* StatisticsWindow::buildPerDial() {
     QFormLayout* form = nullptr;
     QGroupBox* box = frame(QStringLiteral("Per Dial"), this, form);
-    const QString noCost = m_view.FormatMoney(0, 0);
+    const QString noCost = m_view.formatMoney(0, 0);
     totalDialsLabel = valueLabel(QStringLiteral("lblTotalDials"), QStringLiteral("0"), box);
     averageTimePerDialLabel =
         valueLabel(QStringLiteral("lblAverageTimePerDial"), QStringLiteral("00:00:00"), box);
@@ -96,15 +96,15 @@ QWidget* StatisticsWindow::buildPerPeriod(const QString& title, const QString& s
     QGroupBox* box = frame(title, this, form);
     dials = valueLabel(QStringLiteral("lblAverageDials") + suffix, QStringLiteral("0"), box);
     time = valueLabel(QStringLiteral("lblAverageTime") + suffix, QStringLiteral("00:00:00"), box);
-    cost = valueLabel(QStringLiteral("lblAverageCost") + suffix, m_view.FormatMoney(0, 0), box);
+    cost = valueLabel(QStringLiteral("lblAverageCost") + suffix, m_view.formatMoney(0, 0), box);
     form->addRow(QStringLiteral("Average Dials:"), dials);
     form->addRow(QStringLiteral("Average Time:"), time);
     form->addRow(QStringLiteral("Average Cost:"), cost);
     return box;
 }
 
-void StatisticsWindow::ReCalc() {
-    const std::optional<StatisticsFigures> figures = StatisticsFigures::ReCalc(m_view);
+void StatisticsWindow::reCalc() {
+    const std::optional<StatisticsFigures> figures = StatisticsFigures::reCalc(m_view);
     if (!figures)
         return;
     totalDialsLabel->setText(figures->totalDials);

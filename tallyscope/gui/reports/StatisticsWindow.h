@@ -8,7 +8,7 @@ class QLabel;
 
 // The statistics of the entries the viewer shows: dials, averages per dial,
 // day and month, the failure rate and the weekday graph. It holds no data
-// of its own; ReCalc reads the figures of the viewer's last refresh.
+// of its own; reCalc reads the figures of the viewer's last refresh.
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -17,7 +17,7 @@ public:
     // Recomputes every figure and the graph. With no entry shown nothing
     // changes; the per-day and per-month figures stay as they were when the
     // shown entries span no whole day.
-    void ReCalc();
+    void reCalc();
 
     DaysGraph* graph() const { return m_graph; }
 

@@ -57,18 +57,18 @@ void TestNumberText::parseStoredNumber() {
     QFETCH(QString, text);
     QFETCH(double, expected);
     LocaleGuard guard(locale);
-    QCOMPARE(ParseStoredNumber(text), expected);
+    QCOMPARE(::parseStoredNumber(text), expected);
 }
 
 void TestNumberText::stripCurrencySymbol() {
-    QCOMPARE(StripCurrencySymbol(QStringLiteral("£1.50"), QStringLiteral("£")), 1.5);
-    QCOMPARE(StripCurrencySymbol(QStringLiteral("EUR 2.25 EUR"), QStringLiteral("EUR")), 2.25);
-    QCOMPARE(StripCurrencySymbol(QStringLiteral("$3.5"), QString()), 0.0);
+    QCOMPARE(::stripCurrencySymbol(QStringLiteral("£1.50"), QStringLiteral("£")), 1.5);
+    QCOMPARE(::stripCurrencySymbol(QStringLiteral("EUR 2.25 EUR"), QStringLiteral("EUR")), 2.25);
+    QCOMPARE(::stripCurrencySymbol(QStringLiteral("$3.5"), QString()), 0.0);
 }
 
 void TestNumberText::fixDecimalSeparator() {
-    QCOMPARE(FixDecimalSeparator(QStringLiteral("1,5,6")), QStringLiteral("1.5,6"));
-    QCOMPARE(FixDecimalSeparator(QStringLiteral("1.5")), QStringLiteral("1.5"));
+    QCOMPARE(::fixDecimalSeparator(QStringLiteral("1,5,6")), QStringLiteral("1.5,6"));
+    QCOMPARE(::fixDecimalSeparator(QStringLiteral("1.5")), QStringLiteral("1.5"));
 }
 
 void TestNumberText::formatDuration_data() {
@@ -85,7 +85,7 @@ void TestNumberText::formatDuration_data() {
 void TestNumberText::formatDuration() {
     QFETCH(double, seconds);
     QFETCH(QString, expected);
-    QCOMPARE(FormatDuration(seconds), expected);
+    QCOMPARE(::formatDuration(seconds), expected);
 }
 
 void TestNumberText::formatMoney_data() {
@@ -107,23 +107,23 @@ void TestNumberText::formatMoney() {
     QFETCH(double, amount);
     QFETCH(int, extra);
     QFETCH(QString, expected);
-    QCOMPARE(FormatMoney(amount, extra, QStringLiteral("£")), expected);
+    QCOMPARE(::formatMoney(amount, extra, QStringLiteral("£")), expected);
 }
 
 void TestNumberText::formatMoneyUnderCommaLocale() {
     LocaleGuard guard(QStringLiteral("de_DE"));
-    QCOMPARE(FormatMoney(1.5, 1, QStringLiteral("€")), QStringLiteral("€01.50"));
+    QCOMPARE(::formatMoney(1.5, 1, QStringLiteral("€")), QStringLiteral("€01.50"));
 }
 
 void TestNumberText::defaultNumberTextFollowsLocale() {
     {
         LocaleGuard guard(QStringLiteral("de_DE"));
-        QCOMPARE(DefaultNumberText(0.05), QStringLiteral("0,05"));
-        QCOMPARE(DefaultNumberText(12345.5), QStringLiteral("12345,5"));
+        QCOMPARE(defaultNumberText(0.05), QStringLiteral("0,05"));
+        QCOMPARE(defaultNumberText(12345.5), QStringLiteral("12345,5"));
     }
     LocaleGuard guard(QStringLiteral("en_GB"));
-    QCOMPARE(DefaultNumberText(0.05), QStringLiteral("0.05"));
-    QCOMPARE(DefaultNumberText(5400), QStringLiteral("5400"));
+    QCOMPARE(defaultNumberText(0.05), QStringLiteral("0.05"));
+    QCOMPARE(defaultNumberText(5400), QStringLiteral("5400"));
 }
 
 void TestNumberText::invariantNumberText_data() {
@@ -146,7 +146,7 @@ void TestNumberText::invariantNumberText() {
     QFETCH(double, value);
     QFETCH(QString, expected);
     LocaleGuard guard(QStringLiteral("de_DE"));
-    QCOMPARE(InvariantNumberText(value), expected);
+    QCOMPARE(::invariantNumberText(value), expected);
 }
 
 QTEST_GUILESS_MAIN(TestNumberText)

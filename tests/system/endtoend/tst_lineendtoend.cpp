@@ -70,7 +70,7 @@ void TestLineEndToEnd::init() {
     m_folder = std::make_unique<TempDataFolder>();
     // Loaded once the main window's load has emptied it.
     StoredSettings::write("Default", "Misc", "ConnectionDetectMode", "1");
-    WriteRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
+    writeRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
                        Registry::REG_SZ, QStringLiteral("Default"));
 }
 
@@ -114,7 +114,7 @@ QProcess* TestLineEndToEnd::startPppd(int dialMs, const NetworkNamespace* netns)
 
 bool TestLineEndToEnd::waitUntilLoaded() {
     const auto loaded = [] {
-        return ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")),
+        return readRegistryValue(Settings::profileKey(QStringLiteral("Default")),
                                  QStringLiteral("Base"), Registry::REG_SZ)
             .toText()
             .isEmpty();
@@ -145,7 +145,7 @@ void TestLineEndToEnd::dialConnectAndHangUpLogOneRecord() {
     QTest::qWait(1500); // connected for a few ticks
 
     PppLineSource line;
-    HangUp(line);
+    hangUp(line);
     QVERIFY(pppd->waitForFinished(5000));
     const double dialToHangUp = sinceDial.elapsed() / 1000.0;
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logPath()).size() > 0, 5000);
@@ -162,19 +162,19 @@ void TestLineEndToEnd::dialConnectAndHangUpLogOneRecord() {
     QCOMPARE(back.size(), 1);
     QVERIFY(back.allComplete());
     const LogEntry& e = back.entries.first();
-    QCOMPARE(e.Profile, QStringLiteral("Default"));
+    QCOMPARE(e.profile, QStringLiteral("Default"));
     QCOMPARE(e.connectionName, QStringLiteral("myisp"));
     // Logged as a dial that failed, had linktally not seen the namespace's ppp0 come up.
-    QVERIFY(!e.Failed);
+    QVERIFY(!e.failed);
     // Timed from the dial: the two seconds of dialling count (each end is
     // seen within a tick of half a second).
-    QVERIFY2(qAbs(e.Duration - dialToHangUp) <= 1.0,
+    QVERIFY2(qAbs(e.duration - dialToHangUp) <= 1.0,
              qPrintable(QStringLiteral("%1 s timed, %2 s from dial to hang-up")
-                            .arg(e.Duration)
+                            .arg(e.duration)
                             .arg(dialToHangUp)));
-    QVERIFY(e.Cost > 0 && e.Cost <= 0.05 * e.Duration / 60 + 1e-9); // the dearest default rate
-    QVERIFY(qAbs(e.DateStarted - DayNumber::fromDate(QDate::currentDate())) <= 1);
-    QVERIFY(e.Comments.isEmpty());
+    QVERIFY(e.cost > 0 && e.cost <= 0.05 * e.duration / 60 + 1e-9); // the dearest default rate
+    QVERIFY(qAbs(e.dateStarted - DayNumber::fromDate(QDate::currentDate())) <= 1);
+    QVERIFY(e.comments.isEmpty());
     QVERIFY(!linktally->readAllStandardError().contains("Unable to open log file"));
 }
 
@@ -191,10 +191,10 @@ void TestLineEndToEnd::killedMidConnectionKeepsTheTotalsWrittenBack() {
     ::kill(pid_t(linktally->processId()), SIGKILL);
     QVERIFY(linktally->waitForFinished(kWaitMs));
     PppLineSource line;
-    HangUp(line);
+    hangUp(line);
 
     const double stored =
-        NumberText::ParseStoredNumber(StoredSettings::read("Default", "CumulativeTotal", "Time"));
+        NumberText::parseStoredNumber(StoredSettings::read("Default", "CumulativeTotal", "Time"));
     const double timed = stored - 100;
     // Lost: at most one write-back interval and one slow tick (2 s), and the
     // half second before the dial is seen.

@@ -134,11 +134,11 @@ void TestHostileLog::hostileFileReadsWithinBoundedMemory() {
     {
         const LinktallyLog log(path);
         QCOMPARE(log.entryCount(), entries);
-        QVERIFY(qAbs(log.TotalCost() - totalCost) < 1e-9);
+        QVERIFY(qAbs(log.totalCost() - totalCost) < 1e-9);
         qsizetype longest = 0;
         for (qsizetype i = 1; i <= log.entryCount(); ++i) {
-            longest = qMax(longest, log.Comments(i).size());
-            QVERIFY(std::isfinite(log.Cost(i)) && std::isfinite(log.Duration(i)));
+            longest = qMax(longest, log.comments(i).size());
+            QVERIFY(std::isfinite(log.cost(i)) && std::isfinite(log.duration(i)));
         }
         QCOMPARE(longest, longestComment);
     }
@@ -172,9 +172,9 @@ void TestHostileLog::damagedTextReads() {
     QVERIFY(writeRecipe(path, {{file}}));
     const LinktallyLog log(path);
     QCOMPARE(log.entryCount(), 1);
-    QCOMPARE(log.Profile(1), profile);
-    QCOMPARE(log.Comments(1), comment);
-    QCOMPARE(log.TotalCost(), 0.83);
+    QCOMPARE(log.profile(1), profile);
+    QCOMPARE(log.comments(1), comment);
+    QCOMPARE(log.totalCost(), 0.83);
 }
 
 void TestHostileLog::savedLogSavesAgainUnchanged_data() {
@@ -197,7 +197,7 @@ void TestHostileLog::savedLogSavesAgainUnchanged() {
     auto saveAndRead = [&path](qsizetype& count, double& totalCost) {
         LinktallyLog log(path);
         count = log.entryCount();
-        totalCost = log.TotalCost();
+        totalCost = log.totalCost();
         const LinktallyLog::SaveError error = log.saveEntries();
         if (error)
             qWarning("%s", qPrintable(*error));
@@ -230,9 +230,9 @@ void TestHostileLog::largeLogReadsAsAWhole() {
 
     const LinktallyLog log(path);
     QCOMPARE(log.entryCount(), 2 * perHalf + 1);
-    QCOMPARE(log.Comments(perHalf + 1), QStringLiteral("1"));
-    QVERIFY(!log.Failed(perHalf + 1));
-    QVERIFY(qAbs(log.TotalCost() - 0.83 * double(2 * perHalf + 1)) < 1e-6);
+    QCOMPARE(log.comments(perHalf + 1), QStringLiteral("1"));
+    QVERIFY(!log.failed(perHalf + 1));
+    QVERIFY(qAbs(log.totalCost() - 0.83 * double(2 * perHalf + 1)) < 1e-6);
 }
 
 void TestHostileLog::markerAsTextStaysText_data() {
@@ -249,26 +249,26 @@ void TestHostileLog::markerAsTextStaysText_data() {
 void TestHostileLog::markerAsTextStaysText() {
     QFETCH(int, field);
     LogEntry entry;
-    entry.DateStarted = 36600;
-    entry.Cost = 0.83;
-    entry.Profile = QStringLiteral("Default");
-    QString* texts[] = {&entry.Profile, &entry.connectionName, &entry.Comments};
+    entry.dateStarted = 36600;
+    entry.cost = 0.83;
+    entry.profile = QStringLiteral("Default");
+    QString* texts[] = {&entry.profile, &entry.connectionName, &entry.comments};
     *texts[field] = QStringLiteral("LINKTALLY");
     const QString path = m_folder->file(QStringLiteral("log.dat"));
     QVERIFY(writeRecipe(path, {{LogFormat::record(entry) + record()}}));
 
     LinktallyLog log(path);
     QCOMPARE(log.entryCount(), 2);
-    QCOMPARE(log.TotalCost(), 1.66);
-    const QString read[] = {log.Profile(1), log.connectionName(1), log.Comments(1)};
+    QCOMPARE(log.totalCost(), 1.66);
+    const QString read[] = {log.profile(1), log.connectionName(1), log.comments(1)};
     QCOMPARE(read[field].trimmed(), QStringLiteral("LINKTALLY"));
 
     log.setComments(2, QStringLiteral("LINKTALLY"));
     QVERIFY(!log.saveEntries());
     const LinktallyLog saved(path);
     QCOMPARE(saved.entryCount(), 2);
-    QCOMPARE(saved.TotalCost(), 1.66);
-    QCOMPARE(saved.Comments(2).trimmed(), QStringLiteral("LINKTALLY"));
+    QCOMPARE(saved.totalCost(), 1.66);
+    QCOMPARE(saved.comments(2).trimmed(), QStringLiteral("LINKTALLY"));
 }
 
 QTEST_GUILESS_MAIN(TestHostileLog)

@@ -99,9 +99,9 @@ void TestHostileProfile::profileNameStaysInsideTheProgramKey() {
     }
     QVERIFY2(report.ok(), qPrintable(report.firstDescription));
     Settings settings(profile);
-    settings.SaveProfileSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("TotalTime"),
+    settings.saveProfileSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("TotalTime"),
                                 QStringLiteral("61"));
-    QCOMPARE(settings.ReadProfileNumber(QStringLiteral("CumulativeTotal"),
+    QCOMPARE(settings.readProfileNumber(QStringLiteral("CumulativeTotal"),
                                         QStringLiteral("TotalTime"), 0),
              61.0);
 

@@ -256,7 +256,7 @@ bool askWindowToClose(const QString& display, const QString& title) {
 }
 
 double storedTime() {
-    return NumberText::ParseStoredNumber(
+    return NumberText::parseStoredNumber(
         StoredSettings::read("Default", "CumulativeTotal", "Time"));
 }
 
@@ -345,7 +345,7 @@ bool tst_ProgramRun::waitUntilLoaded(const QString& profile) {
     const auto loaded = [&] {
         const auto base = RegistryStore::current().value(
             Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(profile), QStringLiteral("Base"));
-        return base && ReadRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"),
+        return base && readRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"),
                                          Registry::REG_SZ)
                            .toText()
                            .isEmpty();
@@ -360,7 +360,7 @@ bool tst_ProgramRun::waitUntilLoaded(const QString& profile) {
 
 void tst_ProgramRun::markNotLoaded(const QString& profile) {
     // A Base naming the profile itself changes nothing it reads; the next load empties it.
-    WriteRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"), Registry::REG_SZ,
+    writeRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"), Registry::REG_SZ,
                        profile);
 }
 
@@ -520,7 +520,7 @@ void tst_ProgramRun::terminationEndsAndLogsATimedConnection() {
     const QByteArray record = log.readAll();
     QVERIFY(record.startsWith("\"LINKTALLY\"\r\n"));
     QVERIFY(record.contains("\"Default\"\r\n\"myisp\"\r\n")); // profile, connection
-    QVERIFY(NumberText::ParseStoredNumber(
+    QVERIFY(NumberText::parseStoredNumber(
                 StoredSettings::read("Default", "CumulativeTotal", "Time")) > 100);
 #endif
 }
@@ -598,7 +598,7 @@ void tst_ProgramRun::signalWithAPromptOpenEndsAndSavesAtOnce() {
         settings << QStringList{
             "Charges", "FromDay1",    "1",
             "Charges", "ToDay1",      "7",
-            "Charges", "AfterHour1",  NumberText::DefaultNumberText(hourOfDayIn(4)),
+            "Charges", "AfterHour1",  NumberText::defaultNumberText(hourOfDayIn(4)),
             "Charges", "BeforeHour1", "24",
             "Charges", "FromDay2",    "1",
             "Charges", "ToDay2",      "7",
@@ -676,7 +676,7 @@ void tst_ProgramRun::signalWithAPromptOpenEndsAndSavesAtOnce() {
         QCOMPARE(lines.at(9), QByteArray("\"\"\r")); // the comment: nothing was typed
         // The whole connection, to its end, is in the totals.
         const double duration =
-            NumberText::ParseStoredNumber(QString::fromLatin1(lines.at(4).trimmed()));
+            NumberText::parseStoredNumber(QString::fromLatin1(lines.at(4).trimmed()));
         QVERIFY(duration > 0);
         QVERIFY2(
             qAbs(storedTime() - 100 - duration) < 1e-5,

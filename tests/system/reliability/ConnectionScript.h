@@ -26,19 +26,19 @@ inline double duration(int n) {
 // Timing from the dial (detection mode 1), every rate the same.
 inline ProfileSettings settings() {
     ProfileSettings s;
-    s.ConnectionDetectMode = DetectionMode::FromDialling;
-    s.IspLastResetMonth = 12; // the fake clock's month: no reset to save
-    for (ChargeRate& rate : s.ChargeRates)
-        rate.Amount = kRatePerMinute;
+    s.connectionDetectMode = DetectionMode::FromDialling;
+    s.ispLastResetMonth = 12; // the fake clock's month: no reset to save
+    for (ChargeRate& rate : s.chargeRates)
+        rate.amount = kRatePerMinute;
     return s;
 }
 
 // True when the entry is exactly what connection n logs.
 inline bool isRecordOf(const LogEntry& e, int n) {
     const double cost = kRatePerMinute * duration(n) / 60.0;
-    return e.connectionName == entryName(n) && e.Profile == QStringLiteral("Default") &&
-           e.Duration == duration(n) && std::abs(e.Cost - cost) < 1e-9 && !e.Failed &&
-           e.Comments.isEmpty() && e.DateStarted >= kFirstDay;
+    return e.connectionName == entryName(n) && e.profile == QStringLiteral("Default") &&
+           e.duration == duration(n) && std::abs(e.cost - cost) < 1e-9 && !e.failed &&
+           e.comments.isEmpty() && e.dateStarted >= kFirstDay;
 }
 
 } // namespace ConnectionScript

@@ -55,12 +55,12 @@ void TestLogConcurrency::editsSavedWhileAppendingLoseNoRecord() {
     int saves = 0;
     while (writer.state() != QProcess::NotRunning) {
         LinktallyLog log(logPath());
-        const int first = numberOf(log.Entry(1));
+        const int first = numberOf(log.entry(1));
         if (first <= kBefore / 2) {
-            log.DeleteEntry(1);
+            log.deleteEntry(1);
             deleted.insert(first);
         }
-        const int edited = numberOf(log.Entry(1));
+        const int edited = numberOf(log.entry(1));
         comments[edited] = QStringLiteral("save %1").arg(++saves);
         log.setComments(1, comments[edited]);
         QCOMPARE(log.saveEntries(), std::nullopt);
@@ -86,8 +86,8 @@ void TestLogConcurrency::editsSavedWhileAppendingLoseNoRecord() {
             ++expected;
         while (deleted.contains(expected));
         LogEntry plain = e;
-        QCOMPARE(plain.Comments, comments.value(expected));
-        plain.Comments.clear();
+        QCOMPARE(plain.comments, comments.value(expected));
+        plain.comments.clear();
         QVERIFY2(
             ConnectionScript::isRecordOf(plain, expected),
             qPrintable(

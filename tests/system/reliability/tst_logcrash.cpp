@@ -72,11 +72,11 @@ void TestLogCrash::verifyLog(const QSet<int>& torn) {
                  qPrintable(QStringLiteral("record %1 reads as %2, %3 s")
                                 .arg(n)
                                 .arg(back.entries[i].connectionName)
-                                .arg(back.entries[i].Duration)));
+                                .arg(back.entries[i].duration)));
     }
     const LinktallyLog log(logPath());
     QCOMPARE(log.entryCount(), back.size());
-    QCOMPARE(log.TotalTime(), durationsOf(int(back.size()), torn));
+    QCOMPARE(log.totalTime(), durationsOf(int(back.size()), torn));
 }
 
 void TestLogCrash::killedWriterLeavesEveryWholeRecordAndNothingElse() {

@@ -27,11 +27,11 @@ namespace {
 // append needs a page of its own.
 QByteArray recordFillingAPage() {
     LogEntry e;
-    e.DateStarted = 45999;
-    e.Profile = QStringLiteral("Default");
+    e.dateStarted = 45999;
+    e.profile = QStringLiteral("Default");
     e.connectionName = QStringLiteral("earlier");
     const qsizetype bare = LogFormat::record(e).size();
-    e.Comments = QString(::sysconf(_SC_PAGESIZE) - bare, u'x');
+    e.comments = QString(::sysconf(_SC_PAGESIZE) - bare, u'x');
     return LogFormat::record(e);
 }
 
@@ -108,7 +108,7 @@ void TestLogFaults::unwritableDataFolderRefusesTheRecordAndRecovers() {
         QVERIFY(told.takeFirst().startsWith(QStringLiteral("The totals can't be saved")));
     QCOMPARE(told, QStringList());
     QCOMPARE(rig.logBytes(), before);
-    QCOMPARE(rig.meter->charges().SessionTime(), 10.0);
+    QCOMPARE(rig.meter->charges().sessionTime(), 10.0);
 
     if (fullDisk)
         QVERIFY(QFile::remove(filler));

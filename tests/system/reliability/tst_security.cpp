@@ -77,7 +77,7 @@ void TestSecurity::dataFolderAndFilesArePrivateWhateverTheUmask() {
     const mode_t umaskBefore = ::umask(mode_t(umask));
     QVERIFY(runLinktallyOnce(home));
     LogEntry entry;
-    entry.Profile = QStringLiteral("Default");
+    entry.profile = QStringLiteral("Default");
     QVERIFY(LogWriter().append(entry));
     LinktallyLog log;
     log.setComments(1, QStringLiteral("edited"));

@@ -49,7 +49,7 @@ void TestTotalsWriteBack::totalsReachTheStoreEveryMinuteAndAtEachHangUp() {
     MainWindow* window = f.load();
     f.line.connected();
     tick(window, "Timer1");
-    QVERIFY(window->meter()->state().Timing);
+    QVERIFY(window->meter()->state().timing);
 
     runFor(f, 58);
     QCOMPARE(stored("CumulativeTotal", "Time"), QStringLiteral("100"));
@@ -58,8 +58,8 @@ void TestTotalsWriteBack::totalsReachTheStoreEveryMinuteAndAtEachHangUp() {
     QCOMPARE(stored("CumulativeTotal", "Money"), QStringLiteral("1.01")); // Daytime, 0.01 a minute
     QCOMPARE(stored("ISP Charges", "FreeTimeLeft"), QStringLiteral("940"));
     // Nothing folded in memory.
-    QCOMPARE(f.state.Profile.CumulativeTime, 100.0);
-    QCOMPARE(window->meter()->state().SessionTimeBase, 0.0);
+    QCOMPARE(f.state.profile.cumulativeTime, 100.0);
+    QCOMPARE(window->meter()->state().sessionTimeBase, 0.0);
 
     runFor(f, 60);
     QCOMPARE(stored("CumulativeTotal", "Time"), QStringLiteral("220"));
@@ -115,7 +115,7 @@ void TestTotalsWriteBack::busyStoreDoesNotStopTheMeter() {
     QFile log(f.folder.file(QStringLiteral("log.dat")));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll().count("\r\n"), 20); // two records
-    QCOMPARE(window->meter()->charges().SessionTime(), 18.0);
+    QCOMPARE(window->meter()->charges().sessionTime(), 18.0);
     QCOMPARE(stored("CumulativeTotal", "Time"), QStringLiteral("100"));
     const QStringList told = Dialogs::shownTexts();
     QCOMPARE(told.size(), 1);
@@ -128,7 +128,7 @@ void TestTotalsWriteBack::busyStoreDoesNotStopTheMeter() {
         QCOMPARE(stored("CumulativeTotal", "Time"), QStringLiteral("100"));
         ProfileSettings next;
         QVERIFY(ProfileSettingsLoader(f.state.settings, 46000).load(next).ok());
-        QCOMPARE(next.CumulativeTime, 118.0);
+        QCOMPARE(next.cumulativeTime, 118.0);
     } else {
         lock.release();
         runFor(f, 2);

@@ -35,11 +35,11 @@ QString valueFor(const QString& name, int i) {
 }
 
 void writeText(const QString& key, const QString& name, const QString& text) {
-    WriteRegistryValue(key, name, REG_SZ, text);
+    writeRegistryValue(key, name, REG_SZ, text);
 }
 
 QString readText(const QString& key, const QString& name) {
-    return ReadRegistryValue(key, name, REG_SZ).toText();
+    return readRegistryValue(key, name, REG_SZ).toText();
 }
 
 // The store file's own verdict, read through a connection of its own that
@@ -261,15 +261,15 @@ void TestStoreFaults::damagedStoreIsNeverWritten() {
              qPrintable(RegistryStore::current().healthError()));
     QCOMPARE(failedWriteNumber([] { writeText(kKey, QStringLiteral("A"), QStringLiteral("x")); }),
              kErrKeyNotWritable);
-    QCOMPARE(failedWriteNumber([] { WriteRegistryValue(kKey, QStringLiteral("D"), REG_DWORD, 7); }),
+    QCOMPARE(failedWriteNumber([] { writeRegistryValue(kKey, QStringLiteral("D"), REG_DWORD, 7); }),
              kErrKeyNotWritable);
     QCOMPARE(failedWriteNumber([] {
-                 WriteRegistryValue(kKey, QStringLiteral("B"), REG_BINARY, QByteArray("b"));
+                 writeRegistryValue(kKey, QStringLiteral("B"), REG_BINARY, QByteArray("b"));
              }),
              kErrKeyNotWritable);
     Settings settings(QStringLiteral("Default"));
     QCOMPARE(failedWriteNumber([&] {
-                 settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("1"));
+                 settings.writeProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("1"));
              }),
              kErrKeyNotWritable);
 
@@ -366,7 +366,7 @@ void TestStoreFaults::readOnlyDataFolderReadsButRefusesWrites() {
              kErrKeyNotWritable);
     Settings settings;
     QCOMPARE(failedWriteNumber([&] {
-                 settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("2"));
+                 settings.writeProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("2"));
              }),
              kErrKeyNotWritable);
     QCOMPARE(readText(kKey, QStringLiteral("Kept")), QStringLiteral("stored"));

@@ -61,7 +61,7 @@ Run tallyscope(const QStringList& arguments,
 // the file; the messages it showed.
 QStringList exportThroughTheDialog(LogView& view, const LogFilter& filter, LogOrder order,
                                    const ExportText::Options& options, const QString& file) {
-    view.DisplayLog(filter, order);
+    view.displayLog(filter, order);
     QStringList shown;
     ReportPrompts prompts{[&](QWidget*) { return std::optional<QString>(file); },
                           [&](QWidget*, const QString& text, QMessageBox::Icon) {

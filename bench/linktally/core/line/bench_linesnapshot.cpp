@@ -14,7 +14,7 @@
 
 namespace {
 
-void ListProcOnce(benchmark::State& state) {
+void listProcOnce(benchmark::State& state) {
     for (auto _ : state) {
         DIR* proc = ::opendir("/proc");
         int entries = 0;
@@ -24,16 +24,16 @@ void ListProcOnce(benchmark::State& state) {
         benchmark::DoNotOptimize(entries);
     }
 }
-BENCHMARK(ListProcOnce)->Unit(benchmark::kMicrosecond);
+BENCHMARK(listProcOnce)->Unit(benchmark::kMicrosecond);
 
-void PppSnapshot(benchmark::State& state) {
+void pppSnapshot(benchmark::State& state) {
     PppLineSource source;
     for (auto _ : state)
         benchmark::DoNotOptimize(source.snapshot());
 }
-BENCHMARK(PppSnapshot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pppSnapshot)->Unit(benchmark::kMicrosecond);
 
-void TickOfFiveQueries(benchmark::State& state) {
+void tickOfFiveQueries(benchmark::State& state) {
     PppLineSource source;
     DetectConnection detect(source);
     for (auto _ : state) {
@@ -45,7 +45,7 @@ void TickOfFiveQueries(benchmark::State& state) {
         benchmark::DoNotOptimize(detect.connectionName());
     }
 }
-BENCHMARK(TickOfFiveQueries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(tickOfFiveQueries)->Unit(benchmark::kMicrosecond);
 
 // Prints as usual and keeps each benchmark's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -39,27 +39,27 @@ public:
     }
 };
 
-void OneMoneyText(benchmark::State& state) {
+void oneMoneyText(benchmark::State& state) {
     const QString symbol = QStringLiteral("£");
     double amount = 1.2345;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DisplayFormats::FormatMoney(amount, 1, symbol));
+        benchmark::DoNotOptimize(DisplayFormats::formatMoney(amount, 1, symbol));
         amount += 0.001;
     }
 }
-BENCHMARK(OneMoneyText);
+BENCHMARK(oneMoneyText);
 
-void FastAndSlowTick(benchmark::State& state) {
+void fastAndSlowTick(benchmark::State& state) {
     const TempDataFolder folder;
     ProfileSettings settings;
-    settings.Alarm = AlarmKind::Money;
-    settings.Total = AlarmTotal::ThisSession;
-    settings.AlarmMoney = 1e9;
-    settings.UnlimitedTime = false;
-    settings.FreeTimeLeft = 1e9;
-    settings.CostPerHour = 1.5;
-    settings.AskBeforeChanging = false;
-    settings.IspLastResetMonth = qint16(QDate::currentDate().month());
+    settings.alarm = AlarmKind::Money;
+    settings.total = AlarmTotal::ThisSession;
+    settings.alarmMoney = 1e9;
+    settings.unlimitedTime = false;
+    settings.freeTimeLeft = 1e9;
+    settings.costPerHour = 1.5;
+    settings.askBeforeChanging = false;
+    settings.ispLastResetMonth = qint16(QDate::currentDate().month());
     Settings store(QStringLiteral("Default"));
     SystemClock clock;
     SteadyLine line;
@@ -72,10 +72,10 @@ void FastAndSlowTick(benchmark::State& state) {
         meter.fastTick(rateText);
         meter.slowTick();
     }
-    if (!meter.state().Timing)
+    if (!meter.state().timing)
         state.SkipWithError("the connection was not being timed");
 }
-BENCHMARK(FastAndSlowTick);
+BENCHMARK(fastAndSlowTick);
 
 // Prints the usual table, then each benchmark's time as a multiple of the
 // first one's (the baseline), in CPU time (the machine may be busy).

@@ -40,15 +40,15 @@ const QString& generatedLog() {
         QByteArray batch;
         for (int n = 0; n < kRecords; ++n) {
             LogEntry e;
-            e.DateStarted = 36526 + n / 300;
-            e.TimeStarted = (random() % 86400) / 86400.0;
-            e.TimeFinished = (random() % 86400) / 86400.0;
-            e.Duration = random() % 7200 + (random() % 10) / 10.0;
-            e.Cost = (random() % 300000) / 100000.0;
-            e.Profile = profiles[random() % 3];
+            e.dateStarted = 36526 + n / 300;
+            e.timeStarted = (random() % 86400) / 86400.0;
+            e.timeFinished = (random() % 86400) / 86400.0;
+            e.duration = random() % 7200 + (random() % 10) / 10.0;
+            e.cost = (random() % 300000) / 100000.0;
+            e.profile = profiles[random() % 3];
             e.connectionName = lines[random() % 4];
-            e.Comments = comments[random() % 4];
-            e.Failed = random() % 20 == 0;
+            e.comments = comments[random() % 4];
+            e.failed = random() % 20 == 0;
             batch += LogFormat::record(e);
             if (batch.size() > (1 << 20)) {
                 out.write(batch);
@@ -80,7 +80,7 @@ void resetPeakMemory() {
 
 // Reading the whole file into memory is the baseline: the load parses the
 // same bytes, and should run at a third of this speed or better.
-void BM_LoadAgainstRawRead(benchmark::State& state) {
+void bmLoadAgainstRawRead(benchmark::State& state) {
     const QString& path = generatedLog();
     double rawSeconds = 0, loadSeconds = 0;
     qint64 bytes = 0;
@@ -98,7 +98,7 @@ void BM_LoadAgainstRawRead(benchmark::State& state) {
         const LinktallyLog log(path);
         if (log.entryCount() != kRecords)
             state.SkipWithError("wrong number of entries");
-        benchmark::DoNotOptimize(log.TotalCost());
+        benchmark::DoNotOptimize(log.totalCost());
         loadSeconds += timer.nsecsElapsed() / 1e9;
     }
     const double runs = double(state.iterations());
@@ -107,9 +107,9 @@ void BM_LoadAgainstRawRead(benchmark::State& state) {
     state.counters["load_MB_per_s"] = megabytes(bytes) / (loadSeconds / runs);
     state.counters["load_speed_vs_raw_read"] = rawSeconds / loadSeconds;
 }
-BENCHMARK(BM_LoadAgainstRawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(bmLoadAgainstRawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PeakMemoryOfLoadedLog(benchmark::State& state) {
+void bmPeakMemoryOfLoadedLog(benchmark::State& state) {
     const QString& path = generatedLog();
     for (auto _ : state) {
         resetPeakMemory();
@@ -121,11 +121,11 @@ void BM_PeakMemoryOfLoadedLog(benchmark::State& state) {
         state.counters["held_by_log_MB"] = (statusKilobytes("VmRSS:") - before) / 1024.0;
     }
 }
-BENCHMARK(BM_PeakMemoryOfLoadedLog)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(bmPeakMemoryOfLoadedLog)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A refresh with a profile filter and a cost threshold, against the least
 // any refresh does: one walk over every entry.
-void BM_DisplayLogAgainstBareWalk(benchmark::State& state) {
+void bmDisplayLogAgainstBareWalk(benchmark::State& state) {
     static LinktallyLog log(generatedLog());
     log.entryCount(); // loaded before timing
     LogView view(log, QStringLiteral("$"));
@@ -138,22 +138,22 @@ void BM_DisplayLogAgainstBareWalk(benchmark::State& state) {
         timer.start();
         double sum = 0;
         for (qsizetype i = 1, n = log.entryCount(); i <= n; ++i)
-            sum += log.Entry(i).Cost;
+            sum += log.entry(i).cost;
         benchmark::DoNotOptimize(sum);
         walkSeconds += timer.nsecsElapsed() / 1e9;
 
         timer.restart();
-        view.DisplayLog(filter, LogOrder::NewestFirst);
-        benchmark::DoNotOptimize(view.ShownCount());
+        view.displayLog(filter, LogOrder::NewestFirst);
+        benchmark::DoNotOptimize(view.shownCount());
         refreshSeconds += timer.nsecsElapsed() / 1e9;
     }
     const double runs = double(state.iterations());
-    state.counters["shown"] = double(view.ShownCount());
+    state.counters["shown"] = double(view.shownCount());
     state.counters["refresh_ms"] = refreshSeconds / runs * 1e3;
     state.counters["refresh_ns_per_entry"] = refreshSeconds / runs / kRecords * 1e9;
     state.counters["refresh_vs_bare_walk"] = refreshSeconds / walkSeconds;
 }
-BENCHMARK(BM_DisplayLogAgainstBareWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(bmDisplayLogAgainstBareWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

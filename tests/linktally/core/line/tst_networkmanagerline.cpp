@@ -222,7 +222,7 @@ void TestNetworkManagerLine::gsmActivatingActivatedHungUp() {
     QVERIFY(detect.shouldTime(DetectionMode::OnceConnected));
     QCOMPARE(detect.connectionName(), QStringLiteral("My ISP"));
 
-    QCOMPARE(HangUp(source), QString());
+    QCOMPARE(hangUp(source), QString());
     detect.beginTick();
     QVERIFY(!detect.isConnected());
     QVERIFY(!detect.hasOneConnection());
@@ -285,7 +285,7 @@ void TestNetworkManagerLine::handStartedPppdListedBesideNetworkManagersOwn() {
              (QStringList{active + QStringLiteral(" My ISP"), QStringLiteral("600 other")}));
     QVERIFY(s.connected);
 
-    HangUp(line);
+    hangUp(line);
     QCOMPARE(listed(line.snapshot()), QStringList{QStringLiteral("600 other")});
 }
 
@@ -302,7 +302,7 @@ void TestNetworkManagerLine::stalledServiceReadsAsNotConnectedPromptly() {
     QElapsedTimer elapsed;
     elapsed.start();
     const LineSnapshot s = source.snapshot();
-    const QString why = HangUp(source);
+    const QString why = hangUp(source);
     QVERIFY(!s.listReadable);
     QVERIFY(s.readFailed);
     QVERIFY(!s.connected);
@@ -370,7 +370,7 @@ void TestNetworkManagerLine::refusedHangUpSaysWhy() {
     NetworkManagerLineSource source(m_bus);
 
     QCOMPARE(
-        HangUp(source),
+        hangUp(source),
         QStringLiteral(
             "Linktally could not hang up \"My ISP\": NetworkManager did not deactivate it "
             "(org.freedesktop.NetworkManager.PermissionDenied: Not authorized to deactivate "
@@ -386,7 +386,7 @@ void TestNetworkManagerLine::noBusReadsAsNotConnected() {
     const LineSnapshot s = source.snapshot();
     QVERIFY(!s.listReadable);
     QVERIFY(!s.connected);
-    HangUp(source);
+    hangUp(source);
     QVERIFY(isA<PppLineSource>(createLineSource(QStringLiteral("auto"), nowhere)));
     QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
 }

@@ -138,7 +138,7 @@ void TestPppdProcess::anotherUsersPppdIsNotHungUpAndSaysWhy() {
         WithoutCapabilities asAUser{CAP_KILL};
         QVERIFY(asAUser.dropped());
         PppLineSource source;
-        why = HangUp(source);
+        why = hangUp(source);
     }
     QTest::qWait(300);
     const bool stillThere = listedHandle(QStringLiteral("nobodysisp")) == pid;
@@ -188,7 +188,7 @@ void TestPppdProcess::hungUpWhileDialling() {
     QVERIFY(!detect.shouldTime(DetectionMode::OnceConnected));
     QCOMPARE(detect.connectionName(), QStringLiteral("myisp"));
 
-    QCOMPARE(HangUp(source), QString());
+    QCOMPARE(hangUp(source), QString());
     QVERIFY(pppd->waitForFinished(5000));
     detect.beginTick();
     QVERIFY(!detect.hasOneConnection());
@@ -218,13 +218,13 @@ void TestPppdProcess::dialConnectAndHangUpInNamespace() {
     QCOMPARE(detect.connectionName(), QStringLiteral("myisp"));
 
     QTRY_VERIFY_WITH_TIMEOUT((detect.beginTick(), detect.isConnected()), 5000);
-    detect.ConnectedSeen = true;
+    detect.connectedSeen = true;
     QVERIFY(detect.hasOneConnection());
     QVERIFY(!detect.isDialling());
     QVERIFY(detect.shouldTime(DetectionMode::OnceConnected));
     QCOMPARE(detect.connectionName(), QStringLiteral("myisp"));
 
-    QCOMPARE(HangUp(source), QString());
+    QCOMPARE(hangUp(source), QString());
     QVERIFY(pppd->waitForFinished(5000));
     QTRY_COMPARE(::if_nametoindex("ppp0"), 0u);
     detect.beginTick();

@@ -305,7 +305,7 @@ void TestPppLine::queries() {
     buildTree(tree, state);
     PppLineSource source(tree.root());
     DetectConnection detect(source);
-    detect.ConnectedSeen = connectedSeen;
+    detect.connectedSeen = connectedSeen;
     detect.beginTick();
 
     QTEST(detect.isConnected(), "isConnected");
@@ -337,10 +337,10 @@ void TestPppLine::dialTickByTick() {
     auto tick = [&] {
         detect.beginTick();
         if (detect.isConnected())
-            detect.ConnectedSeen = true;
+            detect.connectedSeen = true;
         timed += detect.shouldTime(DetectionMode(mode)) ? u'T' : u'F';
         if (!detect.hasOneConnection())
-            detect.ConnectedSeen = false;
+            detect.connectedSeen = false;
     };
 
     tree.addProcess(kMyIsp);

@@ -18,14 +18,14 @@ namespace {
 
 LogEntry entry(const QString& comment) {
     LogEntry e;
-    e.DateStarted = DayNumber::fromDate(QDate(2025, 12, 8));
-    e.TimeStarted = DayNumber::fromTime(QTime(9, 30));
-    e.TimeFinished = DayNumber::fromTime(QTime(9, 45, 12));
-    e.Duration = 912.25;
-    e.Cost = 0.1234;
-    e.Profile = QStringLiteral("Default");
+    e.dateStarted = DayNumber::fromDate(QDate(2025, 12, 8));
+    e.timeStarted = DayNumber::fromTime(QTime(9, 30));
+    e.timeFinished = DayNumber::fromTime(QTime(9, 45, 12));
+    e.duration = 912.25;
+    e.cost = 0.1234;
+    e.profile = QStringLiteral("Default");
     e.connectionName = QStringLiteral("myisp");
-    e.Comments = comment;
+    e.comments = comment;
     return e;
 }
 
@@ -244,8 +244,8 @@ void TestLogWriter::numbersReadBackExactly() {
     QFETCH(QByteArray, text);
     const TempDataFolder folder;
     LogEntry written = entry(QString());
-    written.Duration = value;
-    written.Cost = value;
+    written.duration = value;
+    written.cost = value;
     LogWriter writer;
     QVERIFY(writer.append(written));
     QCOMPARE(recordLine(writer.path(), 5), text);
@@ -253,16 +253,16 @@ void TestLogWriter::numbersReadBackExactly() {
 
     const auto bits = [](double d) { return std::bit_cast<quint64>(d); };
     LinktallyLog loaded(writer.path());
-    QCOMPARE(bits(loaded.Duration(1)), bits(value));
-    QCOMPARE(bits(loaded.Cost(1)), bits(value));
+    QCOMPARE(bits(loaded.duration(1)), bits(value));
+    QCOMPARE(bits(loaded.cost(1)), bits(value));
     loaded.setComments(1, QStringLiteral("edited"));
     QCOMPARE(loaded.saveEntries(), std::nullopt);
     QCOMPARE(recordLine(writer.path(), 5), text);
     QCOMPARE(recordLine(writer.path(), 6), text);
     const LinktallyLog saved(writer.path());
-    QCOMPARE(bits(saved.Duration(1)), bits(value));
-    QCOMPARE(bits(saved.Cost(1)), bits(value));
-    QCOMPARE(saved.Comments(1), QStringLiteral("edited"));
+    QCOMPARE(bits(saved.duration(1)), bits(value));
+    QCOMPARE(bits(saved.cost(1)), bits(value));
+    QCOMPARE(saved.comments(1), QStringLiteral("edited"));
 }
 
 QTEST_GUILESS_MAIN(TestLogWriter)

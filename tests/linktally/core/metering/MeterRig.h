@@ -30,9 +30,9 @@ struct MeterRig {
     int ticks = 0;
 
     MeterRig() {
-        settings.rate(1).Amount = 0.10;
-        settings.FailCharge = 0.05;
-        settings.IspLastResetMonth = 12;
+        settings.rate(1).amount = 0.10;
+        settings.failCharge = 0.05;
+        settings.ispLastResetMonth = 12;
     }
 
     Meter& start() {

@@ -13,8 +13,8 @@ const double kInf = std::numeric_limits<double>::infinity();
 // A connection being timed whose present segment began `segmentSeconds` ago.
 MeterState timing(double segmentSeconds, double now = 5000) {
     MeterState state;
-    state.Timing = true;
-    state.SegmentStart = now - segmentSeconds;
+    state.timing = true;
+    state.segmentStart = now - segmentSeconds;
     return state;
 }
 
@@ -53,11 +53,11 @@ void TestCharges::phoneCharge() {
     QFETCH(double, charge);
 
     ProfileSettings settings;
-    settings.rate(1).Amount = amount;
-    settings.MinCharge = minCharge;
+    settings.rate(1).amount = amount;
+    settings.minCharge = minCharge;
     MeterState state = timing(segmentSeconds);
-    state.ConnPhoneBefore = earlierSegments;
-    QVERIFY(qFuzzyCompare(1 + ChargeCalculator(state, settings, 5000).ConnectionPhoneCharge(),
+    state.connPhoneBefore = earlierSegments;
+    QVERIFY(qFuzzyCompare(1 + ChargeCalculator(state, settings, 5000).connectionPhoneCharge(),
                           1 + charge));
 }
 
@@ -97,35 +97,35 @@ void TestCharges::freeTimeAndIspCharge() {
     QFETCH(double, ispCharge);
 
     ProfileSettings settings;
-    settings.rate(1).Amount = 0;
-    settings.UnlimitedTime = unlimited;
-    settings.FreeTimeLeft = freeTimeLeft;
-    settings.CostPerHour = costPerHour;
+    settings.rate(1).amount = 0;
+    settings.unlimitedTime = unlimited;
+    settings.freeTimeLeft = freeTimeLeft;
+    settings.costPerHour = costPerHour;
     MeterState state = timing(connection);
-    state.SessionTimeBase = sessionBefore;
-    state.SessionPaidBase = paidBefore;
+    state.sessionTimeBase = sessionBefore;
+    state.sessionPaidBase = paidBefore;
     const ChargeCalculator c(state, settings, 5000);
-    QCOMPARE(c.FreeTimeLeftNow(), freeNow);
-    QVERIFY(qFuzzyCompare(1 + c.IspCharge(), 1 + ispCharge));
-    QVERIFY(qFuzzyCompare(1 + c.SessionMoney(), 1 + ispCharge));
+    QCOMPARE(c.freeTimeLeftNow(), freeNow);
+    QVERIFY(qFuzzyCompare(1 + c.ispCharge(), 1 + ispCharge));
+    QVERIFY(qFuzzyCompare(1 + c.sessionMoney(), 1 + ispCharge));
 }
 
 void TestCharges::labelsNeverShowNanOrInf() {
     MeterRig rig;
-    rig.settings.Auto = false;
-    rig.settings.rate(1).Amount = kNaN;
-    rig.settings.MinCharge = kInf;
-    rig.settings.CostPerHour = -kInf;
-    rig.settings.UnlimitedTime = false;
-    rig.settings.FreeTimeLeft = kNaN;
-    rig.settings.CumulativeMoney = kNaN;
-    rig.settings.CumulativeTime = kInf;
-    rig.settings.TaskBarFrom = TaskBarTotal::Cumulative;
+    rig.settings.detectAutomatically = false;
+    rig.settings.rate(1).amount = kNaN;
+    rig.settings.minCharge = kInf;
+    rig.settings.costPerHour = -kInf;
+    rig.settings.unlimitedTime = false;
+    rig.settings.freeTimeLeft = kNaN;
+    rig.settings.cumulativeMoney = kNaN;
+    rig.settings.cumulativeTime = kInf;
+    rig.settings.taskBarFrom = TaskBarTotal::Cumulative;
     Meter& meter = rig.start();
-    meter.StartStop();
+    meter.startStop();
     rig.run(60);
     meter.slowTick();
-    meter.StartStop();
+    meter.startStop();
 
     const MeterDisplay& d = meter.display();
     for (const QString& text :

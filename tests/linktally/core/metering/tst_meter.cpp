@@ -14,19 +14,19 @@
 
 #include <functional>
 
-using DisplayFormats::FormatDuration;
+using DisplayFormats::formatDuration;
 
 namespace {
 
 QString storedSetting(const QString& section, const QString& name) {
-    return ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")) + u'\\' + section,
+    return readRegistryValue(Settings::profileKey(QStringLiteral("Default")) + u'\\' + section,
                              name, Registry::REG_SZ)
         .toText();
 }
 
 void setAllAmounts(ProfileSettings& settings, double amount) {
     for (int i = 1; i <= 5; ++i)
-        settings.rate(i).Amount = amount;
+        settings.rate(i).amount = amount;
 }
 
 } // namespace
@@ -101,7 +101,7 @@ void TestMeter::connectionScenarios() {
     QFETCH(bool, failed);
 
     MeterRig rig;
-    rig.settings.ConnectionDetectMode = DetectionMode(mode);
+    rig.settings.connectionDetectMode = DetectionMode(mode);
     Meter& meter = rig.start();
     rig.run(1);
     rig.line.dialling();
@@ -109,22 +109,22 @@ void TestMeter::connectionScenarios() {
     if (connectedSeconds > 0) {
         rig.line.connected();
         rig.run(connectedSeconds);
-        QVERIFY(meter.state().Timing);
+        QVERIFY(meter.state().timing);
     }
     rig.line.idle();
     rig.run(2);
 
-    QVERIFY(!meter.state().Timing);
-    QCOMPARE(meter.charges().SessionTime(), timed);
-    QCOMPARE(meter.charges().SessionMoney(), timed / 60 * 0.10);
-    QCOMPARE(meter.display().sessionTime, FormatDuration(timed));
+    QVERIFY(!meter.state().timing);
+    QCOMPARE(meter.charges().sessionTime(), timed);
+    QCOMPARE(meter.charges().sessionMoney(), timed / 60 * 0.10);
+    QCOMPARE(meter.display().sessionTime, formatDuration(timed));
     const QList<QByteArrayList> records = rig.records();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0][8], failed ? QByteArray("1") : QByteArray("0"));
     QCOMPARE(records[0][4],
-             failed ? QByteArray("0") : NumberText::InvariantNumberText(timed).toLatin1());
+             failed ? QByteArray("0") : NumberText::invariantNumberText(timed).toLatin1());
     QCOMPARE(records[0][5], failed ? QByteArray("0.05")
-                                   : NumberText::InvariantNumberText(timed / 60 * 0.10).toLatin1());
+                                   : NumberText::invariantNumberText(timed / 60 * 0.10).toLatin1());
 }
 
 // A snapshot of the line that can't be read (a /proc race, a bus answer
@@ -158,8 +158,8 @@ void TestMeter::unreadableSnapshotsKeepTheConnection() {
     QFETCH(QByteArray, firstDuration);
 
     MeterRig rig;
-    rig.settings.ConnectionDetectMode = DetectionMode(mode);
-    rig.settings.MinCharge = 0.50; // above what the connection costs by its time
+    rig.settings.connectionDetectMode = DetectionMode(mode);
+    rig.settings.minCharge = 0.50; // above what the connection costs by its time
     Meter& meter = rig.start();
     const auto unreadableFor = [&](const std::function<void()>& lineBack) {
         rig.line.unreadable();
@@ -186,24 +186,24 @@ void TestMeter::unreadableSnapshotsKeepTheConnection() {
         QCOMPARE(record[5], QByteArray("0.5"));
     }
     QCOMPARE(logged[0][4], firstDuration);
-    QCOMPARE(meter.charges().SessionMoney(), 0.50 * records);
+    QCOMPARE(meter.charges().sessionMoney(), 0.50 * records);
 }
 
 void TestMeter::manualStartStopIgnoresTheLine() {
     MeterRig rig;
-    rig.settings.Auto = false;
+    rig.settings.detectAutomatically = false;
     Meter& meter = rig.start();
     rig.line.connected(QStringLiteral("isp"));
     rig.run(5);
-    QVERIFY(!meter.state().Timing);
+    QVERIFY(!meter.state().timing);
 
-    QVERIFY(meter.StartStop());
+    QVERIFY(meter.startStop());
     rig.line.idle();
     rig.run(90);
-    QVERIFY(meter.state().Timing);
-    QVERIFY(!meter.StartStop());
+    QVERIFY(meter.state().timing);
+    QVERIFY(!meter.startStop());
 
-    QCOMPARE(meter.charges().SessionTime(), 90.0);
+    QCOMPARE(meter.charges().sessionTime(), 90.0);
     const QList<QByteArrayList> records = rig.records();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0][4], QByteArray("90"));
@@ -212,7 +212,7 @@ void TestMeter::manualStartStopIgnoresTheLine() {
 
 void TestMeter::hideOnLogonAsksWindowToHide() {
     MeterRig rig;
-    rig.settings.HideOnLogon = true;
+    rig.settings.hideOnLogon = true;
     Meter& meter = rig.start();
     int hides = 0;
     connect(&meter, &Meter::hideRequested, this, [&] { ++hides; });
@@ -225,22 +225,22 @@ void TestMeter::hideOnLogonAsksWindowToHide() {
 // totals that are saved: the cumulative totals and the free time left.
 void TestMeter::closeSessionFoldsIntoSettings() {
     MeterRig rig;
-    rig.settings.CumulativeTime = 100;
-    rig.settings.CumulativeMoney = 1;
-    rig.settings.UnlimitedTime = false;
-    rig.settings.FreeTimeLeft = 600;
+    rig.settings.cumulativeTime = 100;
+    rig.settings.cumulativeMoney = 1;
+    rig.settings.unlimitedTime = false;
+    rig.settings.freeTimeLeft = 600;
     Meter& meter = rig.start();
     rig.line.connected();
     rig.run(60.5);
-    meter.CloseSession();
+    meter.closeSession();
 
-    QVERIFY(!meter.state().Timing);
+    QVERIFY(!meter.state().timing);
     QCOMPARE(rig.records().size(), 1);
-    QCOMPARE(rig.settings.CumulativeTime, 160.0);
-    QCOMPARE(rig.settings.CumulativeMoney, 1.10);
-    QCOMPARE(rig.settings.FreeTimeLeft, 540.0);
-    QCOMPARE(meter.charges().SessionTime(), 0.0);
-    QCOMPARE(meter.charges().CumulativeMoneyNow(), 1.10);
+    QCOMPARE(rig.settings.cumulativeTime, 160.0);
+    QCOMPARE(rig.settings.cumulativeMoney, 1.10);
+    QCOMPARE(rig.settings.freeTimeLeft, 540.0);
+    QCOMPARE(meter.charges().sessionTime(), 0.0);
+    QCOMPARE(meter.charges().cumulativeMoneyNow(), 1.10);
 }
 
 // ---- Charges ------------------------------------------------------------------
@@ -266,16 +266,16 @@ void TestMeter::phoneChargeExamples() {
     QFETCH(QByteArray, logged);
 
     MeterRig rig;
-    rig.settings.Auto = false;
-    rig.settings.rate(1).Amount = amount;
-    rig.settings.MinCharge = minCharge;
+    rig.settings.detectAutomatically = false;
+    rig.settings.rate(1).amount = amount;
+    rig.settings.minCharge = minCharge;
     Meter& meter = rig.start();
-    meter.StartStop();
+    meter.startStop();
     rig.run(seconds);
-    QCOMPARE(meter.charges().ConnectionPhoneCharge(), charge);
-    meter.StartStop();
+    QCOMPARE(meter.charges().connectionPhoneCharge(), charge);
+    meter.startStop();
 
-    QCOMPARE(meter.charges().SessionMoney(), charge);
+    QCOMPARE(meter.charges().sessionMoney(), charge);
     QCOMPARE(rig.records().at(0).at(5), logged);
 }
 
@@ -310,24 +310,24 @@ void TestMeter::chargedItsRealLength() {
     QFETCH(QByteArray, finished);
 
     MeterRig rig;
-    rig.settings.Auto = false;
+    rig.settings.detectAutomatically = false;
     setAllAmounts(rig.settings, 0.10);
     rig.clock.setWallClock(start);
     Meter& meter = rig.start();
-    meter.StartStop();
+    meter.startStop();
     rig.run(seconds / 2);
     rig.clock.jumpWallClock(wallJump);
     rig.run(seconds / 2);
-    QCOMPARE(meter.display().sessionTime, FormatDuration(seconds));
-    meter.StartStop();
+    QCOMPARE(meter.display().sessionTime, formatDuration(seconds));
+    meter.startStop();
 
-    QCOMPARE(meter.charges().SessionTime(), seconds);
-    QCOMPARE(meter.charges().SessionMoney(), seconds / 60 * 0.10);
+    QCOMPARE(meter.charges().sessionTime(), seconds);
+    QCOMPARE(meter.charges().sessionMoney(), seconds / 60 * 0.10);
     const QByteArrayList record = rig.records().at(0);
     QCOMPARE(record[1], date);
     QCOMPARE(record[2], started);
     QCOMPARE(record[3], finished);
-    QCOMPARE(record[4], NumberText::InvariantNumberText(seconds).toLatin1());
+    QCOMPARE(record[4], NumberText::invariantNumberText(seconds).toLatin1());
 }
 
 void TestMeter::rateChangeAtSixAsksOnce_data() {
@@ -346,11 +346,11 @@ void TestMeter::rateChangeAtSixAsksOnce() {
     QFETCH(double, money);
 
     MeterRig rig;
-    rig.settings.rate(2).Amount = 0.20;
+    rig.settings.rate(2).amount = 0.20;
     rig.clock.setWallClock(QDateTime(QDate(2025, 12, 8), QTime(17, 59)));
     rig.prompts.answers = {answer};
     Meter& meter = rig.start();
-    QCOMPARE(meter.state().RateIndex, 1);
+    QCOMPARE(meter.state().rateIndex, 1);
     rig.line.connected();
     rig.run(120);
     rig.line.idle();
@@ -362,21 +362,21 @@ void TestMeter::rateChangeAtSixAsksOnce() {
                      "The time is now: %1. Do you want to change to the \"Evening\" charge rate?")
                      .arg(QLocale().toString(QTime(18, 0), QLocale::ShortFormat))});
     QVERIFY(rig.prompts.shown.first().startsWith(QStringLiteral("yesno|Linktally|")));
-    QCOMPARE(meter.state().RateIndex, rate);
+    QCOMPARE(meter.state().rateIndex, rate);
     QCOMPARE(meter.display().rateInUse, meter.display().rateNames.at(rate - 1));
-    QCOMPARE(meter.charges().SessionMoney(), money);
+    QCOMPARE(meter.charges().sessionMoney(), money);
     QCOMPARE(meter.display().sessionMoney,
-             DisplayFormats::FormatMoney(money, 1, QStringLiteral("£")));
+             DisplayFormats::formatMoney(money, 1, QStringLiteral("£")));
     QCOMPARE(meter.display().totalMoney, meter.display().sessionMoney);
     const QList<QByteArrayList> records = rig.records();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0][4], QByteArray("120"));
-    QCOMPARE(records[0][5], NumberText::InvariantNumberText(money).toLatin1());
+    QCOMPARE(records[0][5], NumberText::invariantNumberText(money).toLatin1());
 }
 
 void TestMeter::ratePickedInListSplitsTheCharge() {
     MeterRig rig;
-    rig.settings.rate(2).Amount = 0.20;
+    rig.settings.rate(2).amount = 0.20;
     Meter& meter = rig.start();
     int refills = 0;
     connect(&meter, &Meter::rateListChanged, this, [&] { ++refills; });
@@ -391,8 +391,8 @@ void TestMeter::ratePickedInListSplitsTheCharge() {
     rig.tick();
 
     QCOMPARE(refills, 1);
-    QCOMPARE(meter.state().RateIndex, 2);
-    QCOMPARE(meter.charges().SessionMoney(), 0.10 * 30 / 60 + 0.20 * 30 / 60);
+    QCOMPARE(meter.state().rateIndex, 2);
+    QCOMPARE(meter.charges().sessionMoney(), 0.10 * 30 / 60 + 0.20 * 30 / 60);
 }
 
 // The rules' choice is followed each time it changes, whatever the user
@@ -445,9 +445,9 @@ void TestMeter::refusedOrPickedRateLastsWhileTheRulesAgree() {
     QFETCH(int, rateAtEnd);
 
     MeterRig rig;
-    rig.settings.AskBeforeChanging = ask;
-    rig.settings.rate(2).Amount = 0.20;
-    rig.settings.rate(3).Amount = 0.05;
+    rig.settings.askBeforeChanging = ask;
+    rig.settings.rate(2).amount = 0.20;
+    rig.settings.rate(3).amount = 0.05;
     rig.prompts.answers = answers;
     rig.clock.setWallClock(start);
     rig.start();
@@ -472,9 +472,9 @@ void TestMeter::refusedOrPickedRateLastsWhileTheRulesAgree() {
     for (const QString& question : rig.prompts.texts(QStringLiteral("yesno")))
         askedAbout.append(rateName.match(question).captured(1));
     QCOMPARE(askedAbout, asked);
-    QCOMPARE(rig.meter->state().RateIndex, rateAtEnd);
+    QCOMPARE(rig.meter->state().rateIndex, rateAtEnd);
     QCOMPARE(rig.records().last()[5],
-             NumberText::InvariantNumberText(10 * rig.settings.rate(rateAtEnd).Amount).toLatin1());
+             NumberText::invariantNumberText(10 * rig.settings.rate(rateAtEnd).amount).toLatin1());
 }
 
 void TestMeter::captionShowsChosenTotal_data() {
@@ -498,10 +498,10 @@ void TestMeter::captionShowsChosenTotal() {
     QFETCH(QString, caption);
 
     MeterRig rig;
-    rig.settings.TaskBarDisplay = TaskBarFigure(display);
-    rig.settings.TaskBarFrom = TaskBarTotal(from);
-    rig.settings.CumulativeMoney = 1;
-    rig.settings.CumulativeTime = 3600;
+    rig.settings.taskBarDisplay = TaskBarFigure(display);
+    rig.settings.taskBarFrom = TaskBarTotal(from);
+    rig.settings.cumulativeMoney = 1;
+    rig.settings.cumulativeTime = 3600;
     Meter& meter = rig.start();
     QCOMPARE(meter.display().caption, QStringLiteral("Linktally"));
     rig.line.connected();
@@ -542,30 +542,30 @@ void TestMeter::alarmByStoredCodes() {
     QFETCH(QStringList, alarms);
 
     MeterRig rig;
-    rig.settings.Alarm = AlarmKind(kind);
-    rig.settings.Total = AlarmTotal(total);
-    rig.settings.AlarmMoney = 1.00;
-    rig.settings.AlarmTime = 60;
-    rig.settings.rate(1).Amount = 1.00; // a pound a minute
+    rig.settings.alarm = AlarmKind(kind);
+    rig.settings.total = AlarmTotal(total);
+    rig.settings.alarmMoney = 1.00;
+    rig.settings.alarmTime = 60;
+    rig.settings.rate(1).amount = 1.00; // a pound a minute
     rig.start();
     rig.line.connected();
     rig.run(90);
 
     QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")), alarms);
-    QCOMPARE(rig.settings.AlarmSounded, !alarms.isEmpty());
+    QCOMPARE(rig.settings.alarmSounded, !alarms.isEmpty());
 }
 
 void TestMeter::moneyAlarmFiresOncePerSession() {
     MeterRig rig;
-    rig.settings.Alarm = AlarmKind::Money;
-    rig.settings.Total = AlarmTotal::ThisSession;
-    rig.settings.AlarmMoney = 1.00;
-    rig.settings.rate(1).Amount = 1.00; // a pound a minute
+    rig.settings.alarm = AlarmKind::Money;
+    rig.settings.total = AlarmTotal::ThisSession;
+    rig.settings.alarmMoney = 1.00;
+    rig.settings.rate(1).amount = 1.00; // a pound a minute
     Meter& meter = rig.start();
     QList<double> moneyAtAlarm;
     rig.prompts.whileOpen = [&](const QString& kind) {
         if (kind == u"alarm")
-            moneyAtAlarm.append(meter.charges().SessionMoney());
+            moneyAtAlarm.append(meter.charges().sessionMoney());
     };
     rig.line.connected();
     rig.run(150);
@@ -574,10 +574,10 @@ void TestMeter::moneyAlarmFiresOncePerSession() {
              QStringList{QStringLiteral("You have spent more than £01.00")});
     QVERIFY(moneyAtAlarm[0] > 1.00 &&
             moneyAtAlarm[0] <= 1.00 + 0.5 / 60); // the first tick past the limit
-    QVERIFY(rig.settings.AlarmSounded);
+    QVERIFY(rig.settings.alarmSounded);
 
-    meter.SessionReset(false); // re-arms: the alarm watches this session
-    QVERIFY(!rig.settings.AlarmSounded);
+    meter.sessionReset(false); // re-arms: the alarm watches this session
+    QVERIFY(!rig.settings.alarmSounded);
     rig.run(59);
     QCOMPARE(moneyAtAlarm.size(), 1);
     rig.run(2);
@@ -586,10 +586,10 @@ void TestMeter::moneyAlarmFiresOncePerSession() {
 
 void TestMeter::noAlarmWhileNotTiming() {
     MeterRig rig;
-    rig.settings.Alarm = AlarmKind::Time;
-    rig.settings.Total = AlarmTotal::Cumulative;
-    rig.settings.AlarmTime = 60;
-    rig.settings.CumulativeTime = 3600;
+    rig.settings.alarm = AlarmKind::Time;
+    rig.settings.total = AlarmTotal::Cumulative;
+    rig.settings.alarmTime = 60;
+    rig.settings.cumulativeTime = 3600;
     rig.start();
     rig.run(10);
     QVERIFY(rig.prompts.shown.isEmpty());
@@ -605,11 +605,11 @@ void TestMeter::noAlarmWhileNotTiming() {
 // neither starts timing again nor raises another alarm.
 void TestMeter::hangUpInAlarmWindowEndsConnectionWhileOpen() {
     MeterRig rig;
-    rig.settings.Alarm = AlarmKind::Money;
-    rig.settings.Total = AlarmTotal::ThisSession;
-    rig.settings.AlarmMoney = 0.05;
-    rig.settings.AutoDisconnect = true;
-    rig.settings.AutoDisconnectTime = 25;
+    rig.settings.alarm = AlarmKind::Money;
+    rig.settings.total = AlarmTotal::ThisSession;
+    rig.settings.alarmMoney = 0.05;
+    rig.settings.autoDisconnect = true;
+    rig.settings.autoDisconnectTime = 25;
     Meter& meter = rig.start();
     bool timingWhenWindowCloses = true;
     rig.prompts.whileOpen = [&](const QString& kind) {
@@ -617,7 +617,7 @@ void TestMeter::hangUpInAlarmWindowEndsConnectionWhileOpen() {
             return;
         rig.prompts.hangUpLine();
         rig.run(10);
-        timingWhenWindowCloses = meter.state().Timing;
+        timingWhenWindowCloses = meter.state().timing;
     };
     rig.line.connected();
     rig.run(60);
@@ -627,28 +627,28 @@ void TestMeter::hangUpInAlarmWindowEndsConnectionWhileOpen() {
     QCOMPARE(rig.prompts.countdown, 25);
     QCOMPARE(rig.line.hungUp, QStringList{QStringLiteral("1")});
     QVERIFY(!timingWhenWindowCloses);
-    QVERIFY(!meter.state().Timing);
-    QVERIFY(rig.settings.AlarmSounded);
+    QVERIFY(!meter.state().timing);
+    QVERIFY(rig.settings.alarmSounded);
     QCOMPARE(rig.prompts.shown.size(), 1);
     QCOMPARE(rig.records().size(), 1);
-    QVERIFY(meter.TrayReady());
+    QVERIFY(meter.trayReady());
 }
 
 void TestMeter::neverDisconnectIsRemembered() {
     MeterRig rig;
-    rig.settings.Alarm = AlarmKind::Money;
-    rig.settings.AlarmMoney = 0.01;
-    rig.settings.AutoDisconnect = true;
+    rig.settings.alarm = AlarmKind::Money;
+    rig.settings.alarmMoney = 0.01;
+    rig.settings.autoDisconnect = true;
     rig.prompts.neverDisconnect = true;
     Meter& meter = rig.start();
     rig.line.connected();
     rig.run(10);
 
     QCOMPARE(rig.prompts.texts(QStringLiteral("disconnect")).size(), 1);
-    QVERIFY(!rig.settings.AutoDisconnect);
+    QVERIFY(!rig.settings.autoDisconnect);
     QCOMPARE(storedSetting(QStringLiteral("Alarm"), QStringLiteral("AutoDisconnect")),
              QStringLiteral("0"));
-    QVERIFY(meter.state().Timing);
+    QVERIFY(meter.state().timing);
     QVERIFY(rig.line.hungUp.isEmpty());
 }
 
@@ -658,17 +658,17 @@ void TestMeter::neverDisconnectIsRemembered() {
 // a 100 s connection pays for 40 s, a second one of 50 s for its 50 s.
 void TestMeter::ispFreeTimeChargedOncePerSecond() {
     MeterRig rig;
-    rig.settings.UnlimitedTime = false;
-    rig.settings.FreeTimeLeft = 60;
-    rig.settings.CostPerHour = 3.60;
-    rig.settings.ISPAlarm = true;
+    rig.settings.unlimitedTime = false;
+    rig.settings.freeTimeLeft = 60;
+    rig.settings.costPerHour = 3.60;
+    rig.settings.ispAlarm = true;
     setAllAmounts(rig.settings, 0);
     Meter& meter = rig.start();
     QCOMPARE(meter.display().freeTimeLeft, QStringLiteral("00:01:00"));
     QCOMPARE(meter.display().ispCostPerHour, QStringLiteral("£03.60"));
     QList<double> sessionTimeAtAlarm;
     rig.prompts.whileOpen = [&](const QString&) {
-        sessionTimeAtAlarm.append(meter.charges().SessionTime());
+        sessionTimeAtAlarm.append(meter.charges().sessionTime());
     };
 
     rig.line.connected();
@@ -678,15 +678,15 @@ void TestMeter::ispFreeTimeChargedOncePerSecond() {
     QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")),
              QStringList{QStringLiteral("You have run out of ISP free time")});
     QCOMPARE(sessionTimeAtAlarm, QList<double>{60.0});
-    QVERIFY(qFuzzyCompare(meter.charges().SessionMoney(), 0.04));
+    QVERIFY(qFuzzyCompare(meter.charges().sessionMoney(), 0.04));
 
     rig.run(5);
     rig.line.connected();
     rig.run(50);
     rig.line.idle();
     rig.tick();
-    QCOMPARE(meter.charges().SessionTime(), 150.0);
-    QVERIFY(qFuzzyCompare(meter.charges().SessionMoney(), 0.09));
+    QCOMPARE(meter.charges().sessionTime(), 150.0);
+    QVERIFY(qFuzzyCompare(meter.charges().sessionMoney(), 0.09));
     QCOMPARE(meter.display().freeTimeLeft, QStringLiteral("00:00:00"));
     QCOMPARE(rig.prompts.shown.size(), 1);
 }
@@ -695,15 +695,15 @@ void TestMeter::ispFreeTimeChargedOncePerSecond() {
 // of a connection, and running out of it is reported again.
 void TestMeter::monthlyResetRearmsFreeTimeAlarm() {
     MeterRig rig;
-    rig.settings.UnlimitedTime = false;
-    rig.settings.FreeTimeLeft = 0;
-    rig.settings.FreeTimePerMonth = 30;
-    rig.settings.CostPerHour = 3.60;
-    rig.settings.ISPAlarm = true;
+    rig.settings.unlimitedTime = false;
+    rig.settings.freeTimeLeft = 0;
+    rig.settings.freeTimePerMonth = 30;
+    rig.settings.costPerHour = 3.60;
+    rig.settings.ispAlarm = true;
     setAllAmounts(rig.settings, 0);
     rig.clock.setWallClock(QDateTime(QDate(2025, 12, 31), QTime(23, 59)));
     Meter& meter = rig.start();
-    QVERIFY(meter.state().FreeTimeOut); // December's is used up already
+    QVERIFY(meter.state().freeTimeOut); // December's is used up already
     rig.line.connected();
     rig.run(120);
     rig.line.idle();
@@ -711,31 +711,31 @@ void TestMeter::monthlyResetRearmsFreeTimeAlarm() {
 
     QCOMPARE(rig.prompts.texts(QStringLiteral("alarm")),
              QStringList{QStringLiteral("You have run out of ISP free time")});
-    QCOMPARE(rig.settings.IspLastResetMonth, qint16(1));
+    QCOMPARE(rig.settings.ispLastResetMonth, qint16(1));
     QCOMPARE(storedSetting(QStringLiteral("ISP Charges"), QStringLiteral("LastReset")),
              QStringLiteral("1"));
     // January's 30 s, used up by the hang-up, which wrote the totals back.
     QCOMPARE(storedSetting(QStringLiteral("ISP Charges"), QStringLiteral("FreeTimeLeft")),
              QStringLiteral("0"));
     // 120 s on the line, 30 of them free.
-    QVERIFY(qFuzzyCompare(meter.charges().SessionMoney(), 0.09));
-    QCOMPARE(meter.charges().FreeTimeLeftNow(), 0.0);
+    QVERIFY(qFuzzyCompare(meter.charges().sessionMoney(), 0.09));
+    QCOMPARE(meter.charges().freeTimeLeftNow(), 0.0);
 }
 
 // With no free time a month there is nothing to run out of: the monthly
 // reset raises no alarm, connection or not.
 void TestMeter::monthWithoutFreeTimeRaisesNoAlarm() {
     MeterRig rig;
-    rig.settings.UnlimitedTime = false;
-    rig.settings.FreeTimeLeft = 0;
-    rig.settings.FreeTimePerMonth = 0;
-    rig.settings.ISPAlarm = true;
+    rig.settings.unlimitedTime = false;
+    rig.settings.freeTimeLeft = 0;
+    rig.settings.freeTimePerMonth = 0;
+    rig.settings.ispAlarm = true;
     rig.clock.setWallClock(QDateTime(QDate(2025, 12, 31), QTime(23, 59)));
     Meter& meter = rig.start();
     rig.run(120);
 
-    QCOMPARE(rig.settings.IspLastResetMonth, qint16(1));
-    QVERIFY(meter.state().FreeTimeOut);
+    QCOMPARE(rig.settings.ispLastResetMonth, qint16(1));
+    QVERIFY(meter.state().freeTimeOut);
     QCOMPARE(rig.prompts.shown, QStringList());
 }
 
@@ -745,8 +745,8 @@ void TestMeter::unwritableStoreToldOnceNotPerConnection() {
     MeterRig rig;
     QVERIFY(QDir().mkpath(
         rig.folder.file(QStringLiteral("registry.db")))); // a store that can't be opened
-    rig.settings.IspLastResetMonth = 11;
-    rig.settings.FreeTimePerMonth = 3600;
+    rig.settings.ispLastResetMonth = 11;
+    rig.settings.freeTimePerMonth = 3600;
     Meter& meter = rig.start();
     for (int i = 0; i < 3; ++i) {
         rig.line.connected();
@@ -762,8 +762,8 @@ void TestMeter::unwritableStoreToldOnceNotPerConnection() {
         qPrintable(messages[0]));
     QVERIFY(meter.storeWriter().hasPending());
     QCOMPARE(rig.records().size(), 3);
-    QCOMPARE(meter.charges().SessionTime(), 30.0);
-    QCOMPARE(rig.settings.FreeTimeLeft, 3600.0);
+    QCOMPARE(meter.charges().sessionTime(), 30.0);
+    QCOMPARE(rig.settings.freeTimeLeft, 3600.0);
 }
 
 // Values a run kept at exit that the next start could not write go in with
@@ -784,7 +784,7 @@ void TestMeter::valuesKeptEarlierGoInWithTheFirstSave() {
         QVERIFY(lock.hold(SettingsWriter::storePath()));
         QCOMPARE(earlier.finish(0), SettingsWriter::Finish::KeptForNextTime);
     }
-    rig.settings.CumulativeTime = 160; // as the start read it from the kept file
+    rig.settings.cumulativeTime = 160; // as the start read it from the kept file
     rig.start();
     rig.line.connected();
     rig.run(10);
@@ -802,27 +802,27 @@ void TestMeter::valuesKeptEarlierGoInWithTheFirstSave() {
 
 void TestMeter::sessionResetLogsAndGoesOnTiming() {
     MeterRig rig;
-    rig.settings.CumulativeTime = 100;
+    rig.settings.cumulativeTime = 100;
     Meter& meter = rig.start();
     rig.line.connected();
     rig.run(30.5);
 
     rig.prompts.answers = {false};
-    meter.SessionReset(true);
-    QCOMPARE(meter.charges().SessionTime(), 30.0);
+    meter.sessionReset(true);
+    QCOMPARE(meter.charges().sessionTime(), 30.0);
     QVERIFY(rig.records().isEmpty());
 
     rig.prompts.answers = {true};
-    meter.SessionReset(true);
+    meter.sessionReset(true);
     QCOMPARE(rig.prompts.texts(QStringLiteral("okcancel")).last(),
              QStringLiteral("Are you sure you went to reset your total for this session? (It will "
                             "be retained in the "
                             "cumulative total)"));
     QCOMPARE(rig.records().size(), 1);
     QCOMPARE(rig.records()[0][4], QByteArray("30"));
-    QVERIFY(meter.state().Timing);
+    QVERIFY(meter.state().timing);
     QCOMPARE(meter.display().sessionTime, QStringLiteral("00:00:00"));
-    QCOMPARE(rig.settings.CumulativeTime, 130.0);
+    QCOMPARE(rig.settings.cumulativeTime, 130.0);
 
     rig.run(10);
     QCOMPARE(meter.display().sessionTime, QStringLiteral("00:00:10"));
@@ -844,24 +844,24 @@ void TestMeter::cumulativeReset() {
     QFETCH(QString, ctime);
 
     MeterRig rig;
-    rig.settings.Auto = false;
-    rig.settings.CumulativeMoney = 5;
-    rig.settings.CumulativeTime = 100;
-    rig.settings.CumulativeLastReset = 45000;
+    rig.settings.detectAutomatically = false;
+    rig.settings.cumulativeMoney = 5;
+    rig.settings.cumulativeTime = 100;
+    rig.settings.cumulativeLastReset = 45000;
     Meter& meter = rig.start();
-    meter.StartStop();
+    meter.startStop();
     rig.run(30);
-    meter.StartStop();
+    meter.startStop();
 
     rig.prompts.answers = {true, alsoSession};
-    meter.CumulativeReset();
+    meter.cumulativeReset();
     QCOMPARE(rig.prompts.texts(QStringLiteral("okcancel")),
              QStringList{QStringLiteral("Are you sure you went to reset your cumulative total? ")});
-    QCOMPARE(meter.charges().SessionTime(), sessionTime);
-    QCOMPARE(rig.settings.CumulativeTime, 0.0);
-    QCOMPARE(rig.settings.CumulativeMoney, 0.0);
+    QCOMPARE(meter.charges().sessionTime(), sessionTime);
+    QCOMPARE(rig.settings.cumulativeTime, 0.0);
+    QCOMPARE(rig.settings.cumulativeMoney, 0.0);
     QCOMPARE(meter.display().totalTime, ctime);
-    QCOMPARE(rig.settings.CumulativeLastReset, DayNumber::fromDate(QDate(2025, 12, 8)));
+    QCOMPARE(rig.settings.cumulativeLastReset, DayNumber::fromDate(QDate(2025, 12, 8)));
     QCOMPARE(meter.display().lastReset,
              QLocale().toString(QDate(2025, 12, 8), QLocale::ShortFormat));
 }
@@ -893,12 +893,12 @@ void TestMeter::logRecordBytes() {
 
     const LocaleGuard guard(locale);
     MeterRig rig;
-    rig.settings.LogComments = true;
+    rig.settings.logComments = true;
     rig.prompts.inputs = {QStringLiteral("Line was\r\nslow, 2 calls")};
     rig.clock.setWallClock(QDateTime(QDate(2025, 12, 8), QTime(14, 5, 8, 500)));
     Meter& meter = rig.start();
     bool trayReadyDuringPrompt = true;
-    rig.prompts.whileOpen = [&](const QString&) { trayReadyDuringPrompt = meter.TrayReady(); };
+    rig.prompts.whileOpen = [&](const QString&) { trayReadyDuringPrompt = meter.trayReady(); };
 
     if (failed) {
         rig.line.dialling(QStringLiteral("Dial-up 1"));
@@ -917,7 +917,7 @@ void TestMeter::logRecordBytes() {
                  "input|Linktally - Comments|What comments would you like to add to the log "
                  "for this dial?")});
     QVERIFY(!trayReadyDuringPrompt);
-    QVERIFY(meter.TrayReady());
+    QVERIFY(meter.trayReady());
     QCOMPARE(QFile::permissions(rig.log.path()),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
@@ -941,9 +941,9 @@ void TestMeter::logSwitches() {
     QFETCH(int, records);
 
     MeterRig rig;
-    rig.settings.LogEnabled = logEnabled;
-    rig.settings.LogFails = logFails;
-    rig.settings.LogComments = true;
+    rig.settings.logEnabled = logEnabled;
+    rig.settings.logFails = logFails;
+    rig.settings.logComments = true;
     Meter& meter = rig.start();
     rig.line.dialling();
     rig.run(2);
@@ -957,7 +957,7 @@ void TestMeter::logSwitches() {
     QCOMPARE(rig.records().size(), records);
     QCOMPARE(rig.prompts.texts(QStringLiteral("input")).size(),
              records); // no comment asked for an unlogged dial
-    QCOMPARE(meter.charges().SessionTime(), failedDial ? 0.0 : 10.0);
+    QCOMPARE(meter.charges().sessionTime(), failedDial ? 0.0 : 10.0);
 }
 
 void TestMeter::failedDialNamesTheDialledLine() {
@@ -983,7 +983,7 @@ void TestMeter::failedDialNamesTheDialledLine() {
 // meanwhile is timed from the start, and each record reaches the file whole.
 void TestMeter::newDialWhileCommentPromptIsOpenIsTimed() {
     MeterRig rig;
-    rig.settings.LogComments = true;
+    rig.settings.logComments = true;
     rig.prompts.inputs = {QStringLiteral("first"), QStringLiteral("second")};
     Meter& meter = rig.start();
     bool redialled = false;
@@ -998,7 +998,7 @@ void TestMeter::newDialWhileCommentPromptIsOpenIsTimed() {
     rig.run(30);
     rig.line.idle();
     rig.tick();
-    QVERIFY(meter.state().Timing);
+    QVERIFY(meter.state().timing);
     rig.run(10);
     rig.line.idle();
     rig.tick();
@@ -1008,7 +1008,7 @@ void TestMeter::newDialWhileCommentPromptIsOpenIsTimed() {
     QCOMPARE(records[0][7] + records[0][9], QByteArray("\"once\"\"first\""));
     QCOMPARE(records[1][7] + records[1][9], QByteArray("\"again\"\"second\""));
     QCOMPARE(records[1][4], QByteArray("20"));
-    QCOMPARE(meter.charges().SessionTime(), 50.0);
+    QCOMPARE(meter.charges().sessionTime(), 50.0);
 }
 
 void TestMeter::unwritableLogIsReportedAndLaterAppendsWork_data() {
@@ -1028,9 +1028,9 @@ void TestMeter::unwritableLogIsReportedAndLaterAppendsWork() {
     rig.run(1);
     QCOMPARE(rig.prompts.texts(QStringLiteral("message")),
              QStringList{QStringLiteral("Unable to open log file")});
-    QCOMPARE(meter.charges().SessionTime(), 10.0);
+    QCOMPARE(meter.charges().sessionTime(), 10.0);
     if (exitMeanwhile) {
-        meter.CloseSession();
+        meter.closeSession();
         const QString told = rig.prompts.texts(QStringLiteral("message")).value(1);
         QVERIFY(told.startsWith(QStringLiteral("Unable to open log file")));
         QVERIFY2(told.contains(rig.log.pendingPath()), qPrintable(told));

@@ -23,7 +23,7 @@
 namespace {
 
 QString programValue(const QString& name) {
-    return ReadRegistryValue(SettingsPaths::programKey(), name, Registry::REG_SZ).toText();
+    return readRegistryValue(SettingsPaths::programKey(), name, Registry::REG_SZ).toText();
 }
 
 // The stored text of a value; nothing when the value does not exist.
@@ -178,18 +178,18 @@ void tst_Profiles::deleteCheck() {
 void tst_Profiles::commitKeepsProfileIndexOnTheProfileInUse() {
     StoredSettings::writeProfiles({"A", "B", "C"});
     AppState state;
-    state.ProfileNames = {"A", "B", "C"};
-    state.ProfileCount = 3;
+    state.profileNames = {"A", "B", "C"};
+    state.profileCount = 3;
     state.selectProfile(3);
 
-    ProfileWorkingCopy copy(state.ProfileNames, state.ProfileIndex);
+    ProfileWorkingCopy copy(state.profileNames, state.profileIndex);
     copy.removeProfile(1);
     copy.addProfile(QStringLiteral("D"), 0);
     copy.commit(state);
 
-    QCOMPARE(state.ProfileNames, (QStringList{"B", "C", "D"}));
-    QCOMPARE(state.ProfileCount, qint16(3));
-    QCOMPARE(state.ProfileIndex, qint16(2));
+    QCOMPARE(state.profileNames, (QStringList{"B", "C", "D"}));
+    QCOMPARE(state.profileCount, qint16(3));
+    QCOMPARE(state.profileIndex, qint16(2));
     QCOMPARE(state.currentProfileName(), QStringLiteral("C"));
     QCOMPARE(state.settings.currentProfile(), QStringLiteral("C"));
     QCOMPARE(programValue(QStringLiteral("NumOfProfiles")), QStringLiteral("3"));
@@ -225,10 +225,10 @@ void tst_Profiles::startWithDesktopOnAndOff() {
 }
 
 void tst_Profiles::startWithDesktopReadsTrimmedValue() {
-    WriteRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(), Registry::REG_SZ,
+    writeRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(), Registry::REG_SZ,
                        QStringLiteral("  \t "), Registry::HKEY_CURRENT_USER);
     QVERIFY(!StartWithDesktop::isOn());
-    WriteRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(), Registry::REG_SZ,
+    writeRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(), Registry::REG_SZ,
                        QStringLiteral(" x "), Registry::HKEY_CURRENT_USER);
     QVERIFY(StartWithDesktop::isOn());
 }

@@ -13,10 +13,10 @@ std::array<ChargeRate, 5> rulesWith(const QList<double>& rule2, const QList<doub
     const auto set = [](ChargeRate& rate, const QList<double>& rule) {
         if (rule.size() != 4)
             return;
-        rate.FromDay = rule[0];
-        rate.ToDay = rule[1];
-        rate.BeforeHour = rule[2];
-        rate.AfterHour = rule[3];
+        rate.fromDay = rule[0];
+        rate.toDay = rule[1];
+        rate.beforeHour = rule[2];
+        rate.afterHour = rule[3];
     };
     set(rates[1], rule2);
     set(rates[2], rule3);
@@ -50,11 +50,11 @@ void TestAutoSelectRate::defaultRules_data() {
 void TestAutoSelectRate::defaultRules() {
     QFETCH(QDateTime, moment);
     QFETCH(int, rate);
-    QCOMPARE(AutoSelectRate(ProfileSettings::defaultChargeRates(), moment), rate);
+    QCOMPARE(autoSelectRate(ProfileSettings::defaultChargeRates(), moment), rate);
 }
 
 void TestAutoSelectRate::rules_data() {
-    QTest::addColumn<QList<double>>("rule2"); // FromDay, ToDay, BeforeHour, AfterHour
+    QTest::addColumn<QList<double>>("rule2"); // fromDay, toDay, beforeHour, afterHour
     QTest::addColumn<QList<double>>("rule3");
     QTest::addColumn<int>("weekday");
     QTest::addColumn<double>("hour");
@@ -98,7 +98,7 @@ void TestAutoSelectRate::rules() {
     QFETCH(int, weekday);
     QFETCH(double, hour);
     QFETCH(int, rate);
-    QCOMPARE(AutoSelectRate(rulesWith(rule2, rule3), weekday, hour), rate);
+    QCOMPARE(autoSelectRate(rulesWith(rule2, rule3), weekday, hour), rate);
 }
 
 QTEST_GUILESS_MAIN(TestAutoSelectRate)

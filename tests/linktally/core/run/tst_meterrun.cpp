@@ -71,8 +71,8 @@ void tst_MeterRun::cleanup() {
 MeterRun& tst_MeterRun::newRun() {
     m_run.reset();
     m_state = std::make_unique<AppState>();
-    m_state->ProfileNames = QStringList{QStringLiteral("Default")};
-    m_state->ProfileCount = 1;
+    m_state->profileNames = QStringList{QStringLiteral("Default")};
+    m_state->profileCount = 1;
     m_state->selectProfile(1);
     m_run = std::make_unique<MeterRun>(*m_state, m_clock, m_line, m_prompts,
                                        [this](const QString& message) { m_errors << message; });
@@ -95,7 +95,7 @@ void tst_MeterRun::timeTenMinutes() {
     Meter& meter = *m_run->meter();
     m_line.connected(QStringLiteral("myisp"));
     meter.fastTick(meter.display().rateInUse);
-    QVERIFY(meter.state().Timing);
+    QVERIFY(meter.state().timing);
     m_clock.advance(600);
     meter.fastTick(meter.display().rateInUse);
 }
@@ -104,15 +104,15 @@ void tst_MeterRun::wholeRunLeavesTotalsAndTheLogRecord() {
     // Until its first load a profile takes its settings (not its totals)
     // from its base: here, comments for the log.
     StoredSettings::write("Base", "Log", "Comments", "-1");
-    WriteRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
+    writeRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
                        Registry::REG_SZ, QStringLiteral("Base"));
     m_prompts.inputs << QStringLiteral("evening mail");
 
     Meter& meter = newRun().start();
     QCOMPARE(&meter, m_run->meter());
-    QCOMPARE(m_state->Profile.CumulativeTime, 100.0);
-    QCOMPARE(m_state->DayNames.value(1), QStringLiteral("Monday"));
-    QCOMPARE(ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")),
+    QCOMPARE(m_state->profile.cumulativeTime, 100.0);
+    QCOMPARE(m_state->dayNames.value(1), QStringLiteral("Monday"));
+    QCOMPARE(readRegistryValue(Settings::profileKey(QStringLiteral("Default")),
                                QStringLiteral("Base"), Registry::REG_SZ)
                  .toText(),
              QString());
@@ -121,16 +121,16 @@ void tst_MeterRun::wholeRunLeavesTotalsAndTheLogRecord() {
 
     // Closing ends the timed connection, asks for its comment and logs it.
     m_run->finish(true);
-    QVERIFY(!meter.state().Timing);
+    QVERIFY(!meter.state().timing);
     LogEntry expected;
-    expected.DateStarted = DayNumber::fromDate(QDate(2025, 12, 8));
-    expected.TimeStarted = DayNumber::fromTime(QTime(12, 0));
-    expected.TimeFinished = DayNumber::fromTime(QTime(12, 10));
-    expected.Duration = 600;
-    expected.Cost = 0.1;
-    expected.Profile = QStringLiteral("Default");
+    expected.dateStarted = DayNumber::fromDate(QDate(2025, 12, 8));
+    expected.timeStarted = DayNumber::fromTime(QTime(12, 0));
+    expected.timeFinished = DayNumber::fromTime(QTime(12, 10));
+    expected.duration = 600;
+    expected.cost = 0.1;
+    expected.profile = QStringLiteral("Default");
     expected.connectionName = QStringLiteral("myisp");
-    expected.Comments = QStringLiteral("evening mail");
+    expected.comments = QStringLiteral("evening mail");
     QCOMPARE(logBytes(), LogFormat::record(expected));
     QCOMPARE(m_prompts.texts(QStringLiteral("input")).size(), 1);
 
@@ -141,8 +141,8 @@ void tst_MeterRun::wholeRunLeavesTotalsAndTheLogRecord() {
 
     // The next run starts from what this one left.
     newRun().start();
-    QCOMPARE(m_state->Profile.CumulativeTime, 700.0);
-    QCOMPARE(m_state->Profile.CumulativeMoney, 1.1);
+    QCOMPARE(m_state->profile.cumulativeTime, 700.0);
+    QCOMPARE(m_state->profile.cumulativeMoney, 1.1);
 }
 
 void tst_MeterRun::nothingIsWrittenWhenTheRunNeverStarted() {
@@ -161,8 +161,8 @@ void tst_MeterRun::malformedStoredValuesGiveOneLoadMessage() {
     StoredSettings::write("Default", "Alarm", "ISPAlarm", "maybe");
     newRun().start();
     QCOMPARE(m_errors, QStringList{StartupMessages::loadError(13)});
-    QCOMPARE(m_state->Profile.AutoDisconnectTime, qint16(25));
-    QCOMPARE(m_state->Profile.CumulativeTime, 100.0);
+    QCOMPARE(m_state->profile.autoDisconnectTime, qint16(25));
+    QCOMPARE(m_state->profile.cumulativeTime, 100.0);
     QVERIFY(m_run->meter());
 }
 
@@ -208,7 +208,7 @@ void tst_MeterRun::unwritableStoreIsReportedAndTheTotalsKept() {
     m_errors.clear();
     newRun().start();
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(m_state->Profile.CumulativeTime, 700.0);
+    QCOMPARE(m_state->profile.cumulativeTime, 700.0);
     QCOMPARE(stored("CumulativeTotal", "Time"), QStringLiteral("700"));
     QCOMPARE(stored("ISP Charges", "FreeTimeLeft"), QStringLiteral("400"));
     QVERIFY(!QFile::exists(SettingsWriter::keptPath()));

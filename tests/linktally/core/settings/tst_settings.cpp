@@ -18,13 +18,13 @@ namespace {
 const double kToday = 46000; // 9 December 2025
 
 QString stored(const QString& profile, const QString& section, const QString& name) {
-    return ReadRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, REG_SZ)
+    return readRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, REG_SZ)
         .toText();
 }
 
 void store(const QString& profile, const QString& section, const QString& name,
            const QString& text) {
-    WriteRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, REG_SZ, text);
+    writeRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, REG_SZ, text);
 }
 
 LoadReport loadProfile(const QString& profile, ProfileSettings& into) {
@@ -84,16 +84,16 @@ void TestSettings::firstRunWritesWholeLayout() {
     QCOMPARE(stored("Default", "Log", "Enabled"), QStringLiteral("-1"));
     QCOMPARE(stored("Default", "Country", "Double"), QStringLiteral("£"));
     QCOMPARE(stored("Default", "ISP Charges", "UnlimitedTime"), QStringLiteral("-1"));
-    QCOMPARE(ReadRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"), REG_SZ)
+    QCOMPARE(readRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"), REG_SZ)
                  .toText(),
              QStringLiteral("1"));
 
-    QCOMPARE(s.rate(3).Name, QStringLiteral("Weekend"));
-    QCOMPARE(s.rate(5).Amount, 0.05);
-    QCOMPARE(s.AutoDisconnectTime, qint16(25));
-    QVERIFY(s.UnlimitedTime);
-    QVERIFY(s.AskBeforeChanging);
-    QCOMPARE(s.CumulativeLastReset, kToday);
+    QCOMPARE(s.rate(3).name, QStringLiteral("Weekend"));
+    QCOMPARE(s.rate(5).amount, 0.05);
+    QCOMPARE(s.autoDisconnectTime, qint16(25));
+    QVERIFY(s.unlimitedTime);
+    QVERIFY(s.askBeforeChanging);
+    QCOMPARE(s.cumulativeLastReset, kToday);
 }
 
 void TestSettings::defaultsReadBackUnderCommaLocale() {
@@ -103,10 +103,10 @@ void TestSettings::defaultsReadBackUnderCommaLocale() {
     QCOMPARE(stored("Default", "Charges", "Amount1"), QStringLiteral("0,01"));
     ProfileSettings again;
     QVERIFY(loadProfile(QStringLiteral("Default"), again).ok());
-    QCOMPARE(again.rate(1).Amount, 0.01);
+    QCOMPARE(again.rate(1).amount, 0.01);
     store("Default", "Charges", "MinCharge", QStringLiteral("0.05"));
     QVERIFY(loadProfile(QStringLiteral("Default"), again).ok());
-    QCOMPARE(again.MinCharge, 0.05);
+    QCOMPARE(again.minCharge, 0.05);
 }
 
 void TestSettings::storedFormsConvert_data() {
@@ -170,10 +170,10 @@ void TestSettings::malformedValuesAreLoadErrorsAndRestLoads() {
     QCOMPARE(report.errorCount, 3);
     QCOMPARE(report.firstNumber, 13);
     QCOMPARE(report.firstDescription, QStringLiteral("Type mismatch"));
-    QCOMPARE(s.AutoDisconnectTime, qint16(25)); // the default stands
-    QVERIFY(s.UnlimitedTime);
-    QCOMPARE(s.LastChargeRate, qint16(1));
-    QCOMPARE(s.CostPerHour, 1.25); // later settings still load
+    QCOMPARE(s.autoDisconnectTime, qint16(25)); // the default stands
+    QVERIFY(s.unlimitedTime);
+    QCOMPARE(s.lastChargeRate, qint16(1));
+    QCOMPARE(s.costPerHour, 1.25); // later settings still load
     QCOMPARE(stored("Default", "Alarm", "AutoDisconnectTime"),
              QStringLiteral("soon")); // not overwritten
 }
@@ -187,11 +187,11 @@ void TestSettings::storedCodesOutsideTheListedOnesAreKept() {
     store("Default", "TaskBar", "From", QStringLiteral("5"));
     ProfileSettings s;
     QVERIFY(loadProfile(QStringLiteral("Default"), s).ok());
-    QCOMPARE(qint16(s.Alarm), qint16(7));
-    QCOMPARE(qint16(s.Total), qint16(0));
-    QCOMPARE(qint16(s.ConnectionDetectMode), qint16(9));
-    QCOMPARE(qint16(s.TaskBarDisplay), qint16(-1));
-    QCOMPARE(qint16(s.TaskBarFrom), qint16(5));
+    QCOMPARE(qint16(s.alarm), qint16(7));
+    QCOMPARE(qint16(s.total), qint16(0));
+    QCOMPARE(qint16(s.connectionDetectMode), qint16(9));
+    QCOMPARE(qint16(s.taskBarDisplay), qint16(-1));
+    QCOMPARE(qint16(s.taskBarFrom), qint16(5));
     QCOMPARE(stored("Default", "Misc", "ConnectionDetectMode"), QStringLiteral("9"));
 }
 
@@ -199,25 +199,25 @@ void TestSettings::newProfileInheritsFromBaseButNotTotals() {
     store("Default", "Charges", "Amount1", QStringLiteral("0.07"));
     store("Default", "Alarm", "Alarm", QStringLiteral("1"));
     store("Default", "CumulativeTotal", "Money", QStringLiteral("12.5"));
-    WriteRegistryValue(Settings::profileKey(QStringLiteral("Work")), QStringLiteral("Base"), REG_SZ,
+    writeRegistryValue(Settings::profileKey(QStringLiteral("Work")), QStringLiteral("Base"), REG_SZ,
                        QStringLiteral("Default"));
 
     ProfileSettings s;
     QVERIFY(loadProfile(QStringLiteral("Work"), s).ok());
-    QCOMPARE(s.rate(1).Amount, 0.07);
-    QCOMPARE(s.Alarm, AlarmKind::Money);
-    QCOMPARE(s.CumulativeMoney, 0.0);
+    QCOMPARE(s.rate(1).amount, 0.07);
+    QCOMPARE(s.alarm, AlarmKind::Money);
+    QCOMPARE(s.cumulativeMoney, 0.0);
     QCOMPARE(stored("Work", "Charges", "Amount1"),
              QStringLiteral("0.07")); // copied into its own key
     QCOMPARE(stored("Work", "CumulativeTotal", "Money"), QStringLiteral("0"));
 }
 
 void TestSettings::baseWithoutSettingsGivesDefaults() {
-    WriteRegistryValue(Settings::profileKey(QStringLiteral("Home")), QStringLiteral("Base"), REG_SZ,
+    writeRegistryValue(Settings::profileKey(QStringLiteral("Home")), QStringLiteral("Base"), REG_SZ,
                        QStringLiteral("Nobody"));
     ProfileSettings s;
     QVERIFY(loadProfile(QStringLiteral("Home"), s).ok());
-    QCOMPARE(s.rate(2).Name, QStringLiteral("Evening"));
+    QCOMPARE(s.rate(2).name, QStringLiteral("Evening"));
     QCOMPARE(stored("Home", "Charges", "Name2"), QStringLiteral("Evening"));
     QVERIFY(!RegistryStore::current().keyExists(HKEY_LOCAL_MACHINE,
                                                 Settings::profileKey(QStringLiteral("Nobody"))));
@@ -227,23 +227,23 @@ void TestSettings::emptyCurrencySymbolComesBack() {
     store("Default", "Country", "Double", QString());
     ProfileSettings s;
     QVERIFY(loadProfile(QStringLiteral("Default"), s).ok());
-    QCOMPARE(s.CurrencySymbol, QStringLiteral("£"));
+    QCOMPARE(s.currencySymbol, QStringLiteral("£"));
     QCOMPARE(stored("Default", "Country", "Double"), QStringLiteral("£"));
 }
 
 void TestSettings::profileListIgnoresNamesBeyondCount() {
     Settings settings;
-    settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("2"));
-    settings.WriteProgramSetting(QStringLiteral("ProfileName1"), QStringLiteral("Home"));
-    settings.WriteProgramSetting(QStringLiteral("ProfileName2"), QStringLiteral("Work"));
-    settings.WriteProgramSetting(QStringLiteral("ProfileName3"), QStringLiteral("Old"));
+    settings.writeProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("2"));
+    settings.writeProgramSetting(QStringLiteral("ProfileName1"), QStringLiteral("Home"));
+    settings.writeProgramSetting(QStringLiteral("ProfileName2"), QStringLiteral("Work"));
+    settings.writeProgramSetting(QStringLiteral("ProfileName3"), QStringLiteral("Old"));
     QCOMPARE(ProfileList::read(settings).names,
              (QStringList{QStringLiteral("Home"), QStringLiteral("Work")}));
 }
 
 void TestSettings::profileCountBelowOneMeansOne() {
     Settings settings;
-    settings.WriteProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("0"));
+    settings.writeProgramSetting(QStringLiteral("NumOfProfiles"), QStringLiteral("0"));
     QCOMPARE(ProfileList::read(settings).names, QStringList{QStringLiteral("Default")});
 }
 

@@ -56,7 +56,7 @@ void tst_Startup::commandLineWords_data() {
 void tst_Startup::commandLineWords() {
     QFETCH(QString, line);
     QFETCH(QStringList, words);
-    QCOMPARE(CommandLine::GetCommandLineArgs(line), words);
+    QCOMPARE(CommandLine::getCommandLineArgs(line), words);
 }
 
 void tst_Startup::restartToken_data() {
@@ -72,7 +72,7 @@ void tst_Startup::restartToken_data() {
 void tst_Startup::restartToken() {
     QFETCH(QString, line);
     QFETCH(bool, restart);
-    QCOMPARE(CommandLine::isRestart(CommandLine::GetCommandLineArgs(line)), restart);
+    QCOMPARE(CommandLine::isRestart(CommandLine::getCommandLineArgs(line)), restart);
 }
 
 void tst_Startup::profileByWord_data() {
@@ -93,7 +93,7 @@ void tst_Startup::profileByWord() {
     QFETCH(QString, line);
     QFETCH(QStringList, profiles);
     QFETCH(int, index);
-    QCOMPARE(ProfileNamedOnCommandLine(CommandLine::GetCommandLineArgs(line), profiles), index);
+    QCOMPARE(profileNamedOnCommandLine(CommandLine::getCommandLineArgs(line), profiles), index);
 }
 
 void tst_Startup::programOptions_data() {
@@ -164,14 +164,14 @@ void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
     TempDataFolder folder;
     Settings settings(QStringLiteral("Default"));
     ProfileSettings profile;
-    profile.CumulativeLastReset = 45000.75;
-    profile.AlarmSounded = true;
-    profile.FreeTimeLeft = 600;
-    profile.CumulativeMoney = 12.5;
-    profile.CumulativeTime = 3661;
+    profile.cumulativeLastReset = 45000.75;
+    profile.alarmSounded = true;
+    profile.freeTimeLeft = 600;
+    profile.cumulativeMoney = 12.5;
+    profile.cumulativeTime = 3661;
 
     SettingsWriter writer(settings, [] { return 0.0; });
-    QVERIFY(UnloadSave::SaveAtExit(writer, profile, 3).ok());
+    QVERIFY(UnloadSave::saveAtExit(writer, profile, 3).ok());
 
     QCOMPARE(StoredSettings::read("Default", "Misc", "LastChargeRate"), QStringLiteral("3"));
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Time"), QStringLiteral("3661"));
@@ -182,8 +182,8 @@ void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
     QCOMPARE(StoredSettings::read("Default", "ISP Charges", "FreeTimeLeft"), QStringLiteral("600"));
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("True"));
 
-    profile.AlarmSounded = false;
-    QVERIFY(UnloadSave::SaveAtExit(writer, profile, 3).ok());
+    profile.alarmSounded = false;
+    QVERIFY(UnloadSave::saveAtExit(writer, profile, 3).ok());
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AlarmSounded"), QStringLiteral("False"));
 }
 
@@ -193,13 +193,13 @@ void tst_Startup::unloadWritesTotalsInTheirStoredForms() {
 void tst_Startup::unloadKeepsWhatAnUnwritableStoreRefuses() {
     TempDataFolder folder;
     Settings settings(QStringLiteral("Default"));
-    settings.SaveProfileSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("Money"),
+    settings.saveProfileSetting(QStringLiteral("CumulativeTotal"), QStringLiteral("Money"),
                                 QStringLiteral("1"));
     ProfileSettings profile;
-    profile.CumulativeMoney = 99;
+    profile.cumulativeMoney = 99;
     qputenv("LINKTALLY_REGISTRY_READONLY", "1");
     SettingsWriter writer(settings, [] { return 0.0; });
-    const LoadReport report = UnloadSave::SaveAtExit(writer, profile, 2);
+    const LoadReport report = UnloadSave::saveAtExit(writer, profile, 2);
     QCOMPARE(report.errorCount, 1);
     QCOMPARE(report.firstNumber, 26001);
     QVERIFY2(report.firstDescription.contains(SettingsWriter::keptPath()),
@@ -214,14 +214,14 @@ void tst_Startup::unloadKeepsWhatAnUnwritableStoreRefuses() {
     qunsetenv("LINKTALLY_REGISTRY_READONLY");
     QVERIFY2(load.firstDescription.contains(SettingsWriter::keptPath()),
              qPrintable(load.firstDescription));
-    QCOMPARE(loaded.CumulativeMoney, 99.0);
+    QCOMPARE(loaded.cumulativeMoney, 99.0);
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("1"));
     QVERIFY(QFile::exists(SettingsWriter::keptPath()));
 }
 
 void tst_Startup::restartOfAMissingProgramIsError53() {
-    QCOMPARE(StartNewCopy(QStringLiteral("/nonexistent/linktally")), 53);
-    QCOMPARE(StartNewCopy(QStringLiteral("/bin/true")), 0);
+    QCOMPARE(startNewCopy(QStringLiteral("/nonexistent/linktally")), 53);
+    QCOMPARE(startNewCopy(QStringLiteral("/bin/true")), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_Startup)

@@ -73,9 +73,9 @@ struct MainWindowFixture {
 
     MainWindow* load(int profileCount = 1) {
         for (int i = 1; i <= profileCount; ++i)
-            state.ProfileNames << (i == 1 ? QStringLiteral("Default")
+            state.profileNames << (i == 1 ? QStringLiteral("Default")
                                           : QStringLiteral("Other%1").arg(i));
-        state.ProfileCount = qint16(profileCount);
+        state.profileCount = qint16(profileCount);
         state.selectProfile(1);
         window = std::make_unique<MainWindow>(state, clock, line);
         window->load();

@@ -70,9 +70,9 @@ void tst_AutoSelectDialog::opensWithTheStoredRule() {
     QCOMPARE(combo("ToDay")->currentText(), QStringLiteral("Friday"));
     QCOMPARE(box("BeforeHour")->text(), QStringLiteral("18"));
     QCOMPARE(box("AfterHour")->text(), QStringLiteral("8"));
-    QVERIFY(!m_f->window->meter()->TrayReady());
+    QVERIFY(!m_f->window->meter()->trayReady());
     m_editor.reset();
-    QVERIFY(m_f->window->meter()->TrayReady());
+    QVERIFY(m_f->window->meter()->trayReady());
 }
 
 void tst_AutoSelectDialog::hourBoxesKeepAnHour_data() {
@@ -128,12 +128,12 @@ void tst_AutoSelectDialog::okStoresTheRule() {
     QCOMPARE(stored("ToDay2"), QStringLiteral("1"));
     QCOMPARE(stored("BeforeHour2"), QStringLiteral("7.5"));
     QCOMPARE(stored("AfterHour2"), QStringLiteral("22"));
-    const ChargeRate& rule = m_f->state.Profile.rate(2);
-    QCOMPARE(rule.FromDay, 5.0);
-    QCOMPARE(rule.ToDay, 1.0);
-    QCOMPARE(rule.BeforeHour, 7.5);
-    QCOMPARE(rule.AfterHour, 22.0);
-    QCOMPARE(rule.Name, QStringLiteral("Evening"));
+    const ChargeRate& rule = m_f->state.profile.rate(2);
+    QCOMPARE(rule.fromDay, 5.0);
+    QCOMPARE(rule.toDay, 1.0);
+    QCOMPARE(rule.beforeHour, 7.5);
+    QCOMPARE(rule.afterHour, 22.0);
+    QCOMPARE(rule.name, QStringLiteral("Evening"));
 }
 
 void tst_AutoSelectDialog::cancelStoresNothing() {
@@ -144,8 +144,8 @@ void tst_AutoSelectDialog::cancelStoresNothing() {
     QCOMPARE(m_editor->result(), int(QDialog::Rejected));
     QCOMPARE(stored("FromDay1"), QStringLiteral("1"));
     QCOMPARE(stored("BeforeHour1"), QStringLiteral("18"));
-    QCOMPARE(m_f->state.Profile.rate(1).FromDay, 1.0);
-    QCOMPARE(m_f->state.Profile.rate(1).BeforeHour, 18.0);
+    QCOMPARE(m_f->state.profile.rate(1).fromDay, 1.0);
+    QCOMPARE(m_f->state.profile.rate(1).beforeHour, 18.0);
 }
 
 void tst_AutoSelectDialog::emptyHourIsRefused() {

@@ -82,9 +82,9 @@ void tst_Calculator::result() {
     QFETCH(QString, cost);
     LocaleGuard guard(locale);
     ProfileSettings settings;
-    settings.UnlimitedTime = false;
-    settings.CostPerHour = 1.2;
-    settings.MinCharge = 10; // not applied
+    settings.unlimitedTime = false;
+    settings.costPerHour = 1.2;
+    settings.minCharge = 10; // not applied
     Calculator calculator(settings, 5);
     child<QLineEdit>(&calculator, "txtHours")->setText(hours);
     child<QLineEdit>(&calculator, "Time")->setText(minutes);
@@ -95,7 +95,7 @@ void tst_Calculator::result() {
 
 void tst_Calculator::unlimitedTimeDisablesTheIspCharge() {
     ProfileSettings settings;
-    QVERIFY(settings.UnlimitedTime);
+    QVERIFY(settings.unlimitedTime);
     Calculator calculator(settings, 1);
     QVERIFY(!child<QCheckBox>(&calculator, "chkIncludeISP")->isEnabled());
 }

@@ -79,9 +79,9 @@ void tst_FreeTimeDialog::showsTheTimeLeftNow() {
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Set ISP Free Time Left"));
     QCOMPARE(box("txtHours")->text(), hours);
     QCOMPARE(box("txtMins")->text(), minutes);
-    QVERIFY(!meter()->TrayReady());
+    QVERIFY(!meter()->trayReady());
     m_window.reset();
-    QVERIFY(meter()->TrayReady());
+    QVERIFY(meter()->trayReady());
 }
 
 void tst_FreeTimeDialog::okSetsTheTimeLeftNow_data() {
@@ -115,11 +115,11 @@ void tst_FreeTimeDialog::okSetsTheTimeLeftNow() {
         seconds = 9.5 * 3600;
     }
     QTest::mouseClick(child<QPushButton>(m_window.get(), "Command3"), Qt::LeftButton);
-    QCOMPARE(meter()->charges().FreeTimeLeftNow(), seconds);
-    QVERIFY(!meter()->state().FreeTimeOut);
-    QVERIFY(meter()->TrayReady()); // closed
+    QCOMPARE(meter()->charges().freeTimeLeftNow(), seconds);
+    QVERIFY(!meter()->state().freeTimeOut);
+    QVERIFY(meter()->trayReady()); // closed
     m_f->clock.advance(60);        // the session's time counts from here on
-    QCOMPARE(meter()->charges().FreeTimeLeftNow(), std::max(0.0, seconds - 60));
+    QCOMPARE(meter()->charges().freeTimeLeftNow(), std::max(0.0, seconds - 60));
 }
 
 void tst_FreeTimeDialog::cancelChangesNothing() {
@@ -128,8 +128,8 @@ void tst_FreeTimeDialog::cancelChangesNothing() {
     box("txtHours")->setText(QStringLiteral("1"));
     QTest::mouseClick(child<QPushButton>(m_window.get(), "Command1"), Qt::LeftButton);
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
-    QCOMPARE(meter()->charges().FreeTimeLeftNow(), 9.5 * 3600);
-    QVERIFY(meter()->TrayReady());
+    QCOMPARE(meter()->charges().freeTimeLeftNow(), 9.5 * 3600);
+    QVERIFY(meter()->trayReady());
 }
 
 QTEST_MAIN(tst_FreeTimeDialog)

@@ -93,9 +93,9 @@ void tst_MainWindow::cleanup() {
 
 MainWindow* tst_MainWindow::loadWindow(int profileCount) {
     for (int i = 1; i <= profileCount; ++i)
-        m_state->ProfileNames << (i == 1 ? QStringLiteral("Default")
+        m_state->profileNames << (i == 1 ? QStringLiteral("Default")
                                          : QStringLiteral("Other%1").arg(i));
-    m_state->ProfileCount = qint16(profileCount);
+    m_state->profileCount = qint16(profileCount);
     m_state->selectProfile(1);
     m_window = std::make_unique<MainWindow>(*m_state, m_clock, m_line);
     m_window->load();
@@ -191,7 +191,7 @@ void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
     StoredSettings::write("Base", "ISP Charges", "CostPerHour", "1.5");
     StoredSettings::write("Base", "ISP Charges", "UnlimitedTime", "False");
     StoredSettings::write("Base", "ISP Charges", "FreeTimeLeft", "3600");
-    WriteRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
+    writeRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"),
                        Registry::REG_SZ, QStringLiteral("Base"));
 
     const MainWindowControls& c = loadWindow()->controls();
@@ -208,9 +208,9 @@ void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
     QCOMPARE(c.freeTimeLeftLabel->text(), QStringLiteral("01:00:00"));
     QCOMPARE(c.startStopButton->text(), QStringLiteral("Auto"));
     QVERIFY(!c.startStopButton->isEnabled());
-    QCOMPARE(m_state->DayNames.value(7), QStringLiteral("Sunday"));
-    QVERIFY(m_window->meter()->TrayReady());
-    QCOMPARE(ReadRegistryValue(Settings::profileKey(QStringLiteral("Default")),
+    QCOMPARE(m_state->dayNames.value(7), QStringLiteral("Sunday"));
+    QVERIFY(m_window->meter()->trayReady());
+    QCOMPARE(readRegistryValue(Settings::profileKey(QStringLiteral("Default")),
                                QStringLiteral("Base"), Registry::REG_SZ)
                  .toText(),
              QString());
@@ -237,7 +237,7 @@ void tst_MainWindow::malformedStoredValuesGiveOneLoadMessage() {
     QVERIFY(Dialogs::shownTexts().first().startsWith(
         "There has been an error #13 while loading (frmMain). "));
     QCOMPARE(c.totalMoneyLabel->text(), QStringLiteral("£07.00"));
-    QCOMPARE(m_state->Profile.AutoDisconnectTime, qint16(25));
+    QCOMPARE(m_state->profile.autoDisconnectTime, qint16(25));
     QCOMPARE(StoredSettings::read("Default", "ISP Charges", "LastReset"),
              QStringLiteral("0")); // the rest still loaded
 }
@@ -298,11 +298,11 @@ void tst_MainWindow::sessionEndWhileTheCloseQuestionIsAskedStillCloses() {
 }
 
 void tst_MainWindow::failedRestartIsReported() {
-    m_state->ProgramPath = m_folder->file(QStringLiteral("no-such-program"));
+    m_state->programPath = m_folder->file(QStringLiteral("no-such-program"));
     MainWindow* window = loadWindow();
     QSignalSpy ended(window, &MainWindow::programEnded);
     QTest::mouseClick(window->controls().changeProfileButton, Qt::LeftButton);
-    QVERIFY(m_state->RestartRequested);
+    QVERIFY(m_state->restartRequested);
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::profileSwitchError(53)});
     QVERIFY(Dialogs::shownTexts().first().startsWith("Error #53 in profile switch code. "));
     QCOMPARE(ended.size(), 1);
@@ -319,7 +319,7 @@ void tst_MainWindow::restartStartsTheProgramWithTheRestartWord() {
             QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(written).toUtf8());
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    m_state->ProgramPath = program;
+    m_state->programPath = program;
     MainWindow* window = loadWindow(2);
     QSignalSpy ended(window, &MainWindow::programEnded);
     QTest::mouseClick(window->controls().changeProfileButton, Qt::LeftButton);
@@ -337,7 +337,7 @@ void tst_MainWindow::hiddenOnStartStaysShownWithoutATray() {
         QSKIP("needs a desktop without a tray (offscreen)");
     StoredSettings::write("Default", "Misc", "HideOnStart", "-1");
     MainWindow* window = loadWindow();
-    QVERIFY(m_state->Profile.HideOnStart);
+    QVERIFY(m_state->profile.hideOnStart);
     QVERIFY(window->isVisible());
 }
 
@@ -350,7 +350,7 @@ void tst_MainWindow::timersDriveTheMeter() {
 
     m_line.connected();
     tick(window, "Timer1");
-    QVERIFY(window->meter()->state().Timing);
+    QVERIFY(window->meter()->state().timing);
     m_clock.advance(600);
     tick(window, "Timer1");
     QCOMPARE(window->controls().sessionTimeLabel->text(), QStringLiteral("00:10:00"));
@@ -363,7 +363,7 @@ void tst_MainWindow::timersDriveTheMeter() {
     // A rate picked in the list applies on the next fast tick.
     window->controls().rateBox->setCurrentText(QStringLiteral("Weekend"));
     tick(window, "Timer1");
-    QCOMPARE(window->meter()->state().RateIndex, 3);
+    QCOMPARE(window->meter()->state().rateIndex, 3);
     QCOMPARE(window->controls().costPerMinuteLabel->text(), QStringLiteral("£00.03"));
 }
 
@@ -386,7 +386,7 @@ void tst_MainWindow::closingEndsAndLogsATimedConnection() {
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Time"), QStringLiteral("600"));
     QCOMPARE(StoredSettings::read("Default", "CumulativeTotal", "Money"), QStringLiteral("1.1"));
     QCOMPARE(StoredSettings::read("Default", "ISP Charges", "FreeTimeLeft"), QStringLiteral("400"));
-    QVERIFY(!window->meter()->state().Timing);
+    QVERIFY(!window->meter()->state().timing);
 }
 
 QTEST_MAIN(tst_MainWindow)

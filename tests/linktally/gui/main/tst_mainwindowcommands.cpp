@@ -88,34 +88,34 @@ void tst_MainWindowCommands::startStopCaptionsAreEachTheirOwn() {
     QVERIFY(menuItem->isEnabled());
 
     QTest::mouseClick(c().startStopButton, Qt::LeftButton);
-    QVERIFY(meter()->state().Timing);
+    QVERIFY(meter()->state().timing);
     QCOMPARE(c().startStopButton->text(), QStringLiteral("Stop"));
     QCOMPARE(menuItem->text(), QStringLiteral("Start"));
 
     menuItem->trigger(); // stops
-    QVERIFY(!meter()->state().Timing);
+    QVERIFY(!meter()->state().timing);
     QCOMPARE(menuItem->text(), QStringLiteral("Start"));
     QCOMPARE(c().startStopButton->text(), QStringLiteral("Stop"));
 
     menuItem->trigger(); // starts
-    QVERIFY(meter()->state().Timing);
+    QVERIFY(meter()->state().timing);
     QCOMPARE(menuItem->text(), QStringLiteral("Stop"));
 
     QTest::mouseClick(c().startStopButton, Qt::LeftButton); // stops
-    QVERIFY(!meter()->state().Timing);
+    QVERIFY(!meter()->state().timing);
     QCOMPARE(c().startStopButton->text(), QStringLiteral("Start"));
     QCOMPARE(menuItem->text(), QStringLiteral("Stop"));
 }
 
 void tst_MainWindowCommands::automaticDetectionDisablesStartAndStop() {
     load();
-    QVERIFY(m_f->state.Profile.Auto);
+    QVERIFY(m_f->state.profile.detectAutomatically);
     QCOMPARE(c().startStopButton->text(), QStringLiteral("Auto"));
     QVERIFY(!c().startStopButton->isEnabled());
     QVERIFY(!tray()->items().startStopAction->isEnabled());
     QTest::mouseClick(c().startStopButton, Qt::LeftButton);
     tray()->items().startStopAction->trigger();
-    QVERIFY(!meter()->state().Timing);
+    QVERIFY(!meter()->state().timing);
     QCOMPARE(c().startStopButton->text(), QStringLiteral("Auto"));
 }
 
@@ -160,7 +160,7 @@ void tst_MainWindowCommands::trayClickWhileTheCommentPromptIsOpenOnlyBeeps() {
     bool menuShown = true;
     bool trayReady = true;
     Dialogs::setWhileShown([&](const QString&) {
-        trayReady = meter()->TrayReady();
+        trayReady = meter()->trayReady();
         Q_EMIT tray()->activated(QSystemTrayIcon::Trigger);
         Q_EMIT tray()->activated(QSystemTrayIcon::Context);
         QCoreApplication::processEvents();
@@ -175,20 +175,20 @@ void tst_MainWindowCommands::trayClickWhileTheCommentPromptIsOpenOnlyBeeps() {
     QVERIFY(!windowShown);
     QVERIFY(!menuShown);
 
-    QVERIFY(meter()->TrayReady());
+    QVERIFY(meter()->trayReady());
     Q_EMIT tray()->activated(QSystemTrayIcon::Trigger);
     QVERIFY(window->isVisible());
     QCOMPARE(Dialogs::beeps(), 2);
 }
 
 void tst_MainWindowCommands::connectedPastTheMoneyLimit() {
-    ProfileSettings& profile = m_f->state.Profile;
-    profile.Alarm = AlarmKind::Money;
-    profile.AlarmMoney = 0;
-    profile.Total = AlarmTotal::ThisSession;
+    ProfileSettings& profile = m_f->state.profile;
+    profile.alarm = AlarmKind::Money;
+    profile.alarmMoney = 0;
+    profile.total = AlarmTotal::ThisSession;
     m_f->line.connected();
     tick(m_f->window.get(), "Timer1");
-    QVERIFY(meter()->state().Timing);
+    QVERIFY(meter()->state().timing);
     m_f->clock.advance(60);
 }
 
@@ -202,20 +202,20 @@ void tst_MainWindowCommands::ticksGoOnWhileAPromptOfATickIsOpen() {
     whenModalOpens([&](QWidget* modal) {
         opened = modal->objectName();
         m_f->line.idle();
-        QTest::qWaitFor([&] { return !meter()->state().Timing; }, 5000);
-        endedWhileOpen = !meter()->state().Timing && modal->isVisible();
+        QTest::qWaitFor([&] { return !meter()->state().timing; }, 5000);
+        endedWhileOpen = !meter()->state().timing && modal->isVisible();
         QTest::mouseClick(child<QPushButton>(modal, "Command1"), Qt::LeftButton);
     });
     QTRY_VERIFY_WITH_TIMEOUT(!opened.isEmpty(), 10000);
     QCOMPARE(opened, QStringLiteral("frmAlarm"));
     QVERIFY(endedWhileOpen);
-    QVERIFY(m_f->state.Profile.AlarmSounded);
+    QVERIFY(m_f->state.profile.alarmSounded);
 }
 
 void tst_MainWindowCommands::countdownHangsUpTheLineAndNotifies() {
     load();
-    m_f->state.Profile.AutoDisconnect = true;
-    m_f->state.Profile.AutoDisconnectTime = 0;
+    m_f->state.profile.autoDisconnect = true;
+    m_f->state.profile.autoDisconnectTime = 0;
     connectedPastTheMoneyLimit();
     QSignalSpy notified(tray(), &TrayIcon::notified);
     QString opened;
@@ -237,7 +237,7 @@ void tst_MainWindowCommands::countdownHangsUpTheLineAndNotifies() {
     QCOMPARE(notified.first().first().toString(),
              QStringLiteral("You have spent more than £00.00"));
     // The hang-up leaves the automatic disconnect on for later alarms.
-    QVERIFY(m_f->state.Profile.AutoDisconnect);
+    QVERIFY(m_f->state.profile.autoDisconnect);
 }
 
 // A line that refuses the hang-up (a pppd of another user, NetworkManager
@@ -246,8 +246,8 @@ void tst_MainWindowCommands::countdownHangsUpTheLineAndNotifies() {
 // still timed.
 void tst_MainWindowCommands::hangUpThatFailsSaysWhyAndNotifies() {
     load();
-    m_f->state.Profile.AutoDisconnect = true;
-    m_f->state.Profile.AutoDisconnectTime = 0;
+    m_f->state.profile.autoDisconnect = true;
+    m_f->state.profile.autoDisconnectTime = 0;
     m_f->line.refusal = HangUpFailure{QStringLiteral("its pppd (process 1) belongs to root"),
                                       QStringLiteral("Hang it up with \"sudo poff myisp\".")};
     const QString why = QStringLiteral("Linktally could not hang up \"myisp\": its pppd (process "
@@ -273,12 +273,12 @@ void tst_MainWindowCommands::hangUpThatFailsSaysWhyAndNotifies() {
     QCOMPARE(m_f->line.hungUp, QStringList{"1"});
     QCOMPARE(notified.size(), 2);
     QCOMPARE(notified.at(1).first().toString(), why);
-    QVERIFY(meter()->state().Timing);
+    QVERIFY(meter()->state().timing);
 }
 
 void tst_MainWindowCommands::dontEverDisconnectMakesTheNextAlarmPlain() {
     load();
-    m_f->state.Profile.AutoDisconnect = true;
+    m_f->state.profile.autoDisconnect = true;
     connectedPastTheMoneyLimit();
     QString first;
     whenModalOpens([&](QWidget* modal) {
@@ -289,12 +289,12 @@ void tst_MainWindowCommands::dontEverDisconnectMakesTheNextAlarmPlain() {
     tick(m_f->window.get(), "Timer1");
     QCOMPARE(first, QStringLiteral("frmAlarmDisconnect"));
     QVERIFY(m_f->line.hungUp.isEmpty());
-    QVERIFY(!m_f->state.Profile.AutoDisconnect);
+    QVERIFY(!m_f->state.profile.autoDisconnect);
     QCOMPARE(StoredSettings::read("Default", "Alarm", "AutoDisconnect"), QStringLiteral("0"));
 
     // The session reset re-arms the alarm on this session's money.
     QTest::mouseClick(c().sessionResetButton, Qt::LeftButton);
-    QVERIFY(!m_f->state.Profile.AlarmSounded);
+    QVERIFY(!m_f->state.profile.alarmSounded);
     m_f->clock.advance(60);
     QString second;
     whenModalOpens([&](QWidget* modal) {
@@ -330,7 +330,7 @@ void tst_MainWindowCommands::freeTimeAlarmIsPlainAndNotifies() {
     QCOMPARE(text, QStringLiteral("You have run out of ISP free time"));
     QCOMPARE(notified.size(), 1);
     QCOMPARE(notified.first().first().toString(), text);
-    QVERIFY(!m_f->state.Profile.AlarmSounded);
+    QVERIFY(!m_f->state.profile.alarmSounded);
 }
 
 void tst_MainWindowCommands::resetsAsk() {
@@ -360,7 +360,7 @@ void tst_MainWindowCommands::aboutCalculatorAndHelpOpen() {
     QTest::mouseClick(child<QPushButton>(about, "cmdOK"), Qt::LeftButton);
     QTRY_VERIFY(!window->aboutBox());
 
-    m_f->state.Profile.rate(3).Name = QStringLiteral("Weekend");
+    m_f->state.profile.rate(3).name = QStringLiteral("Weekend");
     c().rateBox->setCurrentText(QStringLiteral("Weekend"));
     tick(window, "Timer1");
     QTest::mouseClick(c().calculatorButton, Qt::LeftButton);
@@ -447,14 +447,14 @@ void tst_MainWindowCommands::optionsOpenTheRuleEditorAndTheFreeTimeWindow() {
     bool blocked = false;
     whenModalOpens([&](QWidget* modal) {
         editor = modal->windowTitle();
-        blocked = !meter()->TrayReady();
+        blocked = !meter()->trayReady();
         QTest::mouseClick(child<QPushButton>(modal, "Command2"), Qt::LeftButton);
     });
     QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("ConfigAutoSelect2")),
                       Qt::LeftButton);
     QCOMPARE(editor, QStringLiteral("Edit Auto Select for Weekend"));
     QVERIFY(blocked);
-    QVERIFY(meter()->TrayReady());
+    QVERIFY(meter()->trayReady());
 
     QString freeTime;
     whenModalOpens([&](QWidget* modal) {
@@ -463,7 +463,7 @@ void tst_MainWindowCommands::optionsOpenTheRuleEditorAndTheFreeTimeWindow() {
     });
     options->findChild<QPushButton*>(QStringLiteral("cmdSetFreeTimeLeft"))->click();
     QCOMPARE(freeTime, QStringLiteral("frmSetFreeTimeLeft"));
-    QVERIFY(meter()->TrayReady());
+    QVERIFY(meter()->trayReady());
 }
 
 QTEST_MAIN(tst_MainWindowCommands)

@@ -75,7 +75,7 @@ void tst_ProgramStart::cleanup() {
 
 ProgramStart* tst_ProgramStart::start(const QString& commandLine) {
     m_state = std::make_unique<AppState>();
-    m_state->CommandLineWords = CommandLine::GetCommandLineArgs(commandLine);
+    m_state->commandLineWords = CommandLine::getCommandLineArgs(commandLine);
     m_start = std::make_unique<ProgramStart>(*m_state);
     m_ended = std::make_unique<QSignalSpy>(m_start.get(), &ProgramStart::programEnded);
     m_start->run();
@@ -91,8 +91,8 @@ void tst_ProgramStart::oneProfileNeedsNoChooser() {
     QVERIFY(!chooser());
     QVERIFY(programStart->mainWindow());
     QVERIFY(programStart->mainWindow()->isVisible());
-    QCOMPARE(m_state->ProfileIndex, qint16(1));
-    QCOMPARE(m_state->ProfileNames, QStringList{"Default"});
+    QCOMPARE(m_state->profileIndex, qint16(1));
+    QCOMPARE(m_state->profileNames, QStringList{"Default"});
     QVERIFY(m_ended->isEmpty());
 }
 
@@ -113,7 +113,7 @@ void tst_ProgramStart::wordSelectsProfileWithoutChooser() {
     ProgramStart* programStart = start(QStringLiteral("nothing WORK"));
     QVERIFY(!chooser());
     QVERIFY(programStart->mainWindow());
-    QCOMPARE(m_state->ProfileIndex, qint16(2));
+    QCOMPARE(m_state->profileIndex, qint16(2));
     QCOMPARE(programStart->mainWindow()->controls().currentProfileLabel->text(),
              QStringLiteral(" Work "));
     QVERIFY(programStart->mainWindow()->controls().profileFrame->isVisible());
@@ -135,7 +135,7 @@ void tst_ProgramStart::chooserOkWithoutSelectionTakesTheFirst() {
 
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(programStart->mainWindow());
-    QCOMPARE(m_state->ProfileIndex, qint16(1));
+    QCOMPARE(m_state->profileIndex, qint16(1));
     QCOMPARE(programStart->mainWindow()->controls().currentProfileLabel->text(),
              QStringLiteral("Home"));
     QTRY_VERIFY(!chooser());
@@ -149,7 +149,7 @@ void tst_ProgramStart::chooserDoubleClickTakesThatProfile() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QVERIFY(programStart->mainWindow());
-    QCOMPARE(m_state->ProfileIndex, qint16(3));
+    QCOMPARE(m_state->profileIndex, qint16(3));
     QCOMPARE(m_state->settings.currentProfile(), QStringLiteral("Away"));
 }
 
@@ -229,7 +229,7 @@ void tst_ProgramStart::splashStaysUpUntilTheWindowIsLoaded() {
 }
 
 void tst_ProgramStart::unwritableStoreIsReportedAndTheWindowStillComesUp() {
-    Settings().WriteProgramSetting(QStringLiteral("Other"),
+    Settings().writeProgramSetting(QStringLiteral("Other"),
                                    QStringLiteral("x")); // a store, but no profiles
     qputenv("LINKTALLY_REGISTRY_READONLY", "1");
     ProgramStart* programStart = start();
@@ -241,7 +241,7 @@ void tst_ProgramStart::unwritableStoreIsReportedAndTheWindowStillComesUp() {
         shown.at(0).endsWith(QStringLiteral(") in SubMain ,") + StartupMessages::kSupportContact));
     QCOMPARE(shown.at(1), StartupMessages::loadError(26001));
     QVERIFY(programStart->mainWindow());
-    QCOMPARE(m_state->ProfileNames, QStringList{"Default"});
+    QCOMPARE(m_state->profileNames, QStringList{"Default"});
 }
 
 QTEST_MAIN(tst_ProgramStart)

@@ -43,13 +43,13 @@ struct OptionsRig {
     explicit OptionsRig(const QStringList& profiles = {QStringLiteral("Default")}, int inUse = 1) {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         StoredSettings::writeProfiles(profiles);
-        state.ProfileNames = profiles;
-        state.ProfileCount = qint16(profiles.size());
+        state.profileNames = profiles;
+        state.profileCount = qint16(profiles.size());
         state.selectProfile(inUse);
         ProfileSettingsLoader(state.settings, DayNumber::fromDate(clock.now().date()))
-            .load(state.Profile);
+            .load(state.profile);
         log = std::make_unique<LogWriter>();
-        meter = std::make_unique<Meter>(state.Profile, state.settings, clock, line, prompts, *log);
+        meter = std::make_unique<Meter>(state.profile, state.settings, clock, line, prompts, *log);
     }
     ~OptionsRig() { qunsetenv("XDG_CONFIG_HOME"); }
 

@@ -163,18 +163,18 @@ void tst_OptionsDialog::controlsNamedAndCaptioned() {
 
 void tst_OptionsDialog::openShowsTheSettings() {
     OptionsRig rig;
-    ProfileSettings& s = rig.state.Profile;
-    s.MinCharge = 0.2;
-    s.rate(2).Name = QStringLiteral("Nights");
-    s.rate(2).Amount = 0.0125;
-    s.Alarm = AlarmKind::None;
-    s.Total = AlarmTotal::ThisSession;
-    s.CurrencySymbol = QStringLiteral("€");
-    s.TaskBarDisplay = TaskBarFigure::Time;
-    s.UnlimitedTime = false;
-    s.FreeTimePerMonth = 5400;
-    s.ResetDay = 15;
-    s.AutoDisconnectTime = 40;
+    ProfileSettings& s = rig.state.profile;
+    s.minCharge = 0.2;
+    s.rate(2).name = QStringLiteral("Nights");
+    s.rate(2).amount = 0.0125;
+    s.alarm = AlarmKind::None;
+    s.total = AlarmTotal::ThisSession;
+    s.currencySymbol = QStringLiteral("€");
+    s.taskBarDisplay = TaskBarFigure::Time;
+    s.unlimitedTime = false;
+    s.freeTimePerMonth = 5400;
+    s.resetDay = 15;
+    s.autoDisconnectTime = 40;
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
     QCOMPARE(c.minChargeEdit->text(), QStringLiteral("€00.20"));
@@ -212,7 +212,7 @@ void tst_OptionsDialog::detectionModeShownAndStored() {
     QFETCH(QString, button);
     QFETCH(QString, storedAfterOk);
     OptionsRig rig;
-    rig.state.Profile.ConnectionDetectMode = DetectionMode(mode);
+    rig.state.profile.connectionDetectMode = DetectionMode(mode);
     auto dialog = rig.open();
     QVERIFY(dialog->findChild<QRadioButton*>(button)->isChecked());
     dialog->controls().okButton->click();
@@ -222,18 +222,18 @@ void tst_OptionsDialog::detectionModeShownAndStored() {
 
 void tst_OptionsDialog::okWithoutChangesRewritesEveryValueAsItWas() {
     OptionsRig rig;
-    ProfileSettings& s = rig.state.Profile;
+    ProfileSettings& s = rig.state.profile;
     // Values the boxes show rounded or converted.
-    s.rate(1).Amount = 0.012345;
-    s.AlarmMoney = 10.12345;
-    s.AlarmTime = 5430;
-    s.FreeTimePerMonth = 1000;
-    s.CostPerHour = 1.23456;
+    s.rate(1).amount = 0.012345;
+    s.alarmMoney = 10.12345;
+    s.alarmTime = 5430;
+    s.freeTimePerMonth = 1000;
+    s.costPerHour = 1.23456;
     rig.open()->controls().okButton->click();
     const QMap<QString, QString> first = OptionsRig::dump();
     const ProfileSettings before = s;
 
-    s.AlarmSounded = true;
+    s.alarmSounded = true;
     StoredSettings::write(QStringLiteral("Default"), QStringLiteral("Misc"),
                           QStringLiteral("HideOnStart"), QStringLiteral("junk"));
     StoredSettings::write(QStringLiteral("Default"), QStringLiteral("Alarm"),
@@ -243,12 +243,12 @@ void tst_OptionsDialog::okWithoutChangesRewritesEveryValueAsItWas() {
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
 
     QCOMPARE(OptionsRig::dump(), first);
-    QVERIFY(s.AlarmSounded);
-    QCOMPARE(s.rate(1).Amount, 0.012345);
-    QCOMPARE(s.AlarmMoney, before.AlarmMoney);
-    QCOMPARE(s.AlarmTime, 5430.0);
-    QCOMPARE(s.FreeTimePerMonth, 1000.0);
-    QCOMPARE(s.CostPerHour, 1.23456);
+    QVERIFY(s.alarmSounded);
+    QCOMPARE(s.rate(1).amount, 0.012345);
+    QCOMPARE(s.alarmMoney, before.alarmMoney);
+    QCOMPARE(s.alarmTime, 5430.0);
+    QCOMPARE(s.freeTimePerMonth, 1000.0);
+    QCOMPARE(s.costPerHour, 1.23456);
     QCOMPARE(rig.stored(QStringLiteral("Charges"), QStringLiteral("Amount1")),
              QStringLiteral("0.012345"));
     QVERIFY(rig.prompts.shown.isEmpty());
@@ -267,7 +267,7 @@ void tst_OptionsDialog::alarmTimeStoredInSecondsAndShownAgain() {
     }
     QCOMPARE(rig.stored(QStringLiteral("Alarm"), QStringLiteral("Time")), QStringLiteral("5400"));
     QCOMPARE(rig.stored(QStringLiteral("Alarm"), QStringLiteral("Alarm")), QStringLiteral("2"));
-    QCOMPARE(rig.state.Profile.AlarmTime, 5400.0);
+    QCOMPARE(rig.state.profile.alarmTime, 5400.0);
 
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
@@ -293,11 +293,11 @@ void tst_OptionsDialog::alarmRearmedOnlyByANewLimit() {
     QFETCH(QString, change);
     QFETCH(bool, rearmed);
     OptionsRig rig;
-    ProfileSettings& s = rig.state.Profile;
-    s.Alarm = AlarmKind::Money;
-    s.AlarmMoney = 2.5;
-    s.AlarmTime = 3600;
-    s.AlarmSounded = true;
+    ProfileSettings& s = rig.state.profile;
+    s.alarm = AlarmKind::Money;
+    s.alarmMoney = 2.5;
+    s.alarmTime = 3600;
+    s.alarmSounded = true;
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
     if (change == u"money")
@@ -316,9 +316,9 @@ void tst_OptionsDialog::alarmRearmedOnlyByANewLimit() {
         c.alarmHoursEdit->setText(QStringLiteral("one"));
     c.okButton->click();
 
-    QCOMPARE(s.AlarmSounded, !rearmed);
-    QCOMPARE(s.AlarmTime, change == u"minutes" ? 4500.0 : 3600.0);
-    QCOMPARE(s.AlarmMoney, change == u"money" ? 5.0 : 2.5);
+    QCOMPARE(s.alarmSounded, !rearmed);
+    QCOMPARE(s.alarmTime, change == u"minutes" ? 4500.0 : 3600.0);
+    QCOMPARE(s.alarmMoney, change == u"money" ? 5.0 : 2.5);
 }
 
 void tst_OptionsDialog::moneyBoxesStoreAPoint_data() {
@@ -366,14 +366,14 @@ void tst_OptionsDialog::moneyBoxesStoreAPoint() {
     // The ISP's cost per hour keeps the user's own number form.
     QCOMPARE(rig.stored(QStringLiteral("ISP Charges"), QStringLiteral("CostPerHour")),
              costPerHourStored);
-    QCOMPARE(rig.state.Profile.rate(1).Amount, 1.5);
+    QCOMPARE(rig.state.profile.rate(1).amount, 1.5);
     QCOMPARE(rig.stored(QStringLiteral("Country"), QStringLiteral("Double")), newSymbol);
 }
 
 void tst_OptionsDialog::cancelWritesNothing() {
     OptionsRig rig;
     const QMap<QString, QString> before = OptionsRig::dump();
-    const ProfileSettings saved = rig.state.Profile;
+    const ProfileSettings saved = rig.state.profile;
     for (const bool byCloseBox : {false, true}) {
         auto dialog = rig.open();
         const OptionsControls& c = dialog->controls();
@@ -390,9 +390,9 @@ void tst_OptionsDialog::cancelWritesNothing() {
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
     }
     QCOMPARE(OptionsRig::dump(), before);
-    QCOMPARE(rig.state.Profile.rate(1).Name, saved.rate(1).Name);
-    QCOMPARE(rig.state.Profile.CurrencySymbol, saved.CurrencySymbol);
-    QVERIFY(!rig.state.Profile.HideOnStart);
+    QCOMPARE(rig.state.profile.rate(1).name, saved.rate(1).name);
+    QCOMPARE(rig.state.profile.currencySymbol, saved.currencySymbol);
+    QVERIFY(!rig.state.profile.hideOnStart);
     QVERIFY(!QFile::exists(StartWithDesktop::autostartFilePath()));
 }
 
@@ -410,7 +410,7 @@ void tst_OptionsDialog::failedWritesToldOnce() {
                 .first()
                 .startsWith(QStringLiteral("Some settings could not be saved (error #")));
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
-    QCOMPARE(rig.state.Profile.CurrencySymbol, QStringLiteral("$")); // in use for this run
+    QCOMPARE(rig.state.profile.currencySymbol, QStringLiteral("$")); // in use for this run
     QCOMPARE(rig.stored(QStringLiteral("Country"), QStringLiteral("Double")), QStringLiteral("£"));
     QVERIFY(!QFile::exists(StartWithDesktop::autostartFilePath()));
 }
@@ -418,7 +418,7 @@ void tst_OptionsDialog::failedWritesToldOnce() {
 void tst_OptionsDialog::startWithDesktopFollowsTheBox() {
     OptionsRig rig;
     const auto runValue = [] {
-        return ReadRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(),
+        return readRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(),
                                  Registry::REG_SZ, Registry::HKEY_CURRENT_USER)
             .toText();
     };
@@ -510,7 +510,7 @@ void tst_OptionsDialog::okRefillsRatesAndSetsStartStop() {
          {Case{true, false, false, "Auto"}, Case{false, false, true, "Start"},
           Case{false, true, true, "Stop"}}) {
         if (expected.timing)
-            rig.meter->StartConnection();
+            rig.meter->startConnection();
         auto dialog = rig.open();
         QSignalSpy startStop(dialog.get(), &OptionsDialog::startStopChanged);
         dialog->controls().autoDetectCheck->setChecked(expected.autoOn);
@@ -551,7 +551,7 @@ void tst_OptionsDialog::ctrlTabAndHelpKeys() {
 
 void tst_OptionsDialog::alarmBoxFollowsCostOrDuration() {
     OptionsRig rig;
-    rig.state.Profile.Alarm = AlarmKind::Time;
+    rig.state.profile.alarm = AlarmKind::Time;
     auto dialog = rig.open();
     dialog->show();
     const OptionsControls& c = dialog->controls();
@@ -567,8 +567,8 @@ void tst_OptionsDialog::alarmBoxFollowsCostOrDuration() {
 
 void tst_OptionsDialog::dependentControlsFollowTheirBoxes() {
     OptionsRig rig;
-    rig.state.Profile.Auto = false;
-    rig.state.Profile.UnlimitedTime = false;
+    rig.state.profile.detectAutomatically = false;
+    rig.state.profile.unlimitedTime = false;
     auto dialog = rig.open();
     const OptionsControls& c = dialog->controls();
     QVERIFY(!c.detectionModeGroup->isEnabled());
@@ -616,7 +616,7 @@ void tst_OptionsDialog::viewLogStartsTheViewerOrSaysWhy() {
 
 void tst_OptionsDialog::otherWindowsRequested() {
     OptionsRig rig;
-    rig.state.Profile.UnlimitedTime = false; // the free-time button is disabled otherwise
+    rig.state.profile.unlimitedTime = false; // the free-time button is disabled otherwise
     auto dialog = rig.open();
     QSignalSpy autoSelect(dialog.get(), &OptionsDialog::autoSelectRequested);
     QSignalSpy freeTime(dialog.get(), &OptionsDialog::freeTimeLeftRequested);
@@ -646,7 +646,7 @@ void tst_OptionsDialog::newProfileName() {
     QFETCH(QString, message);
     QFETCH(QString, boxAfter);
     OptionsRig rig;
-    ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
+    ProfileWorkingCopy profiles(rig.state.profileNames, 1);
     NewProfileDialog dialog(profiles, 0, rig.prompts);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("New Profile"));
     dialog.nameEdit()->setText(typed);
@@ -678,7 +678,7 @@ void tst_OptionsDialog::newProfileNameTheStoreCantHoldIsRefused() {
     QFETCH(QString, typed);
     QFETCH(QString, problem);
     OptionsRig rig;
-    ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
+    ProfileWorkingCopy profiles(rig.state.profileNames, 1);
     NewProfileDialog dialog(profiles, 1, rig.prompts);
     dialog.show();
     QTest::keyClicks(dialog.nameEdit(), typed);
@@ -696,7 +696,7 @@ void tst_OptionsDialog::newProfileNameTheStoreCantHoldIsRefused() {
 
 void tst_OptionsDialog::newProfileCancelWritesNothing() {
     OptionsRig rig;
-    ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
+    ProfileWorkingCopy profiles(rig.state.profileNames, 1);
     NewProfileDialog dialog(profiles, 1, rig.prompts);
     dialog.nameEdit()->setText(QStringLiteral("Work"));
     dialog.cancelButton()->click();
@@ -708,7 +708,7 @@ void tst_OptionsDialog::newProfileCancelWritesNothing() {
 
 void tst_OptionsDialog::newProfileBaseWriteFailureReported() {
     OptionsRig rig;
-    ProfileWorkingCopy profiles(rig.state.ProfileNames, 1);
+    ProfileWorkingCopy profiles(rig.state.profileNames, 1);
     NewProfileDialog dialog(profiles, 1, rig.prompts);
     dialog.nameEdit()->setText(QStringLiteral("Work"));
     {
@@ -733,21 +733,21 @@ void tst_OptionsDialog::newProfileFromTheProfilesPageThenCancel() {
     whenModal([&](QWidget* modal) {
         auto* newProfile = qobject_cast<NewProfileDialog*>(modal);
         QVERIFY(newProfile);
-        trayReadyWhileOpen = rig.meter->TrayReady();
+        trayReadyWhileOpen = rig.meter->trayReady();
         newProfile->nameEdit()->setText(QStringLiteral("Work"));
         newProfile->okButton()->click();
     });
     c.newProfileButton->click();
 
     QVERIFY(!trayReadyWhileOpen);
-    QVERIFY(rig.meter->TrayReady());
+    QVERIFY(rig.meter->trayReady());
     QCOMPARE(c.profileList->count(), 2);
     QCOMPARE(c.profileList->item(1)->text(), QStringLiteral("Work"));
     c.cancelButton->click();
 
     // Only the new profile's key with its Base stays behind.
-    QCOMPARE(rig.state.ProfileCount, qint16(1));
-    QCOMPARE(ReadRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"),
+    QCOMPARE(rig.state.profileCount, qint16(1));
+    QCOMPARE(readRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"),
                                Registry::REG_SZ)
                  .toText(),
              QStringLiteral("1"));
@@ -756,7 +756,7 @@ void tst_OptionsDialog::newProfileFromTheProfilesPageThenCancel() {
         RegistryStore::current().values(Registry::HKEY_LOCAL_MACHINE, workKey);
     QCOMPARE(values.size(), 1);
     QCOMPARE(values.first().name, QStringLiteral("Base"));
-    QCOMPARE(ReadRegistryValue(workKey, QStringLiteral("Base"), Registry::REG_SZ).toText(),
+    QCOMPARE(readRegistryValue(workKey, QStringLiteral("Base"), Registry::REG_SZ).toText(),
              QStringLiteral("Default"));
     QVERIFY(RegistryStore::current().subKeys(Registry::HKEY_LOCAL_MACHINE, workKey).isEmpty());
 }
@@ -784,7 +784,7 @@ void tst_OptionsDialog::endOfTheProgramCancelsNewProfile() {
     bool trayReadyAtClose = false;
     const auto closeProgram = [&] {
         ++closes;
-        trayReadyAtClose = rig.meter->TrayReady();
+        trayReadyAtClose = rig.meter->trayReady();
     };
     bool shown = false;
     // Polls for New Profile while the click below is running.
@@ -812,7 +812,7 @@ void tst_OptionsDialog::endOfTheProgramCancelsNewProfile() {
     QVERIFY(!QApplication::activeModalWidget());
     QTRY_COMPARE(closes, 1);
     QVERIFY2(trayReadyAtClose, "the program closed while New Profile was still open");
-    QVERIFY(rig.meter->TrayReady());
+    QVERIFY(rig.meter->trayReady());
     QCOMPARE(c.profileList->count(), 1);
     QCOMPARE(dialog->profiles().count(), 1);
     QVERIFY(!RegistryStore::current().keyExists(Registry::HKEY_LOCAL_MACHINE,
@@ -857,10 +857,10 @@ void tst_OptionsDialog::deleteOtherProfileKeepsTheOneInUse() {
     c.deleteProfileButton->click();
     c.okButton->click();
 
-    QCOMPARE(rig.state.ProfileNames, (QStringList{"Work", "Away"}));
-    QCOMPARE(rig.state.ProfileIndex, qint16(2));
+    QCOMPARE(rig.state.profileNames, (QStringList{"Work", "Away"}));
+    QCOMPARE(rig.state.profileIndex, qint16(2));
     QCOMPARE(rig.state.currentProfileName(), QStringLiteral("Away"));
-    QCOMPARE(ReadRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"),
+    QCOMPARE(readRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"),
                                Registry::REG_SZ)
                  .toText(),
              QStringLiteral("2"));

@@ -50,10 +50,10 @@ void tst_OptionsFit::pagesFit() {
     setFontSize(points);
     OptionsRig rig({QStringLiteral("Default"),
                     QStringLiteral("Evening and weekend tariff for the whole family")});
-    rig.state.Profile.CurrencySymbol = QStringLiteral("CHF ");
-    rig.state.Profile.MinCharge = 1e9;
-    rig.state.Profile.CostPerHour = 123456.789;
-    rig.state.Profile.AlarmMoney = 1e9;
+    rig.state.profile.currencySymbol = QStringLiteral("CHF ");
+    rig.state.profile.minCharge = 1e9;
+    rig.state.profile.costPerHour = 123456.789;
+    rig.state.profile.alarmMoney = 1e9;
     const std::unique_ptr<OptionsDialog> dialog = rig.open();
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));

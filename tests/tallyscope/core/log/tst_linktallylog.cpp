@@ -47,8 +47,8 @@ QByteArray record9(const QByteArray& comment) {
 
 // One entry as a line of text, so a table can state what a file reads as.
 QString describe(const LinktallyLog& log, qsizetype i) {
-    const LogEntry& e = log.Entry(i);
-    const QDate start = QDate(1899, 12, 30).addDays(qint64(e.DateStarted));
+    const LogEntry& e = log.entry(i);
+    const QDate start = QDate(1899, 12, 30).addDays(qint64(e.dateStarted));
     auto time = [](double day) {
         return QTime(0, 0)
             .addMSecs(qRound64((day - std::floor(day)) * 86400000.0))
@@ -56,11 +56,11 @@ QString describe(const LinktallyLog& log, qsizetype i) {
     };
     return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 [%9]")
         .arg(e.hasDate ? start.toString(Qt::ISODate) : QStringLiteral("no-date"),
-             time(e.TimeStarted), time(e.TimeFinished))
-        .arg(e.Duration)
-        .arg(e.Cost)
-        .arg(e.Profile, e.connectionName,
-             e.Failed ? QStringLiteral("failed") : QStringLiteral("ok"), e.Comments);
+             time(e.timeStarted), time(e.timeFinished))
+        .arg(e.duration)
+        .arg(e.cost)
+        .arg(e.profile, e.connectionName,
+             e.failed ? QStringLiteral("failed") : QStringLiteral("ok"), e.comments);
 }
 
 QStringList describeAll(const LinktallyLog& log) {
@@ -85,14 +85,14 @@ QByteArray readFile(const QString& path) {
 
 LogEntry numbered(int n) {
     LogEntry e;
-    e.DateStarted = 36600 + n % 300;
-    e.TimeStarted = 0.5;
-    e.TimeFinished = 0.625;
-    e.Duration = n;
-    e.Cost = n / 100.0;
-    e.Profile = QStringLiteral("Appender");
+    e.dateStarted = 36600 + n % 300;
+    e.timeStarted = 0.5;
+    e.timeFinished = 0.625;
+    e.duration = n;
+    e.cost = n / 100.0;
+    e.profile = QStringLiteral("Appender");
     e.connectionName = QStringLiteral("Line %1").arg(n);
-    e.Comments = QStringLiteral("appended %1").arg(n);
+    e.comments = QStringLiteral("appended %1").arg(n);
     return e;
 }
 
@@ -116,7 +116,7 @@ int appendRecords(const QString& path, int first, int count) {
         if (!appendUnderLock(path, LogFormat::recordHead(e)))
             return 1;
         QThread::usleep(200);
-        if (!appendUnderLock(path, LogFormat::commentLine(e.Comments)))
+        if (!appendUnderLock(path, LogFormat::commentLine(e.comments)))
             return 1;
     }
     return 0;
@@ -255,8 +255,8 @@ void TestLinktallyLog::reading() {
     writeFile(logPath(), file);
     const LinktallyLog log(logPath());
     QCOMPARE(describeAll(log), entries);
-    QCOMPARE(log.TotalCost(), totalCost);
-    QCOMPARE(log.TotalTime(), totalTime);
+    QCOMPARE(log.totalCost(), totalCost);
+    QCOMPARE(log.totalTime(), totalTime);
 }
 
 // Large logs are read in parts split at a marker; the split must not
@@ -279,32 +279,32 @@ void TestLinktallyLog::largeLogReadsAsOne() {
     qsizetype i = 1;
     for (int n = 1; n <= kRecords; ++n) {
         if (n % 1000 == 0) {
-            QCOMPARE(log.Comments(i), QStringLiteral("0"));
-            QCOMPARE(log.Duration(i), 2401.0);
-            QCOMPARE(log.DateStarted(i + 1),
-                     log.DateStarted(i)); // the short record keeps what it has
-            QCOMPARE(log.Duration(i + 1), 0.0);
+            QCOMPARE(log.comments(i), QStringLiteral("0"));
+            QCOMPARE(log.duration(i), 2401.0);
+            QCOMPARE(log.dateStarted(i + 1),
+                     log.dateStarted(i)); // the short record keeps what it has
+            QCOMPARE(log.duration(i + 1), 0.0);
             i += 2;
             time += 2401; // the nine-line record; the short one is not totalled
         }
-        QCOMPARE(log.Duration(i), double(n));
-        QCOMPARE(log.Comments(i), numbered(n).Comments);
+        QCOMPARE(log.duration(i), double(n));
+        QCOMPARE(log.comments(i), numbered(n).comments);
         time += n;
         ++i;
     }
-    QCOMPARE(log.TotalTime(), time);
+    QCOMPARE(log.totalTime(), time);
 }
 
 void TestLinktallyLog::missingFileIsEmpty() {
     const LinktallyLog log(logPath());
     QCOMPARE(log.entryCount(), 0);
-    QCOMPARE(log.TotalCost(), 0.0);
-    QCOMPARE(log.TotalTime(), 0.0);
+    QCOMPARE(log.totalCost(), 0.0);
+    QCOMPARE(log.totalTime(), 0.0);
 }
 
 void TestLinktallyLog::loadsLazilyFromTheDataFolder() {
     const LinktallyLog log;
-    QCOMPARE(log.LogPath(), logPath());
+    QCOMPARE(log.logPath(), logPath());
     writeFile(logPath(),
               record10() + record10()); // written after construction, before the first get
     QCOMPARE(log.entryCount(), 2);
@@ -315,10 +315,10 @@ void TestLinktallyLog::loadsLazilyFromTheDataFolder() {
 void TestLinktallyLog::outOfRangeGetThrows() {
     writeFile(logPath(), record10());
     LinktallyLog log(logPath());
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.Cost(0));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.Comments(2));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.cost(0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.comments(2));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.setComments(2, "x"));
-    QCOMPARE(log.Cost(1), 0.83);
+    QCOMPARE(log.cost(1), 0.83);
 }
 
 void TestLinktallyLog::saveWithoutEditsWritesTenLineRecords() {
@@ -335,7 +335,7 @@ void TestLinktallyLog::saveWithoutEditsWritesTenLineRecords() {
 
     QByteArray expected;
     for (qsizetype i = 1; i <= log.entryCount(); ++i)
-        expected += LogFormat::record(log.Entry(i));
+        expected += LogFormat::record(log.entry(i));
     const QByteArray saved = readFile(logPath());
     QCOMPARE(saved, expected);
     QCOMPARE(saved.count("\r\n"), 30);
@@ -378,9 +378,9 @@ void TestLinktallyLog::saveWritesBackWhatWasRead() {
     const LinktallyLog reloaded(logPath());
     QCOMPARE(describeAll(reloaded), read);
     for (qsizetype i = 1; i <= log.entryCount(); ++i) {
-        QCOMPARE(reloaded.DateStarted(i), log.DateStarted(i));
-        QCOMPARE(reloaded.TimeStarted(i), log.TimeStarted(i));
-        QCOMPARE(reloaded.TimeFinished(i), log.TimeFinished(i));
+        QCOMPARE(reloaded.dateStarted(i), log.dateStarted(i));
+        QCOMPARE(reloaded.timeStarted(i), log.timeStarted(i));
+        QCOMPARE(reloaded.timeFinished(i), log.timeFinished(i));
     }
 }
 
@@ -405,13 +405,13 @@ void TestLinktallyLog::deleting() {
     log.deleteEntries(doomed);
     QList<int> durations;
     for (qsizetype i = 1; i <= log.entryCount(); ++i)
-        durations << int(log.Duration(i));
+        durations << int(log.duration(i));
     QCOMPARE(durations, left);
     double cost = 0, time = 0;
     for (int n : left)
         cost += n / 100.0, time += n;
-    QCOMPARE(log.TotalTime(), time);
-    QCOMPARE(log.TotalCost(), cost);
+    QCOMPARE(log.totalTime(), time);
+    QCOMPARE(log.totalCost(), cost);
 
     QCOMPARE(log.saveEntries(), std::nullopt);
     QCOMPARE(LinktallyLog(logPath()).entryCount(), left.size());
@@ -452,11 +452,11 @@ void TestLinktallyLog::deletingInALogReadInParts() {
     QCOMPARE(log.entryCount(), left.size());
     double time = 0;
     for (qsizetype i = 1; i <= log.entryCount(); ++i) {
-        QCOMPARE(log.Duration(i), double(left.at(i - 1)));
+        QCOMPARE(log.duration(i), double(left.at(i - 1)));
         time += left.at(i - 1);
     }
-    QCOMPARE(log.TotalTime(), time);
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.Duration(left.size() + 1));
+    QCOMPARE(log.totalTime(), time);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, log.duration(left.size() + 1));
     QCOMPARE(log.saveEntries(), std::nullopt);
     QCOMPARE(LinktallyLog(logPath()).entryCount(), left.size());
 }
@@ -471,8 +471,8 @@ void TestLinktallyLog::commentEditIsSavedInItsRecordOnly() {
     QCOMPARE(saved.at(19), QByteArray("\"new, \"text\"\"\r"));
     QCOMPARE(saved.at(29), QByteArray("\"\"\r"));
     const LinktallyLog again(logPath());
-    QCOMPARE(again.Comments(2), QStringLiteral("new, \"text\""));
-    QVERIFY(again.Failed(2));
+    QCOMPARE(again.comments(2), QStringLiteral("new, \"text\""));
+    QVERIFY(again.failed(2));
 }
 
 // linktally writes a record's head, then asks for the comment and appends
@@ -482,15 +482,15 @@ void TestLinktallyLog::recordAwaitingItsCommentSurvivesASave() {
     writeFile(logPath(), record10() + record10() + LogFormat::recordHead(waiting));
     LinktallyLog log(logPath());
     QCOMPARE(log.entryCount(), 3);
-    QCOMPARE(log.TotalTime(), 4802.0); // the short record is shown, not totalled
-    log.DeleteEntry(1);
+    QCOMPARE(log.totalTime(), 4802.0); // the short record is shown, not totalled
+    log.deleteEntry(1);
     QCOMPARE(log.saveEntries(), std::nullopt);
-    QVERIFY(appendUnderLock(logPath(), LogFormat::commentLine(waiting.Comments)));
+    QVERIFY(appendUnderLock(logPath(), LogFormat::commentLine(waiting.comments)));
 
     const LinktallyLog again(logPath());
     QCOMPARE(again.entryCount(), 2);
-    QCOMPARE(again.Comments(2), waiting.Comments);
-    QCOMPARE(again.TotalTime(), 2401.0 + 7);
+    QCOMPARE(again.comments(2), waiting.comments);
+    QCOMPARE(again.totalTime(), 2401.0 + 7);
 }
 
 void TestLinktallyLog::saveKeepsRecordsAppendedMeanwhile() {
@@ -513,18 +513,18 @@ void TestLinktallyLog::saveKeepsRecordsAppendedMeanwhile() {
         appender.waitForFinished(3);
     }
     QCOMPARE(appender.exitCode(), 0);
-    log.DeleteEntry(50);
+    log.deleteEntry(50);
     QCOMPARE(log.saveEntries(), std::nullopt);
     QVERIFY2(saves > 2, "the saves did not overlap the appends");
 
     const LinktallyLog again(logPath());
     QCOMPARE(again.entryCount(), 49 + 300);
-    QCOMPARE(again.Comments(1), QStringLiteral("save %1").arg(saves));
+    QCOMPARE(again.comments(1), QStringLiteral("save %1").arg(saves));
     for (int k = 0; k < 300; ++k) {
         const LogEntry expected = numbered(1000 + k);
-        QCOMPARE(again.Duration(50 + k), expected.Duration);
+        QCOMPARE(again.duration(50 + k), expected.duration);
         QCOMPARE(again.connectionName(50 + k), expected.connectionName);
-        QCOMPARE(again.Comments(50 + k), expected.Comments);
+        QCOMPARE(again.comments(50 + k), expected.comments);
     }
 }
 
@@ -536,7 +536,7 @@ void TestLinktallyLog::replacedFileIsNotOverwritten() {
     writeFile(other, record10("1"));
     QVERIFY(::rename(QFile::encodeName(other).constData(),
                      QFile::encodeName(logPath()).constData()) == 0);
-    log.DeleteEntry(1);
+    log.deleteEntry(1);
     const auto error = log.saveEntries();
     QVERIFY(error.has_value());
     QVERIFY2(error->startsWith("Error # ") && error->endsWith(") saving log."), qPrintable(*error));
@@ -610,7 +610,7 @@ void TestLinktallyLog::killedSaveLeavesNothingBehindAfterTheNextSave() {
     LinktallyLog log(logPath());
     log.setComments(2, QStringLiteral("saved"));
     QCOMPARE(log.saveEntries(), std::nullopt);
-    QCOMPARE(LinktallyLog(logPath()).Comments(2), QStringLiteral("saved"));
+    QCOMPARE(LinktallyLog(logPath()).comments(2), QStringLiteral("saved"));
     names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QStringList expected = others + QStringList{"log.dat", "log.dat.lock"};
     expected.sort();

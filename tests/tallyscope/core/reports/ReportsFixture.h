@@ -33,15 +33,15 @@ inline bool writeLog(const QString& path, const QList<Row>& rows) {
     QByteArray bytes;
     for (const Row& row : rows) {
         LogEntry e;
-        e.DateStarted = DayNumber::fromDate(row.date);
-        e.TimeStarted = DayNumber::fromTime(row.started);
-        e.TimeFinished = DayNumber::fromTime(row.finished);
-        e.Duration = row.duration;
-        e.Cost = row.cost;
-        e.Profile = row.profile;
+        e.dateStarted = DayNumber::fromDate(row.date);
+        e.timeStarted = DayNumber::fromTime(row.started);
+        e.timeFinished = DayNumber::fromTime(row.finished);
+        e.duration = row.duration;
+        e.cost = row.cost;
+        e.profile = row.profile;
         e.connectionName = row.connection;
-        e.Failed = row.failed;
-        e.Comments = row.comments;
+        e.failed = row.failed;
+        e.comments = row.comments;
         bytes += LogFormat::record(e);
     }
     QFile file(path);
@@ -53,7 +53,7 @@ struct ShownLog {
     ShownLog(const QString& path, const QList<Row>& rows, LogOrder order = LogOrder::OldestFirst)
         : written(writeLog(path, rows))
         , log(path) {
-        view.DisplayLog(LogFilter(), order);
+        view.displayLog(LogFilter(), order);
     }
     bool written;
     LinktallyLog log;

@@ -88,7 +88,7 @@ void TestExportText::bytes() {
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), kRows);
     QVERIFY(shown.written);
     const QString file = m_folder->file("export.txt");
-    QCOMPARE(ExportText::Save(file, ExportText::FileBytes(ExportText::Build(shown.view, options))),
+    QCOMPARE(ExportText::save(file, ExportText::fileBytes(ExportText::build(shown.view, options))),
              std::nullopt);
     QCOMPARE(ReportsFixture::readFile(file), expected);
 }
@@ -111,8 +111,8 @@ void TestExportText::noEntriesShown() {
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), kRows);
     LogFilter none;
     none.connection = QStringLiteral("nowhere");
-    shown.view.DisplayLog(none);
-    QCOMPARE(ExportText::FileBytes(ExportText::Build(shown.view, options)), expected);
+    shown.view.displayLog(none);
+    QCOMPARE(ExportText::fileBytes(ExportText::build(shown.view, options)), expected);
 }
 
 // The entries come in the order of the list: newest first when it is.
@@ -120,7 +120,7 @@ void TestExportText::listOrder() {
     const LocaleGuard guard(QStringLiteral("en_GB"));
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), kRows, LogOrder::NewestFirst);
     const QStringList lines =
-        ExportText::Build(shown.view, options(Layout::Machine, false, false)).split("\r\n");
+        ExportText::build(shown.view, options(Layout::Machine, false, false)).split("\r\n");
     QVERIFY(lines.value(0).startsWith("16/03/2000"));
     QVERIFY(lines.value(1).startsWith("15/03/2000"));
 }
@@ -130,9 +130,9 @@ void TestExportText::failedWriteKeepsTheOldFile() {
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
     file.close();
-    QVERIFY(ExportText::Save(blocker + "/export.txt", "new\r\n").has_value());
+    QVERIFY(ExportText::save(blocker + "/export.txt", "new\r\n").has_value());
     QVERIFY(QDir(m_folder->path()).mkdir("folder"));
-    QVERIFY(ExportText::Save(m_folder->file("folder"), "new\r\n").has_value());
+    QVERIFY(ExportText::save(m_folder->file("folder"), "new\r\n").has_value());
     QCOMPARE(ReportsFixture::readFile(blocker), QByteArray("old"));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
              QStringList{"not-a-folder"}); // no temporary file left behind

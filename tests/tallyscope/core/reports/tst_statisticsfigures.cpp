@@ -77,7 +77,7 @@ void TestStatisticsFigures::figures() {
 
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), rows, order);
     QVERIFY(shown.written);
-    const std::optional<StatisticsFigures> f = StatisticsFigures::ReCalc(shown.view);
+    const std::optional<StatisticsFigures> f = StatisticsFigures::reCalc(shown.view);
     QVERIFY(f);
     QCOMPARE(
         (QStringList{f->totalDials, f->averageTimePerDial, f->averageCostPerDial, f->failureRate}),
@@ -85,15 +85,15 @@ void TestStatisticsFigures::figures() {
     QVERIFY(f->perDay && f->perMonth);
     QCOMPARE((QStringList{f->perDay->dials, f->perDay->time, f->perDay->cost}), perDay);
     QCOMPARE((QStringList{f->perMonth->dials, f->perMonth->time, f->perMonth->cost}), perMonth);
-    QCOMPARE(StatisticsFigures::DaysCovered(shown.view), days);
-    QCOMPARE(f->dayTotals, shown.view.DayTotals());
+    QCOMPARE(StatisticsFigures::daysCovered(shown.view), days);
+    QCOMPARE(f->dayTotals, shown.view.dayTotals());
 }
 
 // A cost near the largest number, over a one-day log: a month of it is
 // beyond a double, yet every figure is shown, and the cost in full.
 void TestStatisticsFigures::costBeyondTheLargestNumberIsShown() {
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), {{kWednesday, 600, 1.7e308}});
-    const std::optional<StatisticsFigures> f = StatisticsFigures::ReCalc(shown.view);
+    const std::optional<StatisticsFigures> f = StatisticsFigures::reCalc(shown.view);
     QVERIFY(f && f->perDay && f->perMonth);
     QCOMPARE(f->perDay->cost, u'$' + QString::number(1.7e308, 'f', 2));
     QCOMPARE(f->perMonth->dials, QStringLiteral("30.0"));
@@ -108,9 +108,9 @@ void TestStatisticsFigures::nothingShownChangesNothing() {
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), {{kWednesday, 60, 1}});
     LogFilter none;
     none.profile = QStringLiteral("nobody");
-    shown.view.DisplayLog(none);
-    QCOMPARE(shown.view.ShownCount(), 0);
-    QVERIFY(!StatisticsFigures::ReCalc(shown.view));
+    shown.view.displayLog(none);
+    QCOMPARE(shown.view.shownCount(), 0);
+    QVERIFY(!StatisticsFigures::reCalc(shown.view));
 }
 
 // The log's last entry is older than the entries shown: no day count, so
@@ -120,9 +120,9 @@ void TestStatisticsFigures::datesOutOfOrderLeaveTheAveragesAlone() {
                                                                {QDate(2000, 3, 1), 600, 1, "Old"}});
     LogFilter onlyDefault;
     onlyDefault.profile = QStringLiteral("Default");
-    shown.view.DisplayLog(onlyDefault);
-    QVERIFY(StatisticsFigures::DaysCovered(shown.view) <= 0);
-    const std::optional<StatisticsFigures> f = StatisticsFigures::ReCalc(shown.view);
+    shown.view.displayLog(onlyDefault);
+    QVERIFY(StatisticsFigures::daysCovered(shown.view) <= 0);
+    const std::optional<StatisticsFigures> f = StatisticsFigures::reCalc(shown.view);
     QVERIFY(f);
     QCOMPARE(f->totalDials, QStringLiteral("1"));
     QVERIFY(!f->perDay);

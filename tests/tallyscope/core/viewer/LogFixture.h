@@ -27,14 +27,14 @@ inline bool writeLog(const QString& path, const QList<Row>& rows) {
     QByteArray bytes;
     for (const Row& row : rows) {
         LogEntry e;
-        e.DateStarted = DayNumber::fromDate(row.date);
-        e.TimeStarted = (14 * 3600 + 5 * 60 + 9) / 86400.0;
-        e.TimeFinished = (14 * 3600 + 45 * 60 + 10) / 86400.0;
-        e.Duration = row.duration;
-        e.Cost = row.cost;
-        e.Profile = row.profile;
+        e.dateStarted = DayNumber::fromDate(row.date);
+        e.timeStarted = (14 * 3600 + 5 * 60 + 9) / 86400.0;
+        e.timeFinished = (14 * 3600 + 45 * 60 + 10) / 86400.0;
+        e.duration = row.duration;
+        e.cost = row.cost;
+        e.profile = row.profile;
         e.connectionName = row.connection;
-        e.Failed = row.failed;
+        e.failed = row.failed;
         bytes += LogFormat::record(e);
     }
     QFile file(path);

@@ -114,9 +114,9 @@ void TestLogView::filters() {
     QFETCH(QList<qsizetype>, shown);
     LinktallyLog log;
     LogView view(log, "$");
-    QCOMPARE(view.DisplayLog(filter, order), LogView::Refresh::Done);
-    QCOMPARE(view.ShownIndexes(), shown);
-    QCOMPARE(view.ShownCount(), shown.size());
+    QCOMPARE(view.displayLog(filter, order), LogView::Refresh::Done);
+    QCOMPARE(view.shownIndexes(), shown);
+    QCOMPARE(view.shownCount(), shown.size());
 }
 
 void TestLogView::invalidDateChangesNothing_data() {
@@ -133,12 +133,12 @@ void TestLogView::invalidDateChangesNothing() {
     LogView view(log, "$");
     LogFilter filter;
     filter.profile = "Work";
-    view.DisplayLog(filter);
+    view.displayLog(filter);
     (before ? filter.beforeTicked : filter.afterTicked) = true;
     (before ? filter.before : filter.after) = "31/02/2000";
     filter.profile = "Any";
-    QCOMPARE(int(view.DisplayLog(filter)), expected);
-    QCOMPARE(view.ShownIndexes(), (QList<qsizetype>{3, 4}));
+    QCOMPARE(int(view.displayLog(filter)), expected);
+    QCOMPARE(view.shownIndexes(), (QList<qsizetype>{3, 4}));
 }
 
 void TestLogView::figuresOfTheLastRefresh() {
@@ -147,17 +147,17 @@ void TestLogView::figuresOfTheLastRefresh() {
     LogFilter filter;
     filter.beforeTicked = true;
     filter.before = "15/03/2000";
-    view.DisplayLog(filter, LogOrder::NewestFirst);
-    QCOMPARE(view.ShownCount(), 4);
-    QCOMPARE(view.FailedShown(), 1);
-    QCOMPARE(view.ShownTime(), 600.0 + 600 + 0 + 1200);
-    QCOMPARE(view.ShownCost(), 1.50 + 1.51 + 0.20 + 3.00);
-    QCOMPARE(view.FirstShownDate(), day(2000, 3, 15)); // newest first
-    QCOMPARE(view.EarliestShownDate(), day(2000, 3, 13));
-    QCOMPARE(view.LastLogDate(), day(2000, 3, 19)); // whatever the filter
+    view.displayLog(filter, LogOrder::NewestFirst);
+    QCOMPARE(view.shownCount(), 4);
+    QCOMPARE(view.failedShown(), 1);
+    QCOMPARE(view.shownTime(), 600.0 + 600 + 0 + 1200);
+    QCOMPARE(view.shownCost(), 1.50 + 1.51 + 0.20 + 3.00);
+    QCOMPARE(view.firstShownDate(), day(2000, 3, 15)); // newest first
+    QCOMPARE(view.earliestShownDate(), day(2000, 3, 13));
+    QCOMPARE(view.lastLogDate(), day(2000, 3, 19)); // whatever the filter
     const std::array<double, 7> days = {600, 600, 1200, 0, 0, 0, 0};
-    QCOMPARE(view.DayTotals(), days);
-    QCOMPARE(ViewerText::PeriodSpan("d", view.EarliestShownDate(), view.LastLogDate()), 7);
+    QCOMPARE(view.dayTotals(), days);
+    QCOMPARE(ViewerText::periodSpan("d", view.earliestShownDate(), view.lastLogDate()), 7);
 }
 
 // A record whose date could not be read (here a damaged one, a failed dial
@@ -172,105 +172,105 @@ void TestLogView::entriesWithoutADateAreOnlyListed() {
     file.close();
     LinktallyLog log;
     LogView view(log, "$");
-    view.DisplayLog(LogFilter(), LogOrder::NewestFirst);
-    QCOMPARE(view.ShownIndexes(), (QList<qsizetype>{7, 6, 5, 4, 3, 2, 1}));
-    QCOMPARE(view.CellText(6, LogColumn::Date), QString());
-    QCOMPARE(view.CellText(6, LogColumn::Cost), QStringLiteral("$09.99"));
-    QCOMPARE(view.ShownCount(), 5);
-    QCOMPARE(view.FailedShown(), 1);
-    QCOMPARE(view.ShownTime(), 600.0 + 600 + 0 + 1200 + 600);
-    QCOMPARE(view.ShownCost(), 1.50 + 1.51 + 0.20 + 3.00 + 0.00);
-    QCOMPARE(view.FirstShownDate(), day(2000, 3, 19));
-    QCOMPARE(view.EarliestShownDate(), day(2000, 3, 13));
-    QCOMPARE(view.LastLogDate(), day(2000, 3, 19));
+    view.displayLog(LogFilter(), LogOrder::NewestFirst);
+    QCOMPARE(view.shownIndexes(), (QList<qsizetype>{7, 6, 5, 4, 3, 2, 1}));
+    QCOMPARE(view.cellText(6, LogColumn::Date), QString());
+    QCOMPARE(view.cellText(6, LogColumn::Cost), QStringLiteral("$09.99"));
+    QCOMPARE(view.shownCount(), 5);
+    QCOMPARE(view.failedShown(), 1);
+    QCOMPARE(view.shownTime(), 600.0 + 600 + 0 + 1200 + 600);
+    QCOMPARE(view.shownCost(), 1.50 + 1.51 + 0.20 + 3.00 + 0.00);
+    QCOMPARE(view.firstShownDate(), day(2000, 3, 19));
+    QCOMPARE(view.earliestShownDate(), day(2000, 3, 13));
+    QCOMPARE(view.lastLogDate(), day(2000, 3, 19));
     const std::array<double, 7> days = {600, 600, 1200, 0, 0, 0, 600};
-    QCOMPARE(view.DayTotals(), days);
+    QCOMPARE(view.dayTotals(), days);
 
     LogFilter beforeFilter;
     beforeFilter.beforeTicked = true;
     beforeFilter.before = "31/12/2099";
-    view.DisplayLog(beforeFilter);
-    QCOMPARE(view.ShownIndexes(), (QList<qsizetype>{1, 2, 3, 4, 5}));
+    view.displayLog(beforeFilter);
+    QCOMPARE(view.shownIndexes(), (QList<qsizetype>{1, 2, 3, 4, 5}));
 }
 
 void TestLogView::emptyLog() {
     QVERIFY(LogFixture::writeLog(m_folder->file("log.dat"), {}));
     LinktallyLog log;
     LogView view(log, "$");
-    QCOMPARE(view.DisplayLog(LogFilter()), LogView::Refresh::Done);
-    QCOMPARE(view.ShownCount(), 0);
-    QCOMPARE(view.FirstShownDate(), LogView::NoDateBefore());
-    QCOMPARE(view.LastLogDate(), LogView::NoDateAfter());
-    QCOMPARE(ViewerText::DateText(view.LastLogDate()), QStringLiteral("01/01/3000"));
-    QVERIFY(view.ConnectionNames().isEmpty());
+    QCOMPARE(view.displayLog(LogFilter()), LogView::Refresh::Done);
+    QCOMPARE(view.shownCount(), 0);
+    QCOMPARE(view.firstShownDate(), LogView::noDateBefore());
+    QCOMPARE(view.lastLogDate(), LogView::noDateAfter());
+    QCOMPARE(ViewerText::dateText(view.lastLogDate()), QStringLiteral("01/01/3000"));
+    QVERIFY(view.connectionNames().isEmpty());
 }
 
 void TestLogView::cellTexts() {
     LinktallyLog log;
     const LogView view(log, u"£"_qs);
-    QCOMPARE(view.CellText(3, LogColumn::Date), QStringLiteral("15/03/2000 (Wed)"));
-    QCOMPARE(view.CellText(5, LogColumn::Date), QStringLiteral("19/03/2000 (Sun)"));
-    QCOMPARE(view.CellText(3, LogColumn::Failed), QStringLiteral("Yes"));
-    QCOMPARE(view.CellText(4, LogColumn::Failed), QStringLiteral("No"));
-    QCOMPARE(view.CellText(4, LogColumn::TimeStarted), QStringLiteral("14:05:09"));
-    QCOMPARE(view.CellText(4, LogColumn::TimeFinished), QStringLiteral("14:45:10"));
-    QCOMPARE(view.CellText(4, LogColumn::Duration), QStringLiteral("00:20:00"));
-    QCOMPARE(view.CellText(4, LogColumn::Cost), u"£03.00"_qs);
-    QCOMPARE(view.CellText(4, LogColumn::Connection), QStringLiteral("Other"));
+    QCOMPARE(view.cellText(3, LogColumn::Date), QStringLiteral("15/03/2000 (Wed)"));
+    QCOMPARE(view.cellText(5, LogColumn::Date), QStringLiteral("19/03/2000 (Sun)"));
+    QCOMPARE(view.cellText(3, LogColumn::Failed), QStringLiteral("Yes"));
+    QCOMPARE(view.cellText(4, LogColumn::Failed), QStringLiteral("No"));
+    QCOMPARE(view.cellText(4, LogColumn::TimeStarted), QStringLiteral("14:05:09"));
+    QCOMPARE(view.cellText(4, LogColumn::TimeFinished), QStringLiteral("14:45:10"));
+    QCOMPARE(view.cellText(4, LogColumn::Duration), QStringLiteral("00:20:00"));
+    QCOMPARE(view.cellText(4, LogColumn::Cost), u"£03.00"_qs);
+    QCOMPARE(view.cellText(4, LogColumn::Connection), QStringLiteral("Other"));
     {
         const LocaleGuard us(QStringLiteral("en_US"));
-        QCOMPARE(view.CellText(3, LogColumn::Date), QStringLiteral("3/15/2000 (Wed)"));
-        QCOMPARE(view.CellText(4, LogColumn::TimeStarted), QStringLiteral("2:05:09 PM"));
-        QCOMPARE(ViewerText::ParseDate("3/15/00"), QDate(2000, 3, 15));
+        QCOMPARE(view.cellText(3, LogColumn::Date), QStringLiteral("3/15/2000 (Wed)"));
+        QCOMPARE(view.cellText(4, LogColumn::TimeStarted), QStringLiteral("2:05:09 PM"));
+        QCOMPARE(ViewerText::parseDate("3/15/00"), QDate(2000, 3, 15));
     }
 }
 
 void TestLogView::moneyAndPeriods() {
     LinktallyLog log;
     const LogView view(log, u"£"_qs);
-    QCOMPARE(view.FormatMoney(0, 0), u"£00.00"_qs);
-    QCOMPARE(view.FormatMoney(123.456, 0), u"£123.46"_qs);
-    QCOMPARE(view.ParseMoney(u"£1.50"_qs), 1.5);
-    QCOMPARE(view.ParseMoney(u" £ 2.5 £"_qs), 2.5);
-    QCOMPARE(view.ParseMoney("abc"), 0.0);
-    QCOMPARE(ViewerText::PeriodSpan("d", day(2000, 3, 1), day(2000, 3, 10)), 10);
-    QCOMPARE(ViewerText::PeriodSpan("d", day(2000, 3, 1), day(2000, 3, 1)), 1);
-    QCOMPARE(ViewerText::PeriodSpan("m", day(1999, 12, 31), day(2000, 1, 1)), 2);
-    QCOMPARE(LogView::DayAbbrevs()[3], QStringLiteral("Wed"));
+    QCOMPARE(view.formatMoney(0, 0), u"£00.00"_qs);
+    QCOMPARE(view.formatMoney(123.456, 0), u"£123.46"_qs);
+    QCOMPARE(view.parseMoney(u"£1.50"_qs), 1.5);
+    QCOMPARE(view.parseMoney(u" £ 2.5 £"_qs), 2.5);
+    QCOMPARE(view.parseMoney("abc"), 0.0);
+    QCOMPARE(ViewerText::periodSpan("d", day(2000, 3, 1), day(2000, 3, 10)), 10);
+    QCOMPARE(ViewerText::periodSpan("d", day(2000, 3, 1), day(2000, 3, 1)), 1);
+    QCOMPARE(ViewerText::periodSpan("m", day(1999, 12, 31), day(2000, 1, 1)), 2);
+    QCOMPARE(LogView::dayAbbrevs()[3], QStringLiteral("Wed"));
 }
 
 void TestLogView::connectionNamesKeepLetterCase() {
     LinktallyLog log;
     const LogView view(log, "$");
-    QCOMPARE(view.ConnectionNames(), (QStringList{"MyISP", "myisp", "Other"}));
+    QCOMPARE(view.connectionNames(), (QStringList{"MyISP", "myisp", "Other"}));
 }
 
 void TestLogView::deleteKeepsTheShownListValid() {
     LinktallyLog log;
     LogView view(log, "$");
-    view.DisplayLog(LogFilter());
-    QVERIFY(!view.LogChanged());
-    view.DeleteEntries({5, 3, 9, 3});
-    QVERIFY(view.LogChanged());
+    view.displayLog(LogFilter());
+    QVERIFY(!view.logChanged());
+    view.deleteEntries({5, 3, 9, 3});
+    QVERIFY(view.logChanged());
     QCOMPARE(log.entryCount(), 3);
-    QCOMPARE(log.Cost(3), 3.00);
+    QCOMPARE(log.cost(3), 3.00);
     // Without a refresh the shown list already follows the new numbering.
-    QCOMPARE(view.ShownIndexes(), (QList<qsizetype>{1, 2, 3}));
-    QCOMPARE(view.ShownCost(), 1.50 + 1.51 + 3.00);
-    QCOMPARE(view.LastLogDate(), day(2000, 3, 15));
+    QCOMPARE(view.shownIndexes(), (QList<qsizetype>{1, 2, 3}));
+    QCOMPARE(view.shownCost(), 1.50 + 1.51 + 3.00);
+    QCOMPARE(view.lastLogDate(), day(2000, 3, 15));
 }
 
 void TestLogView::settingsFromTheRegistry() {
     const QString key = ViewerSettings::programKey();
-    QCOMPARE(ViewerSettings::ProfileNames(), QStringList{"Default"});
-    QCOMPARE(ViewerSettings::FirstProfileCurrencySymbol(), QStringLiteral("$"));
+    QCOMPARE(ViewerSettings::profileNames(), QStringList{"Default"});
+    QCOMPARE(ViewerSettings::firstProfileCurrencySymbol(), QStringLiteral("$"));
     LogFixture::setRegistryText(key, "NumOfProfiles", "2");
     LogFixture::setRegistryText(key, "ProfileName1", "Home");
     LogFixture::setRegistryText(key, "ProfileName2", "Work");
     LogFixture::setRegistryText(key + "Home\\Country", "Double", u"£"_qs);
     LogFixture::setRegistryText(key + "Work\\Country", "Double", u"€"_qs);
-    QCOMPARE(ViewerSettings::ProfileNames(), (QStringList{"Home", "Work"}));
-    QCOMPARE(ViewerSettings::FirstProfileCurrencySymbol(), u"£"_qs);
+    QCOMPARE(ViewerSettings::profileNames(), (QStringList{"Home", "Work"}));
+    QCOMPARE(ViewerSettings::firstProfileCurrencySymbol(), u"£"_qs);
 
     LogFixture::setRegistryText(key, "tallyscope\\WindX", "1500");
     LogFixture::setRegistryText(key, "tallyscope\\WindY", "wide");

@@ -219,7 +219,7 @@ void TestViewerWindow::controlsAndCaptions() {
     QStringList titles;
     for (int c = 0; c < list->model()->columnCount(); ++c)
         titles << list->model()->headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(titles, LogView::ColumnTitles());
+    QCOMPARE(titles, LogView::columnTitles());
     QCOMPARE(shownRows(), (QList<qsizetype>{6, 5, 4, 3, 2, 1})); // newest first at start
     QCOMPARE(child<QLabel>("lblTotalTime")->text(), QStringLiteral("00:06:00"));
     QCOMPARE(child<QLabel>("lblTotalCost")->text(), QStringLiteral("$123.21"));
@@ -370,7 +370,7 @@ void TestViewerWindow::sortingByHeader() {
     QCOMPARE(shownRows(), (QList<qsizetype>{5, 4, 2, 1, 3, 6}));
     clickHeader(LogColumn::Cost);
     QCOMPARE(shownRows(), (QList<qsizetype>{6, 3, 1, 2, 4, 5}));
-    QCOMPARE(m_window->view().ShownIndexes(), first); // the figures keep the refresh's order
+    QCOMPARE(m_window->view().shownIndexes(), first); // the figures keep the refresh's order
 }
 
 void TestViewerWindow::deleteRows3And5WithTheDeleteKey() {
@@ -384,7 +384,7 @@ void TestViewerWindow::deleteRows3And5WithTheDeleteKey() {
     QTest::keyRelease(list, Qt::Key_Delete);
     QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Delete selected log entries?"});
     QCOMPARE(m_window->view().log().entryCount(), 6);
-    QVERIFY(!m_window->view().LogChanged());
+    QVERIFY(!m_window->view().logChanged());
 
     Dialogs::queueAnswer(QMessageBox::Yes);
     QTest::keyRelease(list, Qt::Key_Delete);
@@ -392,11 +392,11 @@ void TestViewerWindow::deleteRows3And5WithTheDeleteKey() {
     const LinktallyLog& log = m_window->view().log();
     QList<double> costs;
     for (qsizetype i = 1; i <= log.entryCount(); ++i)
-        costs << log.Cost(i);
+        costs << log.cost(i);
     QCOMPARE(costs, (QList<double>{1.50, 1.51, 100.00, 0.00}));
     QCOMPARE(shownRows(), (QList<qsizetype>{4, 3, 2, 1}));
     QCOMPARE(child<QLabel>("lblTotalCost")->text(), QStringLiteral("$103.01"));
-    QVERIFY(m_window->view().LogChanged());
+    QVERIFY(m_window->view().logChanged());
 
     selectLogIndexes({2});
     Dialogs::queueAnswer(QMessageBox::No);
@@ -408,7 +408,7 @@ void TestViewerWindow::editCommentsThenSaveOnClose() {
     openWindow();
     selectLogIndexes({1, 2, 4});
     Dialogs::queueInput(QStringLiteral("called twice, \"busy\""));
-    m_window->EditComments();
+    m_window->editComments();
     QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Please enter comment for these log entries"});
     QCOMPARE(shownRows().size(), 6);
 
@@ -420,7 +420,7 @@ void TestViewerWindow::editCommentsThenSaveOnClose() {
     QVERIFY(m_window->close());
     const LinktallyLog saved;
     for (qsizetype i = 1; i <= 6; ++i)
-        QCOMPARE(saved.Comments(i), (i == 1 || i == 2 || i == 4)
+        QCOMPARE(saved.comments(i), (i == 1 || i == 2 || i == 4)
                                         ? QStringLiteral("called twice, \"busy\"")
                                         : QString());
 }
@@ -436,7 +436,7 @@ void TestViewerWindow::cancelledCommentChangesNothing() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
     QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Please enter comment for this log entry"});
-    QVERIFY(!m_window->view().LogChanged());
+    QVERIFY(!m_window->view().logChanged());
     QVERIFY(m_window->close());
     QCOMPARE(Dialogs::takeShownTexts(), QStringList()); // nothing to save, nothing asked
 }
@@ -460,7 +460,7 @@ void TestViewerWindow::failedSaveKeepsTheWindowOpen() {
     openWindow();
     selectLogIndexes({1});
     Dialogs::queueAnswer(QMessageBox::Yes);
-    m_window->DeleteSelectedEntry();
+    m_window->deleteSelectedEntry();
     // Another program replaces the log meanwhile: saving over it would lose its records.
     const QString path = m_folder->file("log.dat");
     QVERIFY(LogFixture::writeLog(path + ".new", kRows.mid(0, 2)));
@@ -495,13 +495,13 @@ void TestViewerWindow::logWithAByteOrderMarkKeepsItsFirstRecord() {
     QCOMPARE(shownRows(), (QList<qsizetype>{6, 5, 4, 3, 2, 1}));
     selectLogIndexes({6});
     Dialogs::queueAnswer(QMessageBox::Yes);
-    m_window->DeleteSelectedEntry();
+    m_window->deleteSelectedEntry();
     Dialogs::queueAnswer(QMessageBox::Yes);
     QVERIFY(m_window->close());
     const LinktallyLog saved;
     QCOMPARE(saved.entryCount(), 5);
-    QCOMPARE(saved.Cost(1), 1.50);
-    QCOMPARE(saved.DateStarted(1), DayNumber::fromDate(QDate(2000, 3, 13)));
+    QCOMPARE(saved.cost(1), 1.50);
+    QCOMPARE(saved.dateStarted(1), DayNumber::fromDate(QDate(2000, 3, 13)));
 }
 
 void TestViewerWindow::saveToAReadOnlyFolderSaysSo() {
@@ -510,7 +510,7 @@ void TestViewerWindow::saveToAReadOnlyFolderSaysSo() {
     openWindow();
     selectLogIndexes({1});
     Dialogs::queueAnswer(QMessageBox::Yes);
-    m_window->DeleteSelectedEntry();
+    m_window->deleteSelectedEntry();
     Dialogs::takeShownTexts();
     const QString folder = m_folder->path();
     const MountOver readOnly(folder, QFile::encodeName(folder).constData(), nullptr, MS_BIND,

@@ -61,20 +61,20 @@ void TestLogPrinter::listingLines() {
     ReportsFixture::ShownLog shown(
         m_folder->file("log.dat"),
         {{QDate(2000, 3, 15), 2401, 0.5, "Default", "MyISP", true, "called twice"}});
-    const QList<PrintListing::Line> totals = PrintListing::TotalsBlock(shown.view);
+    const QList<PrintListing::Line> totals = PrintListing::totalsBlock(shown.view);
     QCOMPARE(totals.size(), 4);
     QCOMPARE(totals[0].size(), 2);
     QCOMPARE(totals[0][1].text, QStringLiteral("Totals"));
     QVERIFY(totals[0][1].bold && totals[0][1].underline);
-    QCOMPARE(PrintListing::Text(totals[1]), QStringLiteral(" Total time: 00:40:01"));
-    QCOMPARE(PrintListing::Text(totals[2]), QStringLiteral(" Total cost: $00.50"));
-    QCOMPARE(PrintListing::Text(totals[3]), QString());
-    const PrintListing::Line header = PrintListing::HeaderRow();
+    QCOMPARE(PrintListing::text(totals[1]), QStringLiteral(" Total time: 00:40:01"));
+    QCOMPARE(PrintListing::text(totals[2]), QStringLiteral(" Total cost: $00.50"));
+    QCOMPARE(PrintListing::text(totals[3]), QString());
+    const PrintListing::Line header = PrintListing::headerRow();
     QCOMPARE(
-        PrintListing::Text(header),
+        PrintListing::text(header),
         QStringLiteral("        Date     Time   Duration    Cost    Profile   ConnectionComments"));
     QVERIFY(header.last().bold && header.last().underline);
-    QCOMPARE(PrintListing::Text(PrintListing::EntryRow(shown.view, 1)),
+    QCOMPARE(PrintListing::text(PrintListing::entryRow(shown.view, 1)),
              QStringLiteral(
                  "  15/03/2000 14:05:09   00:40:01  $00.50    Default        MyISPcalled twice"));
 }
@@ -91,11 +91,11 @@ void TestLogPrinter::headerOnEveryPage() {
     printer.setPageSize(QPageSize(QPageSize::A4));
     const QString pdf = m_folder->file("listing.pdf");
     printer.setOutputFileName(pdf);
-    QCOMPARE(LogPrinter::PrintLog(printer, shown.view), std::nullopt);
+    QCOMPARE(LogPrinter::printLog(printer, shown.view), std::nullopt);
 
     const QStringList pages = pdfPages(pdf);
     QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
-    const QString header = PrintListing::Text(PrintListing::HeaderRow()).simplified();
+    const QString header = PrintListing::text(PrintListing::headerRow()).simplified();
     int rowsSeen = 0;
     for (qsizetype p = 0; p < pages.size(); ++p) {
         QStringList lines;
@@ -125,7 +125,7 @@ void TestLogPrinter::noDefaultPrinterIsTold() {
     const ReportPrompts prompts{
         [](QWidget*) { return std::optional<QString>(); },
         [&](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; }};
-    LogPrinter::PrintToDefaultPrinter(nullptr, shown.view, prompts);
+    LogPrinter::printToDefaultPrinter(nullptr, shown.view, prompts);
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].startsWith(QStringLiteral("There is no printer")));
 }

@@ -58,10 +58,10 @@ void TestStatisticsWindow::graphData() {
     DaysGraph graph;
     graph.setGraphData(3, 42.5);
     graph.setGraphData(4, -5);
-    QCOMPARE(graph.GraphData(3), 42.5);
-    QCOMPARE(graph.GraphData(4), 0.0);
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, graph.GraphData(0));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, graph.GraphData(8));
+    QCOMPARE(graph.graphData(3), 42.5);
+    QCOMPARE(graph.graphData(4), 0.0);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, graph.graphData(0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, graph.graphData(8));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, graph.setGraphData(8, 1));
     QCOMPARE(graph.layout().days[2].amountText, QStringLiteral("100.0%"));
     QCOMPARE(graph.layout().days[3].amountText, QStringLiteral("00.0%"));
@@ -158,26 +158,26 @@ void TestStatisticsWindow::reCalcFollowsTheRefresh() {
         {{QDate(2000, 3, 15), 2400, 0.84}, {QDate(2000, 3, 16), 600, 1, "Work"}});
     LogFilter onlyDefault;
     onlyDefault.profile = QStringLiteral("default");
-    shown.view.DisplayLog(onlyDefault);
+    shown.view.displayLog(onlyDefault);
     StatisticsWindow window(shown.view);
     // The log ends on the 16th: two days.
     const QStringList oneDial = {"1",        "00:40:00", "$00.84", "00.0%",    "0.5",
                                  "00:20:00", "$00.42",   "15.0",   "10:00:00", "$12.60"};
     QCOMPARE(valueTexts(window), oneDial);
-    QCOMPARE(window.graph()->GraphData(3), 2400.0);
+    QCOMPARE(window.graph()->graphData(3), 2400.0);
     QCOMPARE(window.graph()->layout().days[2].amountText, QStringLiteral("100.0%"));
 
     LogFilter nobody;
     nobody.profile = QStringLiteral("nobody");
-    shown.view.DisplayLog(nobody);
-    window.ReCalc();
+    shown.view.displayLog(nobody);
+    window.reCalc();
     QCOMPARE(valueTexts(window), oneDial);
-    QCOMPARE(window.graph()->GraphData(3), 2400.0);
+    QCOMPARE(window.graph()->graphData(3), 2400.0);
 
-    shown.view.DisplayLog(LogFilter());
-    window.ReCalc();
+    shown.view.displayLog(LogFilter());
+    window.reCalc();
     QCOMPARE(labelText(window, "lblTotalDials"), QStringLiteral("2"));
-    QCOMPARE(window.graph()->GraphData(4), 600.0);
+    QCOMPARE(window.graph()->graphData(4), 600.0);
     QCOMPARE(window.graph()->layout().days[2].amountText, QStringLiteral("80.0%"));
 }
 

@@ -1,12 +1,12 @@
 #include "Dialogs.h"
 #include "LocaleGuard.h"
 #include "ProgramKey.h"
+#include "RegistryValues.h"
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
 #include "TextFit.h"
 #include "ViewerSettings.h"
 #include "ViewerWindow.h"
-#include "cRegistry.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -48,12 +48,8 @@ QList<Row> hostileRows() {
 }
 
 void setProgramValue(const QString& section, const char* name, const QString& text) {
-    cRegistry value;
-    value.setClassKey(Registry::HKEY_LOCAL_MACHINE);
-    value.setSectionKey(section);
-    value.setValueKey(QString::fromLatin1(name));
-    value.setValueType(Registry::REG_SZ);
-    value.setValue(text);
+    RegistryValues::write(Registry::HKEY_LOCAL_MACHINE, section, QString::fromLatin1(name), text,
+                          Registry::REG_SZ);
 }
 
 // The window a test opened and is looking at: its faults, or why there were none to see.
