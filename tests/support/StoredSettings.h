@@ -10,9 +10,7 @@
 namespace StoredSettings {
 
 inline QString read(const QString& profile, const QString& section, const QString& name) {
-    return readRegistryValue(Settings::profileKey(profile) + u'\\' + section, name,
-                             Registry::REG_SZ)
-        .toText();
+    return readRegistryValue(Settings::profileKey(profile) + u'\\' + section, name).toText();
 }
 
 inline void write(const QString& profile, const QString& section, const QString& name,

@@ -42,7 +42,7 @@ void removeAutostartEntry() {
 
 bool isOn() {
     return !readRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(),
-                              Registry::REG_SZ, Registry::HKEY_CURRENT_USER)
+                              Registry::HKEY_CURRENT_USER)
                 .toText()
                 .trimmed()
                 .isEmpty();

@@ -9,9 +9,7 @@
 
 using namespace Registry;
 
-RegistryValue readRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
-                                qint32 root) {
-    Q_UNUSED(valueType); // a read finds the type the value is stored as
+RegistryValue readRegistryValue(const QString& keyPath, const QString& valueName, qint32 root) {
     return RegistryValues::read(root, keyPath, valueName);
 }
 
@@ -30,7 +28,7 @@ SettingDefault SettingDefault::date(double dayNumber) {
 }
 
 QString Settings::readProgramSetting(const QString& valueName, const QString& defaultText) {
-    const QString text = readRegistryValue(SettingsPaths::programKey(), valueName, REG_SZ).toText();
+    const QString text = readRegistryValue(SettingsPaths::programKey(), valueName).toText();
     if (!text.isEmpty())
         return text;
     writeProgramSetting(valueName, defaultText);
@@ -56,15 +54,15 @@ QString Settings::sectionKey(const QString& profileName, const QString& section)
 QString Settings::readProfileSetting(const QString& section, const QString& valueName,
                                      const SettingDefault& defaultValue) {
     const QString base =
-        readRegistryValue(profileKey(), SettingsSchema::programValue(SettingsSchema::kBase), REG_SZ)
+        readRegistryValue(profileKey(), SettingsSchema::programValue(SettingsSchema::kBase))
             .toText();
     const bool ownTotals =
         section.compare(QLatin1String(SettingsSchema::kCumulativeTotal), Qt::CaseInsensitive) == 0;
     QString text;
     if (ownTotals || base.isEmpty()) {
-        text = readRegistryValue(sectionKey(m_profile, section), valueName, REG_SZ).toText();
+        text = readRegistryValue(sectionKey(m_profile, section), valueName).toText();
     } else {
-        text = readRegistryValue(sectionKey(base, section), valueName, REG_SZ).toText();
+        text = readRegistryValue(sectionKey(base, section), valueName).toText();
         if (!text.isEmpty())
             saveProfileSetting(section, valueName, text);
     }

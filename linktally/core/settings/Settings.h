@@ -7,7 +7,7 @@
 
 // Reads one registry value (HKEY_LOCAL_MACHINE unless a root is given); a
 // missing value reads as empty. Never raises.
-RegistryValue readRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,
+RegistryValue readRegistryValue(const QString& keyPath, const QString& valueName,
                                 qint32 root = Registry::HKEY_LOCAL_MACHINE);
 // Writes one registry value; raises RegistryError when the write fails.
 void writeRegistryValue(const QString& keyPath, const QString& valueName, qint32 valueType,

@@ -115,7 +115,7 @@ QProcess* TestLineEndToEnd::startPppd(int dialMs, const NetworkNamespace* netns)
 bool TestLineEndToEnd::waitUntilLoaded() {
     const auto loaded = [] {
         return readRegistryValue(Settings::profileKey(QStringLiteral("Default")),
-                                 QStringLiteral("Base"), Registry::REG_SZ)
+                                 QStringLiteral("Base"))
             .toText()
             .isEmpty();
     };

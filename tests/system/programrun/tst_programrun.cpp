@@ -345,8 +345,7 @@ bool tst_ProgramRun::waitUntilLoaded(const QString& profile) {
     const auto loaded = [&] {
         const auto base = RegistryStore::current().value(
             Registry::HKEY_LOCAL_MACHINE, Settings::profileKey(profile), QStringLiteral("Base"));
-        return base && readRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"),
-                                         Registry::REG_SZ)
+        return base && readRegistryValue(Settings::profileKey(profile), QStringLiteral("Base"))
                            .toText()
                            .isEmpty();
     };

@@ -39,7 +39,7 @@ void writeText(const QString& key, const QString& name, const QString& text) {
 }
 
 QString readText(const QString& key, const QString& name) {
-    return readRegistryValue(key, name, REG_SZ).toText();
+    return readRegistryValue(key, name).toText();
 }
 
 // The store file's own verdict, read through a connection of its own that

@@ -20,7 +20,7 @@ namespace {
 
 QString storedSetting(const QString& section, const QString& name) {
     return readRegistryValue(Settings::profileKey(QStringLiteral("Default")) + u'\\' + section,
-                             name, Registry::REG_SZ)
+                             name)
         .toText();
 }
 

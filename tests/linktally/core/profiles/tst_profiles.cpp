@@ -23,7 +23,7 @@
 namespace {
 
 QString programValue(const QString& name) {
-    return readRegistryValue(SettingsPaths::programKey(), name, Registry::REG_SZ).toText();
+    return readRegistryValue(SettingsPaths::programKey(), name).toText();
 }
 
 // The stored text of a value; nothing when the value does not exist.

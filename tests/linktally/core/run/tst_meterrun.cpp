@@ -112,10 +112,10 @@ void tst_MeterRun::wholeRunLeavesTotalsAndTheLogRecord() {
     QCOMPARE(&meter, m_run->meter());
     QCOMPARE(m_state->profile.cumulativeTime, 100.0);
     QCOMPARE(m_state->dayNames.value(1), QStringLiteral("Monday"));
-    QCOMPARE(readRegistryValue(Settings::profileKey(QStringLiteral("Default")),
-                               QStringLiteral("Base"), Registry::REG_SZ)
-                 .toText(),
-             QString());
+    QCOMPARE(
+        readRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"))
+            .toText(),
+        QString());
     timeTenMinutes();
     QVERIFY(logBytes().isEmpty()); // still on the line
 

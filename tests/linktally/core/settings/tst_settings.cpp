@@ -18,8 +18,7 @@ namespace {
 const double kToday = 46000; // 9 December 2025
 
 QString stored(const QString& profile, const QString& section, const QString& name) {
-    return readRegistryValue(Settings::profileKey(profile) + u'\\' + section, name, REG_SZ)
-        .toText();
+    return readRegistryValue(Settings::profileKey(profile) + u'\\' + section, name).toText();
 }
 
 void store(const QString& profile, const QString& section, const QString& name,
@@ -84,9 +83,9 @@ void TestSettings::firstRunWritesWholeLayout() {
     QCOMPARE(stored("Default", "Log", "Enabled"), QStringLiteral("-1"));
     QCOMPARE(stored("Default", "Country", "Double"), QStringLiteral("£"));
     QCOMPARE(stored("Default", "ISP Charges", "UnlimitedTime"), QStringLiteral("-1"));
-    QCOMPARE(readRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"), REG_SZ)
-                 .toText(),
-             QStringLiteral("1"));
+    QCOMPARE(
+        readRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles")).toText(),
+        QStringLiteral("1"));
 
     QCOMPARE(s.rate(3).name, QStringLiteral("Weekend"));
     QCOMPARE(s.rate(5).amount, 0.05);

@@ -210,10 +210,10 @@ void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
     QVERIFY(!c.startStopButton->isEnabled());
     QCOMPARE(m_state->dayNames.value(7), QStringLiteral("Sunday"));
     QVERIFY(m_window->meter()->trayReady());
-    QCOMPARE(readRegistryValue(Settings::profileKey(QStringLiteral("Default")),
-                               QStringLiteral("Base"), Registry::REG_SZ)
-                 .toText(),
-             QString());
+    QCOMPARE(
+        readRegistryValue(Settings::profileKey(QStringLiteral("Default")), QStringLiteral("Base"))
+            .toText(),
+        QString());
     QVERIFY(Dialogs::shownTexts().isEmpty());
 }
 

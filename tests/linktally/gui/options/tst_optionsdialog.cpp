@@ -419,7 +419,7 @@ void tst_OptionsDialog::startWithDesktopFollowsTheBox() {
     OptionsRig rig;
     const auto runValue = [] {
         return readRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(),
-                                 Registry::REG_SZ, Registry::HKEY_CURRENT_USER)
+                                 Registry::HKEY_CURRENT_USER)
             .toText();
     };
     {
@@ -747,16 +747,15 @@ void tst_OptionsDialog::newProfileFromTheProfilesPageThenCancel() {
 
     // Only the new profile's key with its Base stays behind.
     QCOMPARE(rig.state.profileCount, qint16(1));
-    QCOMPARE(readRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"),
-                               Registry::REG_SZ)
-                 .toText(),
-             QStringLiteral("1"));
+    QCOMPARE(
+        readRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles")).toText(),
+        QStringLiteral("1"));
     const QString workKey = Settings::profileKey(QStringLiteral("Work"));
     const QList<RegistryStore::StoredValue> values =
         RegistryStore::current().values(Registry::HKEY_LOCAL_MACHINE, workKey);
     QCOMPARE(values.size(), 1);
     QCOMPARE(values.first().name, QStringLiteral("Base"));
-    QCOMPARE(readRegistryValue(workKey, QStringLiteral("Base"), Registry::REG_SZ).toText(),
+    QCOMPARE(readRegistryValue(workKey, QStringLiteral("Base")).toText(),
              QStringLiteral("Default"));
     QVERIFY(RegistryStore::current().subKeys(Registry::HKEY_LOCAL_MACHINE, workKey).isEmpty());
 }
@@ -860,10 +859,9 @@ void tst_OptionsDialog::deleteOtherProfileKeepsTheOneInUse() {
     QCOMPARE(rig.state.profileNames, (QStringList{"Work", "Away"}));
     QCOMPARE(rig.state.profileIndex, qint16(2));
     QCOMPARE(rig.state.currentProfileName(), QStringLiteral("Away"));
-    QCOMPARE(readRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles"),
-                               Registry::REG_SZ)
-                 .toText(),
-             QStringLiteral("2"));
+    QCOMPARE(
+        readRegistryValue(SettingsPaths::programKey(), QStringLiteral("NumOfProfiles")).toText(),
+        QStringLiteral("2"));
 }
 
 QTEST_MAIN(tst_OptionsDialog)
