@@ -1,6 +1,7 @@
 #include "Calculator.h"
 
 #include "DisplayFormats.h"
+#include "ElidingLabel.h"
 #include "NumberText.h"
 #include "ProfileSettings.h"
 #include "WidgetNames.h"
@@ -32,10 +33,12 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     , m_rate(WidgetNames::named(new QComboBox(this), "Rate"))
     , m_includeIsp(WidgetNames::named(new QCheckBox(QStringLiteral("Include ISP charges"), this),
                                       "chkIncludeISP"))
-    , m_cost(WidgetNames::named(new QLabel(money(0, settings), this), "Cost"))
+    , m_cost(WidgetNames::named(new ElidingLabel(this), "Cost"))
     , m_timer(WidgetNames::named(new QTimer(this), "Timer1")) {
     setObjectName(QStringLiteral("Calculator"));
-    m_cost->setTextFormat(Qt::PlainText); // shows the user's currency symbol
+    // A result of any size keeps the window on the screen: one too long for
+    // its room is shortened, whole in its tooltip.
+    m_cost->setText(money(0, settings));
     setWindowTitle(QStringLiteral("Calculator"));
 
     for (int i = 1; i <= 5; ++i)

@@ -51,7 +51,6 @@ void ProgramStart::run() {
         if (m_state.profileCount == 1) {
             m_state.selectProfile(1);
         } else {
-            m_splash->makeRoomForChooser(ProfileChooser::kDesignHeightTwips);
             if (!selectProfileByCommandLine()) {
                 showChooser(); // it runs again once the user has chosen
                 return;
@@ -153,6 +152,7 @@ void ProgramStart::showChooser() {
         run();
     });
     connect(m_chooser, &ProfileChooser::closedWithoutChoice, this, [this] { end(0); });
+    m_splash->makeRoomForChooser(m_chooser->height());
     m_chooser->show();
 }
 

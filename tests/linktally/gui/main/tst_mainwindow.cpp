@@ -13,7 +13,6 @@
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
 #include "TrayIcon.h"
-#include "Twips.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -50,8 +49,8 @@ private Q_SLOTS:
 
     void designTimeTexts_data();
     void designTimeTexts();
-    void heightByProfileCount_data();
-    void heightByProfileCount();
+    void layoutByProfileCount_data();
+    void layoutByProfileCount();
     void loadShowsStoredTotalsAndEmptiesBase();
     void malformedStoredValuesGiveOneLoadMessage();
     void typedTextsShowAsTyped();
@@ -157,28 +156,45 @@ void tst_MainWindow::designTimeTexts() {
     QCOMPARE(window.windowTitle(), QStringLiteral("Linktally"));
 }
 
-void tst_MainWindow::heightByProfileCount_data() {
+void tst_MainWindow::layoutByProfileCount_data() {
     QTest::addColumn<int>("profiles");
-    QTest::addColumn<int>("heightTwips");
-    QTest::addColumn<int>("buttonsTopTwips");
     QTest::addColumn<bool>("profileFrameShown");
-    QTest::newRow("one profile") << 1 << 5820 << 4560 << false;
-    QTest::newRow("two profiles") << 2 << 6720 << 5520 << true;
-    QTest::newRow("five profiles") << 5 << 6720 << 5520 << true;
+    QTest::newRow("one profile") << 1 << false;
+    QTest::newRow("two profiles") << 2 << true;
+    QTest::newRow("five profiles") << 5 << true;
 }
 
-void tst_MainWindow::heightByProfileCount() {
+// The design's order: the session and the cumulative total side by side,
+// then the phone charges, the ISP charges, the profile (with several
+// profiles only) and the buttons, each below the one before, all inside
+// the window.
+void tst_MainWindow::layoutByProfileCount() {
     QFETCH(int, profiles);
-    QFETCH(int, heightTwips);
-    QFETCH(int, buttonsTopTwips);
     QFETCH(bool, profileFrameShown);
     MainWindow* window = loadWindow(profiles);
     QVERIFY(window->isVisible());
-    QCOMPARE(window->height(), Twips::toPixels(heightTwips, window));
-    QCOMPARE(window->controls().buttonsFrame->y(), Twips::toPixels(buttonsTopTwips, window));
-    QCOMPARE(window->controls().profileFrame->isVisible(), profileFrameShown);
-    const QRect buttons = window->controls().buttonsFrame->geometry();
-    QVERIFY(window->rect().contains(buttons));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const MainWindowControls& c = window->controls();
+    QCOMPARE(c.profileFrame->isVisible(), profileFrameShown);
+    QCOMPARE(c.totalFrame->y(), c.sessionFrame->y());
+    QVERIFY(c.totalFrame->x() >= c.sessionFrame->geometry().right());
+    QCOMPARE(c.totalFrame->width(), c.sessionFrame->width());
+    QList<QWidget*> column = {c.sessionFrame, c.phoneChargesFrame, c.ispChargesFrame};
+    if (profileFrameShown)
+        column << c.profileFrame;
+    column << c.buttonsFrame;
+    for (int i = 1; i < column.size(); ++i)
+        QVERIFY2(column.at(i)->y() > column.at(i - 1)->geometry().bottom(),
+                 qPrintable(column.at(i)->objectName()));
+    for (QWidget* frame : column)
+        QVERIFY2(window->rect().contains(frame->geometry()), qPrintable(frame->objectName()));
+    // The buttons in two rows of four, in the design's order.
+    QCOMPARE(c.viewLogButton->y(), c.startStopButton->y());
+    QVERIFY(c.viewLogButton->x() > c.startStopButton->x());
+    QVERIFY(c.aboutButton->x() > c.optionsButton->x());
+    QVERIFY(c.calculatorButton->y() > c.startStopButton->y());
+    QCOMPARE(c.calculatorButton->x(), c.startStopButton->x());
+    QCOMPARE(c.helpButton->x(), c.optionsButton->x());
 }
 
 void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
