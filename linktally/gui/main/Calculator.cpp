@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,7 +40,8 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     // A result of any size keeps the window on the screen: one too long for
     // its room is shortened, whole in its tooltip.
     m_cost->setText(money(0, settings));
-    setWindowTitle(QStringLiteral("Calculator"));
+    // Beside the desktop's own calculator in a task switcher.
+    setWindowTitle(QStringLiteral("Linktally Calculator"));
 
     for (int i = 1; i <= 5; ++i)
         m_rate->addItem(settings.rate(i).name);
@@ -71,16 +73,32 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
                     0);
     grid->addWidget(m_cost, 3, 1, 1, 4);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = WidgetNames::named(
+    m_ok = WidgetNames::named(
         buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command1");
     grid->addWidget(buttons, 4, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
 
     m_timer->setInterval(kTickMs);
     connect(m_timer, &QTimer::timeout, this, &Calculator::recalculate);
     m_timer->start();
+}
+
+// Return (or keypad Enter) means OK and Escape closes, from any of its
+// controls, as in the program's dialogs.
+void Calculator::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_ok->click();
+        return;
+    case Qt::Key_Escape:
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 // A result too large to show leaves the previous one on screen.
