@@ -93,6 +93,7 @@ void MainWindow::load() {
     showDetectionMode();
     growToContents();
     showTrayIcon();
+    explainHide();
     showUnlessHiddenOnStart();
     Q_EMIT loaded();
     startTimers();
@@ -314,9 +315,20 @@ void MainWindow::showUnlessHiddenOnStart() {
         show();
 }
 
+// Without a tray a hidden window could not be brought back: it is
+// minimised instead.
 void MainWindow::hideToTray() {
     if (QSystemTrayIcon::isSystemTrayAvailable())
         hide();
+    else
+        showMinimized();
+}
+
+void MainWindow::explainHide() {
+    m_c.hideButton->setToolTip(
+        QSystemTrayIcon::isSystemTrayAvailable()
+            ? QString()
+            : QStringLiteral("Minimises the window: this desktop has no system tray to hide it in."));
 }
 
 void MainWindow::startTimers() {

@@ -101,6 +101,7 @@ private:
     void showAutoSelectEditor(int rate);
     void showHelp(int topic);
     void hideToTray();
+    void explainHide();
     void showUnlessHiddenOnStart();
     void startTimers();
     void restartForProfileChange();

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void failedRestartIsReported();
     void restartStartsTheProgramWithTheRestartWord();
     void hiddenOnStartStaysShownWithoutATray();
+    void hideWithoutATrayMinimisesAndSaysSo();
     void timersDriveTheMeter();
     void closingEndsAndLogsATimedConnection();
 
@@ -355,6 +356,19 @@ void tst_MainWindow::hiddenOnStartStaysShownWithoutATray() {
     MainWindow* window = loadWindow();
     QVERIFY(m_state->profile.hideOnStart);
     QVERIFY(window->isVisible());
+}
+
+void tst_MainWindow::hideWithoutATrayMinimisesAndSaysSo() {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        QSKIP("needs a desktop without a tray (offscreen)");
+    MainWindow* window = loadWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QPushButton* hide = window->controls().hideButton;
+    QVERIFY(hide->isEnabled());
+    QVERIFY(hide->toolTip().contains(QStringLiteral("Minimises")));
+    QTest::mouseClick(hide, Qt::LeftButton);
+    QTRY_VERIFY(window->isMinimized());
+    QVERIFY(window->isVisible()); // still on the task bar, to be brought back
 }
 
 void tst_MainWindow::timersDriveTheMeter() {
