@@ -91,6 +91,7 @@ void MainWindow::load() {
     fillRateList();
     showDisplay();
     showDetectionMode();
+    focusFirstCommand();
     growToContents();
     showTrayIcon();
     explainHide();
@@ -148,6 +149,13 @@ void MainWindow::fillRateList() {
     m_c.rateBox->addItems(d.rateNames);
     m_c.rateBox->setCurrentText(d.rateInUse);
     growToContents();
+}
+
+// The keyboard starts on the control a person reaches for first, never on
+// a Reset: Start, or View Log while the line is detected automatically.
+void MainWindow::focusFirstCommand() {
+    QPushButton* first = m_c.startStopButton->isEnabled() ? m_c.startStopButton : m_c.viewLogButton;
+    first->setFocus();
 }
 
 void MainWindow::showDetectionMode() {
@@ -328,7 +336,8 @@ void MainWindow::explainHide() {
     m_c.hideButton->setToolTip(
         QSystemTrayIcon::isSystemTrayAvailable()
             ? QString()
-            : QStringLiteral("Minimises the window: this desktop has no system tray to hide it in."));
+            : QStringLiteral(
+                  "Minimises the window: this desktop has no system tray to hide it in."));
 }
 
 void MainWindow::startTimers() {

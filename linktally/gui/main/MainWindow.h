@@ -86,6 +86,7 @@ private:
     void showDisplay();
     void fillRateList();
     void showDetectionMode();
+    void focusFirstCommand();
     void showTrayIcon();
     void connectMeter();
     void connectCommands();

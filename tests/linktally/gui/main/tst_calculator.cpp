@@ -140,8 +140,7 @@ void tst_Calculator::keysCloseIt() {
     auto* control = calculator.findChild<QWidget*>(focus);
     control->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), control);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
-                    Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(!calculator.isVisible());
 }
 

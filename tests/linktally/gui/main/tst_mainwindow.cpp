@@ -62,6 +62,8 @@ private Q_SLOTS:
     void restartStartsTheProgramWithTheRestartWord();
     void hiddenOnStartStaysShownWithoutATray();
     void hideWithoutATrayMinimisesAndSaysSo();
+    void firstKeyGoesToTheFirstCommand_data();
+    void firstKeyGoesToTheFirstCommand();
     void timersDriveTheMeter();
     void closingEndsAndLogsATimedConnection();
 
@@ -369,6 +371,28 @@ void tst_MainWindow::hideWithoutATrayMinimisesAndSaysSo() {
     QTest::mouseClick(hide, Qt::LeftButton);
     QTRY_VERIFY(window->isMinimized());
     QVERIFY(window->isVisible()); // still on the task bar, to be brought back
+}
+
+void tst_MainWindow::firstKeyGoesToTheFirstCommand_data() {
+    QTest::addColumn<QString>("detectAutomatically");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("by hand") << "0"
+                             << "StartStop";
+    QTest::newRow("automatic") << "-1"
+                               << "cmdTallyscope";
+}
+
+// The first key a person presses in the new window: never a Reset.
+void tst_MainWindow::firstKeyGoesToTheFirstCommand() {
+    QFETCH(QString, detectAutomatically);
+    QFETCH(QString, focused);
+    StoredSettings::write("Default", "Misc", "Auto", detectAutomatically);
+    MainWindow* window = loadWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* first = QApplication::focusWidget();
+    QVERIFY(first);
+    QCOMPARE(first->objectName(), focused);
 }
 
 void tst_MainWindow::timersDriveTheMeter() {

@@ -239,8 +239,7 @@ void tst_ProgramStart::splashIsPaintedBeforeTheWindowComesUp() {
     QVERIFY(!shown.isNull());
     // The logo's dark blue background, not what was beneath.
     const QColor middle = shown.pixelColor(shown.width() / 20, shown.height() / 2);
-    QVERIFY2(middle.blue() > middle.red() + 40 && middle.blue() < 160,
-             qPrintable(middle.name()));
+    QVERIFY2(middle.blue() > middle.red() + 40 && middle.blue() < 160, qPrintable(middle.name()));
     QVERIFY(!programStart->mainWindow());
     QTRY_VERIFY(programStart->mainWindow());
     QVERIFY(elapsed.elapsed() >= 300);
