@@ -78,7 +78,7 @@ void tst_AlarmWindows::plainAlarmBeepsShowsTheMessageAndCloses() {
     AlarmWindow window(QStringLiteral("You have run out of ISP free time"));
     QCOMPARE(Dialogs::beeps(), 1);
     window.show();
-    QCOMPARE(window.windowTitle(), QStringLiteral("Alarm"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Linktally Alarm"));
     QCOMPARE(child<QLabel>(&window, "text")->text(),
              QStringLiteral("You have run out of ISP free time"));
     auto* ok = child<QPushButton>(&window, "Command1");
@@ -110,7 +110,7 @@ void tst_AlarmWindows::countdown() {
     QFETCH(QString, shown);
     QFETCH(int, hangUps);
     open(countdownSeconds);
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Alarm"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Linktally Alarm"));
     QCOMPARE(Dialogs::beeps(), 1);
     QCOMPARE(child<QLabel>(m_window.get(), "text")->text(),
              QStringLiteral("You have spent more than £05.00"));
