@@ -254,7 +254,7 @@ void tst_MainWindow::malformedStoredValuesGiveOneLoadMessage() {
     const MainWindowControls& c = loadWindow()->controls();
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::loadError(13)});
     QVERIFY(Dialogs::shownTexts().first().startsWith(
-        "There has been an error #13 while loading (frmMain). "));
+        "There has been an error #13 while loading the main window. "));
     QCOMPARE(c.totalMoneyLabel->text(), QStringLiteral("£07.00"));
     QCOMPARE(m_state->profile.autoDisconnectTime, qint16(25));
     QCOMPARE(StoredSettings::read("Default", "ISP Charges", "LastReset"),

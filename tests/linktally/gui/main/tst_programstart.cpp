@@ -255,8 +255,8 @@ void tst_ProgramStart::unwritableStoreIsReportedAndTheWindowStillComesUp() {
     const QStringList shown = Dialogs::shownTexts();
     QCOMPARE(shown.size(), 2);
     QVERIFY(shown.at(0).startsWith(QStringLiteral("There has been an error # 26001 (")));
-    QVERIFY(
-        shown.at(0).endsWith(QStringLiteral(") in SubMain ,") + StartupMessages::kSupportContact));
+    QVERIFY(shown.at(0).endsWith(QStringLiteral(") while starting.") +
+                                 StartupMessages::kSupportContact));
     QCOMPARE(shown.at(1), StartupMessages::loadError(26001));
     QVERIFY(programStart->mainWindow());
     QCOMPARE(m_state->profileNames, QStringList{"Default"});
