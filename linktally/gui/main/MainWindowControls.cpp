@@ -71,6 +71,20 @@ QComboBox* rateDropDown(QGroupBox* frame) {
     return box;
 }
 
+// The full-width frames' values start at one line, as in the design.
+void alignValues(const QList<QGroupBox*>& frames) {
+    int widest = 0;
+    for (QGroupBox* frame : frames)
+        for (int row = 0; row < gridOf(frame)->rowCount(); ++row)
+            if (auto* caption =
+                    qobject_cast<QLabel*>(gridOf(frame)->itemAtPosition(row, 0)
+                                              ? gridOf(frame)->itemAtPosition(row, 0)->widget()
+                                              : nullptr))
+                widest = qMax(widest, caption->sizeHint().width());
+    for (QGroupBox* frame : frames)
+        gridOf(frame)->setColumnMinimumWidth(0, widest);
+}
+
 } // namespace
 
 MainWindowControls MainWindowControls::create(QWidget* w) {
@@ -134,5 +148,6 @@ MainWindowControls MainWindowControls::create(QWidget* w) {
         buttons->setColumnStretch(column, 1);
     window->addWidget(c.buttonsFrame);
     window->addStretch();
+    alignValues({c.phoneChargesFrame, c.ispChargesFrame, c.profileFrame});
     return c;
 }

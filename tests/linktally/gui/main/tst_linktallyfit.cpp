@@ -41,6 +41,7 @@ private Q_SLOTS:
     void failedHangUpFits();
     void editorsFit_data() { addSizes(); }
     void editorsFit();
+    void screenshotsAt11Points();
 
 private:
     static void setFontSize(int points);
@@ -246,6 +247,37 @@ void tst_LinktallyFit::editorsFit() {
     QVERIFY(QTest::qWaitForWindowExposed(&freeTime));
     faults << faultsOf(&freeTime);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The README's pictures: with LINKTALLY_SCREENSHOTS naming a folder, the
+// main window and the options dialog at 11 pt, with ordinary figures.
+void tst_LinktallyFit::screenshotsAt11Points() {
+    const QString folder = qEnvironmentVariable("LINKTALLY_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("set LINKTALLY_SCREENSHOTS to a folder to take the README's screenshots");
+    setFontSize(11);
+    m_f = std::make_unique<MainWindowFixture>();
+    const QStringList names = {QStringLiteral("Default"), QStringLiteral("Work")};
+    StoredSettings::writeProfiles(names);
+    StoredSettings::write("Default", "Country", "Double", "$");
+    StoredSettings::write("Default", "CumulativeTotal", "Money", "37.85");
+    StoredSettings::write("Default", "CumulativeTotal", "Time", "151380");
+    StoredSettings::write("Default", "ISP Charges", "CostPerHour", "0.5");
+    StoredSettings::write("Default", "ISP Charges", "UnlimitedTime", "False");
+    StoredSettings::write("Default", "ISP Charges", "FreeTimeLeft", "54000");
+    m_f->state.profileNames = names;
+    m_f->state.profileCount = 2;
+    m_f->state.selectProfile(1);
+    m_f->window = std::make_unique<MainWindow>(m_f->state, m_f->clock, m_f->line);
+    MainWindow* window = m_f->window.get();
+    window->load();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->grab().save(folder + QStringLiteral("/linktally-main.png")));
+    QTest::mouseClick(window->controls().optionsButton, Qt::LeftButton);
+    QWidget* options = window->findChild<QWidget*>(QStringLiteral("frmOptions"));
+    QVERIFY(options && QTest::qWaitForWindowExposed(options));
+    QVERIFY(options->grab().save(folder + QStringLiteral("/linktally-options.png")));
+    options->close();
 }
 
 QTEST_MAIN(tst_LinktallyFit)
