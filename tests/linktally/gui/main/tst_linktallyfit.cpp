@@ -44,7 +44,6 @@ private Q_SLOTS:
     void screenshotsAt11Points();
 
 private:
-    static void setFontSize(int points);
     static void addSizes();
     // The faults of a shown window, its caption's room included.
     static QStringList faultsOf(QWidget* window);
@@ -72,15 +71,9 @@ void tst_LinktallyFit::cleanup() {
     QApplication::setFont(m_defaultFont);
 }
 
-void tst_LinktallyFit::setFontSize(int points) {
-    QFont font = QApplication::font();
-    font.setPointSize(points);
-    QApplication::setFont(font);
-}
-
 void tst_LinktallyFit::addSizes() {
     QTest::addColumn<int>("points");
-    for (int points : {9, 11, 14})
+    for (int points : TextFit::kDesktopFontSizes)
         QTest::addRow("%d pt", points) << points;
 }
 
@@ -128,7 +121,7 @@ void tst_LinktallyFit::mainWindowFits_data() {
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("profiles");
     QTest::addColumn<QString>("money");
-    for (int points : {9, 11, 14})
+    for (int points : TextFit::kDesktopFontSizes)
         for (int profiles : {1, 3})
             for (const char* money : {"123456.789", "1000000000"})
                 QTest::addRow("%d pt, %d profiles, %s", points, profiles, money)
@@ -139,7 +132,7 @@ void tst_LinktallyFit::mainWindowFits() {
     QFETCH(int, points);
     QFETCH(int, profiles);
     QFETCH(QString, money);
-    setFontSize(points);
+    TextFit::setFontSize(points);
     MainWindow* window = loadMainWindow(profiles, money);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -149,7 +142,7 @@ void tst_LinktallyFit::mainWindowFits() {
 
 void tst_LinktallyFit::profileChooserFits() {
     QFETCH(int, points);
-    setFontSize(points);
+    TextFit::setFontSize(points);
     ProfileChooser chooser({QStringLiteral("Default"), kLongProfile});
     chooser.setAttribute(Qt::WA_DeleteOnClose, false);
     chooser.show();
@@ -161,7 +154,7 @@ void tst_LinktallyFit::profileChooserFits() {
 void tst_LinktallyFit::smallWindowsFit_data() {
     QTest::addColumn<int>("points");
     QTest::addColumn<QString>("window");
-    for (int points : {9, 11, 14})
+    for (int points : TextFit::kDesktopFontSizes)
         for (const char* window : {"splash", "alarm", "countdown", "about", "help"})
             QTest::addRow("%d pt, %s", points, window) << points << QString::fromLatin1(window);
 }
@@ -169,7 +162,7 @@ void tst_LinktallyFit::smallWindowsFit_data() {
 void tst_LinktallyFit::smallWindowsFit() {
     QFETCH(int, points);
     QFETCH(QString, window);
-    setFontSize(points);
+    TextFit::setFontSize(points);
     Dialogs::setTestMode(true);
     const QString alarm = QStringLiteral("You have spent more than CHF 1000000000.00");
     FakeClock clock;
@@ -197,7 +190,7 @@ void tst_LinktallyFit::smallWindowsFit() {
 
 void tst_LinktallyFit::calculatorWithAHugeResultFits() {
     QFETCH(int, points);
-    setFontSize(points);
+    TextFit::setFontSize(points);
     MainWindow* window = loadMainWindow(1, QStringLiteral("123456.789"));
     Calculator calculator(m_f->state.profile, 1);
     calculator.show();
@@ -215,7 +208,7 @@ void tst_LinktallyFit::calculatorWithAHugeResultFits() {
 
 void tst_LinktallyFit::failedHangUpFits() {
     QFETCH(int, points);
-    setFontSize(points);
+    TextFit::setFontSize(points);
     Dialogs::setTestMode(true);
     FakeClock clock;
     DisconnectAlarmWindow countdown(
@@ -235,7 +228,7 @@ void tst_LinktallyFit::failedHangUpFits() {
 
 void tst_LinktallyFit::editorsFit() {
     QFETCH(int, points);
-    setFontSize(points);
+    TextFit::setFontSize(points);
     MainWindow* window = loadMainWindow(3, QStringLiteral("1000000000"));
     AutoSelectDialog rates(m_f->state, *window->meter(), 2, [](int) {});
     rates.show();
@@ -255,7 +248,7 @@ void tst_LinktallyFit::screenshotsAt11Points() {
     const QString folder = qEnvironmentVariable("LINKTALLY_SCREENSHOTS");
     if (folder.isEmpty())
         QSKIP("set LINKTALLY_SCREENSHOTS to a folder to take the README's screenshots");
-    setFontSize(11);
+    TextFit::setFontSize(11);
     m_f = std::make_unique<MainWindowFixture>();
     const QStringList names = {QStringLiteral("Default"), QStringLiteral("Work")};
     StoredSettings::writeProfiles(names);
