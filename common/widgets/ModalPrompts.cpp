@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <utility>
@@ -40,12 +42,30 @@ void dismissOpenDialogs() {
     }
 }
 
+// A dialog opens centred on its parent window; over one that is not on the
+// screen (never shown, or hidden in the tray) it would open about that
+// window's unseen place, by the screen's corner: it opens in the middle of
+// the screen instead.
+void centreWhenTheParentIsUnseen(QDialog& dialog) {
+    const QWidget* parent = dialog.parentWidget();
+    if (dialog.testAttribute(Qt::WA_Moved) || (parent && parent->window()->isVisible()))
+        return;
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    dialog.adjustSize();
+    const QRect area = screen->availableGeometry();
+    dialog.move(area.x() + (area.width() - dialog.width()) / 2,
+                area.y() + (area.height() - dialog.height()) / 2);
+}
+
 } // namespace
 
 int exec(QDialog& dialog) {
     State& s = state();
     if (s.ending)
         return QDialog::Rejected;
+    centreWhenTheParentIsUnseen(dialog);
     ++s.open;
     const int result = dialog.exec();
     --s.open;

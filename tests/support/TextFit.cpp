@@ -390,4 +390,10 @@ QStringList faults(QWidget* window) {
     return Checker(window).run();
 }
 
+void setFontSize(int points) {
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    QApplication::setFont(font);
+}
+
 } // namespace TextFit

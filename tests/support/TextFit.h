@@ -21,4 +21,10 @@ namespace TextFit {
 // named parent); empty when everything fits.
 QStringList faults(QWidget* window);
 
+// The font sizes of common desktops a fit test looks at, in points.
+inline const QList<int> kDesktopFontSizes = {9, 11, 14};
+
+// Sets the size of the application's font, which every window then takes.
+void setFontSize(int points);
+
 } // namespace TextFit

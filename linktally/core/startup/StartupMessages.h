@@ -14,13 +14,13 @@ inline QString withContact(const QString& text) {
 }
 
 inline QString subMainError(qint32 number, const QString& description) {
-    return withContact(QStringLiteral("There has been an error # %1 (%2) in SubMain ,")
+    return withContact(QStringLiteral("There has been an error # %1 (%2) while starting.")
                            .arg(number)
                            .arg(description));
 }
 inline QString loadError(qint32 number) {
     return withContact(
-        QStringLiteral("There has been an error #%1 while loading (frmMain).").arg(number));
+        QStringLiteral("There has been an error #%1 while loading the main window.").arg(number));
 }
 inline QString profileSwitchError(qint32 number) {
     return withContact(QStringLiteral("Error #%1 in profile switch code.").arg(number));
@@ -29,7 +29,8 @@ inline QString profileNotSelected() {
     return withContact(QStringLiteral("ERROR: Profile not selected."));
 }
 inline QString alreadyRunning() {
-    return QStringLiteral("There is allready a instance of Linktally running.");
+    return QStringLiteral(
+        "Linktally is already running for this user; its window has been brought to the front.");
 }
 inline QString closeQuestion() {
     return QStringLiteral(
@@ -58,10 +59,9 @@ inline QString lockFileError(const QString& reason) {
             .arg(reason));
 }
 inline QString saveError(qint32 number, const QString& description) {
-    return withContact(
-        QStringLiteral("There has been an error #%1 (%2) while saving the totals (frmMain).")
-            .arg(number)
-            .arg(description));
+    return withContact(QStringLiteral("There has been an error #%1 (%2) while saving the totals.")
+                           .arg(number)
+                           .arg(description));
 }
 
 inline QString damagedStore(const QString& healthError) {

@@ -4,6 +4,7 @@
 #include "WidgetNames.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -57,24 +58,43 @@ HelpWindow::HelpWindow(QWidget* parent)
 }
 
 HelpWindow* HelpWindow::showTopic(int contextNumber, QWidget* from) {
+    QWidget* home = from ? from->window() : nullptr;
     // Over an open modal dialog only that dialog's own windows take input:
-    // the help window then belongs to it.
+    // the help window then belongs to it while it is open.
     QWidget* owner = QApplication::activeModalWidget();
-    if (!owner && from)
-        owner = from->window();
+    if (!owner)
+        owner = home;
     QPointer<HelpWindow>& window = theWindow();
-    if (window && window->parentWidget() != owner) {
-        const QRect placed = window->geometry();
-        window->setParent(owner, Qt::Window);
-        window->setGeometry(placed);
-    }
     if (!window)
         window = new HelpWindow(owner);
+    window->moveTo(owner);
+    if (auto* dialog = qobject_cast<QDialog*>(owner); dialog && owner != home)
+        window->returnHomeWhenClosed(dialog, home);
     window->showPage(contextNumber);
     window->show();
     window->raise();
     window->activateWindow();
     return window;
+}
+
+// Keeps its place on the screen when it changes owner.
+void HelpWindow::moveTo(QWidget* owner) {
+    if (parentWidget() == owner)
+        return;
+    const QRect placed = geometry();
+    const bool shown = isVisible();
+    setParent(owner, Qt::Window);
+    setGeometry(placed);
+    setVisible(shown);
+}
+
+// Help outlives the dialog that opened it: when the dialog closes the
+// window goes back to the window the dialog was opened from, still shown.
+void HelpWindow::returnHomeWhenClosed(QDialog* dialog, QWidget* home) {
+    connect(dialog, &QDialog::finished, this, [this, dialog, home = QPointer<QWidget>(home)] {
+        if (parentWidget() == dialog)
+            moveTo(home);
+    });
 }
 
 HelpWindow* HelpWindow::current() {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QDialog;
 class QTextBrowser;
 class QUrl;
 
@@ -24,6 +25,8 @@ public:
 private:
     explicit HelpWindow(QWidget* parent);
     void follow(const QUrl& link);
+    void moveTo(QWidget* owner);
+    void returnHomeWhenClosed(QDialog* dialog, QWidget* home);
 
     QTextBrowser* m_browser;
 };

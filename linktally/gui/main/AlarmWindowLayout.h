@@ -11,7 +11,7 @@ class QWidget;
 namespace AlarmWindowLayout {
 
 inline QString caption() {
-    return QStringLiteral("Alarm");
+    return QStringLiteral("Linktally Alarm");
 }
 
 // Sets the window's caption and puts the warning sign and the message label

@@ -1,6 +1,7 @@
 #include "Calculator.h"
 
 #include "DisplayFormats.h"
+#include "ElidingLabel.h"
 #include "NumberText.h"
 #include "ProfileSettings.h"
 #include "WidgetNames.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,11 +34,14 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     , m_rate(WidgetNames::named(new QComboBox(this), "Rate"))
     , m_includeIsp(WidgetNames::named(new QCheckBox(QStringLiteral("Include ISP charges"), this),
                                       "chkIncludeISP"))
-    , m_cost(WidgetNames::named(new QLabel(money(0, settings), this), "Cost"))
+    , m_cost(WidgetNames::named(new ElidingLabel(this), "Cost"))
     , m_timer(WidgetNames::named(new QTimer(this), "Timer1")) {
     setObjectName(QStringLiteral("Calculator"));
-    m_cost->setTextFormat(Qt::PlainText); // shows the user's currency symbol
-    setWindowTitle(QStringLiteral("Calculator"));
+    // A result of any size keeps the window on the screen: one too long for
+    // its room is shortened, whole in its tooltip.
+    m_cost->setText(money(0, settings));
+    // Beside the desktop's own calculator in a task switcher.
+    setWindowTitle(QStringLiteral("Linktally Calculator"));
 
     for (int i = 1; i <= 5; ++i)
         m_rate->addItem(settings.rate(i).name);
@@ -68,16 +73,32 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
                     0);
     grid->addWidget(m_cost, 3, 1, 1, 4);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = WidgetNames::named(
+    m_ok = WidgetNames::named(
         buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command1");
     grid->addWidget(buttons, 4, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
 
     m_timer->setInterval(kTickMs);
     connect(m_timer, &QTimer::timeout, this, &Calculator::recalculate);
     m_timer->start();
+}
+
+// Return (or keypad Enter) means OK and Escape closes, from any of its
+// controls, as in the program's dialogs.
+void Calculator::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_ok->click();
+        return;
+    case Qt::Key_Escape:
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 // A result too large to show leaves the previous one on screen.

@@ -6,6 +6,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTimer;
 struct ProfileSettings;
 
@@ -21,6 +22,9 @@ public:
     // rateIndex (1 to 5) is the rate shown first: the one in use.
     Calculator(const ProfileSettings& settings, int rateIndex, QWidget* parent = nullptr);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void recalculate();
 
@@ -30,5 +34,6 @@ private:
     QComboBox* m_rate;
     QCheckBox* m_includeIsp;
     QLabel* m_cost;
+    QPushButton* m_ok;
     QTimer* m_timer;
 };

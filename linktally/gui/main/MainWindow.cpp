@@ -15,7 +15,6 @@
 #include "RestartProgram.h"
 #include "StartupMessages.h"
 #include "TrayIcon.h"
-#include "Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,11 +23,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
-constexpr int kButtonsTopOneProfile = 4560;
-constexpr int kButtonsTopSeveralProfiles = 5520;
 constexpr int kFastTickMs = 500;
 constexpr int kSlowTickMs = 2000;
 
@@ -93,19 +91,30 @@ void MainWindow::load() {
     fillRateList();
     showDisplay();
     showDetectionMode();
+    focusFirstCommand();
+    growToContents();
     showTrayIcon();
+    explainHide();
     showUnlessHiddenOnStart();
     Q_EMIT loaded();
     startTimers();
 }
 
 void MainWindow::layoutForProfileCount() {
-    const bool oneProfile = m_state.profileCount == 1;
-    const int buttonsTop = oneProfile ? kButtonsTopOneProfile : kButtonsTopSeveralProfiles;
-    m_c.buttonsFrame->move(m_c.buttonsFrame->x(), Twips::toPixels(buttonsTop, this));
-    m_c.profileFrame->setVisible(!oneProfile);
-    setFixedSize(Twips::toPixels(MainWindowControls::kWidthTwips, this),
-                 Twips::toPixels(oneProfile ? kHeightOneProfile : kHeightSeveralProfiles, this));
+    m_c.profileFrame->setVisible(m_state.profileCount != 1);
+    adjustSize();
+}
+
+// As large as the texts shown in this font need (the rate names may have
+// changed), never wider than the screen; never shrinks under the user.
+void MainWindow::growToContents() {
+    // A hidden window's layouts still hold the size hints of before.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->updateGeometry();
+    QSize wanted = size().expandedTo(sizeHint());
+    if (const QScreen* shownOn = screen())
+        wanted.setWidth(qMin(wanted.width(), shownOn->availableGeometry().width()));
+    resize(wanted);
 }
 
 void MainWindow::showError(const QString& message) {
@@ -139,6 +148,14 @@ void MainWindow::fillRateList() {
     m_c.rateBox->clear();
     m_c.rateBox->addItems(d.rateNames);
     m_c.rateBox->setCurrentText(d.rateInUse);
+    growToContents();
+}
+
+// The keyboard starts on the control a person reaches for first, never on
+// a Reset: Start, or View Log while the line is detected automatically.
+void MainWindow::focusFirstCommand() {
+    QPushButton* first = m_c.startStopButton->isEnabled() ? m_c.startStopButton : m_c.viewLogButton;
+    first->setFocus();
 }
 
 void MainWindow::showDetectionMode() {
@@ -306,9 +323,21 @@ void MainWindow::showUnlessHiddenOnStart() {
         show();
 }
 
+// Without a tray a hidden window could not be brought back: it is
+// minimised instead.
 void MainWindow::hideToTray() {
     if (QSystemTrayIcon::isSystemTrayAvailable())
         hide();
+    else
+        showMinimized();
+}
+
+void MainWindow::explainHide() {
+    m_c.hideButton->setToolTip(
+        QSystemTrayIcon::isSystemTrayAvailable()
+            ? QString()
+            : QStringLiteral(
+                  "Minimises the window: this desktop has no system tray to hide it in."));
 }
 
 void MainWindow::startTimers() {

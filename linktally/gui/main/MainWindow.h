@@ -35,8 +35,6 @@ public:
         EndedFromOutside = 3, // ended from outside by the user
     };
 
-    static constexpr int kHeightOneProfile = 5820; // twips
-    static constexpr int kHeightSeveralProfiles = 6720;
     static constexpr int kHelpTopic = 1000;   // the Help button
     static constexpr int kF1HelpTopic = 1002; // F1 in the window
 
@@ -84,9 +82,11 @@ private:
     void closeDown();
 
     void layoutForProfileCount();
+    void growToContents();
     void showDisplay();
     void fillRateList();
     void showDetectionMode();
+    void focusFirstCommand();
     void showTrayIcon();
     void connectMeter();
     void connectCommands();
@@ -102,6 +102,7 @@ private:
     void showAutoSelectEditor(int rate);
     void showHelp(int topic);
     void hideToTray();
+    void explainHide();
     void showUnlessHiddenOnStart();
     void startTimers();
     void restartForProfileChange();

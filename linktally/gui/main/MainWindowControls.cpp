@@ -1,102 +1,153 @@
 #include "MainWindowControls.h"
 
-#include "Twips.h"
+#include "ElidingLabel.h"
 #include "WidgetNames.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace {
 
-constexpr int kLabelWidth = 1500;
-constexpr int kValueLeft = 1860;
-constexpr int kRowHeight = 255;
-constexpr int kButtonHeight = 375;
+// The drop-down grows with the longest charge rate name up to this share of
+// the screen's width; a longer name is shown whole in its list and tooltip.
+constexpr int kRateBoxScreenShare = 2;
+constexpr int kRateBoxScreenParts = 3;
 
-template <typename W>
-W* place(W* widget, const char* name, int left, int top, int width, int height) {
-    WidgetNames::named(widget, name)
-        ->setGeometry(Twips::toPixels(left, top, width, height, widget));
-    return widget;
+QGroupBox* frame(QWidget* parent, const char* name, const char* caption) {
+    auto* box = WidgetNames::named(new QGroupBox(QString::fromUtf8(caption), parent), name);
+    auto* grid = new QGridLayout(box);
+    grid->setColumnStretch(1, 1);
+    return box;
 }
 
-QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int left, int top,
-                 int width, int height) {
-    return place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
+QGridLayout* gridOf(QGroupBox* frame) {
+    return static_cast<QGridLayout*>(frame->layout());
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* text, int left, int top, int width) {
-    auto* shown = new QLabel(QString::fromUtf8(text), parent);
-    // Labels show profile names and currency symbols the user typed: never as markup.
+QLabel* caption(QWidget* parent, const char* name, const char* text) {
+    auto* shown = WidgetNames::label(name, QString::fromUtf8(text), parent);
     shown->setTextFormat(Qt::PlainText);
-    return place(shown, name, left, top, width, kRowHeight);
+    return shown;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* text, int left, int top,
-                    int width) {
-    return place(new QPushButton(QString::fromUtf8(text), parent), name, left, top, width,
-                 kButtonHeight);
+QPushButton* button(QWidget* parent, const char* name, const char* text) {
+    return WidgetNames::named(new QPushButton(QString::fromUtf8(text), parent), name);
 }
 
-// A caption label and its value label on one row.
-QLabel* row(QWidget* parent, const char* captionName, const char* caption, const char* valueName,
-            const char* value, int top, int valueLeft, int valueWidth) {
-    label(parent, captionName, caption, 120, top, valueLeft - 180);
-    return label(parent, valueName, value, valueLeft, top, valueWidth);
+// A caption and its value on one row of the frame's grid. Values show
+// profile names and currency symbols the user typed (never as markup) and
+// amounts of any size: one too long for its room is shortened, whole in its
+// tooltip.
+QLabel* row(QGroupBox* frame, int rowIndex, const char* captionName, const char* captionText,
+            const char* valueName, const char* value) {
+    auto* shown = WidgetNames::named(new ElidingLabel(frame), valueName);
+    shown->setText(QString::fromUtf8(value));
+    gridOf(frame)->addWidget(caption(frame, captionName, captionText), rowIndex, 0);
+    gridOf(frame)->addWidget(shown, rowIndex, 1);
+    return shown;
+}
+
+// The frame's Reset (or other) button at its bottom left, below the rows.
+QPushButton* bottomButton(QGroupBox* frame, int rowIndex, const char* name, const char* text) {
+    QPushButton* shown = button(frame, name, text);
+    gridOf(frame)->setRowStretch(rowIndex, 1);
+    gridOf(frame)->addWidget(shown, rowIndex + 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    return shown;
+}
+
+QComboBox* rateDropDown(QGroupBox* frame) {
+    auto* box = WidgetNames::named(new QComboBox(frame), "Rate");
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    if (const QScreen* shownOn = box->screen())
+        box->setMaximumWidth(shownOn->availableGeometry().width() * kRateBoxScreenShare /
+                             kRateBoxScreenParts);
+    QObject::connect(box, &QComboBox::currentTextChanged, box, &QWidget::setToolTip);
+    return box;
+}
+
+// The full-width frames' values start at one line, as in the design.
+void alignValues(const QList<QGroupBox*>& frames) {
+    int widest = 0;
+    for (QGroupBox* frame : frames)
+        for (int row = 0; row < gridOf(frame)->rowCount(); ++row)
+            if (auto* caption =
+                    qobject_cast<QLabel*>(gridOf(frame)->itemAtPosition(row, 0)
+                                              ? gridOf(frame)->itemAtPosition(row, 0)->widget()
+                                              : nullptr))
+                widest = qMax(widest, caption->sizeHint().width());
+    for (QGroupBox* frame : frames)
+        gridOf(frame)->setColumnMinimumWidth(0, widest);
 }
 
 } // namespace
 
 MainWindowControls MainWindowControls::create(QWidget* w) {
     MainWindowControls c;
-    const int half = 2520;
-    const int full = kWidthTwips - 240;
+    auto* window = new QVBoxLayout(w);
+    auto* totals = new QHBoxLayout;
+    window->addLayout(totals);
 
-    c.sessionFrame = frame(w, "Frame1", "This session", 120, 60, half, 1575);
-    c.sessionTimeLabel =
-        row(c.sessionFrame, "Label1", "Time:", "Time", "00:00:00", 300, 1140, 1260);
-    c.sessionMoneyLabel =
-        row(c.sessionFrame, "Label2", "Money:", "Money", "00.00", 600, 1140, 1260);
-    c.sessionResetButton = button(c.sessionFrame, "Command2", "Reset", 120, 1110, 1095);
+    c.sessionFrame = frame(w, "Frame1", "This session");
+    c.sessionTimeLabel = row(c.sessionFrame, 0, "Label1", "Time:", "Time", "00:00:00");
+    c.sessionMoneyLabel = row(c.sessionFrame, 1, "Label2", "Money:", "Money", "00.00");
+    c.sessionResetButton = bottomButton(c.sessionFrame, 2, "Command2", "Reset");
+    totals->addWidget(c.sessionFrame, 1);
 
-    c.totalFrame = frame(w, "Frame2", "Cumulative total", 120 + half + 120, 60, half, 1575);
-    c.totalTimeLabel = row(c.totalFrame, "Label6", "Time:", "CTime", "00:00:00", 300, 1140, 1260);
-    c.totalMoneyLabel = row(c.totalFrame, "Label7", "Money:", "CMoney", "00.00", 570, 1140, 1260);
-    c.lastResetLabel =
-        row(c.totalFrame, "Label10", "Last reset:", "LastResetLabel", "11/11/11", 840, 1140, 1260);
-    c.totalResetButton = button(c.totalFrame, "Command3", "Reset", 120, 1110, 1095);
+    c.totalFrame = frame(w, "Frame2", "Cumulative total");
+    c.totalTimeLabel = row(c.totalFrame, 0, "Label6", "Time:", "CTime", "00:00:00");
+    c.totalMoneyLabel = row(c.totalFrame, 1, "Label7", "Money:", "CMoney", "00.00");
+    c.lastResetLabel = row(c.totalFrame, 2, "Label10", "Last reset:", "LastResetLabel", "11/11/11");
+    c.totalResetButton = bottomButton(c.totalFrame, 3, "Command3", "Reset");
+    totals->addWidget(c.totalFrame, 1);
 
-    c.phoneChargesFrame = frame(w, "Frame3", "Phone charges", 120, 1740, full, 1215);
-    label(c.phoneChargesFrame, "Label4", "Charge rate:", 120, 360, kLabelWidth);
-    c.rateBox = place(new QComboBox(c.phoneChargesFrame), "Rate", kValueLeft, 300,
-                      full - kValueLeft - 120, kButtonHeight);
-    c.costPerMinuteLabel = row(c.phoneChargesFrame, "Label3", "Cost per minute:", "Cost", "00.00",
-                               780, kValueLeft, 1500);
+    c.phoneChargesFrame = frame(w, "Frame3", "Phone charges");
+    gridOf(c.phoneChargesFrame)
+        ->addWidget(caption(c.phoneChargesFrame, "Label4", "Charge rate:"), 0, 0);
+    c.rateBox = rateDropDown(c.phoneChargesFrame);
+    gridOf(c.phoneChargesFrame)->addWidget(c.rateBox, 0, 1);
+    c.costPerMinuteLabel =
+        row(c.phoneChargesFrame, 1, "Label3", "Cost per minute:", "Cost", "00.00");
+    window->addWidget(c.phoneChargesFrame);
 
-    c.ispChargesFrame = frame(w, "Frame4", "ISP charges", 120, 3060, full, 1035);
-    c.freeTimeLeftLabel = row(c.ispChargesFrame, "Label5", "Free time left:", "lblFreeTimeLeft",
-                              "Unlimited", 300, kValueLeft, 1500);
-    c.ispCostPerHourLabel = row(c.ispChargesFrame, "Label8", "Cost per hour:", "LblISPCostPerHour",
-                                "01.00", 630, kValueLeft, 1500);
+    c.ispChargesFrame = frame(w, "Frame4", "ISP charges");
+    c.freeTimeLeftLabel =
+        row(c.ispChargesFrame, 0, "Label5", "Free time left:", "lblFreeTimeLeft", "Unlimited");
+    c.ispCostPerHourLabel =
+        row(c.ispChargesFrame, 1, "Label8", "Cost per hour:", "LblISPCostPerHour", "01.00");
+    window->addWidget(c.ispChargesFrame);
 
-    c.profileFrame = frame(w, "frameProfile", "Profile", 120, kProfileFrameTop, full, 1215);
-    c.currentProfileLabel = row(c.profileFrame, "Label9", "Current Profile:", "lblCurrentProfile",
-                                "Default", 300, kValueLeft, full - kValueLeft - 120);
-    c.changeProfileButton =
-        button(c.profileFrame, "cmdChangeProfile", "Change Profile", 120, 660, 1700);
+    // Shown only with several profiles (set by the load).
+    c.profileFrame = frame(w, "frameProfile", "Profile");
+    c.currentProfileLabel =
+        row(c.profileFrame, 0, "Label9", "Current Profile:", "lblCurrentProfile", "Default");
+    c.changeProfileButton = bottomButton(c.profileFrame, 1, "cmdChangeProfile", "Change Profile");
+    window->addWidget(c.profileFrame);
 
-    // Its top depends on the number of profiles (set by the load).
-    c.buttonsFrame = frame(w, "frameButtons", "", 120, 4560, full, 1140);
-    const int step = full / 4;
-    const int width = step - 120;
-    c.startStopButton = button(c.buttonsFrame, "StartStop", "Start", 60, 150, width);
-    c.viewLogButton = button(c.buttonsFrame, "cmdTallyscope", "View Log", 60 + step, 150, width);
-    c.optionsButton = button(c.buttonsFrame, "cmdOptions", "Options", 60 + 2 * step, 150, width);
-    c.aboutButton = button(c.buttonsFrame, "Command5", "About", 60 + 3 * step, 150, width);
-    c.calculatorButton = button(c.buttonsFrame, "Command6", "Calculator", 60, 630, width);
-    c.hideButton = button(c.buttonsFrame, "hide", "Hide", 60 + step, 630, width);
-    c.helpButton = button(c.buttonsFrame, "help", "Help", 60 + 2 * step, 630, width);
+    c.buttonsFrame = WidgetNames::named(new QGroupBox(w), "frameButtons");
+    auto* buttons = new QGridLayout(c.buttonsFrame);
+    c.startStopButton = button(c.buttonsFrame, "StartStop", "Start");
+    c.viewLogButton = button(c.buttonsFrame, "cmdTallyscope", "View Log");
+    c.optionsButton = button(c.buttonsFrame, "cmdOptions", "Options");
+    c.aboutButton = button(c.buttonsFrame, "Command5", "About");
+    c.calculatorButton = button(c.buttonsFrame, "Command6", "Calculator");
+    c.hideButton = button(c.buttonsFrame, "hide", "Hide");
+    c.helpButton = button(c.buttonsFrame, "help", "Help");
+    const QList<QPushButton*> inOrder = {c.startStopButton, c.viewLogButton,    c.optionsButton,
+                                         c.aboutButton,     c.calculatorButton, c.hideButton,
+                                         c.helpButton};
+    constexpr int kColumns = 4;
+    for (int i = 0; i < inOrder.size(); ++i)
+        buttons->addWidget(inOrder.at(i), i / kColumns, i % kColumns);
+    for (int column = 0; column < kColumns; ++column)
+        buttons->setColumnStretch(column, 1);
+    window->addWidget(c.buttonsFrame);
+    window->addStretch();
+    alignValues({c.phoneChargesFrame, c.ispChargesFrame, c.profileFrame});
     return c;
 }

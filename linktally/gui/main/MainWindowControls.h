@@ -6,13 +6,12 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// The controls of the main window, placed in twips and named as the rest of
-// the program (and its tests) know them. Texts are the design-time texts
-// shown until the load and the first tick fill them.
+// The controls of the main window, laid out in the window's layout in the
+// order of the design (the two totals side by side, then the charges, the
+// profile and the buttons) and named as the rest of the program (and its
+// tests) know them. Texts are the design-time texts shown until the load
+// and the first tick fill them.
 struct MainWindowControls {
-    static constexpr int kWidthTwips = 5400;
-    static constexpr int kProfileFrameTop = 4200;
-
     QGroupBox* sessionFrame = nullptr; // This session
     QLabel* sessionTimeLabel = nullptr;
     QLabel* sessionMoneyLabel = nullptr;

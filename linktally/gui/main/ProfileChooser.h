@@ -13,8 +13,6 @@ class ProfileChooser : public QWidget {
 public:
     explicit ProfileChooser(const QStringList& profileNames, QWidget* parent = nullptr);
 
-    static constexpr int kDesignHeightTwips = 3570;
-
 Q_SIGNALS:
     void profileChosen(int profileIndex);
     // The window was closed without "Ok".
@@ -25,6 +23,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void sizeToContents();
     void placeBelowScreenCentre();
     void confirm();
 

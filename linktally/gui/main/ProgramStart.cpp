@@ -16,7 +16,7 @@
 #include "SplashWindow.h"
 #include "StartupMessages.h"
 
-#include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -51,7 +51,6 @@ void ProgramStart::run() {
         if (m_state.profileCount == 1) {
             m_state.selectProfile(1);
         } else {
-            m_splash->makeRoomForChooser(ProfileChooser::kDesignHeightTwips);
             if (!selectProfileByCommandLine()) {
                 showChooser(); // it runs again once the user has chosen
                 return;
@@ -63,8 +62,7 @@ void ProgramStart::run() {
         end(kExitFailure);
         return;
     }
-    waitForSplash();
-    loadMainWindow();
+    loadWhenTheSplashHasBeenUp();
 }
 
 bool ProgramStart::prepareDataFolder() {
@@ -116,7 +114,6 @@ bool ProgramStart::storeIsHealthy() {
 void ProgramStart::showSplash() {
     m_splash = std::make_unique<SplashWindow>();
     m_splash->show();
-    m_splash->repaint();
 }
 
 void ProgramStart::reportError(qint32 number, const QString& description) {
@@ -153,15 +150,23 @@ void ProgramStart::showChooser() {
         run();
     });
     connect(m_chooser, &ProfileChooser::closedWithoutChoice, this, [this] { end(0); });
+    m_splash->makeRoomForChooser(m_chooser->height());
     m_chooser->show();
 }
 
-void ProgramStart::waitForSplash() {
-    // The logo stays up at least this long; a monotonic clock, so midnight
-    // doesn't matter.
+// The logo stays up at least this long (a monotonic clock, so midnight
+// doesn't matter), with the event loop running so that it is painted; an
+// end of the program meanwhile loads nothing.
+void ProgramStart::loadWhenTheSplashHasBeenUp() {
     const qint64 left = splashMilliseconds() - m_splashStart.elapsed();
-    if (left > 0)
-        QThread::msleep(quint64(left));
+    if (left <= 0) {
+        loadMainWindow();
+        return;
+    }
+    QTimer::singleShot(int(left), this, [this] {
+        if (!m_ending)
+            loadMainWindow();
+    });
 }
 
 void ProgramStart::loadMainWindow() {

@@ -52,7 +52,7 @@ private:
     void readProfiles();
     bool selectProfileByCommandLine();
     void showChooser();
-    void waitForSplash();
+    void loadWhenTheSplashHasBeenUp();
     void loadMainWindow();
     void closeForSessionEnd();
     void end(int exitCode);

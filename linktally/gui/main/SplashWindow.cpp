@@ -22,9 +22,9 @@ SplashWindow::SplashWindow(QWidget* parent)
     }
 }
 
-void SplashWindow::makeRoomForChooser(int chooserHeightTwips) {
-    const int upTwips = chooserHeightTwips / 2 + Twips::fromPixels(height(), this) / 2 - 200;
-    move(x(), y() - Twips::toPixels(upTwips, this));
+void SplashWindow::makeRoomForChooser(int chooserHeight) {
+    const int up = chooserHeight / 2 + height() / 2 - Twips::toPixels(200, this);
+    move(x(), y() - up);
 }
 
 void SplashWindow::paintEvent(QPaintEvent*) {

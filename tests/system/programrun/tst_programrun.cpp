@@ -696,8 +696,8 @@ void tst_ProgramRun::secondCopyIsRefusedButTheRestartWordPasses() {
          {QStringList{}, QStringList{"Default"}, QStringList{"fvhebeklghufsbhftvgpzlcv"}}) {
         auto second = launch(arguments);
         QCOMPARE(runToEnd(*second), 1);
-        QVERIFY(second->readAllStandardError().contains(
-            "There is allready a instance of Linktally running."));
+        QVERIFY(
+            second->readAllStandardError().contains("Linktally is already running for this user"));
     }
 
     markNotLoaded();
@@ -711,8 +711,7 @@ void tst_ProgramRun::secondCopyIsRefusedButTheRestartWordPasses() {
     QTest::qWait(1200);
     auto third = launch({});
     QCOMPARE(runToEnd(*third), 1);
-    QVERIFY(third->readAllStandardError().contains(
-        "There is allready a instance of Linktally running."));
+    QVERIFY(third->readAllStandardError().contains("Linktally is already running for this user"));
 
     ::kill(pid_t(restarted->processId()), SIGTERM);
     QCOMPARE(runToEnd(*restarted), 0);
@@ -730,7 +729,7 @@ void tst_ProgramRun::lockOfAKilledCopyIsTakenOver() {
     ::kill(pid_t(next->processId()), SIGTERM);
     QCOMPARE(runToEnd(*next), 0);
     QVERIFY(next->readAllStandardError().isEmpty() ||
-            !next->readAllStandardError().contains("allready"));
+            !next->readAllStandardError().contains("already running"));
 }
 
 void tst_ProgramRun::lockFileLeftBehindNeverBlocks_data() {
@@ -766,7 +765,7 @@ void tst_ProgramRun::lockFileLeftBehindNeverBlocks() {
     QVERIFY(waitUntilLoaded());
     ::kill(pid_t(process->processId()), SIGTERM);
     QCOMPARE(runToEnd(*process), 0);
-    QVERIFY(!process->readAllStandardError().contains("allready"));
+    QVERIFY(!process->readAllStandardError().contains("already running"));
 }
 
 void tst_ProgramRun::readOnlyDataFolderIsToldAsSuch() {
@@ -786,7 +785,7 @@ void tst_ProgramRun::readOnlyDataFolderIsToldAsSuch() {
     const QString said = QString::fromUtf8(process->readAllStandardError());
     QVERIFY2(said.contains(QStringLiteral("The data folder %1 is read-only.").arg(folder)) &&
                  said.contains(QStringLiteral("must write its settings and its log")) &&
-                 !said.contains(u"allready"),
+                 !said.contains(u"already running"),
              qPrintable(said));
 }
 

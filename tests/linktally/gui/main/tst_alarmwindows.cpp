@@ -3,10 +3,13 @@
 #include "DisconnectAlarmWindow.h"
 #include "FakeClock.h"
 #include "GuiTestSupport.h"
+#include "WindowPrompts.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +32,8 @@ private Q_SLOTS:
     void failedHangUpSaysWhyAndOffersItAgain();
     void dontDisconnectKeepsTheLine_data();
     void dontDisconnectKeepsTheLine();
+    void promptsOverAnUnseenWindowOpenMidScreen_data();
+    void promptsOverAnUnseenWindowOpenMidScreen();
 
 private:
     DisconnectAlarmWindow* open(int countdownSeconds);
@@ -73,7 +78,7 @@ void tst_AlarmWindows::plainAlarmBeepsShowsTheMessageAndCloses() {
     AlarmWindow window(QStringLiteral("You have run out of ISP free time"));
     QCOMPARE(Dialogs::beeps(), 1);
     window.show();
-    QCOMPARE(window.windowTitle(), QStringLiteral("Alarm"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Linktally Alarm"));
     QCOMPARE(child<QLabel>(&window, "text")->text(),
              QStringLiteral("You have run out of ISP free time"));
     auto* ok = child<QPushButton>(&window, "Command1");
@@ -105,7 +110,7 @@ void tst_AlarmWindows::countdown() {
     QFETCH(QString, shown);
     QFETCH(int, hangUps);
     open(countdownSeconds);
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Alarm"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Linktally Alarm"));
     QCOMPARE(Dialogs::beeps(), 1);
     QCOMPARE(child<QLabel>(m_window.get(), "text")->text(),
              QStringLiteral("You have spent more than £05.00"));
@@ -222,6 +227,47 @@ void tst_AlarmWindows::dontDisconnectKeepsTheLine() {
     QVERIFY(!child<QTimer>(m_window.get(), "Timer1")
                  ->isActive()); // the countdown ended with the window
     QCOMPARE(m_hangUps, 0);
+}
+
+void tst_AlarmWindows::promptsOverAnUnseenWindowOpenMidScreen_data() {
+    QTest::addColumn<QString>("prompt");
+    for (const char* prompt : {"alarm", "countdown", "rate-change question", "comment box"})
+        QTest::newRow(prompt) << QString::fromLatin1(prompt);
+}
+
+// The main window hidden from the start (HideOnStart, or in the tray): what
+// the meter asks opens in the middle of the screen, not by its corner.
+void tst_AlarmWindows::promptsOverAnUnseenWindowOpenMidScreen() {
+    QFETCH(QString, prompt);
+    Dialogs::setTestMode(false);
+    QWidget mainWindow;
+    mainWindow.resize(600, 500);
+    WindowPrompts prompts(&mainWindow, m_clock);
+    QRect opened;
+    whenModalOpens([&opened](QWidget* modal) {
+        QTest::qWaitForWindowExposed(modal);
+        opened = modal->geometry();
+        static_cast<QDialog*>(modal)->done(QDialog::Rejected);
+    });
+    if (prompt == QLatin1String("alarm"))
+        prompts.showAlarm(QStringLiteral("You have spent more than £05.00"));
+    else if (prompt == QLatin1String("countdown"))
+        prompts.showAlarmDisconnect(QStringLiteral("You have spent more than £05.00"), 30,
+                                    [] { return QString(); });
+    else if (prompt == QLatin1String("rate-change question"))
+        prompts.askYesNo(QStringLiteral("Change the charge rate to Evening?"),
+                         QStringLiteral("Linktally"));
+    else
+        prompts.inputBox(QStringLiteral("Comment:"), QStringLiteral("Linktally"), QString());
+    Dialogs::setTestMode(true);
+    QVERIFY(opened.isValid());
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((opened.center() - middle).manhattanLength() < 40,
+             qPrintable(QStringLiteral("opened at %1,%2 %3x%4")
+                            .arg(opened.x())
+                            .arg(opened.y())
+                            .arg(opened.width())
+                            .arg(opened.height())));
 }
 
 QTEST_MAIN(tst_AlarmWindows)

@@ -1,7 +1,9 @@
 #include "AutoSelectDialog.h"
 #include "GuiTestSupport.h"
+#include "HelpWindow.h"
 #include "LocaleGuard.h"
 #include "Meter.h"
+#include "ModalPrompts.h"
 #include "StoredSettings.h"
 
 #include <QComboBox>
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void storedDayThatIsNoWeekdayShowsNone_data();
     void storedDayThatIsNoWeekdayShowsNone();
     void helpShowsItsTopic();
+    void helpOutlivesTheEditor();
 
 private:
     AutoSelectDialog* open(int rate);
@@ -183,6 +186,30 @@ void tst_AutoSelectDialog::helpShowsItsTopic() {
     press("Command3");
     QCOMPARE(m_helpShown, QList<int>{1016});
     QVERIFY(m_editor->isVisible());
+}
+
+// The editor opened from the options as a modal dialog; its Help opens the
+// program's help window, which stays open when the editor is closed.
+void tst_AutoSelectDialog::helpOutlivesTheEditor() {
+    m_f->load();
+    MainWindow* window = m_f->window.get();
+    bool helpShown = false;
+    {
+        AutoSelectDialog editor(m_f->state, *window->meter(), 1,
+                                [window](int topic) { HelpWindow::showTopic(topic, window); });
+        whenModalOpens([&helpShown](QWidget* modal) {
+            QTest::mouseClick(child<QPushButton>(modal, "Command3"), Qt::LeftButton);
+            helpShown = HelpWindow::current() && HelpWindow::current()->isVisible();
+            QTest::mouseClick(child<QPushButton>(modal, "Command2"), Qt::LeftButton);
+        });
+        ModalPrompts::exec(editor);
+    }
+    QVERIFY(helpShown);
+    QCoreApplication::processEvents();
+    QPointer<HelpWindow> help = HelpWindow::current();
+    QVERIFY2(help, "the help window went with the editor");
+    QVERIFY(help->isVisible());
+    delete help;
 }
 
 QTEST_MAIN(tst_AutoSelectDialog)

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void result();
     void unlimitedTimeDisablesTheIspCharge();
     void okCloses();
+    void keysCloseIt_data();
+    void keysCloseIt();
 };
 
 namespace {
@@ -34,7 +36,7 @@ void recompute(Calculator& calculator) {
 void tst_Calculator::opensWithTheRateInUse() {
     ProfileSettings settings;
     Calculator calculator(settings, 3);
-    QCOMPARE(calculator.windowTitle(), QStringLiteral("Calculator"));
+    QCOMPARE(calculator.windowTitle(), QStringLiteral("Linktally Calculator"));
     auto* rate = child<QComboBox>(&calculator, "Rate");
     QCOMPARE(rate->count(), 5);
     QCOMPARE(rate->itemText(4), QStringLiteral("Rate 5"));
@@ -109,6 +111,37 @@ void tst_Calculator::okCloses() {
                  QStringLiteral("£01.20")); // by its own timer
     QTest::mouseClick(child<QPushButton>(&calculator, "Command1"), Qt::LeftButton);
     QVERIFY(!calculator.isVisible());
+}
+
+void tst_Calculator::keysCloseIt_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return in the hours") << "txtHours" << int(Qt::Key_Return) << 0;
+    QTest::newRow("keypad Enter in the minutes")
+        << "Time" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Return on the rate") << "Rate" << int(Qt::Key_Return) << 0;
+    QTest::newRow("Escape in the hours") << "txtHours" << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Escape on the check box") << "chkIncludeISP" << int(Qt::Key_Escape) << 0;
+}
+
+// Return means OK and Escape closes, as in every other window: the key
+// goes to the control that has the keyboard focus.
+void tst_Calculator::keysCloseIt() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ProfileSettings settings;
+    settings.unlimitedTime = false;
+    Calculator calculator(settings, 1);
+    calculator.show();
+    calculator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator));
+    auto* control = calculator.findChild<QWidget*>(focus);
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!calculator.isVisible());
 }
 
 QTEST_MAIN(tst_Calculator)

@@ -13,7 +13,6 @@
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
 #include "TrayIcon.h"
-#include "Twips.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -50,8 +49,8 @@ private Q_SLOTS:
 
     void designTimeTexts_data();
     void designTimeTexts();
-    void heightByProfileCount_data();
-    void heightByProfileCount();
+    void layoutByProfileCount_data();
+    void layoutByProfileCount();
     void loadShowsStoredTotalsAndEmptiesBase();
     void malformedStoredValuesGiveOneLoadMessage();
     void typedTextsShowAsTyped();
@@ -62,6 +61,9 @@ private Q_SLOTS:
     void failedRestartIsReported();
     void restartStartsTheProgramWithTheRestartWord();
     void hiddenOnStartStaysShownWithoutATray();
+    void hideWithoutATrayMinimisesAndSaysSo();
+    void firstKeyGoesToTheFirstCommand_data();
+    void firstKeyGoesToTheFirstCommand();
     void timersDriveTheMeter();
     void closingEndsAndLogsATimedConnection();
 
@@ -157,28 +159,45 @@ void tst_MainWindow::designTimeTexts() {
     QCOMPARE(window.windowTitle(), QStringLiteral("Linktally"));
 }
 
-void tst_MainWindow::heightByProfileCount_data() {
+void tst_MainWindow::layoutByProfileCount_data() {
     QTest::addColumn<int>("profiles");
-    QTest::addColumn<int>("heightTwips");
-    QTest::addColumn<int>("buttonsTopTwips");
     QTest::addColumn<bool>("profileFrameShown");
-    QTest::newRow("one profile") << 1 << 5820 << 4560 << false;
-    QTest::newRow("two profiles") << 2 << 6720 << 5520 << true;
-    QTest::newRow("five profiles") << 5 << 6720 << 5520 << true;
+    QTest::newRow("one profile") << 1 << false;
+    QTest::newRow("two profiles") << 2 << true;
+    QTest::newRow("five profiles") << 5 << true;
 }
 
-void tst_MainWindow::heightByProfileCount() {
+// The design's order: the session and the cumulative total side by side,
+// then the phone charges, the ISP charges, the profile (with several
+// profiles only) and the buttons, each below the one before, all inside
+// the window.
+void tst_MainWindow::layoutByProfileCount() {
     QFETCH(int, profiles);
-    QFETCH(int, heightTwips);
-    QFETCH(int, buttonsTopTwips);
     QFETCH(bool, profileFrameShown);
     MainWindow* window = loadWindow(profiles);
     QVERIFY(window->isVisible());
-    QCOMPARE(window->height(), Twips::toPixels(heightTwips, window));
-    QCOMPARE(window->controls().buttonsFrame->y(), Twips::toPixels(buttonsTopTwips, window));
-    QCOMPARE(window->controls().profileFrame->isVisible(), profileFrameShown);
-    const QRect buttons = window->controls().buttonsFrame->geometry();
-    QVERIFY(window->rect().contains(buttons));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const MainWindowControls& c = window->controls();
+    QCOMPARE(c.profileFrame->isVisible(), profileFrameShown);
+    QCOMPARE(c.totalFrame->y(), c.sessionFrame->y());
+    QVERIFY(c.totalFrame->x() >= c.sessionFrame->geometry().right());
+    QCOMPARE(c.totalFrame->width(), c.sessionFrame->width());
+    QList<QWidget*> column = {c.sessionFrame, c.phoneChargesFrame, c.ispChargesFrame};
+    if (profileFrameShown)
+        column << c.profileFrame;
+    column << c.buttonsFrame;
+    for (int i = 1; i < column.size(); ++i)
+        QVERIFY2(column.at(i)->y() > column.at(i - 1)->geometry().bottom(),
+                 qPrintable(column.at(i)->objectName()));
+    for (QWidget* frame : column)
+        QVERIFY2(window->rect().contains(frame->geometry()), qPrintable(frame->objectName()));
+    // The buttons in two rows of four, in the design's order.
+    QCOMPARE(c.viewLogButton->y(), c.startStopButton->y());
+    QVERIFY(c.viewLogButton->x() > c.startStopButton->x());
+    QVERIFY(c.aboutButton->x() > c.optionsButton->x());
+    QVERIFY(c.calculatorButton->y() > c.startStopButton->y());
+    QCOMPARE(c.calculatorButton->x(), c.startStopButton->x());
+    QCOMPARE(c.helpButton->x(), c.optionsButton->x());
 }
 
 void tst_MainWindow::loadShowsStoredTotalsAndEmptiesBase() {
@@ -235,7 +254,7 @@ void tst_MainWindow::malformedStoredValuesGiveOneLoadMessage() {
     const MainWindowControls& c = loadWindow()->controls();
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::loadError(13)});
     QVERIFY(Dialogs::shownTexts().first().startsWith(
-        "There has been an error #13 while loading (frmMain). "));
+        "There has been an error #13 while loading the main window. "));
     QCOMPARE(c.totalMoneyLabel->text(), QStringLiteral("£07.00"));
     QCOMPARE(m_state->profile.autoDisconnectTime, qint16(25));
     QCOMPARE(StoredSettings::read("Default", "ISP Charges", "LastReset"),
@@ -339,6 +358,41 @@ void tst_MainWindow::hiddenOnStartStaysShownWithoutATray() {
     MainWindow* window = loadWindow();
     QVERIFY(m_state->profile.hideOnStart);
     QVERIFY(window->isVisible());
+}
+
+void tst_MainWindow::hideWithoutATrayMinimisesAndSaysSo() {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        QSKIP("needs a desktop without a tray (offscreen)");
+    MainWindow* window = loadWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QPushButton* hide = window->controls().hideButton;
+    QVERIFY(hide->isEnabled());
+    QVERIFY(hide->toolTip().contains(QStringLiteral("Minimises")));
+    QTest::mouseClick(hide, Qt::LeftButton);
+    QTRY_VERIFY(window->isMinimized());
+    QVERIFY(window->isVisible()); // still on the task bar, to be brought back
+}
+
+void tst_MainWindow::firstKeyGoesToTheFirstCommand_data() {
+    QTest::addColumn<QString>("detectAutomatically");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("by hand") << "0"
+                             << "StartStop";
+    QTest::newRow("automatic") << "-1"
+                               << "cmdTallyscope";
+}
+
+// The first key a person presses in the new window: never a Reset.
+void tst_MainWindow::firstKeyGoesToTheFirstCommand() {
+    QFETCH(QString, detectAutomatically);
+    QFETCH(QString, focused);
+    StoredSettings::write("Default", "Misc", "Auto", detectAutomatically);
+    MainWindow* window = loadWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* first = QApplication::focusWidget();
+    QVERIFY(first);
+    QCOMPARE(first->objectName(), focused);
 }
 
 void tst_MainWindow::timersDriveTheMeter() {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,7 +42,7 @@ private Q_SLOTS:
     void secondCopyIsRefusedUnlessRestarted();
     void secondStartShowsTheRunningCopysWindow();
     void damagedStoreEndsWithoutTouchingIt();
-    void splashStaysUpUntilTheWindowIsLoaded();
+    void splashIsPaintedBeforeTheWindowComesUp();
     void unwritableStoreIsReportedAndTheWindowStillComesUp();
 
 private:
@@ -80,6 +81,14 @@ ProgramStart* tst_ProgramStart::start(const QString& commandLine) {
     m_ended = std::make_unique<QSignalSpy>(m_start.get(), &ProgramStart::programEnded);
     m_start->run();
     return m_start.get();
+}
+
+// The shown top-level window of that name.
+static QWidget* topLevel(const char* name) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(name) && window->isVisible())
+            return window;
+    return nullptr;
 }
 
 ProfileChooser* tst_ProgramStart::chooser() const {
@@ -214,18 +223,27 @@ void tst_ProgramStart::damagedStoreEndsWithoutTouchingIt() {
     QCOMPARE(file.readAll(), garbage);
 }
 
-void tst_ProgramStart::splashStaysUpUntilTheWindowIsLoaded() {
+// The logo is painted (the screen holds its pixels) while it is up, before
+// the main window comes; then it goes.
+void tst_ProgramStart::splashIsPaintedBeforeTheWindowComesUp() {
     qputenv("LINKTALLY_SPLASH_MS", "300");
     QElapsedTimer elapsed;
     elapsed.start();
     ProgramStart* programStart = start();
     qputenv("LINKTALLY_SPLASH_MS", "0");
-    QVERIFY(programStart->mainWindow());
+    QVERIFY2(!programStart->mainWindow(), "the main window came before the logo was painted");
+    QWidget* splash = topLevel("frmSplash");
+    QVERIFY(splash && splash->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    const QImage shown = splash->screen()->grabWindow(splash->winId()).toImage();
+    QVERIFY(!shown.isNull());
+    // The logo's dark blue background, not what was beneath.
+    const QColor middle = shown.pixelColor(shown.width() / 20, shown.height() / 2);
+    QVERIFY2(middle.blue() > middle.red() + 40 && middle.blue() < 160, qPrintable(middle.name()));
+    QVERIFY(!programStart->mainWindow());
+    QTRY_VERIFY(programStart->mainWindow());
     QVERIFY(elapsed.elapsed() >= 300);
-    const auto splashes = QApplication::topLevelWidgets();
-    QVERIFY(std::none_of(splashes.begin(), splashes.end(), [](QWidget* w) {
-        return w->objectName() == u"frmSplash" && w->isVisible();
-    }));
+    QVERIFY(!topLevel("frmSplash"));
 }
 
 void tst_ProgramStart::unwritableStoreIsReportedAndTheWindowStillComesUp() {
@@ -237,8 +255,8 @@ void tst_ProgramStart::unwritableStoreIsReportedAndTheWindowStillComesUp() {
     const QStringList shown = Dialogs::shownTexts();
     QCOMPARE(shown.size(), 2);
     QVERIFY(shown.at(0).startsWith(QStringLiteral("There has been an error # 26001 (")));
-    QVERIFY(
-        shown.at(0).endsWith(QStringLiteral(") in SubMain ,") + StartupMessages::kSupportContact));
+    QVERIFY(shown.at(0).endsWith(QStringLiteral(") while starting.") +
+                                 StartupMessages::kSupportContact));
     QCOMPARE(shown.at(1), StartupMessages::loadError(26001));
     QVERIFY(programStart->mainWindow());
     QCOMPARE(m_state->profileNames, QStringList{"Default"});

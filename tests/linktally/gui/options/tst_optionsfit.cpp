@@ -23,21 +23,14 @@ private Q_SLOTS:
     void newProfileFits();
 
 private:
-    static void setFontSize(int points);
     static void addSizes();
 
     QFont m_defaultFont;
 };
 
-void tst_OptionsFit::setFontSize(int points) {
-    QFont font = QApplication::font();
-    font.setPointSize(points);
-    QApplication::setFont(font);
-}
-
 void tst_OptionsFit::addSizes() {
     QTest::addColumn<int>("points");
-    for (int points : {9, 11, 14})
+    for (int points : TextFit::kDesktopFontSizes)
         QTest::addRow("%d pt", points) << points;
 }
 
@@ -47,7 +40,7 @@ void tst_OptionsFit::pagesFit_data() {
 
 void tst_OptionsFit::pagesFit() {
     QFETCH(int, points);
-    setFontSize(points);
+    TextFit::setFontSize(points);
     OptionsRig rig({QStringLiteral("Default"),
                     QStringLiteral("Evening and weekend tariff for the whole family")});
     rig.state.profile.currencySymbol = QStringLiteral("CHF ");
@@ -74,7 +67,7 @@ void tst_OptionsFit::newProfileFits_data() {
 
 void tst_OptionsFit::newProfileFits() {
     QFETCH(int, points);
-    setFontSize(points);
+    TextFit::setFontSize(points);
     OptionsRig rig;
     const std::unique_ptr<OptionsDialog> dialog = rig.open();
     dialog->show();
