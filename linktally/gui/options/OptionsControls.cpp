@@ -107,7 +107,7 @@ OptionsControls OptionsControls::create(QWidget* dialog) {
 
 void OptionsControls::createMiscPage(QWidget* page) {
     hideOnStartCheck = checkBox("chkHideOnStart", "When the program is started.");
-    hideOnLogonCheck = checkBox("chkHideOnLogon", "When you logon to the internet.");
+    hideOnLogonCheck = checkBox("chkHideOnLogon", "When you connect to the internet.");
     currencySymbolEdit = textBox(QStringLiteral("Cur"), 6);
 
     auto* layout = pageLayout(page);

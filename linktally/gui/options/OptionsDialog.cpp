@@ -72,7 +72,7 @@ OptionsDialog::OptionsDialog(AppState& state, Meter& meter, UserPrompts& prompts
     , m_profiles(state.profileNames, state.profileIndex)
     , m_openingSymbol(state.profile.currencySymbol) {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(QStringLiteral("Linktally Options"));
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);

@@ -13,7 +13,7 @@ class QKeyEvent;
 class UserPrompts;
 struct AppState;
 
-// "Options": the settings of the profile in use on eight tabbed pages, and
+// "Linktally Options": the settings of the profile in use on eight tabbed pages, and
 // the profile list. Shows the in-memory settings when it opens; OK copies
 // every control back, writes the profile's key and the profile list, and
 // closes; Cancel (or the close box) closes and changes nothing. Open it

@@ -99,7 +99,7 @@ void tst_OptionsDialog::cleanup() {
 void tst_OptionsDialog::pagesInTabOrder() {
     OptionsRig rig;
     auto dialog = rig.open();
-    QCOMPARE(dialog->windowTitle(), QStringLiteral("Options"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Linktally Options"));
     QTabWidget* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("tbsOptions"));
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), 8);
@@ -120,7 +120,7 @@ void tst_OptionsDialog::controlsNamedAndCaptioned_data() {
     QTest::addColumn<QString>("text");
     const QList<std::pair<const char*, const char*>> rows{
         {"chkHideOnStart", "When the program is started."},
-        {"chkHideOnLogon", "When you logon to the internet."},
+        {"chkHideOnLogon", "When you connect to the internet."},
         {"chkAutoRun", "Start Linktally when I log in."},
         {"AutoCheckbox", "Automatically detect connection and start timing."},
         {"optStart", "Automatically start timing when I start to connect."},
