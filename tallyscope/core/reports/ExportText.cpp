@@ -64,29 +64,69 @@ QString machineLine(const LogEntry& e, const QString& delimiter, bool comments) 
 
 } // namespace
 
-QString build(const LogView& view, const Options& options) {
-    QString text;
-    if (options.layout == Layout::Human) {
-        if (options.totals)
-            text += totalsBlock(view);
-        const std::pair<int, int> widths = nameWidths(view);
-        for (qsizetype index : view.shownIndexes())
-            text += humanLine(view, view.log().entry(index), widths, options.comments);
-        return text;
+namespace {
+
+// Collects the lines in blocks of about kBlockSize bytes for the device.
+class BlockWriter {
+public:
+    explicit BlockWriter(QIODevice& out)
+        : m_out(out) {
+        m_block.reserve(kBlockSize + kBlockSize / 4);
     }
+    bool add(const QString& text) {
+        m_block += text.toUtf8();
+        return m_block.size() < kBlockSize || flush();
+    }
+    bool flush() {
+        const bool written = m_out.write(m_block) == m_block.size();
+        m_block.resize(0); // keeps the capacity for the next block
+        return written;
+    }
+
+private:
+    static constexpr qsizetype kBlockSize = 256 * 1024;
+    QIODevice& m_out;
+    QByteArray m_block;
+};
+
+// How often the progress is asked: often enough to stop at once.
+constexpr qsizetype kProgressEvery = 4096;
+
+} // namespace
+
+bool write(const LogView& view, const Options& options, QIODevice& out, const Progress& progress) {
+    BlockWriter writer(out);
+    const bool human = options.layout == Layout::Human;
+    if (human && options.totals && !writer.add(totalsBlock(view)))
+        return false;
+    const std::pair<int, int> widths = human ? nameWidths(view) : std::pair<int, int>{};
     const QString delimiter =
         options.delimiter == Delimiter::Comma ? QStringLiteral(" ,") : QStringLiteral("\t");
-    for (qsizetype index : view.shownIndexes())
-        text += machineLine(view.log().entry(index), delimiter, options.comments);
-    return text;
+    const QList<qsizetype>& shown = view.shownIndexes();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (progress && i % kProgressEvery == 0 && !progress(i, shown.size()))
+            return false;
+        const LogEntry& e = view.log().entry(shown[i]);
+        if (!writer.add(human ? humanLine(view, e, widths, options.comments)
+                              : machineLine(e, delimiter, options.comments)))
+            return false;
+    }
+    return writer.add(kLineEnd) && writer.flush() &&
+           (!progress || progress(shown.size(), shown.size()));
 }
 
-QByteArray fileBytes(const QString& text) {
-    return (text + kLineEnd).toUtf8();
-}
-
-std::optional<QString> save(const QString& path, const QByteArray& bytes) {
-    return WholeFileWriter::writeWhole(path, bytes);
+std::optional<QString> save(const QString& path, const LogView& view, const Options& options,
+                            const Progress& progress) {
+    WholeFileWriter file(path);
+    bool stopped = false;
+    const Progress watched = [&](qsizetype written, qsizetype total) {
+        stopped = progress && !progress(written, total);
+        return !stopped;
+    };
+    if (file.open(QIODevice::WriteOnly) && write(view, options, file, watched) && file.commit())
+        return std::nullopt;
+    file.cancelWriting();
+    return stopped ? QString() : file.errorString();
 }
 
 } // namespace ExportText

@@ -99,14 +99,13 @@ ExportText::Options ExportDialog::options() const {
 }
 
 void ExportDialog::exportToFile() {
-    const QByteArray bytes = ExportText::fileBytes(ExportText::build(m_view, options()));
     const std::optional<QString> file = m_prompts.saveFileName(this);
     // A cancelled Save As is the user changing their mind, not a failure.
     if (!file) {
         reject();
         return;
     }
-    if (ExportText::save(*file, bytes)) {
+    if (ExportText::save(*file, m_view, options())) {
         m_prompts.message(this, QStringLiteral("Unable to create file."), QMessageBox::Warning);
         return;
     }
