@@ -65,6 +65,12 @@ public:
     // Log index (1-based) of each shown entry, in the order of the list.
     const QList<qsizetype>& shownIndexes() const { return m_shownIndexes; }
 
+    // The order of the last refresh.
+    LogOrder shownOrder() const { return m_shownOrder; }
+    // Counts the changes to the entries made through the view (deletes and
+    // comment edits), so that what was worked out from them can be checked.
+    quint64 revision() const { return m_revision; }
+
     // Set by a confirmed delete or a comment edit; never reset.
     bool logChanged() const { return m_logChanged; }
 
@@ -106,6 +112,8 @@ private:
     LinktallyLog& m_log;
     QString m_currencySymbol;
     bool m_logChanged = false;
+    quint64 m_revision = 0;
+    LogOrder m_shownOrder = LogOrder::OldestFirst;
     qsizetype m_shownCount = 0;
     qsizetype m_failedShown = 0;
     double m_shownTime = 0;
