@@ -204,6 +204,11 @@ QString LogView::dateCellText(double dayNumber) {
 }
 
 QString LogView::cellText(qsizetype logIndex, LogColumn column) const {
+    EntryTexts texts;
+    return cellText(logIndex, column, texts);
+}
+
+QString LogView::cellText(qsizetype logIndex, LogColumn column, EntryTexts& texts) const {
     const LogEntry& e = m_log.entry(logIndex);
     switch (column) {
     case LogColumn::Date:
@@ -213,9 +218,9 @@ QString LogView::cellText(qsizetype logIndex, LogColumn column) const {
     case LogColumn::Failed:
         return e.failed ? QStringLiteral("Yes") : QStringLiteral("No");
     case LogColumn::TimeStarted:
-        return ViewerText::timeText(e.timeStarted);
+        return texts.time(e.timeStarted);
     case LogColumn::TimeFinished:
-        return ViewerText::timeText(e.timeFinished);
+        return texts.time(e.timeFinished);
     case LogColumn::Duration:
         return DisplayFormats::formatDuration(e.duration);
     case LogColumn::Cost:

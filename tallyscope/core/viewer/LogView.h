@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntryTexts.h"
 #include "LinktallyLog.h"
 #include "LogFilter.h"
 
@@ -89,6 +90,8 @@ public:
     double parseMoney(const QString& text) const;
     // The text of one cell of the list for the entry at logIndex.
     QString cellText(qsizetype logIndex, LogColumn column) const;
+    // The same, for a walk over many entries.
+    QString cellText(qsizetype logIndex, LogColumn column, EntryTexts& texts) const;
     static QStringList columnTitles();
     // A date as the "Date" column shows it: the date and its weekday, "20/03/2000 (Mon)".
     static QString dateCellText(double dayNumber);

@@ -27,9 +27,10 @@ void appendFolded(QStringView text, std::u32string& out) {
 
 Keys::Keys(const LogView& view, const QList<qsizetype>& logIndexes, LogColumn column) {
     m_starts.reserve(size_t(logIndexes.size()) + 1);
+    EntryTexts texts;
     for (qsizetype index : logIndexes) {
         m_starts.push_back(qsizetype(m_folded.size()));
-        appendFolded(view.cellText(index, column), m_folded);
+        appendFolded(view.cellText(index, column, texts), m_folded);
     }
     m_starts.push_back(qsizetype(m_folded.size()));
     m_folded.shrink_to_fit();

@@ -8,6 +8,7 @@
 #include "TextOrder.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -52,12 +53,15 @@ void writeVariedLog(const QString& path) {
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
 }
 
-// The list's order as it always was: every comparison between the texts.
+// The list's order as it always was: each cell's text, then a stable sort
+// comparing the texts.
 QList<qsizetype> comparedOrder(const LogView& view, QList<qsizetype> rows, LogColumn column,
                                Qt::SortOrder order) {
+    QHash<qsizetype, QString> texts;
+    for (qsizetype index : rows)
+        texts.insert(index, view.cellText(index, column));
     std::stable_sort(rows.begin(), rows.end(), [&](qsizetype a, qsizetype b) {
-        const int c =
-            view.cellText(a, column).compare(view.cellText(b, column), Qt::CaseInsensitive);
+        const int c = texts[a].compare(texts[b], Qt::CaseInsensitive);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
     return rows;
