@@ -22,11 +22,15 @@ void SortedLog::sortWholeLog(const LogView& view, LogColumn column) {
     m_sorted = std::move(sorted);
 }
 
-QList<qsizetype> SortedLog::shownSorted(const LogView& view, LogColumn column,
-                                        Qt::SortOrder order) {
+void SortedLog::prepare(const LogView& view, LogColumn column) {
     if (!m_sorted || m_sorted->column != column || m_sorted->revision != view.revision() ||
         m_sorted->entryCount != view.log().entryCount())
         sortWholeLog(view, column);
+}
+
+QList<qsizetype> SortedLog::shownSorted(const LogView& view, LogColumn column,
+                                        Qt::SortOrder order) {
+    prepare(view, column);
 
     std::vector<bool> shown(size_t(m_sorted->entryCount) + 1);
     for (qsizetype index : view.shownIndexes())

@@ -15,6 +15,8 @@ public:
     // text in the order given, equal texts in the refresh's order: what
     // TextOrder::sorted(view, view.shownIndexes(), column, order) gives.
     QList<qsizetype> shownSorted(const LogView& view, LogColumn column, Qt::SortOrder order);
+    // Sorts the log by the column now unless the kept sort still holds.
+    void prepare(const LogView& view, LogColumn column);
 
 private:
     void sortWholeLog(const LogView& view, LogColumn column);
