@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -105,7 +106,21 @@ void ExportDialog::exportToFile() {
         reject();
         return;
     }
-    if (ExportText::save(*file, m_view, options())) {
+    // A long export shows its progress after half a second and can be
+    // cancelled; the window answers meanwhile, and a cancelled export
+    // leaves no file.
+    QProgressDialog progress(QStringLiteral("Exporting the log..."), QStringLiteral("Cancel"), 0,
+                             int(m_view.shownIndexes().size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const std::optional<QString> failure =
+        ExportText::save(*file, m_view, options(), [&](qsizetype written, qsizetype) {
+            progress.setValue(int(written));
+            return !progress.wasCanceled();
+        });
+    if (failure && failure->isEmpty())
+        return; // cancelled: the dialog stays for another try
+    if (failure) {
         m_prompts.message(this, QStringLiteral("Unable to create file."), QMessageBox::Warning);
         return;
     }
