@@ -7,9 +7,11 @@ EntryTexts::EntryTexts()
     : m_dateFormat(ViewerText::dateFormat())
     , m_timeFormat(ViewerText::timeFormat()) {}
 
-QString EntryTexts::date(const LogEntry& entry) {
-    if (!entry.hasDate)
-        return {};
+const QString& EntryTexts::date(const LogEntry& entry) {
+    if (!entry.hasDate) {
+        m_other.clear();
+        return m_other;
+    }
     const QDate day = DayNumber::toDate(entry.dateStarted);
     auto known = m_dates.constFind(day.toJulianDay());
     if (known == m_dates.cend())
@@ -17,11 +19,13 @@ QString EntryTexts::date(const LogEntry& entry) {
     return *known;
 }
 
-QString EntryTexts::time(double dayNumber) {
+const QString& EntryTexts::time(double dayNumber) {
     const QTime time = DayNumber::toTime(dayNumber);
     const int ms = time.msecsSinceStartOfDay();
-    if (ms % 1000 != 0)
-        return m_locale.toString(time, m_timeFormat);
+    if (ms % 1000 != 0) {
+        m_other = m_locale.toString(time, m_timeFormat);
+        return m_other;
+    }
     if (m_times.empty())
         m_times.resize(24 * 60 * 60); // made on first use: a single cell needs none
     QString& known = m_times[size_t(ms / 1000)];

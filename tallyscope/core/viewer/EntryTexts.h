@@ -15,13 +15,15 @@ class EntryTexts {
 public:
     EntryTexts();
 
-    // ViewerText::dateText(entry).
-    QString date(const LogEntry& entry);
-    // ViewerText::timeText(dayNumber).
-    QString time(double dayNumber);
+    // ViewerText::dateText(entry) and ViewerText::timeText(dayNumber): valid
+    // until the next call (they are appended at once, not copied, which keeps
+    // a million lines from touching a million reference counts).
+    const QString& date(const LogEntry& entry);
+    const QString& time(double dayNumber);
 
 private:
     QLocale m_locale;
+    QString m_other; // a date or time not kept
     QString m_dateFormat;
     QString m_timeFormat;
     QHash<qint64, QString> m_dates; // by Julian day
