@@ -3,8 +3,6 @@
 #include "DayNumber.h"
 #include "NumberText.h"
 
-#include <QByteArrayList>
-
 #include <cmath>
 
 namespace LogFormat {
@@ -34,14 +32,47 @@ QByteArray textItem(const QString& text) {
 
 namespace {
 
+// Numbers of 2 or 4 digits with leading zeros, as "yyyy", "MM", "HH" write them.
+void appendDigits(QByteArray& out, int value, int digits) {
+    char text[4];
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        text[i] = char('0' + value % 10);
+    out.append(text, digits);
+}
+
+// yyyy-MM-dd: written by hand for four-digit years (every date a log
+// holds), by QDate for the rest of its range.
+void appendDate(QByteArray& out, const QDate& date) {
+    if (date.isValid() && date.year() >= 1000 && date.year() <= 9999) {
+        appendDigits(out, date.year(), 4);
+        out += '-';
+        appendDigits(out, date.month(), 2);
+        out += '-';
+        appendDigits(out, date.day(), 2);
+        return;
+    }
+    out += date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+}
+
+// HH:mm:ss.
+void appendTime(QByteArray& out, const QTime& time) {
+    appendDigits(out, time.hour(), 2);
+    out += ':';
+    appendDigits(out, time.minute(), 2);
+    out += ':';
+    appendDigits(out, time.second(), 2);
+}
+
 // The date part of a day number, the time part, or both, one blank apart.
 QByteArray dayItem(double dayNumber, bool withDate, bool withTime) {
-    QByteArrayList parts;
+    QByteArray item = "#";
     if (withDate)
-        parts += DayNumber::toDate(dayNumber).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        appendDate(item, DayNumber::toDate(dayNumber));
+    if (withDate && withTime)
+        item += ' ';
     if (withTime)
-        parts += DayNumber::toTime(dayNumber).toString(QStringLiteral("HH:mm:ss")).toLatin1();
-    return '#' + parts.join(' ') + '#';
+        appendTime(item, DayNumber::toTime(dayNumber));
+    return item + '#';
 }
 
 bool hasTimeOfDay(double dayNumber) {
