@@ -3,23 +3,26 @@
 #include "DayNumber.h"
 #include "NumberText.h"
 
-#include <QByteArrayList>
-
 #include <cmath>
 
 namespace LogFormat {
 
 namespace {
 
-QByteArray line(const QByteArray& item) {
-    return item + kLineEnd;
+void appendLine(QByteArray& out, const QByteArray& item) {
+    out += item;
+    out += kLineEnd;
 }
 
-QString oneLine(QString text) {
-    for (QChar& c : text)
+// Copied only when there is a line break to replace.
+QString oneLine(const QString& text) {
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    QString single = text;
+    for (QChar& c : single)
         if (c == u'\r' || c == u'\n')
             c = u' ';
-    return text;
+    return single;
 }
 
 } // namespace
@@ -29,19 +32,57 @@ QByteArray textItem(const QString& text) {
     // A text line that reads as the marker would start a record of its own.
     if (bytes == kMarker)
         bytes += ' ';
-    return '"' + bytes + '"';
+    QByteArray item;
+    item.reserve(bytes.size() + 2);
+    item += '"';
+    item += bytes;
+    item += '"';
+    return item;
 }
 
 namespace {
 
+// Numbers of 2 or 4 digits with leading zeros, as "yyyy", "MM", "HH" write them.
+void appendDigits(QByteArray& out, int value, int digits) {
+    char text[4];
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        text[i] = char('0' + value % 10);
+    out.append(text, digits);
+}
+
+// yyyy-MM-dd: written by hand for four-digit years (every date a log
+// holds), by QDate for the rest of its range.
+void appendDate(QByteArray& out, const QDate& date) {
+    if (date.isValid() && date.year() >= 1000 && date.year() <= 9999) {
+        appendDigits(out, date.year(), 4);
+        out += '-';
+        appendDigits(out, date.month(), 2);
+        out += '-';
+        appendDigits(out, date.day(), 2);
+        return;
+    }
+    out += date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+}
+
+// HH:mm:ss.
+void appendTime(QByteArray& out, const QTime& time) {
+    appendDigits(out, time.hour(), 2);
+    out += ':';
+    appendDigits(out, time.minute(), 2);
+    out += ':';
+    appendDigits(out, time.second(), 2);
+}
+
 // The date part of a day number, the time part, or both, one blank apart.
 QByteArray dayItem(double dayNumber, bool withDate, bool withTime) {
-    QByteArrayList parts;
+    QByteArray item = "#";
     if (withDate)
-        parts += DayNumber::toDate(dayNumber).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        appendDate(item, DayNumber::toDate(dayNumber));
+    if (withDate && withTime)
+        item += ' ';
     if (withTime)
-        parts += DayNumber::toTime(dayNumber).toString(QStringLiteral("HH:mm:ss")).toLatin1();
-    return '#' + parts.join(' ') + '#';
+        appendTime(item, DayNumber::toTime(dayNumber));
+    return item + '#';
 }
 
 bool hasTimeOfDay(double dayNumber) {
@@ -66,27 +107,33 @@ QByteArray numberItem(double value) {
 }
 
 QByteArray recordHead(const LogEntry& entry) {
+    static const QByteArray marker = '"' + QByteArray(kMarker) + '"';
     QByteArray out;
-    out += line('"' + QByteArray(kMarker) + '"');
+    out.reserve(160);
+    appendLine(out, marker);
     // A record whose date could not be read keeps an empty date, which
     // reads back as no date rather than as 30 December 1899.
-    out += line(entry.hasDate ? dateItem(entry.dateStarted) : QByteArrayLiteral("##"));
-    out += line(timeItem(entry.timeStarted));
-    out += line(timeItem(entry.timeFinished));
-    out += line(numberItem(entry.duration));
-    out += line(numberItem(entry.cost));
-    out += line(textItem(entry.profile));
-    out += line(textItem(entry.connectionName));
-    out += line(entry.failed ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
+    appendLine(out, entry.hasDate ? dateItem(entry.dateStarted) : QByteArrayLiteral("##"));
+    appendLine(out, timeItem(entry.timeStarted));
+    appendLine(out, timeItem(entry.timeFinished));
+    appendLine(out, numberItem(entry.duration));
+    appendLine(out, numberItem(entry.cost));
+    appendLine(out, textItem(entry.profile));
+    appendLine(out, textItem(entry.connectionName));
+    appendLine(out, entry.failed ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
     return out;
 }
 
 QByteArray commentLine(const QString& comment) {
-    return line(textItem(comment));
+    QByteArray out;
+    appendLine(out, textItem(comment));
+    return out;
 }
 
 QByteArray record(const LogEntry& entry) {
-    return recordHead(entry) + commentLine(entry.comments);
+    QByteArray out = recordHead(entry);
+    appendLine(out, textItem(entry.comments));
+    return out;
 }
 
 } // namespace LogFormat

@@ -56,9 +56,11 @@ std::optional<QString> unreadableLog(const QString& path, bool named) {
     return QStringLiteral("cannot read the log %1: %2").arg(path, why);
 }
 
-bool writeAll(std::FILE* out, const QByteArray& bytes) {
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) == size_t(bytes.size()) &&
-           std::fflush(out) == 0;
+bool writeToStream(std::FILE* out, const LogView& view, const ExportText::Options& options) {
+    QFile stream;
+    return stream.open(out, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                       QFileDevice::DontCloseHandle) &&
+           ExportText::write(view, options, stream) && std::fflush(out) == 0;
 }
 
 } // namespace
@@ -200,15 +202,14 @@ int ExportCommand::run(const Request& request, std::FILE* out, std::FILE* err) {
         report(err, QStringLiteral("a date filter holds no date"));
         return kUsageError;
     }
-    const QByteArray bytes = ExportText::fileBytes(ExportText::build(view, request.options));
-
     if (request.output == u"-") {
-        if (writeAll(out, bytes))
+        if (writeToStream(out, view, request.options))
             return 0;
         report(err, QStringLiteral("cannot write to standard output"));
         return kFailure;
     }
-    if (const std::optional<QString> failure = ExportText::save(request.output, bytes)) {
+    if (const std::optional<QString> failure =
+            ExportText::save(request.output, view, request.options)) {
         report(err, QStringLiteral("cannot write %1: %2").arg(request.output, *failure));
         return kFailure;
     }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class LogView;
@@ -21,16 +22,23 @@ struct Options {
     Delimiter delimiter = Delimiter::Comma; // machine layout only
 };
 
-// The text to export, each line ended by CR LF.
-QString build(const LogView& view, const Options& options);
+// Asked between entries with how many are written of how many: false
+// stops the export.
+using Progress = std::function<bool(qsizetype written, qsizetype total)>;
 
-// What is written to the file: the text and one more line end, in UTF-8.
-QByteArray fileBytes(const QString& text);
+// Writes the export to out entry by entry through a buffer of its own, so
+// memory does not grow with the log: each line ended by CR LF, then one
+// more line end, in UTF-8. False when a write fails (out's errorString says
+// why) or progress stopped it.
+bool write(const LogView& view, const Options& options, QIODevice& out,
+           const Progress& progress = {});
 
-// Writes the bytes to the file whole or not at all: an existing file keeps
-// its old content when the write fails. A FIFO, a device or the program's
-// own standard output (/dev/stdout) is written straight through instead.
-// The error text, or nothing.
-std::optional<QString> save(const QString& path, const QByteArray& bytes);
+// Writes the export to the file whole or not at all: an existing file keeps
+// its old content when the write fails or progress stops it, and no file is
+// left behind. A FIFO, a device or the program's own standard output
+// (/dev/stdout) is written straight through instead. The error text, or
+// nothing; an empty text when progress stopped it.
+std::optional<QString> save(const QString& path, const LogView& view, const Options& options,
+                            const Progress& progress = {});
 
 } // namespace ExportText

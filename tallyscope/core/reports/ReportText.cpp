@@ -3,8 +3,8 @@
 #include "NumberText.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ReportText {
@@ -17,7 +17,8 @@ QString formatFixed(double value, int integerDigits, int decimals) {
         text.prepend(QString(integerDigits - point, u'0'));
     if (decimals > 0)
         text.replace(text.indexOf(u'.'), 1, QLocale().decimalPoint());
-    const bool negative = value < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool negative = value < 0 && std::any_of(text.cbegin(), text.cend(),
+                                                   [](QChar c) { return c >= u'1' && c <= u'9'; });
     return negative ? u'-' + text : text;
 }
 

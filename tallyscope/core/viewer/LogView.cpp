@@ -73,6 +73,7 @@ LogView::Refresh LogView::displayLog(const LogFilter& filter, LogOrder order) {
         return Refresh::InvalidAfter;
 
     clearFigures();
+    m_shownOrder = order;
     const NameFilter profile(filter.profile);
     const NameFilter connection(filter.connection);
     const double threshold = parseMoney(filter.cost);
@@ -141,6 +142,7 @@ void LogView::deleteEntries(const QList<qsizetype>& indexes) {
             deleted.append(index);
     m_log.deleteEntries(deleted);
     m_logChanged = true;
+    ++m_revision;
     keepShownAfterDelete(deleted);
 }
 
@@ -166,6 +168,7 @@ void LogView::setComments(const QList<qsizetype>& indexes, const QString& commen
     for (qsizetype index : indexes)
         m_log.setComments(index, comments);
     m_logChanged = true;
+    ++m_revision;
 }
 
 QString LogView::formatMoney(double value, int extra) const {
@@ -201,6 +204,11 @@ QString LogView::dateCellText(double dayNumber) {
 }
 
 QString LogView::cellText(qsizetype logIndex, LogColumn column) const {
+    EntryTexts texts;
+    return cellText(logIndex, column, texts);
+}
+
+QString LogView::cellText(qsizetype logIndex, LogColumn column, EntryTexts& texts) const {
     const LogEntry& e = m_log.entry(logIndex);
     switch (column) {
     case LogColumn::Date:
@@ -210,9 +218,9 @@ QString LogView::cellText(qsizetype logIndex, LogColumn column) const {
     case LogColumn::Failed:
         return e.failed ? QStringLiteral("Yes") : QStringLiteral("No");
     case LogColumn::TimeStarted:
-        return ViewerText::timeText(e.timeStarted);
+        return texts.time(e.timeStarted);
     case LogColumn::TimeFinished:
-        return ViewerText::timeText(e.timeFinished);
+        return texts.time(e.timeFinished);
     case LogColumn::Duration:
         return DisplayFormats::formatDuration(e.duration);
     case LogColumn::Cost:

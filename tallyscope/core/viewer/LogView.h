@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntryTexts.h"
 #include "LinktallyLog.h"
 #include "LogFilter.h"
 
@@ -65,6 +66,12 @@ public:
     // Log index (1-based) of each shown entry, in the order of the list.
     const QList<qsizetype>& shownIndexes() const { return m_shownIndexes; }
 
+    // The order of the last refresh.
+    LogOrder shownOrder() const { return m_shownOrder; }
+    // Counts the changes to the entries made through the view (deletes and
+    // comment edits), so that what was worked out from them can be checked.
+    quint64 revision() const { return m_revision; }
+
     // Set by a confirmed delete or a comment edit; never reset.
     bool logChanged() const { return m_logChanged; }
 
@@ -83,6 +90,8 @@ public:
     double parseMoney(const QString& text) const;
     // The text of one cell of the list for the entry at logIndex.
     QString cellText(qsizetype logIndex, LogColumn column) const;
+    // The same, for a walk over many entries.
+    QString cellText(qsizetype logIndex, LogColumn column, EntryTexts& texts) const;
     static QStringList columnTitles();
     // A date as the "Date" column shows it: the date and its weekday, "20/03/2000 (Mon)".
     static QString dateCellText(double dayNumber);
@@ -106,6 +115,8 @@ private:
     LinktallyLog& m_log;
     QString m_currencySymbol;
     bool m_logChanged = false;
+    quint64 m_revision = 0;
+    LogOrder m_shownOrder = LogOrder::OldestFirst;
     qsizetype m_shownCount = 0;
     qsizetype m_failedShown = 0;
     double m_shownTime = 0;

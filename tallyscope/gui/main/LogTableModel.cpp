@@ -1,34 +1,35 @@
 #include "LogTableModel.h"
 
-#include <algorithm>
-#include <numeric>
+#include "TextOrder.h"
 
 LogTableModel::LogTableModel(const LogView& view, QObject* parent)
     : QAbstractTableModel(parent)
     , m_view(view) {}
 
 void LogTableModel::reload() {
-    beginResetModel();
-    m_rows = m_view.shownIndexes();
-    endResetModel();
+    setRows(m_view.shownIndexes());
+}
+
+void LogTableModel::reloadSortedByText(LogColumn column, Qt::SortOrder order) {
+    setRows(m_sortedLog.shownSorted(m_view, column, order));
 }
 
 void LogTableModel::sortByText(LogColumn column, Qt::SortOrder order) {
-    std::vector<QString> keys(size_t(m_rows.size()));
-    for (qsizetype row = 0; row < m_rows.size(); ++row)
-        keys[size_t(row)] = m_view.cellText(m_rows[row], column);
-    std::vector<qsizetype> permutation(keys.size());
-    std::iota(permutation.begin(), permutation.end(), 0);
-    std::stable_sort(permutation.begin(), permutation.end(), [&](qsizetype a, qsizetype b) {
-        const int c = keys[size_t(a)].compare(keys[size_t(b)], Qt::CaseInsensitive);
-        return order == Qt::AscendingOrder ? c < 0 : c > 0;
-    });
-    QList<qsizetype> sorted;
-    sorted.reserve(m_rows.size());
-    for (qsizetype row : permutation)
-        sorted.append(m_rows[row]);
+    // Rows in the refresh's order sort as the refreshes after will: from the
+    // log sorted once. Rows already sorted by another column keep that
+    // order among equal texts; the log is then sorted too, so that the next
+    // keystroke in a filter box does not wait for it.
+    if (m_rows == m_view.shownIndexes()) {
+        reloadSortedByText(column, order);
+        return;
+    }
+    setRows(TextOrder::sorted(m_view, m_rows, column, order));
+    m_sortedLog.prepare(m_view, column);
+}
+
+void LogTableModel::setRows(QList<qsizetype> rows) {
     beginResetModel();
-    m_rows = std::move(sorted);
+    m_rows = std::move(rows);
     endResetModel();
 }
 

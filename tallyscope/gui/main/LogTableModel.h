@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LogView.h"
+#include "SortedLog.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -15,8 +16,13 @@ public:
 
     // Takes the rows of the view's last refresh, in its order.
     void reload();
+    // Takes the rows of the view's last refresh ordered by the text of a
+    // column as sortByText orders them, equal texts in the refresh's order;
+    // the log is sorted once and kept for the refreshes that follow.
+    void reloadSortedByText(LogColumn column, Qt::SortOrder order);
     // Orders the rows by the text of a column, compared as text
-    // ("$10.00" before "$9.00"), letter case ignored.
+    // ("$10.00" before "$9.00"), letter case ignored; equal texts keep
+    // their order.
     void sortByText(LogColumn column, Qt::SortOrder order);
     qsizetype logIndex(int row) const { return m_rows.at(row); }
 
@@ -27,6 +33,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    void setRows(QList<qsizetype> rows);
+
     const LogView& m_view;
     QList<qsizetype> m_rows;
+    SortedLog m_sortedLog;
 };

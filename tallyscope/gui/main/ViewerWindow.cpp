@@ -376,9 +376,10 @@ void ViewerWindow::displayLog() {
 
 // Puts the figures of the view's last refresh on screen.
 void ViewerWindow::showShownEntries() {
-    m_model->reload();
-    if (m_sortColumn != LogColumn::Date)
-        m_model->sortByText(m_sortColumn, headerSortOrder());
+    if (m_sortColumn == LogColumn::Date)
+        m_model->reload();
+    else
+        m_model->reloadSortedByText(m_sortColumn, headerSortOrder());
     totalTimeLabel->setText(DisplayFormats::formatDuration(m_view.shownTime()));
     totalCostLabel->setText(m_view.formatMoney(m_view.shownCost(), 0));
 }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -99,14 +100,27 @@ ExportText::Options ExportDialog::options() const {
 }
 
 void ExportDialog::exportToFile() {
-    const QByteArray bytes = ExportText::fileBytes(ExportText::build(m_view, options()));
     const std::optional<QString> file = m_prompts.saveFileName(this);
     // A cancelled Save As is the user changing their mind, not a failure.
     if (!file) {
         reject();
         return;
     }
-    if (ExportText::save(*file, bytes)) {
+    // A long export shows its progress after half a second and can be
+    // cancelled; the window answers meanwhile, and a cancelled export
+    // leaves no file.
+    QProgressDialog progress(QStringLiteral("Exporting the log..."), QStringLiteral("Cancel"), 0,
+                             int(m_view.shownIndexes().size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const std::optional<QString> failure =
+        ExportText::save(*file, m_view, options(), [&](qsizetype written, qsizetype) {
+            progress.setValue(int(written));
+            return !progress.wasCanceled();
+        });
+    if (failure && failure->isEmpty())
+        return; // cancelled: the dialog stays for another try
+    if (failure) {
         m_prompts.message(this, QStringLiteral("Unable to create file."), QMessageBox::Warning);
         return;
     }

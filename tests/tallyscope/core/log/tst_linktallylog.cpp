@@ -1,3 +1,4 @@
+#include "DayNumber.h"
 #include "ExportTarget.h"
 #include "LinktallyLog.h"
 #include "LogFileLock.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <cmath>
 #include <future>
 #include <numeric>
 
@@ -145,6 +147,7 @@ private Q_SLOTS:
 
     void reading_data();
     void reading();
+    void datesAndTimesAreWrittenAsQtWritesThem();
     void largeLogReadsAsOne();
     void missingFileIsEmpty();
     void loadsLazilyFromTheDataFolder();
@@ -615,6 +618,29 @@ void TestLinktallyLog::killedSaveLeavesNothingBehindAfterTheNextSave() {
     QStringList expected = others + QStringList{"log.dat", "log.dat.lock"};
     expected.sort();
     QCOMPARE(names, expected);
+}
+
+// The save's date and time items over the whole range a day number can
+// hold, from the year 100 to the last second of 9999, with and without a
+// time of day: the forms QDate and QTime write.
+void TestLinktallyLog::datesAndTimesAreWrittenAsQtWritesThem() {
+    const auto qtItem = [](double day, bool withDate, bool withTime) {
+        QStringList parts;
+        if (withDate)
+            parts << DayNumber::toDate(day).toString(QStringLiteral("yyyy-MM-dd"));
+        if (withTime)
+            parts << DayNumber::toTime(day).toString(QStringLiteral("HH:mm:ss"));
+        return QByteArray('#' + parts.join(u' ').toLatin1() + '#');
+    };
+    for (double day = -657434; day < 2958466; day += 997.318) {
+        const bool timeOfDay = day != std::floor(day);
+        QCOMPARE(LogFormat::dateItem(std::floor(day)), qtItem(day, true, false));
+        QCOMPARE(LogFormat::dateItem(day), qtItem(day, true, timeOfDay));
+        QCOMPARE(LogFormat::timeItem(day - std::floor(day)), qtItem(day, false, true));
+        QCOMPARE(LogFormat::timeItem(day), qtItem(day, true, true));
+    }
+    QCOMPARE(LogFormat::dateItem(2958465.99999999), qtItem(2958465.99999999, true, true));
+    QCOMPARE(LogFormat::dateItem(-1e9), QByteArray("##"));
 }
 
 int main(int argc, char** argv) {

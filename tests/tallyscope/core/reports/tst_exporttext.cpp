@@ -3,8 +3,12 @@
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QTest>
+
+#include <cmath>
 
 using ExportText::Delimiter;
 using ExportText::Layout;
@@ -16,6 +20,12 @@ const QList<Row> kRows = {
     {QDate(2000, 3, 15), 2401, 123.456, "Default", "MyISP", false, "called twice"},
     {QDate(2000, 3, 16), 30, 0.5, "Work", "LongerISP", false, "", QTime(9, 0, 0), QTime(9, 0, 30)},
 };
+
+QByteArray exported(const LogView& view, const ExportText::Options& options) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return ExportText::write(view, options, buffer) ? buffer.data() : QByteArray("failed");
+}
 
 ExportText::Options options(Layout layout, bool totals, bool comments,
                             Delimiter delimiter = Delimiter::Comma) {
@@ -37,6 +47,8 @@ private Q_SLOTS:
     void noEntriesShown_data();
     void noEntriesShown();
     void listOrder();
+    void everyKindOfEntryKeepsItsBytes_data();
+    void everyKindOfEntryKeepsItsBytes();
     void failedWriteKeepsTheOldFile();
 
 private:
@@ -88,8 +100,7 @@ void TestExportText::bytes() {
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), kRows);
     QVERIFY(shown.written);
     const QString file = m_folder->file("export.txt");
-    QCOMPARE(ExportText::save(file, ExportText::fileBytes(ExportText::build(shown.view, options))),
-             std::nullopt);
+    QCOMPARE(ExportText::save(file, shown.view, options), std::nullopt);
     QCOMPARE(ReportsFixture::readFile(file), expected);
 }
 
@@ -112,7 +123,7 @@ void TestExportText::noEntriesShown() {
     LogFilter none;
     none.connection = QStringLiteral("nowhere");
     shown.view.displayLog(none);
-    QCOMPARE(ExportText::fileBytes(ExportText::build(shown.view, options)), expected);
+    QCOMPARE(exported(shown.view, options), expected);
 }
 
 // The entries come in the order of the list: newest first when it is.
@@ -120,9 +131,61 @@ void TestExportText::listOrder() {
     const LocaleGuard guard(QStringLiteral("en_GB"));
     ReportsFixture::ShownLog shown(m_folder->file("log.dat"), kRows, LogOrder::NewestFirst);
     const QStringList lines =
-        ExportText::build(shown.view, options(Layout::Machine, false, false)).split("\r\n");
+        QString::fromUtf8(exported(shown.view, options(Layout::Machine, false, false)))
+            .split("\r\n");
     QVERIFY(lines.value(0).startsWith("16/03/2000"));
     QVERIFY(lines.value(1).startsWith("15/03/2000"));
+}
+
+void TestExportText::everyKindOfEntryKeepsItsBytes_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<ExportText::Options>("options");
+    QTest::addColumn<QString>("golden");
+    const QList<std::tuple<const char*, ExportText::Options, const char*>> layouts = {
+        {"human", options(Layout::Human, false, true), "human"},
+        {"human with totals", options(Layout::Human, true, false), "human-totals"},
+        {"comma", options(Layout::Machine, false, true), "comma"},
+        {"tab", options(Layout::Machine, false, true, Delimiter::Tab), "tab"},
+    };
+    for (const char* locale : {"en_GB", "de_DE"})
+        for (const auto& [name, layoutOptions, file] : layouts)
+            QTest::addRow("%s, %s", locale, name)
+                << QString::fromLatin1(locale) << layoutOptions
+                << QStringLiteral("%1-%2.txt").arg(QLatin1String(file), QLatin1String(locale));
+}
+
+// The export of a log holding every kind of entry stays what it was, byte
+// for byte: failed dials, a record without a date, comments holding the
+// delimiters and line ends, names beyond ASCII, costs huge, tiny, negative
+// and not a number, and a currency symbol that is a word.
+void TestExportText::everyKindOfEntryKeepsItsBytes() {
+    QFETCH(QString, locale);
+    QFETCH(ExportText::Options, options);
+    QFETCH(QString, golden);
+    const LocaleGuard guard(locale);
+    const QString logPath = m_folder->file("log.dat");
+    QVERIFY(ReportsFixture::writeLog(
+        logPath, {{QDate(2000, 3, 15), 2401, 123.456, "Default", "MyISP", false, "a, b\tc"},
+                  {QDate(2000, 3, 15), 0, 0, "Work", "Über-ISP", true, "no answer"},
+                  {QDate(1999, 12, 31), 86399, 1e9, "Default", "MyISP", false, "\u00e9t\u00e9 \""},
+                  {QDate(2001, 1, 1), 1, -0.004, "W,ork", "My\tISP", false, ""},
+                  {QDate(2001, 1, 2), 59, std::nan(""), "Default", "MyISP", true, "x"},
+                  {QDate(2001, 1, 3), 3600.5, 1e-7, "Default", "MyISP", false, ""}}));
+    QFile file(logPath);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(
+        "\"LINKTALLY\"\r\n#2000-13-45#\r\n#14:05:09#\r\n#14:45:10#\r\n999\r\n9.99\r\n\"Work\"\r\n"
+        "\"MyISP\"\r\n1\r\n\"\"\r\n");
+    file.close();
+    LinktallyLog log(logPath);
+    log.setComments(1, QStringLiteral("line one\r\nline two\nand, a tab\t"));
+    LogView view(log, QStringLiteral("CHF "));
+    view.displayLog(LogFilter(), LogOrder::OldestFirst);
+
+    const QString exported = m_folder->file("export.txt");
+    QCOMPARE(ExportText::save(exported, view, options), std::nullopt);
+    QCOMPARE(ReportsFixture::readFile(exported),
+             ReportsFixture::readFile(QFINDTESTDATA("exports/" + golden)));
 }
 
 void TestExportText::failedWriteKeepsTheOldFile() {
@@ -130,12 +193,20 @@ void TestExportText::failedWriteKeepsTheOldFile() {
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
     file.close();
-    QVERIFY(ExportText::save(blocker + "/export.txt", "new\r\n").has_value());
+    const LocaleGuard guard(QStringLiteral("en_GB"));
+    ReportsFixture::ShownLog shown(m_folder->file("log.dat"), kRows);
+    const ExportText::Options human = options(Layout::Human, true, true);
+    QVERIFY(ExportText::save(blocker + "/export.txt", shown.view, human).has_value());
     QVERIFY(QDir(m_folder->path()).mkdir("folder"));
-    QVERIFY(ExportText::save(m_folder->file("folder"), "new\r\n").has_value());
+    QVERIFY(ExportText::save(m_folder->file("folder"), shown.view, human).has_value());
+    // Stopped halfway: the old file stays, no error text to show.
+    const auto stopHalfway = [](qsizetype written, qsizetype total) { return written < total; };
+    QCOMPARE(ExportText::save(blocker, shown.view, human, stopHalfway), QString());
+    QCOMPARE(ExportText::save(m_folder->file("new.txt"), shown.view, human, stopHalfway),
+             QString());
     QCOMPARE(ReportsFixture::readFile(blocker), QByteArray("old"));
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
-             QStringList{"not-a-folder"}); // no temporary file left behind
+    QCOMPARE(QDir(m_folder->path()).entryList({"*.writing-*", "new.txt"}, QDir::AllEntries),
+             QStringList()); // no temporary file left behind
 }
 
 QTEST_GUILESS_MAIN(TestExportText)

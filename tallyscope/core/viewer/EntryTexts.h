@@ -1,0 +1,31 @@
+#pragma once
+
+#include "LogEntry.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QString>
+
+#include <vector>
+
+// The dates and times of many entries as ViewerText writes them, for a walk
+// over the log (an export, a sort): the user's locale is asked once, and
+// each day and each time of day is formatted only the first time it comes.
+class EntryTexts {
+public:
+    EntryTexts();
+
+    // ViewerText::dateText(entry) and ViewerText::timeText(dayNumber): valid
+    // until the next call (they are appended at once, not copied, which keeps
+    // a million lines from touching a million reference counts).
+    const QString& date(const LogEntry& entry);
+    const QString& time(double dayNumber);
+
+private:
+    QLocale m_locale;
+    QString m_other; // a date or time not kept
+    QString m_dateFormat;
+    QString m_timeFormat;
+    QHash<qint64, QString> m_dates; // by Julian day
+    std::vector<QString> m_times;   // by second of the day: log times are whole seconds
+};
