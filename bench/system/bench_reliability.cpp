@@ -184,6 +184,9 @@ void idleCostAgainstBaseline(benchmark::State& state) {
         const double linktallyCpu = linktally.cpuSeconds() - linktallyBefore;
         const double baselineCpu = baseline.cpuSeconds() - baselineBefore;
         state.counters["seconds_idle"] = seconds;
+        const double ticksPer60s = double(::sysconf(_SC_CLK_TCK)) * 60 / seconds;
+        state.counters["linktally_cpu_ticks_per_60s"] = linktallyCpu * ticksPer60s;
+        state.counters["baseline_cpu_ticks_per_60s"] = baselineCpu * ticksPer60s;
         state.counters["linktally_cpu_percent_of_a_core"] = linktallyCpu / seconds * 100;
         state.counters["baseline_cpu_percent_of_a_core"] = baselineCpu / seconds * 100;
         // The clock tick of /proc/PID/stat (10 ms) bounds the floor from below.

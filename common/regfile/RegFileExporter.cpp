@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
+
 using namespace Registry;
 
 namespace {
@@ -88,10 +90,12 @@ std::optional<QString> RegFileExporter::exportText(const QList<RegKeyPath>& tree
         trees.isEmpty() ? QList<RegKeyPath>{{HKEY_LOCAL_MACHINE, {}}, {HKEY_CURRENT_USER, {}}}
                         : trees;
     QString out = QLatin1String(RegFileParser::kVersion5Header) + kLineEnd + kLineEnd;
-    for (const RegKeyPath& tree : wanted) {
-        if (!writeTree(tree, out))
-            return std::nullopt;
-    }
+    const bool written = m_store.readTogether([&] {
+        return std::all_of(wanted.cbegin(), wanted.cend(),
+                           [&](const RegKeyPath& tree) { return writeTree(tree, out); });
+    });
+    if (!written)
+        return std::nullopt;
     return out;
 }
 

@@ -27,16 +27,24 @@ constexpr qint32 kApplicationId = 0x4C6B5479;
 constexpr qint32 kSchemaVersion = 1;
 constexpr int kMaxDetailLines = 20;
 
-const char* const kSchema = R"sql(
+const char* const kTables = R"sql(
 CREATE TABLE IF NOT EXISTS reg_keys(
     root INTEGER NOT NULL, fold TEXT NOT NULL, path TEXT NOT NULL, parent TEXT NOT NULL,
     PRIMARY KEY(root, fold)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS reg_keys_parent ON reg_keys(root, parent);
 CREATE TABLE IF NOT EXISTS reg_values(
     root INTEGER NOT NULL, keyfold TEXT NOT NULL, fold TEXT NOT NULL, name TEXT NOT NULL,
     type INTEGER NOT NULL, data BLOB NOT NULL,
     PRIMARY KEY(root, keyfold, fold)) WITHOUT ROWID;
 )sql";
+// A key's subkeys are listed in name order from this index alone (it holds
+// their spelling too, or SQLite prefers a walk through the whole root); the
+// index of earlier stores, on (root, parent), left SQLite that walk for every
+// key listed, so an export grew with the square of the keys.
+const char* const kChildIndex =
+    "CREATE INDEX IF NOT EXISTS reg_keys_children ON reg_keys(root, parent, fold, path);";
+const char* const kEarlierChildIndex =
+    "CREATE INDEX IF NOT EXISTS reg_keys_parent ON reg_keys(root, parent);";
+const char* const kDropEarlierChildIndex = "DROP INDEX IF EXISTS reg_keys_parent;";
 
 // Every table and index of a database with its columns, one line each, in
 // name order: two databases with the same lines have the same layout.
@@ -58,16 +66,20 @@ QStringList schemaLayout(sqlite3* db) {
     return layout;
 }
 
-const QStringList& ourLayout() {
-    static const QStringList layout = [] {
-        sqlite3* db = nullptr;
-        sqlite3_open(":memory:", &db);
-        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-        QStringList built = schemaLayout(db);
-        sqlite3_close(db);
-        return built;
-    }();
-    return layout;
+QStringList layoutOf(const char* childIndex) {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db, kTables, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, childIndex, nullptr, nullptr, nullptr);
+    QStringList built = schemaLayout(db);
+    sqlite3_close(db);
+    return built;
+}
+
+// Our layout today, and the one of stores made before the child index.
+bool isOurLayout(const QStringList& layout) {
+    static const QList<QStringList> layouts{layoutOf(kChildIndex), layoutOf(kEarlierChildIndex)};
+    return layouts.contains(layout);
 }
 
 bool envFlag(const char* name) {
@@ -107,6 +119,7 @@ RegistryStore::RegistryStore(const QString& filePath, bool readOnly)
 }
 
 RegistryStore::~RegistryStore() {
+    m_keptStatements.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
 }
@@ -151,6 +164,7 @@ void RegistryStore::open(bool readOnly) {
 void RegistryStore::refuse(const QString& error, const QString& details) {
     m_healthError = error;
     m_healthDetails = details;
+    m_keptStatements.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -189,7 +203,7 @@ bool RegistryStore::checkOwnership() {
     if (applicationId == kApplicationId)
         return true;
     const QStringList layout = applicationId == 0 ? schemaLayout(m_db) : QStringList();
-    if (applicationId == 0 && (layout.isEmpty() || layout == ourLayout())) {
+    if (applicationId == 0 && (layout.isEmpty() || isOurLayout(layout))) {
         m_needsMark = true;
         return true;
     }
@@ -216,7 +230,8 @@ bool RegistryStore::prepareSchema() {
     exec("PRAGMA synchronous=NORMAL");
     if (begin() != WriteStatus::Ok)
         return false;
-    const bool prepared = exec(kSchema) && (!m_needsMark || mark());
+    const bool prepared = exec(kTables) && exec(kDropEarlierChildIndex) && exec(kChildIndex) &&
+                          (!m_needsMark || mark());
     if (finish(prepared ? WriteStatus::Ok : WriteStatus::WriteFailed) != WriteStatus::Ok)
         return false;
     m_needsMark = false;
@@ -228,6 +243,15 @@ bool RegistryStore::mark() {
                            QByteArray::number(kApplicationId) +
                            "; PRAGMA user_version=" + QByteArray::number(kSchemaVersion);
     return exec(sql.constData());
+}
+
+void RegistryStore::withKeptStatement(const char* sql,
+                                      const std::function<void(SqlStatement&)>& use) const {
+    std::unique_ptr<SqlStatement>& kept = m_keptStatements[sql];
+    if (!kept)
+        kept = std::make_unique<SqlStatement>(m_db, sql);
+    const auto reset = qScopeGuard([&] { kept->reset(); });
+    use(*kept);
 }
 
 bool RegistryStore::exec(const char* sql) const {
@@ -258,11 +282,13 @@ QList<RegistryStore::StoredValue> RegistryStore::values(qint32 root, const QStri
     QList<StoredValue> out;
     if (!m_db)
         return out;
-    SqlStatement q(m_db, "SELECT name, type, data FROM reg_values "
-                         "WHERE root=?1 AND keyfold=?2 ORDER BY fold");
-    q.bind(1, root).bind(2, fold(normalizedPath(keyPath)));
-    while (q.step() == SQLITE_ROW)
-        out.append({q.text(0), q.integer(1), q.blob(2)});
+    withKeptStatement("SELECT name, type, data FROM reg_values "
+                      "WHERE root=?1 AND keyfold=?2 ORDER BY fold",
+                      [&](SqlStatement& q) {
+                          q.bind(1, root).bind(2, fold(normalizedPath(keyPath)));
+                          while (q.step() == SQLITE_ROW)
+                              out.append({q.text(0), q.integer(1), q.blob(2)});
+                      });
     return out;
 }
 
@@ -270,10 +296,11 @@ QStringList RegistryStore::subKeys(qint32 root, const QString& keyPath) const {
     QStringList out;
     if (!m_db)
         return out;
-    SqlStatement q(m_db, "SELECT path FROM reg_keys WHERE root=?1 AND parent=?2 ORDER BY fold");
-    q.bind(1, root).bind(2, fold(normalizedPath(keyPath)));
-    while (q.step() == SQLITE_ROW)
-        out.append(q.text(0).section(u'\\', -1));
+    withKeptStatement(kSubKeysSql, [&](SqlStatement& q) {
+        q.bind(1, root).bind(2, fold(normalizedPath(keyPath)));
+        while (q.step() == SQLITE_ROW)
+            out.append(q.text(0).section(u'\\', -1));
+    });
     return out;
 }
 
@@ -450,4 +477,12 @@ RegistryStore::transactionWithin(int waitMs, const std::function<bool(RegistrySt
     if (status != WriteStatus::Ok)
         return status;
     return finish(changes(*this) ? WriteStatus::Ok : WriteStatus::WriteFailed);
+}
+
+bool RegistryStore::readTogether(const std::function<bool()>& reads) const {
+    const bool own = !m_inTransaction && exec("BEGIN");
+    const bool result = reads();
+    if (own)
+        exec("COMMIT");
+    return result;
 }

@@ -6,8 +6,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
+class SqlStatement;
 struct sqlite3;
 
 // The registry of both programs: keys below two roots, each with named
@@ -58,6 +61,9 @@ public:
                                      const QString& name) const;
     QList<StoredValue> values(qint32 root, const QString& keyPath) const;
     QStringList subKeys(qint32 root, const QString& keyPath) const; // names, as created
+    // The statement subKeys() runs (?1 root, ?2 the folded key path).
+    static constexpr char kSubKeysSql[] =
+        "SELECT path FROM reg_keys WHERE root=?1 AND parent=?2 ORDER BY fold";
     bool keyExists(qint32 root, const QString& keyPath) const;
     // The spelling a key path was created with (the path itself if missing).
     QString keySpelling(qint32 root, const QString& keyPath) const;
@@ -74,6 +80,10 @@ public:
     // Runs several changes as one transaction: all of them or none. The
     // changes return false to roll everything back.
     WriteStatus transaction(const std::function<bool(RegistryStore&)>& changes);
+    // Runs many reads in one read transaction: they all see the same state of
+    // the store, and the file is locked once, not once a read. The result of
+    // `reads`.
+    bool readTogether(const std::function<bool()>& reads) const;
     // The same, waiting at most waitMs for another writer to let go of the
     // store: Busy when it still holds it then. Writers that must not stall
     // (the meter's ticks) use it; every other write waits as long as it
@@ -97,6 +107,9 @@ private:
     bool insertKeyPath(qint32 root, const QString& path);
     static bool holdsName(const QString& keyPath, const QString& valueName);
     bool exec(const char* sql) const;
+    // A statement prepared once and kept, for the reads an export makes for
+    // every key; reset when `use` returns.
+    void withKeptStatement(const char* sql, const std::function<void(SqlStatement&)>& use) const;
 
     QString m_filePath;
     sqlite3* m_db = nullptr;
@@ -104,4 +117,5 @@ private:
     QString m_healthDetails;
     bool m_needsMark = false; // an unmarked store of ours, marked when first prepared
     bool m_inTransaction = false;
+    mutable std::map<const char*, std::unique_ptr<SqlStatement>> m_keptStatements;
 };

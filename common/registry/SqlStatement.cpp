@@ -33,6 +33,11 @@ int SqlStatement::step() {
     return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR;
 }
 
+void SqlStatement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
 QString SqlStatement::text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));

@@ -20,6 +20,8 @@ public:
     SqlStatement& bind(int index, const QByteArray& value);
 
     int step(); // SQLITE_ROW, SQLITE_DONE or an error code
+    // Ready to run again, with no values bound.
+    void reset();
 
     QString text(int column) const;
     qint32 integer(int column) const;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -114,16 +115,54 @@ QString ttyOf(const QStringList& arguments) {
     return QString();
 }
 
-std::vector<long> numericEntries(DIR* directory) {
-    std::vector<long> pids;
+struct ProcEntry {
+    long pid;
+    quint64 inode;
+    bool operator<(const ProcEntry& other) const { return pid < other.pid; }
+};
+
+std::vector<ProcEntry> numericEntries(DIR* directory) {
+    std::vector<ProcEntry> entries;
     while (const dirent* entry = ::readdir(directory)) {
         char* end = nullptr;
         const long pid = std::strtol(entry->d_name, &end, 10);
         if (pid > 0 && end != entry->d_name && *end == '\0')
-            pids.push_back(pid);
+            entries.push_back({pid, quint64(entry->d_ino)});
     }
-    std::sort(pids.begin(), pids.end());
-    return pids;
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A process this young may still exec another program.
+constexpr qint64 kSettleSeconds = 5;
+// Every name is read again on this look, for a later exec.
+constexpr quint32 kLooksPerFullRead = 60;
+
+qint64 clockTicksPerSecond() {
+    static const qint64 ticks = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
+    return ticks;
+}
+
+qint64 nowInClockTicks() {
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64(now.tv_sec) * clockTicksPerSecond() +
+           qint64(now.tv_nsec) * clockTicksPerSecond() / 1000000000;
+}
+
+// Field 22 of /proc/PID/stat, counted after the name in parentheses (which
+// may itself hold blanks and parentheses); -1 when it can't be read.
+qint64 startTicksOf(int procFd, long pid) {
+    QByteArray stat;
+    if (readProcFile(procFd, pid, "stat", stat) != 0)
+        return -1;
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0)
+        return -1;
+    const QList<QByteArray> fields = stat.mid(nameEnd + 1).simplified().split(' ');
+    bool ok = false;
+    const qint64 ticks = fields.value(19).toLongLong(&ok); // field 3 is the first here
+    return ok ? ticks : -1;
 }
 
 bool isUpAndRunning(unsigned flags) {
@@ -153,7 +192,10 @@ qint64 parsePid(const QString& handle) {
 PppLineSource::PppLineSource(const QString& root, PppdChoice choice)
     : m_root(QDir::cleanPath(root.isEmpty() ? QStringLiteral("/") : root))
     , m_realRoot(m_root == QLatin1StringView("/"))
-    , m_choice(choice) {}
+    , m_choice(choice) {
+    if (m_realRoot)
+        m_linkChanges = std::make_unique<LinkChanges>();
+}
 
 LineSnapshot PppLineSource::snapshot() {
     LineSnapshot s;
@@ -167,7 +209,7 @@ LineSnapshot PppLineSource::snapshot() {
 // A process that is gone by the time its files are read, or that is not
 // ours to look at, is skipped; one whose files can't be read for another
 // reason leaves the snapshot incomplete (readFailed).
-void PppLineSource::readConnections(LineSnapshot& into) const {
+void PppLineSource::readConnections(LineSnapshot& into) {
     const QByteArray procDir = QFile::encodeName(m_root + QStringLiteral("/proc"));
     DIR* directory = ::opendir(procDir.constData());
     if (!directory) {
@@ -175,11 +217,14 @@ void PppLineSource::readConnections(LineSnapshot& into) const {
         return;
     }
     const int procFd = ::dirfd(directory);
-    QByteArray comm;
+    ++m_look;
+    m_nowTicks = nowInClockTicks();
     QByteArray cmdline;
-    for (const long pid : numericEntries(directory)) {
-        int error = readProcFile(procFd, pid, "comm", comm);
-        if (!error && !isPppdName(comm))
+    const std::vector<ProcEntry> entries = numericEntries(directory);
+    for (const auto& [pid, inode] : entries) {
+        int error = 0;
+        const std::optional<bool> pppd = isPppd(procFd, pid, inode, error);
+        if (pppd == false)
             continue;
         if (!error)
             error = readProcFile(procFd, pid, "cmdline", cmdline);
@@ -195,7 +240,38 @@ void PppLineSource::readConnections(LineSnapshot& into) const {
         into.connections.append({QString::number(pid), entryNameFor(arguments, pid)});
     }
     ::closedir(directory);
+    forgetProcessesNotListed(qsizetype(entries.size()));
     into.listReadable = true;
+}
+
+std::optional<bool> PppLineSource::isPppd(int procFd, long pid, quint64 inode, int& error) {
+    const auto seen = m_seen.find(pid);
+    const bool sameProcess = seen != m_seen.end() && seen->inode == inode;
+    if (sameProcess && isSettled(*seen)) {
+        seen->lastLook = m_look;
+        return seen->pppd;
+    }
+    QByteArray comm;
+    error = readProcFile(procFd, pid, "comm", comm);
+    if (error) {
+        m_seen.remove(pid);
+        return std::nullopt;
+    }
+    const qint64 startTicks =
+        sameProcess && seen->startTicks >= 0 ? seen->startTicks : startTicksOf(procFd, pid);
+    m_seen.insert(pid, {inode, startTicks, isPppdName(comm), m_look});
+    return isPppdName(comm);
+}
+
+bool PppLineSource::isSettled(const ProcessSeen& seen) const {
+    return seen.startTicks >= 0 && m_look % kLooksPerFullRead != 0 &&
+           m_nowTicks - seen.startTicks >= kSettleSeconds * clockTicksPerSecond();
+}
+
+void PppLineSource::forgetProcessesNotListed(qsizetype listed) {
+    if (m_seen.size() <= listed)
+        return; // every process remembered was listed on this look
+    m_seen.removeIf([this](const auto& seen) { return seen.value().lastLook != m_look; });
 }
 
 QString PppLineSource::callNameOf(const QStringList& arguments) {
@@ -227,9 +303,20 @@ bool PppLineSource::startedByNetworkManager(const QStringList& arguments) {
     return false;
 }
 
-bool PppLineSource::someUpPppInterface(bool& readFailed) const {
+bool PppLineSource::someUpPppInterface(bool& readFailed) {
     if (!m_realRoot)
         return someUpPppInterfaceInSysfs(readFailed);
+    if (m_linkChanges->takeChanged() || !m_pppUp) {
+        bool failed = false;
+        const bool up = readUpPppInterface(failed);
+        m_pppUp = failed ? std::nullopt : std::optional<bool>(up);
+        readFailed = readFailed || failed;
+        return up;
+    }
+    return *m_pppUp;
+}
+
+bool PppLineSource::readUpPppInterface(bool& readFailed) const {
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) {
         readFailed = true;

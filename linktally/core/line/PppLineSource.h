@@ -1,8 +1,12 @@
 #pragma once
 
 #include "LineSource.h"
+#include "LinkChanges.h"
 
+#include <QHash>
 #include <QString>
+
+#include <memory>
 
 // The dial-up line as the pppd daemons and the kernel's ppp interfaces show it.
 //
@@ -16,9 +20,20 @@
 // such as ttyS0), else "pppd" and the pid ("pppd 4711"). The handle is the
 // pid.
 //
+// A tick that finds nothing changed costs little: what a process is (a pppd
+// or not) is remembered by pid and by its /proc entry's inode, which the
+// kernel gives each process anew, so a pid reused by a new process is looked
+// at again. A process younger than a few seconds (its start time from
+// /proc/PID/stat) may still exec another program, so its name is read on
+// every look until it is older; one whose start time can't be read, on every
+// look; and every name is read again on every 60th look, for a program that
+// execs pppd later in its life. A pppd's command line is read on every look,
+// so one that has ended (a zombie) leaves the list at once.
+//
 // "Connected": some interface whose name starts with "ppp" is up and running
 // (IFF_UP and IFF_RUNNING). On the real root this comes from getifaddrs(),
-// which sees the network namespace of the calling thread. Below any other
+// which sees the network namespace of the object's thread, read again only
+// after the kernel has sent a link event (LinkChanges). Below any other
 // root the interfaces are read from <root>/sys/class/net/<name>/: the hex
 // `flags` must carry IFF_UP, and the link is running when `operstate` is
 // "up", or "unknown" with `carrier` "1" (the kernel never shows IFF_RUNNING
@@ -57,8 +72,22 @@ public:
     static bool startedByNetworkManager(const QStringList& arguments);
 
 private:
-    void readConnections(LineSnapshot& into) const;
-    bool someUpPppInterface(bool& readFailed) const;
+    // What a /proc entry was found to be.
+    struct ProcessSeen {
+        quint64 inode = 0;
+        qint64 startTicks = -1; // since boot, in clock ticks; -1: unknown
+        bool pppd = false;
+        quint32 lastLook = 0; // the look that last listed it
+    };
+
+    void readConnections(LineSnapshot& into);
+    // Whether the process is a pppd; nullopt when its name could not be read
+    // (`error` says why).
+    std::optional<bool> isPppd(int procFd, long pid, quint64 inode, int& error);
+    bool isSettled(const ProcessSeen& seen) const;
+    void forgetProcessesNotListed(qsizetype listed);
+    bool someUpPppInterface(bool& readFailed);
+    bool readUpPppInterface(bool& readFailed) const;
     bool someUpPppInterfaceInSysfs(bool& readFailed) const;
 
     // The word after "call" or "linkname", if any.
@@ -72,4 +101,9 @@ private:
     QString m_root;
     bool m_realRoot;
     PppdChoice m_choice;
+    QHash<long, ProcessSeen> m_seen;
+    quint32 m_look = 0;
+    qint64 m_nowTicks = 0;
+    std::unique_ptr<LinkChanges> m_linkChanges; // on the real root only
+    std::optional<bool> m_pppUp;                // the last interface list read
 };

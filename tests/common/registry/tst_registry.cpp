@@ -47,6 +47,37 @@ QString runSql(const QString& file, const char* sql) {
     return result;
 }
 
+// The details of SQLite's plan for a statement on a database file.
+QStringList queryPlan(const QString& file, const QByteArray& sql) {
+    sqlite3* db = nullptr;
+    QStringList details;
+    if (sqlite3_open(QFile::encodeName(file).constData(), &db) == SQLITE_OK)
+        sqlite3_exec(
+            db, "EXPLAIN QUERY PLAN " + sql,
+            [](void* out, int columns, char** values, char**) {
+                static_cast<QStringList*>(out)->append(QString::fromUtf8(values[columns - 1]));
+                return 0;
+            },
+            &details, nullptr);
+    sqlite3_close(db);
+    return details;
+}
+
+// The schema stores were made with before subkeys had their own index.
+const char* const kStoreWithoutChildIndex = R"sql(
+CREATE TABLE reg_keys(
+    root INTEGER NOT NULL, fold TEXT NOT NULL, path TEXT NOT NULL, parent TEXT NOT NULL,
+    PRIMARY KEY(root, fold)) WITHOUT ROWID;
+CREATE INDEX reg_keys_parent ON reg_keys(root, parent);
+CREATE TABLE reg_values(
+    root INTEGER NOT NULL, keyfold TEXT NOT NULL, fold TEXT NOT NULL, name TEXT NOT NULL,
+    type INTEGER NOT NULL, data BLOB NOT NULL,
+    PRIMARY KEY(root, keyfold, fold)) WITHOUT ROWID;
+INSERT INTO reg_keys VALUES(-2147483646, 'software', 'Software', '');
+INSERT INTO reg_keys VALUES(-2147483646, 'software\b', 'Software\B', 'software');
+INSERT INTO reg_keys VALUES(-2147483646, 'software\a', 'Software\a', 'software');
+)sql";
+
 QByteArray contents(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -75,6 +106,8 @@ private Q_SLOTS:
     void onlyOurStoresAreOpened_data();
     void onlyOurStoresAreOpened();
     void twoProcessesWriteAtOnce();
+    void subKeysAreListedThroughTheirIndex_data();
+    void subKeysAreListedThroughTheirIndex();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -346,6 +379,45 @@ int main(int argc, char** argv) {
         return writeMany();
     TestRegistry test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void TestRegistry::subKeysAreListedThroughTheirIndex_data() {
+    QTest::addColumn<QByteArray>("made"); // SQL that makes the store, empty for a new one
+    QTest::newRow("new store") << QByteArray();
+    QTest::newRow("store made before the index")
+        << QByteArray(kStoreWithoutChildIndex) +
+               "PRAGMA application_id=1282102393; PRAGMA user_version=1;";
+    QTest::newRow("unmarked store made before the index") << QByteArray(kStoreWithoutChildIndex);
+}
+
+// An export lists the subkeys of every key: each listing must come from an
+// index in name order, never a scan of the root or a sort, or an export grows
+// with the square of the keys. A store made before that index gets it when
+// it is opened, and keeps its keys.
+void TestRegistry::subKeysAreListedThroughTheirIndex() {
+    QFETCH(QByteArray, made);
+    const QString file = m_folder->file(QStringLiteral("settings.db"));
+    if (!made.isEmpty())
+        runSql(file, made.constData());
+    {
+        RegistryStore store(file);
+        QCOMPARE(store.healthError(), QString());
+        if (made.isEmpty()) {
+            QCOMPARE(store.createKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\B")),
+                     RegistryStore::WriteStatus::Ok);
+            QCOMPARE(store.createKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\a")),
+                     RegistryStore::WriteStatus::Ok);
+        }
+        QCOMPARE(store.subKeys(HKEY_LOCAL_MACHINE, QStringLiteral("software")),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("B")}));
+    }
+    const QStringList plan = queryPlan(file, RegistryStore::kSubKeysSql);
+    QVERIFY2(
+        plan.size() == 1 && plan.first().startsWith(QStringLiteral("SEARCH reg_keys USING")) &&
+            plan.first().contains(QStringLiteral("INDEX reg_keys_children (root=? AND parent=?)")),
+        qPrintable(plan.join(u'\n')));
+    QCOMPARE(runSql(file, "SELECT count(*) FROM sqlite_schema WHERE name='reg_keys_parent'"),
+             QStringLiteral("0"));
 }
 
 #include "tst_registry.moc"

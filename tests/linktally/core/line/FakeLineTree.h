@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+#include <unistd.h>
+
 // A root folder with proc/<pid>/{comm,cmdline} and sys/class/net/<if>/.
 class FakeLineTree {
 public:
@@ -30,6 +33,31 @@ public:
               argv.isEmpty() ? QByteArray() : (argv + u'\0').toUtf8());
     }
     void removeProcess(const QString& pid) { QDir(procFolder(pid)).removeRecursively(); }
+    // A new process in place of the one with the same pid: a new folder (so
+    // a new inode, as the kernel gives a new process), made before the old
+    // one goes.
+    void replaceProcess(const QString& description, qint64 startTicks) {
+        const QString pid = description.section(u' ', 0, 0);
+        addProcess(QStringLiteral("new") + description);
+        setStartTicks(QStringLiteral("new") + pid, startTicks);
+        removeProcess(pid);
+        QVERIFY(QDir(m_dir.path())
+                    .rename(QStringLiteral("proc/new") + pid, QStringLiteral("proc/") + pid));
+    }
+    // The process's /proc/PID/stat, with its start time in clock ticks since
+    // boot (field 22); a process without one has an unknown start time.
+    void setStartTicks(const QString& pid, qint64 startTicks) {
+        QStringList fields(18, QStringLiteral("0")); // fields 4 to 21
+        fields << QString::number(startTicks);
+        write(procFolder(pid) + QStringLiteral("/stat"),
+              (pid + QStringLiteral(" (a (b) c) S ") + fields.join(u' ') + u'\n').toUtf8());
+    }
+    // Clock ticks since boot now, as /proc counts a process's start time.
+    static qint64 nowTicks() {
+        timespec now{};
+        ::clock_gettime(CLOCK_BOOTTIME, &now);
+        return qint64(now.tv_sec) * ::sysconf(_SC_CLK_TCK);
+    }
 
     // "name flags operstate carrier", as the kernel shows them in sysfs.
     void setInterface(const QString& description) {

@@ -6,7 +6,19 @@
 #include "PppLineSource.h"
 #include "WithoutCapabilities.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <linux/if_tun.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +45,45 @@ void buildTree(FakeLineTree& tree, const QString& state) {
         tree.setInterface(kPppUp);
 }
 
+// A TUN link with a name of our choosing in the calling thread's network
+// namespace, for as long as it is open; running once set up.
+class TunLink {
+public:
+    explicit TunLink(const QString& name) {
+        m_fd = ::open("/dev/net/tun", O_RDWR | O_CLOEXEC);
+        ifreq request{};
+        request.ifr_flags = IFF_TUN | IFF_NO_PI;
+        std::strncpy(request.ifr_name, name.toLatin1().constData(), IFNAMSIZ - 1);
+        if (m_fd >= 0 && ::ioctl(m_fd, TUNSETIFF, &request) != 0)
+            close();
+        m_name = name.toLatin1();
+    }
+    ~TunLink() { close(); }
+    TunLink(const TunLink&) = delete;
+    TunLink& operator=(const TunLink&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    void close() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    bool setUp(bool up) const {
+        const int sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ifreq request{};
+        std::strncpy(request.ifr_name, m_name.constData(), IFNAMSIZ - 1);
+        bool done = ::ioctl(sock, SIOCGIFFLAGS, &request) == 0;
+        request.ifr_flags = short(up ? request.ifr_flags | IFF_UP : request.ifr_flags & ~IFF_UP);
+        done = done && ::ioctl(sock, SIOCSIFFLAGS, &request) == 0;
+        ::close(sock);
+        return done;
+    }
+
+private:
+    int m_fd = -1;
+    QByteArray m_name;
+};
+
 } // namespace
 
 class TestPppLine : public QObject {
@@ -52,6 +103,10 @@ private Q_SLOTS:
     void dialTickByTick_data();
     void dialTickByTick();
     void oneTickReadsTheLineOnce();
+    void processesChangingBetweenLooks_data();
+    void processesChangingBetweenLooks();
+    void settledProgramsAreNotReadAgain();
+    void linkEventsBetweenLooks();
 };
 
 void TestPppLine::snapshotReadsTree_data() {
@@ -372,6 +427,106 @@ void TestPppLine::oneTickReadsTheLineOnce() {
     detect.beginTick();
     QVERIFY(!detect.hasOneConnection());
     QCOMPARE(detect.connectionName(), QString());
+}
+
+void TestPppLine::processesChangingBetweenLooks_data() {
+    QTest::addColumn<QString>("before"); // a process, started long ago
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("listedAfter");
+    const QString pon = QStringLiteral("700 pon /bin/sh /usr/bin/pon myisp");
+    const QString pppd = QStringLiteral("700 pppd /usr/sbin/pppd call myisp");
+    const QStringList myIsp{QStringLiteral("700 myisp")};
+    QTest::newRow("pid reused by a pppd") << pon << "new pppd" << myIsp;
+    QTest::newRow("pid of a pppd reused by another program") << pppd << "new pon" << QStringList();
+    QTest::newRow("young program execs pppd") << pon << "young exec" << myIsp;
+    QTest::newRow("pppd ended, not yet reaped") << pppd << "zombie" << QStringList();
+    QTest::newRow("pppd ended, pid gone") << pppd << "gone" << QStringList();
+}
+
+// What is remembered of a process between looks never hides what became of
+// its pid: a new process (also one that took a pid between two looks), a
+// program that has just started and execs pppd, a pppd that ended.
+void TestPppLine::processesChangingBetweenLooks() {
+    QFETCH(QString, before);
+    QFETCH(QString, change);
+    QFETCH(QStringList, listedAfter);
+    FakeLineTree tree;
+    const QString pid = QStringLiteral("700");
+    const QString pppd = QStringLiteral("700 pppd /usr/sbin/pppd call myisp");
+    const QString pon = QStringLiteral("700 pon /bin/sh /usr/bin/pon myisp");
+    const qint64 longAgo = 1;
+    const bool young = change == QLatin1StringView("young exec");
+    tree.addProcess(before);
+    tree.setStartTicks(pid, young ? FakeLineTree::nowTicks() : longAgo);
+    PppLineSource source(tree.root());
+    for (int look = 0; look < 3; ++look)
+        source.snapshot();
+
+    if (change == QLatin1StringView("new pppd"))
+        tree.replaceProcess(pppd, longAgo + 100);
+    else if (change == QLatin1StringView("new pon"))
+        tree.replaceProcess(pon, longAgo + 100);
+    else if (young)
+        tree.addProcess(pppd); // the same folder, its name and command line changed
+    else if (change == QLatin1StringView("zombie"))
+        tree.addProcess(QStringLiteral("700 pppd "));
+    else
+        tree.removeProcess(pid);
+
+    const LineSnapshot s = source.snapshot();
+    QCOMPARE(listed(s), listedAfter);
+    QVERIFY(!s.readFailed);
+}
+
+// A program that has run a while is not looked at again on every tick: its
+// name is read again only on every 60th look, which also finds a pppd it
+// has exec'd late in its life.
+void TestPppLine::settledProgramsAreNotReadAgain() {
+    FakeLineTree tree;
+    tree.addProcess(kShell);
+    tree.setStartTicks(QStringLiteral("880"), 1);
+    PppLineSource source(tree.root());
+    QVERIFY(!source.snapshot().readFailed);
+
+    tree.makeUnreadable(QStringLiteral("proc/880/comm"));
+    QVERIFY2(!source.snapshot().readFailed, "the name of a settled program is not read again");
+
+    tree.makeReadable(QStringLiteral("proc/880/comm"), "pppd\n");
+    tree.addProcess(QStringLiteral("880 pppd /usr/sbin/pppd call late"));
+    int looks = 2;
+    while (source.snapshot().connections.isEmpty() && looks <= 60)
+        ++looks;
+    QVERIFY2(looks <= 60, "a late exec is found within 60 looks");
+}
+
+// On the machine's own root the interfaces are read again only after a
+// link event: a ppp link that comes up, goes down, or comes and goes
+// between two looks is seen at the next look. The test makes its own
+// network namespace and a TUN link named ppp0 in it.
+void TestPppLine::linkEventsBetweenLooks() {
+    if (::geteuid() != 0 || !QFile::exists(QStringLiteral("/dev/net/tun")))
+        QSKIP("needs root and /dev/net/tun: makes a network namespace with a TUN link");
+    QVERIFY2(::unshare(CLONE_NEWNET) == 0, std::strerror(errno));
+    PppLineSource source;
+    QVERIFY(!source.snapshot().connected);
+
+    TunLink link(QStringLiteral("ppp0"));
+    QVERIFY2(link.isOpen(), "no TUN link");
+    QVERIFY2(!source.snapshot().connected, "made, not yet up");
+    QVERIFY(link.setUp(true));
+    QVERIFY(source.snapshot().connected);
+    QVERIFY(source.snapshot().connected);
+    QVERIFY(link.setUp(false));
+    QVERIFY(!source.snapshot().connected);
+    QVERIFY(link.setUp(true));
+    QVERIFY(source.snapshot().connected);
+    link.close();
+    QVERIFY2(!source.snapshot().connected, "the link has gone");
+
+    TunLink brief(QStringLiteral("ppp1"));
+    QVERIFY(brief.setUp(true));
+    brief.close();
+    QVERIFY2(!source.snapshot().connected, "came and went between two looks");
 }
 
 QTEST_GUILESS_MAIN(TestPppLine)
