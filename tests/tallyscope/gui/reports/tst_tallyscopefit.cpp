@@ -100,8 +100,6 @@ private Q_SLOTS:
     void screenshotsAt11Points();
 
 private:
-    void setFontSize(int points);
-
     QFont m_defaultFont;
     std::unique_ptr<TempDataFolder> m_folder;
     LocaleGuard m_locale{QStringLiteral("en_GB")};
@@ -127,13 +125,6 @@ void TestTallyscopeFit::cleanup() {
     m_folder.reset();
 }
 
-void TestTallyscopeFit::setFontSize(int points) {
-    QFont font = m_defaultFont;
-    if (points > 0)
-        font.setPointSize(points);
-    QApplication::setFont(font);
-}
-
 void TestTallyscopeFit::windowsFit_data() {
     QTest::addColumn<int>("points");
     QTest::addColumn<Window>("window");
@@ -142,7 +133,7 @@ void TestTallyscopeFit::windowsFit_data() {
         {"export", Window::Export},   {"about", Window::About},
         {"message", Window::Message}, {"question", Window::Question},
         {"input", Window::Input}};
-    for (int points : {9, 11, 14})
+    for (int points : TextFit::kDesktopFontSizes)
         for (const auto& [name, window] : windows)
             QTest::addRow("%s at %d pt", name, points) << points << window;
 }
@@ -150,7 +141,7 @@ void TestTallyscopeFit::windowsFit_data() {
 void TestTallyscopeFit::windowsFit() {
     QFETCH(int, points);
     QFETCH(Window, window);
-    setFontSize(points);
+    TextFit::setFontSize(points);
     ViewerWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -206,7 +197,8 @@ void TestTallyscopeFit::viewerShowsWholeDatesAndTitles_data() {
 // At the window's own size the dates show their weekday, whole, and no column title is cut.
 void TestTallyscopeFit::viewerShowsWholeDatesAndTitles() {
     QFETCH(int, points);
-    setFontSize(points);
+    if (points > 0) // 0: the desktop's own font
+        TextFit::setFontSize(points);
     ViewerWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -251,7 +243,7 @@ void TestTallyscopeFit::screenshotsAt11Points() {
     setProgramValue(ViewerSettings::programKey() + QStringLiteral("Default\\") +
                         QLatin1String(ProgramKey::kCountry),
                     ProgramKey::kCurrencySymbol, QStringLiteral("$"));
-    setFontSize(11);
+    TextFit::setFontSize(11);
     ViewerWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
