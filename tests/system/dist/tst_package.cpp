@@ -149,8 +149,8 @@ void tst_package::fileList() {
 void tst_package::onlyProgramFilesBelowUsr() {
     const QRegularExpression allowed(
         QStringLiteral("^usr/(bin/(linktally|linktally-registry|tallyscope)|share/"
-                       "(applications|metainfo|icons/hicolor|man/man1|"
-                       "doc/linktally|linktally)/.+)$"));
+                       "(applications|metainfo|icons/hicolor|man/man1|doc/linktally|"
+                       "bash-completion/completions|zsh/vendor-completions|linktally)/.+)$"));
     for (const QString& file : std::as_const(m_files))
         QVERIFY2(allowed.match(file).hasMatch(), qPrintable(file));
     for (const QString& line : std::as_const(m_listing))
