@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   python3 python3-dbusmock python3-dbus dbus iproute2 procps
   poppler-utils xvfb xauth x11-utils libxcb1-dev
-  desktop-file-utils appstream groff-base
+  desktop-file-utils appstream groff-base lintian
 )
 
 missing=()

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void dependenciesResolveOnThisMachine();
     void everyLinkedLibraryIsADependency();
     void dpkgInstallsAndRemoves();
+    void lintianFindsNoFault();
 
 private:
     ProcessRun dpkgDeb(const QStringList& arguments) const;
@@ -243,6 +244,22 @@ void tst_package::dpkgInstallsAndRemoves() {
     QVERIFY2(remove.succeeded(), remove.report());
     QVERIFY2(!QFileInfo::exists(root.filePath(QStringLiteral("usr"))),
              "files are left after removal");
+}
+
+// Debian's package checker finds no error and no warning (a tag we accept
+// is overridden, with the reason, in dist/debian/lintian-overrides).
+void tst_package::lintianFindsNoFault() {
+    if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+        QSKIP("lintian is missing: scripts/bootstrap.sh installs the Debian package lintian");
+    const ProcessRun lintian =
+        ProcessRun::of(QStringLiteral("lintian"),
+                       {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                        QStringLiteral("--no-tag-display-limit"), m_package},
+                       QString(), 280000);
+    QVERIFY2(lintian.succeeded(), lintian.report());
+    static const QRegularExpression fault(QStringLiteral("^[EW]: "),
+                                          QRegularExpression::MultilineOption);
+    QVERIFY2(!lintian.out.contains(fault), lintian.report());
 }
 
 QTEST_GUILESS_MAIN(tst_package)
