@@ -29,21 +29,21 @@ QString section(const QString& title, const QList<Variable>& variables) {
 
 QList<Variable> dataFolder() {
     return {{QStringLiteral("LINKTALLY_HOME"),
-             QStringLiteral("the data folder (settings store and log); when unset,\n"
-                            "$XDG_DATA_HOME/linktally")},
+             QStringLiteral("the data folder (settings store and log);\n"
+                            "when unset, $XDG_DATA_HOME/linktally")},
             {QStringLiteral("XDG_DATA_HOME"),
              QStringLiteral("base of the data folder; default ~/.local/share")},
             {QStringLiteral("LINKTALLY_REGISTRY_READONLY=1"),
-             QStringLiteral("open the settings store read-only: every change fails")}};
+             QStringLiteral("open the settings store read-only")}};
 }
 
 QList<Variable> messageAids() {
     return {{QStringLiteral("LINKTALLY_AUTO_ANSWER=yes|no"),
-             QStringLiteral("show no message or question: print each to standard\n"
-                            "error and answer it yes (OK) or no")},
+             QStringLiteral("show no message or question: print each to\n"
+                            "standard error and answer it yes (OK) or no")},
             {QStringLiteral("LINKTALLY_TELL_PROMPTS=1"),
-             QStringLiteral("show them as usual and print each one's text to\n"
-                            "standard error as it opens")}};
+             QStringLiteral("show them as usual, and print each one's text\n"
+                            "to standard error as it opens")}};
 }
 
 QString manualPointer(const QString& program) {

@@ -53,16 +53,17 @@ QString ProgramOptions::helpText() {
     const QList<Variable> environment =
         EnvironmentHelp::dataFolder() +
         QList<Variable>{{QStringLiteral("XDG_CONFIG_HOME"),
-                         QStringLiteral("where the autostart entry goes; default ~/.config")},
+                         QStringLiteral("the autostart entry's base; default ~/.config")},
                         {QStringLiteral("LINKTALLY_LINE=ppp|networkmanager|auto"),
-                         QStringLiteral("how the line is watched; auto (the default) uses\n"
-                                        "NetworkManager when it runs on the system bus")}};
+                         QStringLiteral("how the line is watched; auto (the default)\n"
+                                        "uses NetworkManager when it runs on the\n"
+                                        "system bus")}};
     const QList<Variable> testingAids =
         EnvironmentHelp::messageAids() +
         QList<Variable>{{QStringLiteral("LINKTALLY_SPLASH_MS=N"),
-                         QStringLiteral("keep the start-up logo up N ms instead of 2000")},
+                         QStringLiteral("keep the start-up logo up N ms, not 2000")},
                         {QStringLiteral("LINKTALLY_TOTALS_WRITEBACK_S=N"),
-                         QStringLiteral("save the totals every N s while timing, not every 60")}};
+                         QStringLiteral("save the totals every N s while timing, not 60")}};
     return QStringLiteral(
                "Usage: linktally [--] [PROFILE]\n"
                "Times dial-up connections and keeps their cost, from an icon in the tray.\n"

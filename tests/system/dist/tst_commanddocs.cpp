@@ -122,7 +122,7 @@ void tst_commanddocs::environmentIsDocumented() {
     QFETCH(QString, variable);
     const ProcessRun help = run(builtProgram(command), {QStringLiteral("--help")});
     QVERIFY2(help.succeeded(), help.report());
-    const QString environment = help.out.section(QStringLiteral("\nEnvironment:\n"), 1);
+    const QString environment = u'\n' + help.out.section(QStringLiteral("\nEnvironment:\n"), 1);
     QVERIFY2(QRegularExpression(QStringLiteral("\\n  %1\\b").arg(variable))
                  .match(environment)
                  .hasMatch(),

@@ -57,7 +57,8 @@ Metainfo readMetainfo(const QString& fileName) {
             info.launchables << xml.readElementText();
         else if (xml.name() == u"binary")
             info.binaries << xml.readElementText();
-        else if (xml.name() == u"url" && xml.attributes().value(u"type") == u"bugtracker")
+        else if (xml.name() == u"url" &&
+                 xml.attributes().value(QStringLiteral("type")) == u"bugtracker")
             info.bugtracker = xml.readElementText();
     }
     return info;
@@ -253,16 +254,16 @@ void tst_install::oneSupportContact() {
     QVERIFY(copyright.open(QIODevice::ReadOnly));
     const QRegularExpression contactField(QStringLiteral("^Upstream-Contact: (\\S+)$"),
                                           QRegularExpression::MultilineOption);
-    const QString contact =
-        contactField.match(QString::fromUtf8(copyright.readAll())).captured(1);
+    const QString contact = contactField.match(QString::fromUtf8(copyright.readAll())).captured(1);
     QVERIFY2(contact.startsWith(QStringLiteral("https://")), qPrintable(contact));
 
     for (const Program& program : programs())
         if (!program.appId.isEmpty())
-            QCOMPARE(readMetainfo(installed(
-                         QStringLiteral("share/metainfo/%1.metainfo.xml").arg(program.appId)))
-                         .bugtracker,
-                     contact);
+            QCOMPARE(
+                readMetainfo(
+                    installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(program.appId)))
+                    .bugtracker,
+                contact);
 
     // A data folder that can't be made: inside a file.
     QTemporaryDir home;
@@ -270,7 +271,8 @@ void tst_install::oneSupportContact() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LINKTALLY_HOME"), blocker.fileName() + u"/linktally");
+    environment.insert(QStringLiteral("LINKTALLY_HOME"),
+                       blocker.fileName() + QStringLiteral("/linktally"));
     environment.insert(QStringLiteral("LINKTALLY_AUTO_ANSWER"), QStringLiteral("yes"));
     QProcess linktally;
     linktally.setProcessEnvironment(environment);

@@ -254,7 +254,7 @@ void tst_package::lintianFindsNoFault() {
     const ProcessRun lintian =
         ProcessRun::of(QStringLiteral("lintian"),
                        {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
-                        QStringLiteral("--no-tag-display-limit"), m_package},
+                        QStringLiteral("--tag-display-limit"), QStringLiteral("0"), m_package},
                        QString(), 280000);
     QVERIFY2(lintian.succeeded(), lintian.report());
     static const QRegularExpression fault(QStringLiteral("^[EW]: "),
