@@ -27,6 +27,10 @@ fi
 echo "bootstrap: installing ${missing[*]}"
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    echo "bootstrap: not root and sudo is missing: install ${missing[*]} as root" >&2
+    exit 1
+  fi
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
