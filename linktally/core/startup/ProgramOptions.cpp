@@ -64,19 +64,19 @@ QString ProgramOptions::helpText() {
                          QStringLiteral("keep the start-up logo up N ms, not 2000")},
                         {QStringLiteral("LINKTALLY_TOTALS_WRITEBACK_S=N"),
                          QStringLiteral("save the totals every N s while timing, not 60")}};
-    return QStringLiteral(
-               "Usage: linktally [--] [PROFILE]\n"
-               "Times dial-up connections and keeps their cost, from an icon in the tray.\n"
-               "\n"
-               "  PROFILE        use the profile of that name (letter case and surrounding\n"
-               "                 blanks don't matter); without it, or when no word names a\n"
-               "                 profile, the program asks which profile to use\n"
-               "  --             end of options: a PROFILE after it may start with \"-\"\n"
-               "  -h, --help     show this text and end\n"
-               "  -v, --version  show the version and end\n"
-               "\n"
-               "Settings and log live in the data folder. Only one copy runs at a time.\n") +
-           EnvironmentHelp::section(QStringLiteral("Environment"), environment) +
+    const QString usage = QStringLiteral(
+        "Usage: linktally [--] [PROFILE]\n"
+        "Times dial-up connections and keeps their cost, from an icon in the tray.\n"
+        "\n"
+        "  PROFILE        use the profile of that name (letter case and surrounding\n"
+        "                 blanks don't matter); without it, or when no word names a\n"
+        "                 profile, the program asks which profile to use\n"
+        "  --             end of options: a PROFILE after it may start with \"-\"\n"
+        "  -h, --help     show this text and end\n"
+        "  -v, --version  show the version and end\n"
+        "\n"
+        "Settings and log live in the data folder. Only one copy runs at a time.\n");
+    return usage + EnvironmentHelp::section(QStringLiteral("Environment"), environment) +
            EnvironmentHelp::section(QStringLiteral("Testing aids (environment)"), testingAids) +
            EnvironmentHelp::manualPointer(kProgram);
 }
