@@ -40,6 +40,7 @@ struct Metainfo {
     QStringList launchables;
     QStringList binaries;
     QString bugtracker;
+    QStringList releases; // versions, newest first
 };
 
 Metainfo readMetainfo(const QString& fileName) {
@@ -57,6 +58,8 @@ Metainfo readMetainfo(const QString& fileName) {
             info.launchables << xml.readElementText();
         else if (xml.name() == u"binary")
             info.binaries << xml.readElementText();
+        else if (xml.name() == u"release")
+            info.releases << xml.attributes().value(QStringLiteral("version")).toString();
         else if (xml.name() == u"url" &&
                  xml.attributes().value(QStringLiteral("type")) == u"bugtracker")
             info.bugtracker = xml.readElementText();
@@ -205,6 +208,9 @@ void tst_install::metainfo() {
     QVERIFY(info.binaries.contains(command));
     for (const QString& binary : info.binaries)
         QVERIFY2(QFileInfo::exists(installed(QStringLiteral("bin/") + binary)), qPrintable(binary));
+    // A new version comes with its release notes.
+    QVERIFY(!info.releases.isEmpty());
+    QCOMPARE(info.releases.first(), QStringLiteral(LT_PROJECT_VERSION));
 }
 
 void tst_install::manPages_data() {

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void everyLinkedLibraryIsADependency();
     void dpkgInstallsAndRemoves();
     void lintianFindsNoFault();
+    void changelogNamesThisVersion();
 
 private:
     ProcessRun dpkgDeb(const QStringList& arguments) const;
@@ -260,6 +261,23 @@ void tst_package::lintianFindsNoFault() {
     static const QRegularExpression fault(QStringLiteral("^[EW]: "),
                                           QRegularExpression::MultilineOption);
     QVERIFY2(!lintian.out.contains(fault), lintian.report());
+}
+
+// lintian reads the changelog's form but not whether its newest entry is
+// the package's version.
+void tst_package::changelogNamesThisVersion() {
+    QTemporaryDir root;
+    const ProcessRun extract = dpkgDeb({QStringLiteral("--extract"), m_package, root.path()});
+    QVERIFY2(extract.succeeded(), extract.report());
+    const ProcessRun changelog =
+        ProcessRun::of(QStringLiteral("gzip"),
+                       {QStringLiteral("-dc"),
+                        root.filePath(QStringLiteral("usr/share/doc/linktally/changelog.gz"))});
+    QVERIFY2(changelog.succeeded(), changelog.report());
+    const QString version = controlField(QStringLiteral("Version"));
+    QCOMPARE(version, QStringLiteral(LT_PROJECT_VERSION));
+    QVERIFY2(changelog.out.startsWith(QStringLiteral("linktally (%1) ").arg(version)),
+             qPrintable(changelog.out.section(u'\n', 0, 0)));
 }
 
 QTEST_GUILESS_MAIN(tst_package)
