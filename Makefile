@@ -4,7 +4,7 @@ BUILDTYPE ?= RelWithDebInfo
 JOBS      ?= $(shell nproc)
 PREFIX    ?= $(HOME)/.local
 
-.PHONY: all bootstrap configure build run test bench install package clean format check-format check-names
+.PHONY: all bootstrap configure build run test bench install package clean format check-format check-names check-spdx
 
 all: build
 
@@ -46,3 +46,6 @@ clean:
 
 check-names: build
 	@bash scripts/check-names.sh $(BUILD)
+
+check-spdx:
+	@bash scripts/check-spdx.sh

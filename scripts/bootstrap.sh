@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   python3 python3-dbusmock python3-dbus dbus iproute2 procps
   poppler-utils xvfb xauth x11-utils libxcb1-dev
-  desktop-file-utils appstream groff-base
+  desktop-file-utils appstream groff-base lintian
 )
 
 missing=()
@@ -27,6 +27,10 @@ fi
 echo "bootstrap: installing ${missing[*]}"
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    echo "bootstrap: not root and sudo is missing: install ${missing[*]} as root" >&2
+    exit 1
+  fi
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive

@@ -1,5 +1,6 @@
 #include "RegistryTool.h"
 
+#include "EnvironmentHelp.h"
 #include "ProgramCommandLine.h"
 #include "RegFileExporter.h"
 #include "RegFileImporter.h"
@@ -24,7 +25,7 @@ RegistryTool::RegistryTool() {
 }
 
 QString RegistryTool::usage() {
-    return QStringLiteral(
+    const QString commands = QStringLiteral(
         "Usage: linktally-registry COMMAND [ARGUMENTS]\n"
         "\n"
         "Reads and changes the Linktally settings store: registry.db in the data\n"
@@ -57,6 +58,9 @@ QString RegistryTool::usage() {
         "  -v, --version            Show the version.\n"
         "\n"
         "Exit status: 0 done, 1 failed (nothing changed), 2 bad arguments.\n");
+    return commands +
+           EnvironmentHelp::section(QStringLiteral("Environment"), EnvironmentHelp::dataFolder()) +
+           EnvironmentHelp::manualPointer(kProgram);
 }
 
 int RegistryTool::run(const ToolArguments& arguments) {

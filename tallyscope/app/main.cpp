@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "EnvironmentHelp.h"
 #include "ExportCommand.h"
 #include "ProgramCommandLine.h"
 #include "RegistryStore.h"
@@ -36,6 +37,15 @@ void acceptToolkitOptions(QCommandLineParser& parser) {
 }
 
 const QString kProgram = QStringLiteral("tallyscope");
+
+// The options, then the environment and the manual page.
+QString helpText(const ProgramCommandLine& line) {
+    return line.optionsHelp() +
+           EnvironmentHelp::section(QStringLiteral("Environment"),
+                                    EnvironmentHelp::dataFolder() +
+                                        EnvironmentHelp::messageAids()) +
+           EnvironmentHelp::manualPointer(kProgram);
+}
 
 // Without the program name.
 QStringList arguments(int argc, char** argv) {
@@ -76,7 +86,7 @@ int main(int argc, char** argv) {
     if (request == ProgramCommandLine::Request::Run && parser.isSet(QStringLiteral("help-all")))
         request = ProgramCommandLine::Request::Help;
     if (request != ProgramCommandLine::Request::Run)
-        return line.answer(request, QString(), stdout, stderr);
+        return line.answer(request, helpText(line), stdout, stderr);
     if (!line.words().isEmpty())
         return ProgramCommandLine::reportBadArguments(
             kProgram, QStringLiteral("unexpected argument '%1'").arg(line.words().first()), stderr);

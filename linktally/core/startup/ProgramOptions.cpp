@@ -1,6 +1,7 @@
 #include "ProgramOptions.h"
 
 #include "CommandLine.h"
+#include "EnvironmentHelp.h"
 #include "ProgramCommandLine.h"
 
 namespace {
@@ -48,7 +49,22 @@ int ProgramOptions::answer(std::FILE* out, std::FILE* err) const {
 }
 
 QString ProgramOptions::helpText() {
-    return QStringLiteral(
+    using EnvironmentHelp::Variable;
+    const QList<Variable> environment =
+        EnvironmentHelp::dataFolder() +
+        QList<Variable>{{QStringLiteral("XDG_CONFIG_HOME"),
+                         QStringLiteral("the autostart entry's base; default ~/.config")},
+                        {QStringLiteral("LINKTALLY_LINE=ppp|networkmanager|auto"),
+                         QStringLiteral("how the line is watched; auto (the default)\n"
+                                        "uses NetworkManager when it runs on the\n"
+                                        "system bus")}};
+    const QList<Variable> testingAids =
+        EnvironmentHelp::messageAids() +
+        QList<Variable>{{QStringLiteral("LINKTALLY_SPLASH_MS=N"),
+                         QStringLiteral("keep the start-up logo up N ms, not 2000")},
+                        {QStringLiteral("LINKTALLY_TOTALS_WRITEBACK_S=N"),
+                         QStringLiteral("save the totals every N s while timing, not 60")}};
+    const QString usage = QStringLiteral(
         "Usage: linktally [--] [PROFILE]\n"
         "Times dial-up connections and keeps their cost, from an icon in the tray.\n"
         "\n"
@@ -59,11 +75,8 @@ QString ProgramOptions::helpText() {
         "  -h, --help     show this text and end\n"
         "  -v, --version  show the version and end\n"
         "\n"
-        "Settings and log live in $LINKTALLY_HOME, else $XDG_DATA_HOME/linktally\n"
-        "(normally ~/.local/share/linktally). Only one copy runs at a time.\n"
-        "\n"
-        "Testing aids (environment):\n"
-        "  LINKTALLY_AUTO_ANSWER=yes|no  show no message or question: print each to\n"
-        "                                standard error and answer it yes (OK) or no\n"
-        "  LINKTALLY_SPLASH_MS=N         keep the start-up logo up N ms instead of 2000\n");
+        "Settings and log live in the data folder. Only one copy runs at a time.\n");
+    return usage + EnvironmentHelp::section(QStringLiteral("Environment"), environment) +
+           EnvironmentHelp::section(QStringLiteral("Testing aids (environment)"), testingAids) +
+           EnvironmentHelp::manualPointer(kProgram);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SupportContact.h"
+
 #include <QString>
 
 // The texts with which start-up and shutdown report trouble. Every error
@@ -7,7 +9,7 @@
 namespace StartupMessages {
 
 inline const QString kSupportContact =
-    QStringLiteral(" Please report this at https://linktally.example.org/support");
+    QStringLiteral(" Please report this at " LINKTALLY_SUPPORT_URL);
 
 inline QString withContact(const QString& text) {
     return text + kSupportContact;

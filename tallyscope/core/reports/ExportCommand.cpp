@@ -77,7 +77,8 @@ ExportCommand::ExportCommand(QCommandLineParser& parser)
                       QStringLiteral("Layout: human (default), comma or tab (delimited lines)."),
                       QStringLiteral("human|comma|tab")))
     , m_totals(QStringLiteral("totals"),
-               QStringLiteral("Start with the total time and cost (human layout only)."))
+               QStringLiteral("Start with the total time and cost (human layout only: "
+                              "refused with comma or tab)."))
     , m_comments(QStringLiteral("comments"), QStringLiteral("Include the comments."))
     , m_profile(valueOption(
           QStringLiteral("profile"),
@@ -150,8 +151,13 @@ std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLinePars
         error = QStringLiteral("--format: '%1' is not human, comma or tab").arg(format);
         return std::nullopt;
     }
-    request.options.totals =
-        parser.isSet(m_totals) && request.options.layout == ExportText::Layout::Human;
+    // Delimited lines are for other programs: a totals line would be read as an entry.
+    if (parser.isSet(m_totals) && request.options.layout != ExportText::Layout::Human) {
+        error = QStringLiteral("--totals goes with --format human only, not with --format %1")
+                    .arg(format);
+        return std::nullopt;
+    }
+    request.options.totals = parser.isSet(m_totals);
     request.options.comments = parser.isSet(m_comments);
 
     LogFilter& filter = request.filter;

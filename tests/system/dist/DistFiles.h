@@ -35,9 +35,12 @@ inline QString manPage(const QString& command) {
 }
 
 inline QStringList expectedFiles() {
-    QStringList files;
+    QStringList files{QStringLiteral("share/doc/linktally/copyright"),
+                      QStringLiteral("share/doc/linktally/changelog.gz")};
     for (const Program& program : programs()) {
-        files << QStringLiteral("bin/") + program.command << manPage(program.command);
+        files << QStringLiteral("bin/") + program.command << manPage(program.command)
+              << QStringLiteral("share/bash-completion/completions/") + program.command
+              << QStringLiteral("share/zsh/vendor-completions/_") + program.command;
         if (program.appId.isEmpty())
             continue;
         files << QStringLiteral("share/applications/%1.desktop").arg(program.appId)

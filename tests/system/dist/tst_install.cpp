@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,6 +39,8 @@ struct Metainfo {
     QString id;
     QStringList launchables;
     QStringList binaries;
+    QString bugtracker;
+    QStringList releases; // versions, newest first
 };
 
 Metainfo readMetainfo(const QString& fileName) {
@@ -55,6 +58,11 @@ Metainfo readMetainfo(const QString& fileName) {
             info.launchables << xml.readElementText();
         else if (xml.name() == u"binary")
             info.binaries << xml.readElementText();
+        else if (xml.name() == u"release")
+            info.releases << xml.attributes().value(QStringLiteral("version")).toString();
+        else if (xml.name() == u"url" &&
+                 xml.attributes().value(QStringLiteral("type")) == u"bugtracker")
+            info.bugtracker = xml.readElementText();
     }
     return info;
 }
@@ -86,6 +94,7 @@ private Q_SLOTS:
     void manPages();
     void installedPrograms_data();
     void installedPrograms();
+    void oneSupportContact();
 
 private:
     QString installed(const QString& relative) const { return m_prefix.filePath(relative); }
@@ -199,6 +208,9 @@ void tst_install::metainfo() {
     QVERIFY(info.binaries.contains(command));
     for (const QString& binary : info.binaries)
         QVERIFY2(QFileInfo::exists(installed(QStringLiteral("bin/") + binary)), qPrintable(binary));
+    // A new version comes with its release notes.
+    QVERIFY(!info.releases.isEmpty());
+    QCOMPARE(info.releases.first(), QStringLiteral(LT_PROJECT_VERSION));
 }
 
 void tst_install::manPages_data() {
@@ -239,6 +251,42 @@ void tst_install::installedPrograms() {
     QVERIFY2(version.succeeded(), version.report());
     QCOMPARE(version.out,
              QStringLiteral("%1 %2\n").arg(command, QStringLiteral(LINKTALLY_VERSION)));
+}
+
+// The address where users report trouble is the same in an error message
+// of the installed program, in the AppStream data and in the copyright file.
+void tst_install::oneSupportContact() {
+    QFile copyright(installed(QStringLiteral("share/doc/linktally/copyright")));
+    QVERIFY(copyright.open(QIODevice::ReadOnly));
+    const QRegularExpression contactField(QStringLiteral("^Upstream-Contact: (\\S+)$"),
+                                          QRegularExpression::MultilineOption);
+    const QString contact = contactField.match(QString::fromUtf8(copyright.readAll())).captured(1);
+    QVERIFY2(contact.startsWith(QStringLiteral("https://")), qPrintable(contact));
+
+    for (const Program& program : programs())
+        if (!program.appId.isEmpty())
+            QCOMPARE(
+                readMetainfo(
+                    installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(program.appId)))
+                    .bugtracker,
+                contact);
+
+    // A data folder that can't be made: inside a file.
+    QTemporaryDir home;
+    QFile blocker(home.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LINKTALLY_HOME"),
+                       blocker.fileName() + QStringLiteral("/linktally"));
+    environment.insert(QStringLiteral("LINKTALLY_AUTO_ANSWER"), QStringLiteral("yes"));
+    QProcess linktally;
+    linktally.setProcessEnvironment(environment);
+    linktally.start(installed(QStringLiteral("bin/linktally")), QStringList());
+    QVERIFY(linktally.waitForFinished(30000));
+    const QString err = QString::fromUtf8(linktally.readAllStandardError());
+    QCOMPARE(linktally.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("Please report this at ") + contact), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(tst_install)

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void dependenciesResolveOnThisMachine();
     void everyLinkedLibraryIsADependency();
     void dpkgInstallsAndRemoves();
+    void lintianFindsNoFault();
+    void changelogNamesThisVersion();
 
 private:
     ProcessRun dpkgDeb(const QStringList& arguments) const;
@@ -149,8 +151,8 @@ void tst_package::fileList() {
 void tst_package::onlyProgramFilesBelowUsr() {
     const QRegularExpression allowed(
         QStringLiteral("^usr/(bin/(linktally|linktally-registry|tallyscope)|share/"
-                       "(applications|metainfo|icons/hicolor|man/man1|"
-                       "doc/linktally|linktally)/.+)$"));
+                       "(applications|metainfo|icons/hicolor|man/man1|doc/linktally|"
+                       "bash-completion/completions|zsh/vendor-completions|linktally)/.+)$"));
     for (const QString& file : std::as_const(m_files))
         QVERIFY2(allowed.match(file).hasMatch(), qPrintable(file));
     for (const QString& line : std::as_const(m_listing))
@@ -243,6 +245,39 @@ void tst_package::dpkgInstallsAndRemoves() {
     QVERIFY2(remove.succeeded(), remove.report());
     QVERIFY2(!QFileInfo::exists(root.filePath(QStringLiteral("usr"))),
              "files are left after removal");
+}
+
+// Debian's package checker finds no error and no warning (a tag we accept
+// is overridden, with the reason, in dist/debian/lintian-overrides).
+void tst_package::lintianFindsNoFault() {
+    if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+        QSKIP("lintian is missing: scripts/bootstrap.sh installs the Debian package lintian");
+    const ProcessRun lintian =
+        ProcessRun::of(QStringLiteral("lintian"),
+                       {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                        QStringLiteral("--tag-display-limit"), QStringLiteral("0"), m_package},
+                       QString(), 280000);
+    QVERIFY2(lintian.succeeded(), lintian.report());
+    static const QRegularExpression fault(QStringLiteral("^[EW]: "),
+                                          QRegularExpression::MultilineOption);
+    QVERIFY2(!lintian.out.contains(fault), lintian.report());
+}
+
+// lintian reads the changelog's form but not whether its newest entry is
+// the package's version.
+void tst_package::changelogNamesThisVersion() {
+    QTemporaryDir root;
+    const ProcessRun extract = dpkgDeb({QStringLiteral("--extract"), m_package, root.path()});
+    QVERIFY2(extract.succeeded(), extract.report());
+    const ProcessRun changelog =
+        ProcessRun::of(QStringLiteral("gzip"),
+                       {QStringLiteral("-dc"),
+                        root.filePath(QStringLiteral("usr/share/doc/linktally/changelog.gz"))});
+    QVERIFY2(changelog.succeeded(), changelog.report());
+    const QString version = controlField(QStringLiteral("Version"));
+    QCOMPARE(version, QStringLiteral(LT_PROJECT_VERSION));
+    QVERIFY2(changelog.out.startsWith(QStringLiteral("linktally (%1) ").arg(version)),
+             qPrintable(changelog.out.section(u'\n', 0, 0)));
 }
 
 QTEST_GUILESS_MAIN(tst_package)

@@ -156,8 +156,9 @@ void TestExportCommand::sameBytesAsTheDialog_data() {
                [](LogFilter& f) { f.cost = "0.50", f.showFailed = false, f.connection = "myisp"; })
         << LogOrder::OldestFirst
         << ExportText::Options{Layout::Machine, false, false, Delimiter::Tab};
-    QTest::newRow("only failed, totals asked in machine layout")
-        << QStringList{"--format", "comma", "--totals", "--no-successful"}
+    // The dialog's totals box is ticked but counts only for the human layout.
+    QTest::newRow("only failed, machine layout")
+        << QStringList{"--format", "comma", "--no-successful"}
         << filter([](LogFilter& f) { f.showSuccessful = false; }) << LogOrder::OldestFirst
         << ExportText::Options{Layout::Machine, true, false, Delimiter::Comma};
     QTest::newRow("nothing shown")
@@ -206,6 +207,11 @@ void TestExportCommand::errors_data() {
                                 << "'xml' is not human, comma or tab";
     QTest::newRow("bad amount") << QStringList{"--cost-over", "lots"} << 2
                                 << "'lots' is not an amount";
+    QTest::newRow("totals with comma")
+        << QStringList{"--format", "comma", "--totals"} << 2
+        << "--totals goes with --format human only, not with --format comma";
+    QTest::newRow("totals with tab")
+        << QStringList{"--totals", "--format", "tab"} << 2 << "not with --format tab";
     QTest::newRow("nothing left to show")
         << QStringList{"--no-failed", "--no-successful"} << 2 << "nothing to export";
     QTest::newRow("missing log") << QStringList{"--log", "no-such.dat"} << 1
