@@ -57,6 +57,9 @@ public:
                            PppdChoice choice = PppdChoice::All);
 
     LineSnapshot snapshot() override;
+    // Which pppds the next snapshots list; what is remembered of each
+    // process stays.
+    void setChoice(PppdChoice choice) { m_choice = choice; }
     // SIGTERM to the pppd, after checking that the pid still belongs to a
     // pppd. Only the pppd's real user and root may signal it: a pppd that
     // root started (ifup, an init script, a service) can't be stopped by a
