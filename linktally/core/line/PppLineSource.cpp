@@ -193,8 +193,17 @@ PppLineSource::PppLineSource(const QString& root, PppdChoice choice)
     : m_root(QDir::cleanPath(root.isEmpty() ? QStringLiteral("/") : root))
     , m_realRoot(m_root == QLatin1StringView("/"))
     , m_choice(choice) {
-    if (m_realRoot)
-        m_linkChanges = std::make_unique<LinkChanges>();
+    if (!m_realRoot)
+        return;
+    m_linkChanges = std::make_unique<LinkChanges>();
+    m_procFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_procFd >= 0)
+        m_newProcesses = std::make_unique<NewProcesses>();
+}
+
+PppLineSource::~PppLineSource() {
+    if (m_procFd >= 0)
+        ::close(m_procFd);
 }
 
 LineSnapshot PppLineSource::snapshot() {
@@ -206,42 +215,74 @@ LineSnapshot PppLineSource::snapshot() {
     return s;
 }
 
+void PppLineSource::readConnections(LineSnapshot& into) {
+    ++m_look;
+    m_nowTicks = nowInClockTicks();
+    const bool processesMade = !m_newProcesses || m_newProcesses->takeMade();
+    if (processesMade || m_listAgain || m_look % kLooksPerFullRead == 0)
+        listProcesses(into);
+    else
+        listRememberedPppds(into);
+}
+
 // A process that is gone by the time its files are read, or that is not
 // ours to look at, is skipped; one whose files can't be read for another
 // reason leaves the snapshot incomplete (readFailed).
-void PppLineSource::readConnections(LineSnapshot& into) {
+void PppLineSource::listProcesses(LineSnapshot& into) {
     const QByteArray procDir = QFile::encodeName(m_root + QStringLiteral("/proc"));
     DIR* directory = ::opendir(procDir.constData());
     if (!directory) {
         into.readFailed = true;
+        m_listAgain = true;
         return;
     }
     const int procFd = ::dirfd(directory);
-    ++m_look;
-    m_nowTicks = nowInClockTicks();
-    QByteArray cmdline;
+    bool allSettled = true;
     const std::vector<ProcEntry> entries = numericEntries(directory);
     for (const auto& [pid, inode] : entries) {
         int error = 0;
         const std::optional<bool> pppd = isPppd(procFd, pid, inode, error);
-        if (pppd == false)
-            continue;
-        if (!error)
-            error = readProcFile(procFd, pid, "cmdline", cmdline);
-        if (error) {
+        allSettled = allSettled && pppd && isOldEnough(m_seen.value(pid));
+        if (error)
             into.readFailed = into.readFailed || !isNotThere(error);
-            continue;
-        }
-        if (cmdline.isEmpty())
-            continue; // a zombie
-        const QStringList arguments = argumentsOf(cmdline);
-        if (m_choice == PppdChoice::NotNetworkManagers && startedByNetworkManager(arguments))
-            continue;
-        into.connections.append({QString::number(pid), entryNameFor(arguments, pid)});
+        else if (*pppd)
+            addIfStillRunning(procFd, pid, into);
     }
     ::closedir(directory);
     forgetProcessesNotListed(qsizetype(entries.size()));
     into.listReadable = true;
+    m_listAgain = !allSettled || into.readFailed;
+}
+
+// No process was made since the last listing, and every process then was
+// settled: the list can only have lost pppds, so only they are looked at.
+void PppLineSource::listRememberedPppds(LineSnapshot& into) {
+    std::vector<long> pids;
+    for (auto seen = m_seen.cbegin(); seen != m_seen.cend(); ++seen)
+        if (seen->pppd)
+            pids.push_back(seen.key());
+    std::sort(pids.begin(), pids.end());
+    for (const long pid : pids)
+        addIfStillRunning(m_procFd, pid, into);
+    into.listReadable = true;
+    m_listAgain = into.readFailed;
+}
+
+// Lists the pppd unless it has ended (or is a zombie) or is one that
+// NetworkManager started while its connections are listed from the bus.
+void PppLineSource::addIfStillRunning(int procFd, long pid, LineSnapshot& into) const {
+    QByteArray cmdline;
+    const int error = readProcFile(procFd, pid, "cmdline", cmdline);
+    if (error) {
+        into.readFailed = into.readFailed || !isNotThere(error);
+        return;
+    }
+    if (cmdline.isEmpty())
+        return; // a zombie
+    const QStringList arguments = argumentsOf(cmdline);
+    if (m_choice == PppdChoice::NotNetworkManagers && startedByNetworkManager(arguments))
+        return;
+    into.connections.append({QString::number(pid), entryNameFor(arguments, pid)});
 }
 
 std::optional<bool> PppLineSource::isPppd(int procFd, long pid, quint64 inode, int& error) {
@@ -264,7 +305,11 @@ std::optional<bool> PppLineSource::isPppd(int procFd, long pid, quint64 inode, i
 }
 
 bool PppLineSource::isSettled(const ProcessSeen& seen) const {
-    return seen.startTicks >= 0 && m_look % kLooksPerFullRead != 0 &&
+    return isOldEnough(seen) && m_look % kLooksPerFullRead != 0;
+}
+
+bool PppLineSource::isOldEnough(const ProcessSeen& seen) const {
+    return seen.startTicks >= 0 &&
            m_nowTicks - seen.startTicks >= kSettleSeconds * clockTicksPerSecond();
 }
 

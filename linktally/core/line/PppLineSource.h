@@ -2,6 +2,7 @@
 
 #include "LineSource.h"
 #include "LinkChanges.h"
+#include "NewProcesses.h"
 
 #include <QHash>
 #include <QString>
@@ -30,6 +31,12 @@
 // execs pppd later in its life. A pppd's command line is read on every look,
 // so one that has ended (a zombie) leaves the list at once.
 //
+// On the real root /proc is not even listed while no process has been made
+// since the last listing (NewProcesses) and every process then was older
+// than those few seconds and could be read: the list can then only have
+// lost pppds, so a look reads the command lines of the pppds remembered and
+// nothing else. Every 60th look lists /proc all the same.
+//
 // "Connected": some interface whose name starts with "ppp" is up and running
 // (IFF_UP and IFF_RUNNING). On the real root this comes from getifaddrs(),
 // which sees the network namespace of the object's thread, read again only
@@ -55,6 +62,9 @@ public:
 
     explicit PppLineSource(const QString& root = QStringLiteral("/"),
                            PppdChoice choice = PppdChoice::All);
+    ~PppLineSource() override;
+    PppLineSource(const PppLineSource&) = delete;
+    PppLineSource& operator=(const PppLineSource&) = delete;
 
     LineSnapshot snapshot() override;
     // Which pppds the next snapshots list; what is remembered of each
@@ -84,10 +94,14 @@ private:
     };
 
     void readConnections(LineSnapshot& into);
+    void listProcesses(LineSnapshot& into);
+    void listRememberedPppds(LineSnapshot& into);
+    void addIfStillRunning(int procFd, long pid, LineSnapshot& into) const;
     // Whether the process is a pppd; nullopt when its name could not be read
     // (`error` says why).
     std::optional<bool> isPppd(int procFd, long pid, quint64 inode, int& error);
     bool isSettled(const ProcessSeen& seen) const;
+    bool isOldEnough(const ProcessSeen& seen) const;
     void forgetProcessesNotListed(qsizetype listed);
     bool someUpPppInterface(bool& readFailed);
     bool readUpPppInterface(bool& readFailed) const;
@@ -107,6 +121,9 @@ private:
     QHash<long, ProcessSeen> m_seen;
     quint32 m_look = 0;
     qint64 m_nowTicks = 0;
-    std::unique_ptr<LinkChanges> m_linkChanges; // on the real root only
-    std::optional<bool> m_pppUp;                // the last interface list read
+    std::unique_ptr<LinkChanges> m_linkChanges;   // on the real root only
+    std::unique_ptr<NewProcesses> m_newProcesses; // on the real root only
+    int m_procFd = -1;                            // the real root's /proc
+    bool m_listAgain = true;                      // the last look left something to look at again
+    std::optional<bool> m_pppUp;                  // the last interface list read
 };
