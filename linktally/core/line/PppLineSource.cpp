@@ -137,6 +137,8 @@ std::vector<ProcEntry> numericEntries(DIR* directory) {
 constexpr qint64 kSettleSeconds = 5;
 // Every name is read again on this look, for a later exec.
 constexpr quint32 kLooksPerFullRead = 60;
+// More pids made than this since the look before last: /proc is listed.
+constexpr long kMostPidsLookedAt = 64;
 
 qint64 clockTicksPerSecond() {
     static const qint64 ticks = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
@@ -163,6 +165,15 @@ qint64 startTicksOf(int procFd, long pid) {
     bool ok = false;
     const qint64 ticks = fields.value(19).toLongLong(&ok); // field 3 is the first here
     return ok ? ticks : -1;
+}
+
+// A pid that /proc does not list may be a thread's: its Tgid is another.
+bool isProcess(int procFd, long pid) {
+    QByteArray status;
+    if (readProcFile(procFd, pid, "status", status) != 0)
+        return false;
+    const qsizetype at = status.indexOf("\nTgid:");
+    return at >= 0 && status.mid(at + 6).simplified().split(' ').value(0).toLong() == pid;
 }
 
 bool isUpAndRunning(unsigned flags) {
@@ -198,7 +209,7 @@ PppLineSource::PppLineSource(const QString& root, PppdChoice choice)
     m_linkChanges = std::make_unique<LinkChanges>();
     m_procFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_procFd >= 0)
-        m_newProcesses = std::make_unique<NewProcesses>();
+        m_lastPid = std::make_unique<LastPid>();
 }
 
 PppLineSource::~PppLineSource() {
@@ -218,11 +229,22 @@ LineSnapshot PppLineSource::snapshot() {
 void PppLineSource::readConnections(LineSnapshot& into) {
     ++m_look;
     m_nowTicks = nowInClockTicks();
-    const bool processesMade = !m_newProcesses || m_newProcesses->takeMade();
-    if (processesMade || m_listAgain || m_look % kLooksPerFullRead == 0)
-        listProcesses(into);
+    const std::optional<long> lastPid = m_lastPid ? m_lastPid->read() : std::nullopt;
+    if (canLookAtChangesOnly(lastPid))
+        lookAtChanges(*m_pidBeforeLast, *m_pidAtLastLook, *lastPid, into);
     else
-        listRememberedPppds(into);
+        listProcesses(into);
+    m_pidBeforeLast = m_pidAtLastLook;
+    m_pidAtLastLook = lastPid;
+}
+
+// The pids made since the look before last are few and have not wrapped
+// round, the last look could read everything, and this is no look that
+// reads every name again.
+bool PppLineSource::canLookAtChangesOnly(std::optional<long> lastPid) const {
+    return lastPid && m_pidAtLastLook && m_pidBeforeLast && !m_listAgain &&
+           m_look % kLooksPerFullRead != 0 && *m_pidBeforeLast <= *m_pidAtLastLook &&
+           *m_pidAtLastLook <= *lastPid && *lastPid - *m_pidBeforeLast <= kMostPidsLookedAt;
 }
 
 // A process that is gone by the time its files are read, or that is not
@@ -237,35 +259,47 @@ void PppLineSource::listProcesses(LineSnapshot& into) {
         return;
     }
     const int procFd = ::dirfd(directory);
-    bool allSettled = true;
     const std::vector<ProcEntry> entries = numericEntries(directory);
-    for (const auto& [pid, inode] : entries) {
-        int error = 0;
-        const std::optional<bool> pppd = isPppd(procFd, pid, inode, error);
-        allSettled = allSettled && pppd && isOldEnough(m_seen.value(pid));
-        if (error)
-            into.readFailed = into.readFailed || !isNotThere(error);
-        else if (*pppd)
-            addIfStillRunning(procFd, pid, into);
-    }
+    for (const auto& [pid, inode] : entries)
+        lookAt(procFd, pid, inode, into);
     ::closedir(directory);
     forgetProcessesNotListed(qsizetype(entries.size()));
     into.listReadable = true;
-    m_listAgain = !allSettled || into.readFailed;
+    m_listAgain = into.readFailed;
 }
 
-// No process was made since the last listing, and every process then was
-// settled: the list can only have lost pppds, so only they are looked at.
-void PppLineSource::listRememberedPppds(LineSnapshot& into) {
+// Without listing /proc: the pppds and the young processes remembered, and
+// the pids made since the look before last (the newer ones, made since the
+// last look, taken as new processes even where a pid is remembered). The
+// pids made just before the last look are looked at again, for a process
+// whose pid was handed out before it showed in /proc.
+void PppLineSource::lookAtChanges(long pidBeforeLast, long pidAtLastLook, long lastPid,
+                                  LineSnapshot& into) {
     std::vector<long> pids;
     for (auto seen = m_seen.cbegin(); seen != m_seen.cend(); ++seen)
-        if (seen->pppd)
+        if (seen->pppd || !isOldEnough(*seen))
             pids.push_back(seen.key());
+    for (long pid = pidBeforeLast + 1; pid <= lastPid; ++pid) {
+        if (pid > pidAtLastLook)
+            m_seen.remove(pid);
+        if (!m_seen.contains(pid))
+            pids.push_back(pid);
+    }
     std::sort(pids.begin(), pids.end());
+    pids.erase(std::unique(pids.begin(), pids.end()), pids.end());
     for (const long pid : pids)
-        addIfStillRunning(m_procFd, pid, into);
+        lookAt(m_procFd, pid, std::nullopt, into);
     into.listReadable = true;
     m_listAgain = into.readFailed;
+}
+
+void PppLineSource::lookAt(int procFd, long pid, std::optional<quint64> inode, LineSnapshot& into) {
+    int error = 0;
+    const std::optional<bool> pppd = isPppd(procFd, pid, inode, error);
+    if (error)
+        into.readFailed = into.readFailed || !isNotThere(error);
+    else if (*pppd)
+        addIfStillRunning(procFd, pid, into);
 }
 
 // Lists the pppd unless it has ended (or is a zombie) or is one that
@@ -285,9 +319,13 @@ void PppLineSource::addIfStillRunning(int procFd, long pid, LineSnapshot& into) 
     into.connections.append({QString::number(pid), entryNameFor(arguments, pid)});
 }
 
-std::optional<bool> PppLineSource::isPppd(int procFd, long pid, quint64 inode, int& error) {
+// `inode` is that of the pid's entry in the listing of /proc; without one
+// (a pid looked at directly) a remembered pid is the same process, and a
+// new one named pppd counts only when it is a process, not a thread.
+std::optional<bool> PppLineSource::isPppd(int procFd, long pid, std::optional<quint64> inode,
+                                          int& error) {
     const auto seen = m_seen.find(pid);
-    const bool sameProcess = seen != m_seen.end() && seen->inode == inode;
+    const bool sameProcess = seen != m_seen.end() && (!inode || seen->inode == *inode);
     if (sameProcess && isSettled(*seen)) {
         seen->lastLook = m_look;
         return seen->pppd;
@@ -300,8 +338,10 @@ std::optional<bool> PppLineSource::isPppd(int procFd, long pid, quint64 inode, i
     }
     const qint64 startTicks =
         sameProcess && seen->startTicks >= 0 ? seen->startTicks : startTicksOf(procFd, pid);
-    m_seen.insert(pid, {inode, startTicks, isPppdName(comm), m_look});
-    return isPppdName(comm);
+    const quint64 knownInode = inode ? *inode : (sameProcess ? seen->inode : 0);
+    const bool pppd = isPppdName(comm) && (knownInode != 0 || isProcess(procFd, pid));
+    m_seen.insert(pid, {knownInode, startTicks, pppd, m_look});
+    return pppd;
 }
 
 bool PppLineSource::isSettled(const ProcessSeen& seen) const {

@@ -237,7 +237,8 @@ void TestPppdProcess::dialConnectAndHangUpInNamespace() {
 
 // Runs again inside a pid namespace of its own with its own /proc, where no
 // process is made but the test's: after the settle time most looks skip the
-// listing of /proc, and each must still see what changed at once.
+// listing of /proc, and each must still see what changed at once, and take
+// no thread for a process.
 void TestPppdProcess::quietLooksSeeEveryChange() {
     if (!qEnvironmentVariableIsSet("LT_QUIET_PID_NAMESPACE")) {
         if (::geteuid() != 0)
@@ -284,6 +285,24 @@ void TestPppdProcess::quietLooksSeeEveryChange() {
         startFakePppd(this, kFakePppd, {QStringLiteral("call"), QStringLiteral("second")}, 60000);
     QVERIFY(second->waitForStarted());
     QCOMPARE(listedNames(), QStringList{QStringLiteral("second")});
+
+    // A thread named pppd is no pppd, though its pid can be looked at.
+    QProcess threadNamer;
+    threadNamer.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import ctypes, threading, time\n"
+                                      "def named():\n"
+                                      "    ctypes.CDLL(None).prctl(15, b'pppd', 0, 0, 0)\n"
+                                      "    print('named', flush=True)\n"
+                                      "    time.sleep(60)\n"
+                                      "threading.Thread(target=named, daemon=True).start()\n"
+                                      "time.sleep(60)\n")});
+    QVERIFY(threadNamer.waitForStarted());
+    QVERIFY2(threadNamer.waitForReadyRead(10000), threadNamer.readAllStandardError().constData());
+    QVERIFY(threadNamer.readAllStandardOutput().contains("named"));
+    QCOMPARE(listedNames(), QStringList{QStringLiteral("second")});
+    threadNamer.kill();
+    threadNamer.waitForFinished();
 
     // A young process that becomes pppd by an exec, which makes no process.
     QProcess* late = startFakePppd(

@@ -1,4 +1,4 @@
-#include "NewProcesses.h"
+#include "LastPid.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,25 +17,18 @@ bool procIsOfOwnPidNamespace() {
 
 } // namespace
 
-NewProcesses::NewProcesses() {
+LastPid::LastPid() {
     if (procIsOfOwnPidNamespace())
         m_loadavg = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
 }
 
-NewProcesses::~NewProcesses() {
+LastPid::~LastPid() {
     if (m_loadavg >= 0)
         ::close(m_loadavg);
 }
 
-bool NewProcesses::takeMade() {
-    const std::optional<long> lastPid = readLastPid();
-    const bool made = !lastPid || !m_lastPid || *lastPid != *m_lastPid;
-    m_lastPid = lastPid;
-    return made;
-}
-
-// "0.20 0.18 0.12 1/80 11206\n": the pid after the last blank.
-std::optional<long> NewProcesses::readLastPid() const {
+// "0.20 0.18 0.12 1/80 11206\n": the number after the last blank.
+std::optional<long> LastPid::read() const {
     if (m_loadavg < 0)
         return std::nullopt;
     char text[128];
