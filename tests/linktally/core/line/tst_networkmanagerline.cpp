@@ -65,6 +65,7 @@ private Q_SLOTS:
 private:
     void startNetworkManager();
     void stopNetworkManager();
+    QString startWithMyIsp(uint state);
     QVariant mockCall(const QString& path, const QString& interface, const QString& method,
                       const QVariantList& arguments);
     QString addModem();
@@ -130,6 +131,16 @@ void TestNetworkManagerLine::startNetworkManager() {
                             QStringLiteral("--template"), QStringLiteral("networkmanager")});
     QVERIFY(m_networkManager.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(NetworkManagerLineSource::isRunningOn(m_bus), 10000);
+}
+
+// NetworkManager with a modem and a mobile broadband connection "My ISP" in
+// the state given; the active connection's path, empty when it failed.
+QString TestNetworkManagerLine::startWithMyIsp(uint state) {
+    startNetworkManager();
+    const QString modem = addModem();
+    return modem.isEmpty()
+               ? modem
+               : addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), state);
 }
 
 // The reply's first value; invalid (with a warning) when the call failed.
@@ -223,11 +234,7 @@ void TestNetworkManagerLine::autoFollowsNetworkManagerThatComesLateAndGoes() {
     QCOMPARE(listed(s), QStringList{QStringLiteral("600 other")});
     QVERIFY(s.connected);
 
-    startNetworkManager();
-    const QString modem = addModem();
-    QVERIFY(!modem.isEmpty());
-    const QString active =
-        addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivating);
+    const QString active = startWithMyIsp(kActivating);
     QVERIFY(!active.isEmpty());
     tree.addProcess(QStringLiteral(
         "512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/1"));
@@ -268,11 +275,7 @@ void TestNetworkManagerLine::connectionStaysOneWhileNetworkManagerGoes() {
     QVERIFY(oneTimedConnection());
     QCOMPARE(detect.connectionName(), QStringLiteral("pppd 512"));
 
-    startNetworkManager();
-    const QString modem = addModem();
-    QVERIFY(!modem.isEmpty());
-    QVERIFY(!addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated)
-                 .isEmpty());
+    QVERIFY(!startWithMyIsp(kActivated).isEmpty());
     QVERIFY(oneTimedConnection());
     QCOMPARE(detect.connectionName(), QStringLiteral("My ISP"));
 
@@ -289,11 +292,7 @@ void TestNetworkManagerLine::connectionStaysOneWhileNetworkManagerGoes() {
 }
 
 void TestNetworkManagerLine::gsmActivatingActivatedHungUp() {
-    startNetworkManager();
-    const QString modem = addModem();
-    QVERIFY(!modem.isEmpty());
-    const QString active =
-        addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivating);
+    const QString active = startWithMyIsp(kActivating);
     QVERIFY(!active.isEmpty());
     NetworkManagerLineSource source(m_bus);
     DetectConnection detect(source);
@@ -385,11 +384,7 @@ void TestNetworkManagerLine::handStartedPppdListedBesideNetworkManagersOwn() {
 // (the list kept from its signals answers, no call is made), and a look
 // that has to read the list no more than the source's own timeout.
 void TestNetworkManagerLine::stalledServiceReadsAsNotConnectedPromptly() {
-    startNetworkManager();
-    const QString modem = addModem();
-    QVERIFY(!modem.isEmpty());
-    QVERIFY(!addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated)
-                 .isEmpty());
+    QVERIFY(!startWithMyIsp(kActivated).isEmpty());
     NetworkManagerLineSource kept(m_bus, 250);
     QVERIFY(kept.snapshot().connected);
 
@@ -422,11 +417,7 @@ void TestNetworkManagerLine::stallForOneLookKeepsTheConnection_data() {
 // not taken for ended.
 void TestNetworkManagerLine::stallForOneLookKeepsTheConnection() {
     QFETCH(bool, besidePppds);
-    startNetworkManager();
-    const QString modem = addModem();
-    QVERIFY(!modem.isEmpty());
-    QVERIFY(!addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated)
-                 .isEmpty());
+    QVERIFY(!startWithMyIsp(kActivated).isEmpty());
     FakeLineTree noPppds;
     std::vector<std::unique_ptr<LineSource>> parts;
     parts.push_back(std::make_unique<NetworkManagerLineSource>(m_bus, 250));
@@ -453,11 +444,7 @@ void TestNetworkManagerLine::stallForOneLookKeepsTheConnection() {
 // NetworkManager's own permission check says no: its D-Bus error is passed
 // on, and the connection stays.
 void TestNetworkManagerLine::refusedHangUpSaysWhy() {
-    startNetworkManager();
-    const QString modem = addModem();
-    QVERIFY(!modem.isEmpty());
-    const QString active =
-        addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated);
+    const QString active = startWithMyIsp(kActivated);
     QVERIFY(!active.isEmpty());
     QVERIFY(mockCall(kManagerPath, kMockInterface, QStringLiteral("AddMethod"),
                      {QStringLiteral("org.freedesktop.NetworkManager"),
