@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -153,7 +154,8 @@ qint64 nowInClockTicks() {
 }
 
 // Field 22 of /proc/PID/stat, counted after the name in parentheses (which
-// may itself hold blanks and parentheses); -1 when it can't be read.
+// may itself hold blanks and parentheses); -1 when it can't be read. Read on
+// every look at a young process: it allocates nothing beyond the file.
 qint64 startTicksOf(int procFd, long pid) {
     QByteArray stat;
     if (readProcFile(procFd, pid, "stat", stat) != 0)
@@ -161,10 +163,24 @@ qint64 startTicksOf(int procFd, long pid) {
     const qsizetype nameEnd = stat.lastIndexOf(')');
     if (nameEnd < 0)
         return -1;
-    const QList<QByteArray> fields = stat.mid(nameEnd + 1).simplified().split(' ');
-    bool ok = false;
-    const qint64 ticks = fields.value(19).toLongLong(&ok); // field 3 is the first here
-    return ok ? ticks : -1;
+    const char* at = stat.constData() + nameEnd + 1;
+    const char* const end = stat.constData() + stat.size();
+    for (int field = 3; field <= 22; ++field) {
+        while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+        if (at == end)
+            return -1;
+        if (field == 22) {
+            char* after = nullptr;
+            const long long ticks = std::strtoll(at, &after, 10);
+            return after != at && (after == end || std::isspace(static_cast<unsigned char>(*after)))
+                       ? qint64(ticks)
+                       : -1;
+        }
+        while (at < end && !std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+    }
+    return -1;
 }
 
 // A pid that /proc does not list may be a thread's: its Tgid is another.
