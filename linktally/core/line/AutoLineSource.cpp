@@ -12,6 +12,13 @@ std::vector<std::unique_ptr<LineSource>> partsOf(LineSource* first, LineSource* 
     return parts;
 }
 
+QSet<QString> handlesOf(const LineSnapshot& s) {
+    QSet<QString> handles;
+    for (const LineConnection& c : s.connections)
+        handles.insert(c.handle);
+    return handles;
+}
+
 } // namespace
 
 AutoLineSource::AutoLineSource(const QDBusConnection& bus, const QString& root)
@@ -26,10 +33,17 @@ AutoLineSource::AutoLineSource(NetworkManagerLineSource* networkManager, PppLine
 LineSnapshot AutoLineSource::snapshot() {
     if (m_networkManager->isOnTheBus()) {
         m_pppds->setChoice(PppLineSource::PppdChoice::NotNetworkManagers);
+        m_pppds->setListedAnyway(m_listedBeforeNetworkManager);
         const LineSnapshot s = snapshotOf({m_networkManager, m_pppds});
-        if (m_networkManager->isOnTheBus())
+        if (m_networkManager->isOnTheBus()) {
+            if (!s.readFailed)
+                m_listedBeforeNetworkManager.intersect(handlesOf(s));
             return s;
+        }
     }
     m_pppds->setChoice(PppLineSource::PppdChoice::All);
-    return snapshotOf({m_pppds});
+    const LineSnapshot s = snapshotOf({m_pppds});
+    if (!s.readFailed)
+        m_listedBeforeNetworkManager = handlesOf(s);
+    return s;
 }

@@ -3,6 +3,7 @@
 #include "CombinedLineSource.h"
 
 #include <QDBusConnection>
+#include <QSet>
 
 class NetworkManagerLineSource;
 class PppLineSource;
@@ -18,9 +19,11 @@ class PppLineSource;
 // A connection being timed across the switch stays one connection, neither
 // lost nor counted twice: when NetworkManager goes, a pppd it started that
 // is still running is listed from that look on (connected while a ppp
-// interface is up); when it comes, pppds it did not start stay listed. A
-// look whose read finds NetworkManager gone lists the pppds in the same
-// look, so no look goes without them.
+// interface is up); when it comes, every pppd listed while it was away
+// stays listed as long as it runs (a pppd left behind by a NetworkManager
+// that crashed is no connection of the new one), and those it starts from
+// then on are its own. A look whose read finds NetworkManager gone lists
+// the pppds in the same look, so no look goes without them.
 class AutoLineSource : public CombinedLineSource {
 public:
     explicit AutoLineSource(const QDBusConnection& bus = QDBusConnection::systemBus(),
@@ -33,4 +36,5 @@ private:
 
     NetworkManagerLineSource* m_networkManager; // both owned by the combined line
     PppLineSource* m_pppds;
+    QSet<QString> m_listedBeforeNetworkManager; // pppds listed while it was away, still running
 };

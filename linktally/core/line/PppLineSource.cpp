@@ -319,7 +319,8 @@ void PppLineSource::lookAt(int procFd, long pid, std::optional<quint64> inode, L
 }
 
 // Lists the pppd unless it has ended (or is a zombie) or is one that
-// NetworkManager started while its connections are listed from the bus.
+// NetworkManager started while its connections are listed from the bus (and
+// not listed anyway).
 void PppLineSource::addIfStillRunning(int procFd, long pid, LineSnapshot& into) const {
     QByteArray cmdline;
     const int error = readProcFile(procFd, pid, "cmdline", cmdline);
@@ -330,9 +331,11 @@ void PppLineSource::addIfStillRunning(int procFd, long pid, LineSnapshot& into) 
     if (cmdline.isEmpty())
         return; // a zombie
     const QStringList arguments = argumentsOf(cmdline);
-    if (m_choice == PppdChoice::NotNetworkManagers && startedByNetworkManager(arguments))
+    const QString handle = QString::number(pid);
+    if (m_choice == PppdChoice::NotNetworkManagers && startedByNetworkManager(arguments) &&
+        !m_listedAnyway.contains(handle))
         return;
-    into.connections.append({QString::number(pid), entryNameFor(arguments, pid)});
+    into.connections.append({handle, entryNameFor(arguments, pid)});
 }
 
 // `inode` is that of the pid's entry in the listing of /proc; without one

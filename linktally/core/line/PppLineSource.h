@@ -5,6 +5,7 @@
 #include "LinkChanges.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -75,6 +76,9 @@ public:
     // Which pppds the next snapshots list; what is remembered of each
     // process stays.
     void setChoice(PppdChoice choice) { m_choice = choice; }
+    // Pppds listed under NotNetworkManagers all the same, though
+    // NetworkManager started them (handles, as listed).
+    void setListedAnyway(const QSet<QString>& handles) { m_listedAnyway = handles; }
     // SIGTERM to the pppd, after checking that the pid still belongs to a
     // pppd. Only the pppd's real user and root may signal it: a pppd that
     // root started (ifup, an init script, a service) can't be stopped by a
@@ -125,6 +129,7 @@ private:
     QString m_root;
     bool m_realRoot;
     PppdChoice m_choice;
+    QSet<QString> m_listedAnyway;
     QHash<long, ProcessSeen> m_seen;
     quint32 m_look = 0;
     qint64 m_nowTicks = 0;

@@ -41,6 +41,13 @@ template <typename T> bool isA(const std::unique_ptr<LineSource>& source) {
     return dynamic_cast<T*>(source.get()) != nullptr;
 }
 
+// At a new look: one connection, established, that the meter times.
+bool oneTimedConnection(DetectConnection& detect) {
+    detect.beginTick();
+    return detect.isConnected() && detect.hasOneConnection() &&
+           detect.shouldTime(DetectionMode::OnceConnected);
+}
+
 } // namespace
 
 class TestNetworkManagerLine : public QObject {
@@ -53,6 +60,7 @@ private Q_SLOTS:
     void autoChoosesNetworkManagerOnlyWhenItIsThere();
     void autoFollowsNetworkManagerThatComesLateAndGoes();
     void connectionStaysOneWhileNetworkManagerGoes();
+    void pppdLeftBehindStaysWhenNetworkManagerReturns();
     void gsmActivatingActivatedHungUp();
     void onlyDialUpConnectionsThatAreComingOrUp();
     void handStartedPppdListedBesideNetworkManagersOwn();
@@ -262,33 +270,51 @@ void TestNetworkManagerLine::autoFollowsNetworkManagerThatComesLateAndGoes() {
 // connection, established, so the meter neither ends it nor starts another.
 void TestNetworkManagerLine::connectionStaysOneWhileNetworkManagerGoes() {
     FakeLineTree tree;
+    AutoLineSource line(m_bus, tree.root());
+    DetectConnection detect(line);
+    detect.beginTick();
+    QVERIFY(!detect.isConnected());
+
+    QVERIFY(!startWithMyIsp(kActivated).isEmpty());
     tree.addProcess(QStringLiteral(
         "512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/1"));
     tree.setInterface(QStringLiteral("ppp0 0x1091 unknown 1"));
-    AutoLineSource line(m_bus, tree.root());
-    DetectConnection detect(line);
-    const auto oneTimedConnection = [&] {
-        detect.beginTick();
-        return detect.isConnected() && detect.hasOneConnection() &&
-               detect.shouldTime(DetectionMode::OnceConnected);
-    };
-    QVERIFY(oneTimedConnection());
-    QCOMPARE(detect.connectionName(), QStringLiteral("pppd 512"));
-
-    QVERIFY(!startWithMyIsp(kActivated).isEmpty());
-    QVERIFY(oneTimedConnection());
+    QVERIFY(oneTimedConnection(detect));
     QCOMPARE(detect.connectionName(), QStringLiteral("My ISP"));
 
     m_networkManager.terminate();
     int looksWithout = 0;
     while (m_networkManager.state() != QProcess::NotRunning ||
            NetworkManagerLineSource::isRunningOn(m_bus)) {
-        looksWithout += oneTimedConnection() ? 0 : 1;
+        looksWithout += oneTimedConnection(detect) ? 0 : 1;
         m_networkManager.waitForFinished(5);
     }
     QCOMPARE(looksWithout, 0);
-    QVERIFY(oneTimedConnection());
+    QVERIFY(oneTimedConnection(detect));
     QCOMPARE(detect.connectionName(), QStringLiteral("pppd 512"));
+}
+
+// NetworkManager went away and left its pppd running (a crash); it comes
+// back knowing nothing of it. The pppd stays one connection until it ends,
+// and a pppd the new NetworkManager starts is its own.
+void TestNetworkManagerLine::pppdLeftBehindStaysWhenNetworkManagerReturns() {
+    FakeLineTree tree;
+    tree.addProcess(QStringLiteral(
+        "512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/1"));
+    tree.setInterface(QStringLiteral("ppp0 0x1091 unknown 1"));
+    AutoLineSource line(m_bus, tree.root());
+    DetectConnection detect(line);
+    QVERIFY(oneTimedConnection(detect));
+
+    startNetworkManager();
+    QVERIFY(oneTimedConnection(detect));
+    QCOMPARE(detect.connectionName(), QStringLiteral("pppd 512"));
+    tree.addProcess(QStringLiteral(
+        "700 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/2"));
+    QCOMPARE(listed(line.snapshot()), QStringList{QStringLiteral("512 pppd 512")});
+
+    tree.removeProcess(QStringLiteral("512"));
+    QCOMPARE(listed(line.snapshot()), QStringList());
 }
 
 void TestNetworkManagerLine::gsmActivatingActivatedHungUp() {
