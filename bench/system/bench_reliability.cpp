@@ -2,8 +2,9 @@
 // figure of a minimal Qt Widgets program measured in the same run (the
 // floor: a small window and linktally's two timers doing nothing):
 // - idle cost: CPU time linktally uses while it waits with no connection on
-//   the machine's real /proc, as a share of one core (LT_BENCH_IDLE_S
-//   seconds, 60 unless set), and its peak memory;
+//   the machine's real /proc, in clock ticks and as the scheduler counts it
+//   (the ratio), per 60 s (over LT_BENCH_IDLE_S seconds, 60 unless set), and
+//   its peak memory;
 // - start-up: launch to the main window first painted (offscreen, no
 //   splash wait), for linktally and tallyscope;
 // - tallyscope's peak memory with a log of a million entries loaded (its
@@ -12,6 +13,7 @@
 #include "LogFormat.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -102,6 +104,22 @@ public:
         return double(user + system) / double(::sysconf(_SC_CLK_TCK));
     }
 
+    // Time on a CPU so far, every thread's, from the scheduler
+    // (/proc/PID/task/TID/schedstat, nanoseconds): far finer than the 10 ms
+    // clock ticks of /proc/PID/stat, which a program near idle spends few of.
+    double runSeconds() const {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(m_process.processId());
+        double seconds = 0;
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            std::ifstream schedstat(
+                (tasks + u'/' + task + QStringLiteral("/schedstat")).toStdString());
+            long long ns = 0;
+            schedstat >> ns;
+            seconds += double(ns) / 1e9;
+        }
+        return seconds;
+    }
+
     double peakRssMb() const { return statusKb("VmHWM:") / 1024.0; }
     double rssMb() const { return statusKb("VmRSS:") / 1024.0; }
 
@@ -180,9 +198,13 @@ void idleCostAgainstBaseline(benchmark::State& state) {
         QThread::sleep(2); // past the start-up
         const double linktallyBefore = linktally.cpuSeconds();
         const double baselineBefore = baseline.cpuSeconds();
+        const double linktallyRunBefore = linktally.runSeconds();
+        const double baselineRunBefore = baseline.runSeconds();
         QThread::msleep(ulong(seconds * 1000));
         const double linktallyCpu = linktally.cpuSeconds() - linktallyBefore;
         const double baselineCpu = baseline.cpuSeconds() - baselineBefore;
+        const double linktallyRun = linktally.runSeconds() - linktallyRunBefore;
+        const double baselineRun = baseline.runSeconds() - baselineRunBefore;
         state.counters["seconds_idle"] = seconds;
         const double ticksPer60s = double(::sysconf(_SC_CLK_TCK)) * 60 / seconds;
         state.counters["linktally_cpu_ticks_per_60s"] = linktallyCpu * ticksPer60s;
@@ -190,8 +212,11 @@ void idleCostAgainstBaseline(benchmark::State& state) {
         state.counters["linktally_cpu_percent_of_a_core"] = linktallyCpu / seconds * 100;
         state.counters["baseline_cpu_percent_of_a_core"] = baselineCpu / seconds * 100;
         // The clock tick of /proc/PID/stat (10 ms) bounds the floor from below.
-        state.counters["linktally_cpu_vs_baseline"] =
+        state.counters["linktally_cpu_ticks_vs_baseline"] =
             linktallyCpu / std::max(baselineCpu, 1.0 / double(::sysconf(_SC_CLK_TCK)));
+        state.counters["linktally_run_ms_per_60s"] = linktallyRun * 1000 * 60 / seconds;
+        state.counters["baseline_run_ms_per_60s"] = baselineRun * 1000 * 60 / seconds;
+        state.counters["linktally_cpu_vs_baseline"] = linktallyRun / std::max(baselineRun, 1e-6);
         state.counters["linktally_idle_peak_rss_MB"] = linktally.peakRssMb();
         state.counters["baseline_peak_rss_MB"] = baseline.peakRssMb();
         state.counters["linktally_rss_vs_baseline"] = linktally.peakRssMb() / baseline.peakRssMb();

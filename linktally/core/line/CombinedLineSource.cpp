@@ -4,9 +4,16 @@ CombinedLineSource::CombinedLineSource(std::vector<std::unique_ptr<LineSource>> 
     : m_parts(std::move(parts)) {}
 
 LineSnapshot CombinedLineSource::snapshot() {
+    QList<LineSource*> parts;
+    for (const std::unique_ptr<LineSource>& part : m_parts)
+        parts.append(part.get());
+    return snapshotOf(parts);
+}
+
+LineSnapshot CombinedLineSource::snapshotOf(const QList<LineSource*>& parts) {
     LineSnapshot combined;
     m_listedBy.clear();
-    for (const std::unique_ptr<LineSource>& part : m_parts) {
+    for (LineSource* part : parts) {
         const LineSnapshot s = part->snapshot();
         combined.connected = combined.connected || s.connected;
         combined.readFailed = combined.readFailed || s.readFailed;
@@ -15,7 +22,7 @@ LineSnapshot CombinedLineSource::snapshot() {
         combined.listReadable = true;
         for (const LineConnection& c : s.connections) {
             combined.connections.append(c);
-            m_listedBy.insert(c.handle, part.get());
+            m_listedBy.insert(c.handle, part);
         }
     }
     return combined;

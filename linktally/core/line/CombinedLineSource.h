@@ -19,6 +19,11 @@ public:
     LineSnapshot snapshot() override;
     std::optional<HangUpFailure> hangUp(const LineConnection& connection) override;
 
+protected:
+    // The snapshot of these parts alone (each one of the parts given at
+    // construction), in the order given.
+    LineSnapshot snapshotOf(const QList<LineSource*>& parts);
+
 private:
     std::vector<std::unique_ptr<LineSource>> m_parts;
     QHash<QString, LineSource*> m_listedBy; // handle -> part, from the last snapshot

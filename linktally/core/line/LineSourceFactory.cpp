@@ -1,5 +1,6 @@
 #include "LineSourceFactory.h"
 
+#include "AutoLineSource.h"
 #include "CombinedLineSource.h"
 #include "NetworkManagerLineSource.h"
 #include "PppLineSource.h"
@@ -24,7 +25,7 @@ std::unique_ptr<LineSource> createLineSource(const QString& choice, const QDBusC
     const QString wanted = choice.trimmed().toLower();
     if (wanted == QLatin1StringView("ppp"))
         return std::make_unique<PppLineSource>();
-    if (wanted == QLatin1StringView("networkmanager") || NetworkManagerLineSource::isRunningOn(bus))
+    if (wanted == QLatin1StringView("networkmanager"))
         return networkManagerAndOwnPppds(bus);
-    return std::make_unique<PppLineSource>();
+    return std::make_unique<AutoLineSource>(bus);
 }

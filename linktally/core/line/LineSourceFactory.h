@@ -11,7 +11,8 @@
 //   networkmanager  NetworkManager's dial-up connections, plus any pppd that
 //                   NetworkManager did not start (run by hand or by a dialler);
 //   auto (default, and any other value)
-//                   networkmanager when NetworkManager is on the system bus
-//                   at start, else ppp.
+//                   networkmanager while NetworkManager is on the system
+//                   bus, else ppp, followed as it comes and goes
+//                   (AutoLineSource).
 std::unique_ptr<LineSource> createLineSource();
 std::unique_ptr<LineSource> createLineSource(const QString& choice, const QDBusConnection& bus);

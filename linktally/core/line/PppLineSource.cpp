@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -137,6 +138,8 @@ std::vector<ProcEntry> numericEntries(DIR* directory) {
 constexpr qint64 kSettleSeconds = 5;
 // Every name is read again on this look, for a later exec.
 constexpr quint32 kLooksPerFullRead = 60;
+// More pids made than this since the look before last: /proc is listed.
+constexpr long kMostPidsLookedAt = 64;
 
 qint64 clockTicksPerSecond() {
     static const qint64 ticks = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
@@ -151,7 +154,8 @@ qint64 nowInClockTicks() {
 }
 
 // Field 22 of /proc/PID/stat, counted after the name in parentheses (which
-// may itself hold blanks and parentheses); -1 when it can't be read.
+// may itself hold blanks and parentheses); -1 when it can't be read. Read on
+// every look at a young process: it allocates nothing beyond the file.
 qint64 startTicksOf(int procFd, long pid) {
     QByteArray stat;
     if (readProcFile(procFd, pid, "stat", stat) != 0)
@@ -159,10 +163,33 @@ qint64 startTicksOf(int procFd, long pid) {
     const qsizetype nameEnd = stat.lastIndexOf(')');
     if (nameEnd < 0)
         return -1;
-    const QList<QByteArray> fields = stat.mid(nameEnd + 1).simplified().split(' ');
-    bool ok = false;
-    const qint64 ticks = fields.value(19).toLongLong(&ok); // field 3 is the first here
-    return ok ? ticks : -1;
+    const char* at = stat.constData() + nameEnd + 1;
+    const char* const end = stat.constData() + stat.size();
+    for (int field = 3; field <= 22; ++field) {
+        while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+        if (at == end)
+            return -1;
+        if (field == 22) {
+            char* after = nullptr;
+            const long long ticks = std::strtoll(at, &after, 10);
+            return after != at && (after == end || std::isspace(static_cast<unsigned char>(*after)))
+                       ? qint64(ticks)
+                       : -1;
+        }
+        while (at < end && !std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+    }
+    return -1;
+}
+
+// A pid that /proc does not list may be a thread's: its Tgid is another.
+bool isProcess(int procFd, long pid) {
+    QByteArray status;
+    if (readProcFile(procFd, pid, "status", status) != 0)
+        return false;
+    const qsizetype at = status.indexOf("\nTgid:");
+    return at >= 0 && status.mid(at + 6).simplified().split(' ').value(0).toLong() == pid;
 }
 
 bool isUpAndRunning(unsigned flags) {
@@ -193,8 +220,17 @@ PppLineSource::PppLineSource(const QString& root, PppdChoice choice)
     : m_root(QDir::cleanPath(root.isEmpty() ? QStringLiteral("/") : root))
     , m_realRoot(m_root == QLatin1StringView("/"))
     , m_choice(choice) {
-    if (m_realRoot)
-        m_linkChanges = std::make_unique<LinkChanges>();
+    if (!m_realRoot)
+        return;
+    m_linkChanges = std::make_unique<LinkChanges>();
+    m_procFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_procFd >= 0)
+        m_lastPid = std::make_unique<LastPid>();
+}
+
+PppLineSource::~PppLineSource() {
+    if (m_procFd >= 0)
+        ::close(m_procFd);
 }
 
 LineSnapshot PppLineSource::snapshot() {
@@ -206,47 +242,109 @@ LineSnapshot PppLineSource::snapshot() {
     return s;
 }
 
+void PppLineSource::readConnections(LineSnapshot& into) {
+    ++m_look;
+    m_nowTicks = nowInClockTicks();
+    const std::optional<long> lastPid = m_lastPid ? m_lastPid->read() : std::nullopt;
+    if (canLookAtChangesOnly(lastPid))
+        lookAtChanges(*m_pidBeforeLast, *m_pidAtLastLook, *lastPid, into);
+    else
+        listProcesses(into);
+    m_pidBeforeLast = m_pidAtLastLook;
+    m_pidAtLastLook = lastPid;
+}
+
+// The pids made since the look before last are few and have not wrapped
+// round, the last look could read everything, and this is no look that
+// reads every name again.
+bool PppLineSource::canLookAtChangesOnly(std::optional<long> lastPid) const {
+    return lastPid && m_pidAtLastLook && m_pidBeforeLast && !m_listAgain &&
+           m_look % kLooksPerFullRead != 0 && *m_pidBeforeLast <= *m_pidAtLastLook &&
+           *m_pidAtLastLook <= *lastPid && *lastPid - *m_pidBeforeLast <= kMostPidsLookedAt;
+}
+
 // A process that is gone by the time its files are read, or that is not
 // ours to look at, is skipped; one whose files can't be read for another
 // reason leaves the snapshot incomplete (readFailed).
-void PppLineSource::readConnections(LineSnapshot& into) {
+void PppLineSource::listProcesses(LineSnapshot& into) {
     const QByteArray procDir = QFile::encodeName(m_root + QStringLiteral("/proc"));
     DIR* directory = ::opendir(procDir.constData());
     if (!directory) {
         into.readFailed = true;
+        m_listAgain = true;
         return;
     }
     const int procFd = ::dirfd(directory);
-    ++m_look;
-    m_nowTicks = nowInClockTicks();
-    QByteArray cmdline;
     const std::vector<ProcEntry> entries = numericEntries(directory);
-    for (const auto& [pid, inode] : entries) {
-        int error = 0;
-        const std::optional<bool> pppd = isPppd(procFd, pid, inode, error);
-        if (pppd == false)
-            continue;
-        if (!error)
-            error = readProcFile(procFd, pid, "cmdline", cmdline);
-        if (error) {
-            into.readFailed = into.readFailed || !isNotThere(error);
-            continue;
-        }
-        if (cmdline.isEmpty())
-            continue; // a zombie
-        const QStringList arguments = argumentsOf(cmdline);
-        if (m_choice == PppdChoice::NotNetworkManagers && startedByNetworkManager(arguments))
-            continue;
-        into.connections.append({QString::number(pid), entryNameFor(arguments, pid)});
-    }
+    for (const auto& [pid, inode] : entries)
+        lookAt(procFd, pid, inode, into);
     ::closedir(directory);
     forgetProcessesNotListed(qsizetype(entries.size()));
     into.listReadable = true;
+    m_listAgain = into.readFailed;
 }
 
-std::optional<bool> PppLineSource::isPppd(int procFd, long pid, quint64 inode, int& error) {
+// Without listing /proc: the pppds and the young processes remembered, and
+// the pids made since the look before last (the newer ones, made since the
+// last look, taken as new processes even where a pid is remembered). The
+// pids made just before the last look are looked at again, for a process
+// whose pid was handed out before it showed in /proc.
+void PppLineSource::lookAtChanges(long pidBeforeLast, long pidAtLastLook, long lastPid,
+                                  LineSnapshot& into) {
+    std::vector<long> pids;
+    for (auto seen = m_seen.cbegin(); seen != m_seen.cend(); ++seen)
+        if (seen->pppd || !isOldEnough(*seen))
+            pids.push_back(seen.key());
+    for (long pid = pidBeforeLast + 1; pid <= lastPid; ++pid) {
+        if (pid > pidAtLastLook)
+            m_seen.remove(pid);
+        if (!m_seen.contains(pid))
+            pids.push_back(pid);
+    }
+    std::sort(pids.begin(), pids.end());
+    pids.erase(std::unique(pids.begin(), pids.end()), pids.end());
+    for (const long pid : pids)
+        lookAt(m_procFd, pid, std::nullopt, into);
+    into.listReadable = true;
+    m_listAgain = into.readFailed;
+}
+
+void PppLineSource::lookAt(int procFd, long pid, std::optional<quint64> inode, LineSnapshot& into) {
+    int error = 0;
+    const std::optional<bool> pppd = isPppd(procFd, pid, inode, error);
+    if (error)
+        into.readFailed = into.readFailed || !isNotThere(error);
+    else if (*pppd)
+        addIfStillRunning(procFd, pid, into);
+}
+
+// Lists the pppd unless it has ended (or is a zombie) or is one that
+// NetworkManager started while its connections are listed from the bus (and
+// not listed anyway).
+void PppLineSource::addIfStillRunning(int procFd, long pid, LineSnapshot& into) const {
+    QByteArray cmdline;
+    const int error = readProcFile(procFd, pid, "cmdline", cmdline);
+    if (error) {
+        into.readFailed = into.readFailed || !isNotThere(error);
+        return;
+    }
+    if (cmdline.isEmpty())
+        return; // a zombie
+    const QStringList arguments = argumentsOf(cmdline);
+    const QString handle = QString::number(pid);
+    if (m_choice == PppdChoice::NotNetworkManagers && startedByNetworkManager(arguments) &&
+        !m_listedAnyway.contains(handle))
+        return;
+    into.connections.append({handle, entryNameFor(arguments, pid)});
+}
+
+// `inode` is that of the pid's entry in the listing of /proc; without one
+// (a pid looked at directly) a remembered pid is the same process, and a
+// new one named pppd counts only when it is a process, not a thread.
+std::optional<bool> PppLineSource::isPppd(int procFd, long pid, std::optional<quint64> inode,
+                                          int& error) {
     const auto seen = m_seen.find(pid);
-    const bool sameProcess = seen != m_seen.end() && seen->inode == inode;
+    const bool sameProcess = seen != m_seen.end() && (!inode || seen->inode == *inode);
     if (sameProcess && isSettled(*seen)) {
         seen->lastLook = m_look;
         return seen->pppd;
@@ -259,12 +357,18 @@ std::optional<bool> PppLineSource::isPppd(int procFd, long pid, quint64 inode, i
     }
     const qint64 startTicks =
         sameProcess && seen->startTicks >= 0 ? seen->startTicks : startTicksOf(procFd, pid);
-    m_seen.insert(pid, {inode, startTicks, isPppdName(comm), m_look});
-    return isPppdName(comm);
+    const quint64 knownInode = inode ? *inode : (sameProcess ? seen->inode : 0);
+    const bool pppd = isPppdName(comm) && (knownInode != 0 || isProcess(procFd, pid));
+    m_seen.insert(pid, {knownInode, startTicks, pppd, m_look});
+    return pppd;
 }
 
 bool PppLineSource::isSettled(const ProcessSeen& seen) const {
-    return seen.startTicks >= 0 && m_look % kLooksPerFullRead != 0 &&
+    return isOldEnough(seen) && m_look % kLooksPerFullRead != 0;
+}
+
+bool PppLineSource::isOldEnough(const ProcessSeen& seen) const {
+    return seen.startTicks >= 0 &&
            m_nowTicks - seen.startTicks >= kSettleSeconds * clockTicksPerSecond();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "LastPid.h"
 #include "LineSource.h"
 #include "LinkChanges.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -30,6 +32,17 @@
 // execs pppd later in its life. A pppd's command line is read on every look,
 // so one that has ended (a zombie) leaves the list at once.
 //
+// On the real root /proc is listed only now and then: the kernel's last pid
+// handed out (LastPid) tells which pids were made since the last looks, and
+// while they are few a look reads only what can have changed: the pppds
+// remembered (their command lines), the processes still young (their names)
+// and the pids just made (names and start times; a pid that is a thread's is
+// no pppd). A look at a machine where nothing happened reads one small file
+// and the pppds' command lines. /proc is listed on the first two looks,
+// after a look that could not read everything, when more than 64 pids were
+// made since the look before last or the pids wrapped round, and on every
+// 60th look.
+//
 // "Connected": some interface whose name starts with "ppp" is up and running
 // (IFF_UP and IFF_RUNNING). On the real root this comes from getifaddrs(),
 // which sees the network namespace of the object's thread, read again only
@@ -55,8 +68,17 @@ public:
 
     explicit PppLineSource(const QString& root = QStringLiteral("/"),
                            PppdChoice choice = PppdChoice::All);
+    ~PppLineSource() override;
+    PppLineSource(const PppLineSource&) = delete;
+    PppLineSource& operator=(const PppLineSource&) = delete;
 
     LineSnapshot snapshot() override;
+    // Which pppds the next snapshots list; what is remembered of each
+    // process stays.
+    void setChoice(PppdChoice choice) { m_choice = choice; }
+    // Pppds listed under NotNetworkManagers all the same, though
+    // NetworkManager started them (handles, as listed).
+    void setListedAnyway(const QSet<QString>& handles) { m_listedAnyway = handles; }
     // SIGTERM to the pppd, after checking that the pid still belongs to a
     // pppd. Only the pppd's real user and root may signal it: a pppd that
     // root started (ifup, an init script, a service) can't be stopped by a
@@ -81,10 +103,16 @@ private:
     };
 
     void readConnections(LineSnapshot& into);
+    bool canLookAtChangesOnly(std::optional<long> lastPid) const;
+    void listProcesses(LineSnapshot& into);
+    void lookAtChanges(long pidBeforeLast, long pidAtLastLook, long lastPid, LineSnapshot& into);
+    void lookAt(int procFd, long pid, std::optional<quint64> inode, LineSnapshot& into);
+    void addIfStillRunning(int procFd, long pid, LineSnapshot& into) const;
     // Whether the process is a pppd; nullopt when its name could not be read
     // (`error` says why).
-    std::optional<bool> isPppd(int procFd, long pid, quint64 inode, int& error);
+    std::optional<bool> isPppd(int procFd, long pid, std::optional<quint64> inode, int& error);
     bool isSettled(const ProcessSeen& seen) const;
+    bool isOldEnough(const ProcessSeen& seen) const;
     void forgetProcessesNotListed(qsizetype listed);
     bool someUpPppInterface(bool& readFailed);
     bool readUpPppInterface(bool& readFailed) const;
@@ -101,9 +129,15 @@ private:
     QString m_root;
     bool m_realRoot;
     PppdChoice m_choice;
+    QSet<QString> m_listedAnyway;
     QHash<long, ProcessSeen> m_seen;
     quint32 m_look = 0;
     qint64 m_nowTicks = 0;
     std::unique_ptr<LinkChanges> m_linkChanges; // on the real root only
-    std::optional<bool> m_pppUp;                // the last interface list read
+    std::unique_ptr<LastPid> m_lastPid;         // on the real root only
+    int m_procFd = -1;                          // the real root's /proc
+    std::optional<long> m_pidAtLastLook;
+    std::optional<long> m_pidBeforeLast;
+    bool m_listAgain = true;     // the last look could not read everything
+    std::optional<bool> m_pppUp; // the last interface list read
 };

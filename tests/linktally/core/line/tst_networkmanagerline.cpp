@@ -1,8 +1,10 @@
 // The NetworkManager line source against python3-dbusmock's NetworkManager on
 // a private bus: a mobile broadband connection activating, activated and
 // deactivated by the hang-up; what is and isn't a dial-up connection; the
-// choice of source; a bus that stops answering, for good or for one look;
-// and a hang-up that NetworkManager refuses.
+// choice of source, and `auto` following NetworkManager as it comes after
+// the program and goes again; a bus that stops answering, for good or for
+// one look; and a hang-up that NetworkManager refuses.
+#include "AutoLineSource.h"
 #include "CombinedLineSource.h"
 #include "DetectConnection.h"
 #include "FakeLineTree.h"
@@ -39,6 +41,13 @@ template <typename T> bool isA(const std::unique_ptr<LineSource>& source) {
     return dynamic_cast<T*>(source.get()) != nullptr;
 }
 
+// At a new look: one connection, established, that the meter times.
+bool oneTimedConnection(DetectConnection& detect) {
+    detect.beginTick();
+    return detect.isConnected() && detect.hasOneConnection() &&
+           detect.shouldTime(DetectionMode::OnceConnected);
+}
+
 } // namespace
 
 class TestNetworkManagerLine : public QObject {
@@ -49,6 +58,9 @@ private Q_SLOTS:
     void cleanup();
 
     void autoChoosesNetworkManagerOnlyWhenItIsThere();
+    void autoFollowsNetworkManagerThatComesLateAndGoes();
+    void connectionStaysOneWhileNetworkManagerGoes();
+    void pppdLeftBehindStaysWhenNetworkManagerReturns();
     void gsmActivatingActivatedHungUp();
     void onlyDialUpConnectionsThatAreComingOrUp();
     void handStartedPppdListedBesideNetworkManagersOwn();
@@ -60,6 +72,8 @@ private Q_SLOTS:
 
 private:
     void startNetworkManager();
+    void stopNetworkManager();
+    QString startWithMyIsp(uint state);
     QVariant mockCall(const QString& path, const QString& interface, const QString& method,
                       const QVariantList& arguments);
     QString addModem();
@@ -103,6 +117,10 @@ void TestNetworkManagerLine::cleanup() {
     if (m_networkManager.state() == QProcess::NotRunning)
         return;
     ::kill(pid_t(m_networkManager.processId()), SIGCONT);
+    stopNetworkManager();
+}
+
+void TestNetworkManagerLine::stopNetworkManager() {
     m_networkManager.terminate();
     m_networkManager.waitForFinished();
     QTRY_VERIFY(!NetworkManagerLineSource::isRunningOn(m_bus));
@@ -121,6 +139,16 @@ void TestNetworkManagerLine::startNetworkManager() {
                             QStringLiteral("--template"), QStringLiteral("networkmanager")});
     QVERIFY(m_networkManager.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(NetworkManagerLineSource::isRunningOn(m_bus), 10000);
+}
+
+// NetworkManager with a modem and a mobile broadband connection "My ISP" in
+// the state given; the active connection's path, empty when it failed.
+QString TestNetworkManagerLine::startWithMyIsp(uint state) {
+    startNetworkManager();
+    const QString modem = addModem();
+    return modem.isEmpty()
+               ? modem
+               : addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), state);
 }
 
 // The reply's first value; invalid (with a warning) when the call failed.
@@ -176,32 +204,121 @@ void TestNetworkManagerLine::setState(const QString& activePath, uint state) {
                 .isValid());
 }
 
+// `auto` is no choice made once at start: it follows NetworkManager on the
+// bus (below); the other words choose one way of reading the line for good.
 void TestNetworkManagerLine::autoChoosesNetworkManagerOnlyWhenItIsThere() {
     const LineSnapshot withoutIt = NetworkManagerLineSource(m_bus).snapshot();
     QVERIFY2(withoutIt.listReadable && !withoutIt.readFailed,
              "no NetworkManager on the bus is no failure to read: it has no connections");
-    QVERIFY(isA<PppLineSource>(createLineSource(QStringLiteral("auto"), m_bus)));
-    QVERIFY(isA<PppLineSource>(createLineSource(QString(), m_bus)));
-    QVERIFY(isA<CombinedLineSource>(createLineSource(QStringLiteral("networkmanager"), m_bus)));
+    QVERIFY(isA<AutoLineSource>(createLineSource(QStringLiteral("auto"), m_bus)));
+    QVERIFY(isA<AutoLineSource>(createLineSource(QString(), m_bus)));
+    QVERIFY(isA<PppLineSource>(createLineSource(QStringLiteral("ppp"), m_bus)));
+    const std::unique_ptr<LineSource> networkManager =
+        createLineSource(QStringLiteral("networkmanager"), m_bus);
+    QVERIFY(isA<CombinedLineSource>(networkManager) && !isA<AutoLineSource>(networkManager));
 
     startNetworkManager();
-    QVERIFY(isA<CombinedLineSource>(createLineSource(QStringLiteral("auto"), m_bus)));
-    QVERIFY(isA<CombinedLineSource>(createLineSource(QStringLiteral("something else"), m_bus)));
+    QVERIFY(isA<AutoLineSource>(createLineSource(QStringLiteral("auto"), m_bus)));
+    QVERIFY(isA<AutoLineSource>(createLineSource(QStringLiteral("something else"), m_bus)));
     QVERIFY(isA<PppLineSource>(createLineSource(QStringLiteral("ppp"), m_bus)));
 
     qunsetenv("LINKTALLY_LINE");
-    QVERIFY2(isA<CombinedLineSource>(createLineSource()), "auto by default, on the system bus");
+    QVERIFY2(isA<AutoLineSource>(createLineSource()), "auto by default, on the system bus");
     qputenv("LINKTALLY_LINE", "ppp");
     QVERIFY(isA<PppLineSource>(createLineSource()));
     qunsetenv("LINKTALLY_LINE");
 }
 
-void TestNetworkManagerLine::gsmActivatingActivatedHungUp() {
+// NetworkManager comes onto the bus after the line source was made (an
+// autostart ahead of it) and goes again (a restart): its connections are
+// listed while it is there, its own pppd never twice, and a pppd started by
+// hand all along.
+void TestNetworkManagerLine::autoFollowsNetworkManagerThatComesLateAndGoes() {
+    FakeLineTree tree;
+    tree.addProcess(QStringLiteral("600 pppd pppd call other"));
+    tree.setInterface(QStringLiteral("ppp0 0x1091 unknown 1"));
+    AutoLineSource line(m_bus, tree.root());
+    LineSnapshot s = line.snapshot();
+    QCOMPARE(listed(s), QStringList{QStringLiteral("600 other")});
+    QVERIFY(s.connected);
+
+    const QString active = startWithMyIsp(kActivating);
+    QVERIFY(!active.isEmpty());
+    tree.addProcess(QStringLiteral(
+        "512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/1"));
+    s = line.snapshot();
+    QCOMPARE(listed(s),
+             (QStringList{active + QStringLiteral(" My ISP"), QStringLiteral("600 other")}));
+    QVERIFY(s.connected);
+
+    setState(active, kActivated);
+    QVERIFY(line.snapshot().connected);
+    const QString why = hangUp(line);
+    QVERIFY2(!why.contains(QStringLiteral("My ISP")), qPrintable(why));
+    QCOMPARE(listed(line.snapshot()), QStringList{QStringLiteral("600 other")});
+
+    stopNetworkManager();
+    s = line.snapshot();
+    QCOMPARE(listed(s), (QStringList{QStringLiteral("512 pppd 512"), QStringLiteral("600 other")}));
+    QVERIFY(s.connected && s.listReadable && !s.readFailed);
+    QVERIFY2(hangUp(line).contains(QStringLiteral("there is no process to stop")),
+             "a hang-up goes to the pppd source once NetworkManager has gone");
+}
+
+// NetworkManager stops while its connection is up and its pppd runs on: at
+// every look, before, while and after it goes, the line holds that one
+// connection, established, so the meter neither ends it nor starts another.
+void TestNetworkManagerLine::connectionStaysOneWhileNetworkManagerGoes() {
+    FakeLineTree tree;
+    AutoLineSource line(m_bus, tree.root());
+    DetectConnection detect(line);
+    detect.beginTick();
+    QVERIFY(!detect.isConnected());
+
+    QVERIFY(!startWithMyIsp(kActivated).isEmpty());
+    tree.addProcess(QStringLiteral(
+        "512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/1"));
+    tree.setInterface(QStringLiteral("ppp0 0x1091 unknown 1"));
+    QVERIFY(oneTimedConnection(detect));
+    QCOMPARE(detect.connectionName(), QStringLiteral("My ISP"));
+
+    m_networkManager.terminate();
+    int looksWithout = 0;
+    while (m_networkManager.state() != QProcess::NotRunning ||
+           NetworkManagerLineSource::isRunningOn(m_bus)) {
+        looksWithout += oneTimedConnection(detect) ? 0 : 1;
+        m_networkManager.waitForFinished(5);
+    }
+    QCOMPARE(looksWithout, 0);
+    QVERIFY(oneTimedConnection(detect));
+    QCOMPARE(detect.connectionName(), QStringLiteral("pppd 512"));
+}
+
+// NetworkManager went away and left its pppd running (a crash); it comes
+// back knowing nothing of it. The pppd stays one connection until it ends,
+// and a pppd the new NetworkManager starts is its own.
+void TestNetworkManagerLine::pppdLeftBehindStaysWhenNetworkManagerReturns() {
+    FakeLineTree tree;
+    tree.addProcess(QStringLiteral(
+        "512 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/1"));
+    tree.setInterface(QStringLiteral("ppp0 0x1091 unknown 1"));
+    AutoLineSource line(m_bus, tree.root());
+    DetectConnection detect(line);
+    QVERIFY(oneTimedConnection(detect));
+
     startNetworkManager();
-    const QString modem = addModem();
-    QVERIFY(!modem.isEmpty());
-    const QString active =
-        addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivating);
+    QVERIFY(oneTimedConnection(detect));
+    QCOMPARE(detect.connectionName(), QStringLiteral("pppd 512"));
+    tree.addProcess(QStringLiteral(
+        "700 pppd /usr/sbin/pppd nodetach ipparam /org/freedesktop/NetworkManager/PPP/2"));
+    QCOMPARE(listed(line.snapshot()), QStringList{QStringLiteral("512 pppd 512")});
+
+    tree.removeProcess(QStringLiteral("512"));
+    QCOMPARE(listed(line.snapshot()), QStringList());
+}
+
+void TestNetworkManagerLine::gsmActivatingActivatedHungUp() {
+    const QString active = startWithMyIsp(kActivating);
     QVERIFY(!active.isEmpty());
     NetworkManagerLineSource source(m_bus);
     DetectConnection detect(source);
@@ -289,18 +406,21 @@ void TestNetworkManagerLine::handStartedPppdListedBesideNetworkManagersOwn() {
     QCOMPARE(listed(line.snapshot()), QStringList{QStringLiteral("600 other")});
 }
 
+// A stalled NetworkManager costs a look nothing while nothing has changed
+// (the list kept from its signals answers, no call is made), and a look
+// that has to read the list no more than the source's own timeout.
 void TestNetworkManagerLine::stalledServiceReadsAsNotConnectedPromptly() {
-    startNetworkManager();
-    const QString modem = addModem();
-    QVERIFY(!modem.isEmpty());
-    QVERIFY(!addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated)
-                 .isEmpty());
-    NetworkManagerLineSource source(m_bus, 250);
-    QVERIFY(source.snapshot().connected);
+    QVERIFY(!startWithMyIsp(kActivated).isEmpty());
+    NetworkManagerLineSource kept(m_bus, 250);
+    QVERIFY(kept.snapshot().connected);
 
     ::kill(pid_t(m_networkManager.processId()), SIGSTOP);
+    const LineSnapshot unchanged = kept.snapshot();
+    QVERIFY2(unchanged.connected && unchanged.listReadable && !unchanged.readFailed,
+             "a look with nothing changed went to the bus");
     QElapsedTimer elapsed;
     elapsed.start();
+    NetworkManagerLineSource source(m_bus, 250); // has read nothing yet
     const LineSnapshot s = source.snapshot();
     const QString why = hangUp(source);
     QVERIFY(!s.listReadable);
@@ -323,11 +443,7 @@ void TestNetworkManagerLine::stallForOneLookKeepsTheConnection_data() {
 // not taken for ended.
 void TestNetworkManagerLine::stallForOneLookKeepsTheConnection() {
     QFETCH(bool, besidePppds);
-    startNetworkManager();
-    const QString modem = addModem();
-    QVERIFY(!modem.isEmpty());
-    QVERIFY(!addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated)
-                 .isEmpty());
+    QVERIFY(!startWithMyIsp(kActivated).isEmpty());
     FakeLineTree noPppds;
     std::vector<std::unique_ptr<LineSource>> parts;
     parts.push_back(std::make_unique<NetworkManagerLineSource>(m_bus, 250));
@@ -354,11 +470,7 @@ void TestNetworkManagerLine::stallForOneLookKeepsTheConnection() {
 // NetworkManager's own permission check says no: its D-Bus error is passed
 // on, and the connection stays.
 void TestNetworkManagerLine::refusedHangUpSaysWhy() {
-    startNetworkManager();
-    const QString modem = addModem();
-    QVERIFY(!modem.isEmpty());
-    const QString active =
-        addActiveConnection(modem, QStringLiteral("gsm"), QStringLiteral("My ISP"), kActivated);
+    const QString active = startWithMyIsp(kActivated);
     QVERIFY(!active.isEmpty());
     QVERIFY(mockCall(kManagerPath, kMockInterface, QStringLiteral("AddMethod"),
                      {QStringLiteral("org.freedesktop.NetworkManager"),
@@ -387,7 +499,13 @@ void TestNetworkManagerLine::noBusReadsAsNotConnected() {
     QVERIFY(!s.listReadable);
     QVERIFY(!s.connected);
     hangUp(source);
-    QVERIFY(isA<PppLineSource>(createLineSource(QStringLiteral("auto"), nowhere)));
+    FakeLineTree tree;
+    tree.addProcess(QStringLiteral("600 pppd pppd call other"));
+    AutoLineSource line(nowhere, tree.root());
+    const LineSnapshot pppdsAlone = line.snapshot();
+    QVERIFY2(pppdsAlone.listReadable && !pppdsAlone.readFailed,
+             "auto without a system bus reads the pppds alone");
+    QCOMPARE(listed(pppdsAlone), QStringList{QStringLiteral("600 other")});
     QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
 }
 

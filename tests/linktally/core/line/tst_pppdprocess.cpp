@@ -2,7 +2,9 @@
 // seen while dialling, seen connected once its link is up inside a network
 // namespace of its own, and ended by the hang-up together with its link; and
 // the hang-ups that can't be done (a pppd of another user, one that has
-// ended), which say why.
+// ended), which say why; and, in a pid namespace where nothing else makes
+// processes, looks that skip the listing of /proc still see every pppd come,
+// end and appear by a late exec.
 #include "DetectConnection.h"
 #include "FakeLineTree.h"
 #include "NetworkNamespace.h"
@@ -84,6 +86,7 @@ private Q_SLOTS:
     void pppdThatHasEndedSaysSo();
     void hungUpWhileDialling();
     void dialConnectAndHangUpInNamespace();
+    void quietLooksSeeEveryChange();
 };
 
 void TestPppdProcess::initTestCase() {
@@ -230,6 +233,94 @@ void TestPppdProcess::dialConnectAndHangUpInNamespace() {
     detect.beginTick();
     QVERIFY(!detect.isConnected());
     QVERIFY(!detect.hasOneConnection());
+}
+
+// Runs again inside a pid namespace of its own with its own /proc, where no
+// process is made but the test's: after the settle time most looks skip the
+// listing of /proc, and each must still see what changed at once, and take
+// no thread for a process.
+void TestPppdProcess::quietLooksSeeEveryChange() {
+    if (!qEnvironmentVariableIsSet("LT_QUIET_PID_NAMESPACE")) {
+        if (::geteuid() != 0)
+            QSKIP("needs root: runs in a pid namespace of its own (unshare --pid)");
+        for (const char* tool : {"unshare", "bash"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP(qPrintable(
+                    QStringLiteral("`%1` is not installed").arg(QLatin1StringView(tool))));
+        QProcess inside;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LT_QUIET_PID_NAMESPACE"), QStringLiteral("1"));
+        inside.setProcessEnvironment(environment);
+        inside.setProcessChannelMode(QProcess::ForwardedChannels);
+        inside.start(QStringLiteral("unshare"),
+                     {QStringLiteral("--pid"), QStringLiteral("--fork"),
+                      QStringLiteral("--kill-child"), QStringLiteral("--mount-proc"),
+                      QCoreApplication::applicationFilePath(),
+                      QStringLiteral("quietLooksSeeEveryChange")});
+        QVERIFY(inside.waitForFinished(60000));
+        QCOMPARE(inside.exitCode(), 0);
+        return;
+    }
+    PppLineSource source;
+    const auto listedNames = [&source] {
+        QStringList names;
+        for (const LineConnection& c : source.snapshot().connections)
+            names.append(c.entryName);
+        return names;
+    };
+    QProcess* first =
+        startFakePppd(this, kFakePppd, {QStringLiteral("call"), QStringLiteral("first")}, 60000);
+    QVERIFY(first->waitForStarted());
+    QCOMPARE(listedNames(), QStringList{QStringLiteral("first")});
+
+    QTest::qWait(5500); // every process here is settled now
+    for (int look = 0; look < 5; ++look)
+        QCOMPARE(listedNames(), QStringList{QStringLiteral("first")});
+    first->kill();
+    QVERIFY(first->waitForFinished());
+    QCOMPARE(listedNames(), QStringList());
+    QCOMPARE(listedNames(), QStringList());
+
+    QProcess* second =
+        startFakePppd(this, kFakePppd, {QStringLiteral("call"), QStringLiteral("second")}, 60000);
+    QVERIFY(second->waitForStarted());
+    QCOMPARE(listedNames(), QStringList{QStringLiteral("second")});
+
+    // A thread named pppd is no pppd, though its pid can be looked at.
+    QProcess threadNamer;
+    threadNamer.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import ctypes, threading, time\n"
+                                      "def named():\n"
+                                      "    ctypes.CDLL(None).prctl(15, b'pppd', 0, 0, 0)\n"
+                                      "    print('named', flush=True)\n"
+                                      "    time.sleep(60)\n"
+                                      "threading.Thread(target=named, daemon=True).start()\n"
+                                      "time.sleep(60)\n")});
+    QVERIFY(threadNamer.waitForStarted());
+    QVERIFY2(threadNamer.waitForReadyRead(10000), threadNamer.readAllStandardError().constData());
+    QVERIFY(threadNamer.readAllStandardOutput().contains("named"));
+    QCOMPARE(listedNames(), QStringList{QStringLiteral("second")});
+    threadNamer.kill();
+    threadNamer.waitForFinished();
+
+    // A young process that becomes pppd by an exec, which makes no process.
+    QProcess* late = startFakePppd(
+        this, QStringLiteral("bash"),
+        {QStringLiteral("-c"), QStringLiteral("read -t 1; exec \"$0\" call late"), kFakePppd},
+        60000);
+    QVERIFY(late->waitForStarted());
+    QCOMPARE(listedNames(), QStringList{QStringLiteral("second")});
+    QStringList names;
+    for (int look = 0; look < 30 && names.size() < 2; ++look) {
+        QTest::qWait(100);
+        names = listedNames();
+    }
+    QCOMPARE(names, (QStringList{QStringLiteral("second"), QStringLiteral("late")}));
+    for (QProcess* pppd : {second, late}) {
+        pppd->kill();
+        pppd->waitForFinished();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPppdProcess)
