@@ -1,8 +1,11 @@
 #pragma once
 
+#include "AlarmNotifier.h"
 #include "UserPrompts.h"
 
 #include <QPointer>
+
+#include <memory>
 
 class Clock;
 class QWidget;
@@ -11,16 +14,20 @@ class TrayIcon;
 // The meter's questions and messages as the program's message and input
 // boxes (through Dialogs, so tests can answer them) and its alarm windows.
 // An alarm, and a hang-up of the disconnect alarm that failed, also show a
-// desktop notification from the tray icon, so that a user whose window is
-// hidden notices them.
+// desktop notification, so that a user whose window is hidden notices them:
+// through the desktop's notification server (the countdown's with a
+// "Disconnect now" that does what the window's button does), else as the
+// tray icon's balloon.
 class WindowPrompts : public UserPrompts {
 public:
     // The countdown of the disconnect alarm runs on clock.
-    WindowPrompts(QWidget* parent, const Clock& clock)
-        : m_parent(parent)
-        , m_clock(clock) {}
+    WindowPrompts(QWidget* parent, const Clock& clock);
+    ~WindowPrompts() override;
 
     void setTray(TrayIcon* tray);
+    // The notifier of the alarms; the desktop's notification server on the
+    // session bus unless set (it is made at the first alarm).
+    void setNotifier(std::unique_ptr<AlarmNotifier> notifier);
 
     bool askYesNo(const QString& question, const QString& title) override;
     bool askOkCancel(const QString& question, const QString& title) override;
@@ -32,9 +39,13 @@ public:
                              const std::function<QString()>& hangUp) override;
 
 private:
-    void notify(const QString& message);
+    AlarmNotifier::Ticket notify(const QString& message,
+                                 AlarmNotifier::Urgency urgency = AlarmNotifier::Urgency::Normal,
+                                 std::function<void()> disconnectNow = {});
+    AlarmNotifier& notifier();
 
     QWidget* m_parent;
     const Clock& m_clock;
     QPointer<TrayIcon> m_tray;
+    std::unique_ptr<AlarmNotifier> m_notifier;
 };

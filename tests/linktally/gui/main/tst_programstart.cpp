@@ -171,9 +171,12 @@ void tst_ProgramStart::closingTheChooserEndsTheProgram() {
     QVERIFY(!programStart->mainWindow());
 }
 
+// A running copy that can't be asked to come forward (its request pipe is
+// gone): the second start says so and ends with a failure.
 void tst_ProgramStart::secondCopyIsRefusedUnlessRestarted() {
     SingleInstance running;
     QCOMPARE(running.tryAcquire(), SingleInstance::Claim::Ours);
+    QVERIFY(QFile::remove(m_folder->file(QString::fromLatin1(SingleInstance::kShowPipeName))));
 
     start(QStringLiteral("Default"));
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::alreadyRunning()});
@@ -188,6 +191,7 @@ void tst_ProgramStart::secondCopyIsRefusedUnlessRestarted() {
     QVERIFY(m_ended->isEmpty());
 }
 
+// The running copy comes forward and the second start ends quietly: no box.
 void tst_ProgramStart::secondStartShowsTheRunningCopysWindow() {
     ProgramStart* running = start();
     QVERIFY(running->mainWindow());
@@ -197,8 +201,9 @@ void tst_ProgramStart::secondStartShowsTheRunningCopysWindow() {
     ProgramStart second(secondState);
     QSignalSpy secondEnded(&second, &ProgramStart::programEnded);
     second.run();
-    QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::alreadyRunning()});
+    QVERIFY(Dialogs::shownTexts().isEmpty());
     QCOMPARE(secondEnded.size(), 1);
+    QCOMPARE(secondEnded.first().first().toInt(), 0);
     QTRY_VERIFY(running->mainWindow()->isVisible());
     QVERIFY(m_ended->isEmpty());
 }

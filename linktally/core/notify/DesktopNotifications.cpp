@@ -1,0 +1,134 @@
+#include "DesktopNotifications.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+constexpr int kServerDefaultTimeout = -1;
+
+QDBusMessage call(const QString& method, const QVariantList& arguments = {}) {
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    message.setArguments(arguments);
+    return message;
+}
+
+} // namespace
+
+DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent)
+    , m_bus(bus) {
+    if (!m_bus.isConnected())
+        return;
+    m_bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                  SLOT(takeAction(uint, QString)));
+    m_bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                  SLOT(forget(uint)));
+}
+
+AlarmNotifier::Ticket DesktopNotifications::show(const Notice& notice,
+                                                 std::function<void()> notDelivered) {
+    const Ticket ticket = ++m_lastTicket;
+    if (!m_bus.isConnected()) {
+        notDelivered();
+        return ticket;
+    }
+    m_shown.insert(ticket, Shown{0, notice.disconnectNow});
+    if (notice.disconnectNow)
+        askCapabilitiesThenNotify(ticket, notice, notDelivered);
+    else
+        notify(ticket, notice, false, notDelivered);
+    return ticket;
+}
+
+// The action is offered only where the server shows actions: elsewhere a
+// notice that names a button nobody can press would mislead.
+void DesktopNotifications::askCapabilitiesThenNotify(Ticket ticket, const Notice& notice,
+                                                     const std::function<void()>& notDelivered) {
+    auto* watcher =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(call(QStringLiteral("GetCapabilities"))), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, ticket, notice, notDelivered](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<QStringList> reply = *finished;
+                if (reply.isError()) {
+                    m_shown.remove(ticket);
+                    notDelivered();
+                    return;
+                }
+                if (m_shown.contains(ticket))
+                    notify(ticket, notice, reply.value().contains(QStringLiteral("actions")),
+                           notDelivered);
+            });
+}
+
+void DesktopNotifications::notify(Ticket ticket, const Notice& notice, bool withAction,
+                                  const std::function<void()>& notDelivered) {
+    const QString desktopEntry = QString::fromLatin1(kDesktopEntry);
+    const QStringList actions =
+        withAction ? QStringList{QString::fromLatin1(kDisconnectAction),
+                                 QStringLiteral("Disconnect now")}
+                   : QStringList{};
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), desktopEntry},
+                            {QStringLiteral("urgency"),
+                             QVariant::fromValue(uchar(notice.urgency))}};
+    const QVariantList arguments{notice.title,   uint(0), desktopEntry, notice.title,
+                                 notice.message, actions, hints,        kServerDefaultTimeout};
+    auto* watcher = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(call(QStringLiteral("Notify"), arguments)), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, ticket, notDelivered](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<uint> reply = *finished;
+                if (reply.isError()) {
+                    m_shown.remove(ticket);
+                    notDelivered();
+                    return;
+                }
+                auto shown = m_shown.find(ticket);
+                if (shown == m_shown.end())
+                    close(reply.value()); // withdrawn meanwhile
+                else
+                    shown->id = reply.value();
+            });
+}
+
+void DesktopNotifications::withdraw(Ticket ticket) {
+    const auto shown = m_shown.constFind(ticket);
+    if (shown == m_shown.constEnd())
+        return;
+    const uint id = shown->id;
+    m_shown.erase(shown);
+    if (id != 0)
+        close(id);
+}
+
+void DesktopNotifications::close(uint id) {
+    m_bus.asyncCall(call(QStringLiteral("CloseNotification"), {id}));
+}
+
+void DesktopNotifications::takeAction(uint id, const QString& actionKey) {
+    if (actionKey != QLatin1String(kDisconnectAction))
+        return;
+    for (const Shown& shown : std::as_const(m_shown)) {
+        if (shown.id == id && shown.disconnectNow) {
+            // A copy: the action may withdraw its own notice.
+            const std::function<void()> disconnectNow = shown.disconnectNow;
+            disconnectNow();
+            return;
+        }
+    }
+}
+
+void DesktopNotifications::forget(uint id) {
+    for (auto shown = m_shown.begin(); shown != m_shown.end(); ++shown) {
+        if (shown->id == id) {
+            m_shown.erase(shown);
+            return;
+        }
+    }
+}
