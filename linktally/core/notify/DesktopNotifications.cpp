@@ -10,6 +10,8 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 constexpr int kServerDefaultTimeout = -1;
+// A server that doesn't answer by then is taken as none.
+constexpr int kReplyMs = 5000;
 
 QDBusMessage call(const QString& method, const QVariantList& arguments = {}) {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
@@ -50,7 +52,7 @@ AlarmNotifier::Ticket DesktopNotifications::show(const Notice& notice,
 void DesktopNotifications::askCapabilitiesThenNotify(Ticket ticket, const Notice& notice,
                                                      const std::function<void()>& notDelivered) {
     auto* watcher =
-        new QDBusPendingCallWatcher(m_bus.asyncCall(call(QStringLiteral("GetCapabilities"))), this);
+        new QDBusPendingCallWatcher(m_bus.asyncCall(call(QStringLiteral("GetCapabilities")), kReplyMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, ticket, notice, notDelivered](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
@@ -79,7 +81,7 @@ void DesktopNotifications::notify(Ticket ticket, const Notice& notice, bool with
     const QVariantList arguments{notice.title,   uint(0), desktopEntry, notice.title,
                                  notice.message, actions, hints,        kServerDefaultTimeout};
     auto* watcher = new QDBusPendingCallWatcher(
-        m_bus.asyncCall(call(QStringLiteral("Notify"), arguments)), this);
+        m_bus.asyncCall(call(QStringLiteral("Notify"), arguments), kReplyMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, ticket, notDelivered](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
@@ -108,7 +110,7 @@ void DesktopNotifications::withdraw(Ticket ticket) {
 }
 
 void DesktopNotifications::close(uint id) {
-    m_bus.asyncCall(call(QStringLiteral("CloseNotification"), {id}));
+    m_bus.asyncCall(call(QStringLiteral("CloseNotification"), {id}), kReplyMs);
 }
 
 void DesktopNotifications::takeAction(uint id, const QString& actionKey) {

@@ -95,9 +95,13 @@ QString execValue(const QString& programPath) {
 
 namespace {
 
+// The installed path itself, or a link to it or from it (/bin and /usr/bin).
 bool isInstalledProgram(const QString& programPath) {
-    const QString installed = QFileInfo(installedProgramPath()).canonicalFilePath();
-    return !installed.isEmpty() && QFileInfo(programPath).canonicalFilePath() == installed;
+    const QFileInfo program(programPath);
+    const QFileInfo installed(installedProgramPath());
+    if (QDir::cleanPath(program.absoluteFilePath()) == QDir::cleanPath(installed.filePath()))
+        return true;
+    return installed.exists() && program.canonicalFilePath() == installed.canonicalFilePath();
 }
 
 } // namespace
