@@ -39,20 +39,14 @@ void ProgramCommandLine::addOption(const QCommandLineOption& option) {
 }
 
 void ProgramCommandLine::acceptToolkitOptions(const QStringList& except) {
-    const QStringList withValue = {QStringLiteral("platform"),
-                                   QStringLiteral("platformpluginpath"),
-                                   QStringLiteral("platformtheme"),
-                                   QStringLiteral("plugin"),
-                                   QStringLiteral("style"),
-                                   QStringLiteral("stylesheet"),
-                                   QStringLiteral("qwindowgeometry"),
-                                   QStringLiteral("qwindowtitle"),
-                                   QStringLiteral("qwindowicon"),
-                                   QStringLiteral("display"),
-                                   QStringLiteral("geometry"),
-                                   QStringLiteral("title"),
-                                   QStringLiteral("session"),
-                                   QStringLiteral("name")};
+    const QStringList withValue = {
+        QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+        QStringLiteral("style"),           QStringLiteral("stylesheet"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowtitle"),
+        QStringLiteral("qwindowicon"),     QStringLiteral("display"),
+        QStringLiteral("geometry"),        QStringLiteral("title"),
+        QStringLiteral("session"),         QStringLiteral("name")};
     // --help-all is the toolkit's other name for --help.
     const QStringList flags = {QStringLiteral("widgetcount"), QStringLiteral("nograb"),
                                QStringLiteral("dograb"),      QStringLiteral("sync"),

@@ -7,8 +7,8 @@ namespace {
 // Platforms that draw without a window system of the desktop.
 bool isDisplayless(const QString& platform) {
     static const QStringList displayless = {
-        QStringLiteral("offscreen"), QStringLiteral("minimal"),   QStringLiteral("minimalegl"),
-        QStringLiteral("eglfs"),     QStringLiteral("linuxfb"),   QStringLiteral("vnc"),
+        QStringLiteral("offscreen"),   QStringLiteral("minimal"), QStringLiteral("minimalegl"),
+        QStringLiteral("eglfs"),       QStringLiteral("linuxfb"), QStringLiteral("vnc"),
         QStringLiteral("vkkhrdisplay")};
     // "name:options"; a list "a;b" is tried in order.
     for (const QString& entry : platform.split(u';', Qt::SkipEmptyParts)) {
@@ -51,8 +51,8 @@ bool hasDisplay(const QStringList& arguments, const QProcessEnvironment& environ
 }
 
 QString noDisplayText(const QString& program, const QString& hint) {
-    QString text = QStringLiteral("%1: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)")
-                       .arg(program);
+    QString text =
+        QStringLiteral("%1: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)").arg(program);
     if (!hint.isEmpty())
         text += QStringLiteral("; ") + hint;
     return text + u'\n';

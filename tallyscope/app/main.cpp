@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     }
 
     // Checked before the toolkit starts, which would abort without a display.
-    if (!WindowSystem::hasDisplay(arguments(argc, argv), QProcessEnvironment::systemEnvironment())) {
+    if (!WindowSystem::hasDisplay(arguments(argc, argv),
+                                  QProcessEnvironment::systemEnvironment())) {
         std::fputs(qUtf8Printable(WindowSystem::noDisplayText(
                        kProgram, QStringLiteral("tallyscope --export works without one"))),
                    stderr);

@@ -62,11 +62,12 @@ public:
         m_server.setProcessEnvironment(environment);
         m_server.setStandardOutputFile(QProcess::nullDevice());
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(kPython, {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                 QStringLiteral("--template"), QStringLiteral("notification_daemon"),
-                                 QStringLiteral("--parameters"),
-                                 QStringLiteral("{\"capabilities\": \"%1\"}").arg(capabilities),
-                                 QStringLiteral("--logfile"), logPath()});
+        m_server.start(kPython,
+                       {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                        QStringLiteral("--template"), QStringLiteral("notification_daemon"),
+                        QStringLiteral("--parameters"),
+                        QStringLiteral("{\"capabilities\": \"%1\"}").arg(capabilities),
+                        QStringLiteral("--logfile"), logPath()});
         return m_server.waitForStarted() && QTest::qWaitFor([] { return isRunning(); }, kWaitMs);
     }
 
@@ -114,9 +115,9 @@ public:
             QString::fromLatin1(kService), QString::fromLatin1(kPath),
             QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
         request.setArguments({QString::fromLatin1(kService), QStringLiteral("ActionInvoked"),
-                           QStringLiteral("us"),
-                           QVariantList{QVariant::fromValue(QDBusVariant(id)),
-                                        QVariant::fromValue(QDBusVariant(key))}});
+                              QStringLiteral("us"),
+                              QVariantList{QVariant::fromValue(QDBusVariant(id)),
+                                           QVariant::fromValue(QDBusVariant(key))}});
         return QDBusConnection::sessionBus().call(request).type() == QDBusMessage::ReplyMessage;
     }
 

@@ -51,8 +51,8 @@ AlarmNotifier::Ticket DesktopNotifications::show(const Notice& notice,
 // notice that names a button nobody can press would mislead.
 void DesktopNotifications::askCapabilitiesThenNotify(Ticket ticket, const Notice& notice,
                                                      const std::function<void()>& notDelivered) {
-    auto* watcher =
-        new QDBusPendingCallWatcher(m_bus.asyncCall(call(QStringLiteral("GetCapabilities")), kReplyMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(call(QStringLiteral("GetCapabilities")), kReplyMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, ticket, notice, notDelivered](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
@@ -71,13 +71,12 @@ void DesktopNotifications::askCapabilitiesThenNotify(Ticket ticket, const Notice
 void DesktopNotifications::notify(Ticket ticket, const Notice& notice, bool withAction,
                                   const std::function<void()>& notDelivered) {
     const QString desktopEntry = QString::fromLatin1(kDesktopEntry);
-    const QStringList actions =
-        withAction ? QStringList{QString::fromLatin1(kDisconnectAction),
-                                 QStringLiteral("Disconnect now")}
-                   : QStringList{};
-    const QVariantMap hints{{QStringLiteral("desktop-entry"), desktopEntry},
-                            {QStringLiteral("urgency"),
-                             QVariant::fromValue(uchar(notice.urgency))}};
+    const QStringList actions = withAction ? QStringList{QString::fromLatin1(kDisconnectAction),
+                                                         QStringLiteral("Disconnect now")}
+                                           : QStringList{};
+    const QVariantMap hints{
+        {QStringLiteral("desktop-entry"), desktopEntry},
+        {QStringLiteral("urgency"), QVariant::fromValue(uchar(notice.urgency))}};
     const QVariantList arguments{notice.title,   uint(0), desktopEntry, notice.title,
                                  notice.message, actions, hints,        kServerDefaultTimeout};
     auto* watcher = new QDBusPendingCallWatcher(

@@ -192,8 +192,8 @@ void ProgramStart::rememberForSession(QSessionManager& manager) {
         return; // nothing to restore but the start itself
     const QString id = manager.sessionId();
     if (SessionState::save(id, !m_main->isVisible()))
-        manager.setDiscardCommand({QStringLiteral("rm"), QStringLiteral("-f"),
-                                   SessionState::filePath(id)});
+        manager.setDiscardCommand(
+            {QStringLiteral("rm"), QStringLiteral("-f"), SessionState::filePath(id)});
 }
 
 void ProgramStart::endSession() {

@@ -80,15 +80,15 @@ void TestProgramCommandLine::toolkitOptionsAreLeftToTheToolkit_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<Request>("request");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("-session and its id")
-        << QStringList{"-session", "10d2c3e4f5_1234", "Home"} << Request::Run
-        << QStringList{"Home"};
+    QTest::newRow("-session and its id") << QStringList{"-session", "10d2c3e4f5_1234", "Home"}
+                                         << Request::Run << QStringList{"Home"};
     QTest::newRow("several, either form")
         << QStringList{"-platform", "offscreen", "--style=Fusion", "-reverse", "-sync"}
         << Request::Run << QStringList{};
     QTest::newRow("value missing")
         << QStringList{"-display"} << Request::BadArguments << QStringList{};
-    QTest::newRow("-help-all is help") << QStringList{"-help-all"} << Request::Help << QStringList{};
+    QTest::newRow("-help-all is help")
+        << QStringList{"-help-all"} << Request::Help << QStringList{};
     QTest::newRow("after -- they are words")
         << QStringList{"--", "-session"} << Request::Run << QStringList{"-session"};
     QTest::newRow("others stay unknown")
@@ -115,8 +115,7 @@ void TestProgramCommandLine::displayIsFoundBeforeTheToolkitStarts_data() {
     QTest::newRow("empty DISPLAY") << QStringList{} << QStringList{"DISPLAY="} << false;
     QTest::newRow("X11") << QStringList{} << QStringList{"DISPLAY=:0"} << true;
     QTest::newRow("Wayland") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true;
-    QTest::newRow("offscreen") << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"}
-                               << true;
+    QTest::newRow("offscreen") << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
     QTest::newRow("minimal with options")
         << QStringList{} << QStringList{"QT_QPA_PLATFORM=minimal:enable_fonts"} << true;
     QTest::newRow("a list with a display-less one")

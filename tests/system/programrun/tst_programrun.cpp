@@ -415,8 +415,9 @@ void tst_ProgramRun::withoutADisplayItSaysSoAndEnds() {
     process.start(buildDir() + QStringLiteral("/linktally/app/linktally"),
                   {QStringLiteral("-session"), QStringLiteral("1a2b3c_4d")});
     QCOMPARE(runToEnd(process), 1);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             QStringLiteral("linktally: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"));
+    QCOMPARE(
+        QString::fromUtf8(process.readAllStandardError()),
+        QStringLiteral("linktally: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"));
     QVERIFY(process.readAllStandardOutput().isEmpty());
     QVERIFY(!QFile::exists(m_folder->file(QString::fromLatin1(RegistryStore::kFileName))));
 }

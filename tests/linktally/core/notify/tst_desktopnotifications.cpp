@@ -58,9 +58,9 @@ void tst_DesktopNotifications::serverIsSentTheNotice() {
     DesktopNotifications notifications;
     bool undelivered = false;
     const std::function<void()> disconnect = countdown ? [] {} : std::function<void()>();
-    notifications.show({QStringLiteral("Linktally"), QStringLiteral("You have spent £1.00"),
-                        urgency, disconnect},
-                       [&] { undelivered = true; });
+    notifications.show(
+        {QStringLiteral("Linktally"), QStringLiteral("You have spent £1.00"), urgency, disconnect},
+        [&] { undelivered = true; });
     QTRY_COMPARE(m_server.callsOf(QStringLiteral("Notify")).size(), 1);
     QCOMPARE(m_server.callsOf(QStringLiteral("Notify")).first(),
              QStringLiteral("Notify \"Linktally\" 0 \"io.github.linktally.Linktally\" "
@@ -76,14 +76,14 @@ void tst_DesktopNotifications::actionDisconnectsUntilTheNoticeIsWithdrawn() {
     QVERIFY(m_server.startServer(QStringLiteral("body actions")));
     DesktopNotifications notifications;
     int disconnects = 0;
-    const AlarmNotifier::Ticket ticket = notifications.show(
-        {QStringLiteral("Linktally"), QStringLiteral("Countdown"), Urgency::Critical,
-         [&] { ++disconnects; }},
-        [] { QFAIL("delivered to a running server"); });
+    const AlarmNotifier::Ticket ticket =
+        notifications.show({QStringLiteral("Linktally"), QStringLiteral("Countdown"),
+                            Urgency::Critical, [&] { ++disconnects; }},
+                           [] { QFAIL("delivered to a running server"); });
     QTRY_COMPARE(m_server.callsOf(QStringLiteral("Notify")).size(), 1);
     const uint id = 1; // the server's first
 
-    QVERIFY(m_server.invokeAction(id, QStringLiteral("default"))); // a click on the notice
+    QVERIFY(m_server.invokeAction(id, QStringLiteral("default")));        // a click on the notice
     QVERIFY(m_server.invokeAction(id + 1, QStringLiteral("disconnect"))); // another's
     QVERIFY(m_server.invokeAction(id, QStringLiteral("disconnect")));
     QTRY_COMPARE(disconnects, 1);
@@ -114,9 +114,9 @@ void tst_DesktopNotifications::noticeNobodyTakesIsUndelivered() {
                                     : QDBusConnection::sessionBus();
     DesktopNotifications notifications(bus);
     int undelivered = 0;
-    notifications.show({QStringLiteral("Linktally"), QStringLiteral("Countdown"),
-                        Urgency::Critical, [] {}},
-                       [&] { ++undelivered; });
+    notifications.show(
+        {QStringLiteral("Linktally"), QStringLiteral("Countdown"), Urgency::Critical, [] {}},
+        [&] { ++undelivered; });
     QTRY_COMPARE_WITH_TIMEOUT(undelivered, 1, 10000);
 }
 

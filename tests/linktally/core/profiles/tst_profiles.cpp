@@ -233,16 +233,17 @@ void tst_Profiles::autostartEntryNamesTheProgramItRuns_data() {
     QTest::addColumn<QString>("exec");
     const QString installed = StartWithDesktop::installedProgramPath();
     // By its name, as the menu runs it: still right when the package moves it.
-    QTest::newRow("the installed program") << installed << "linktally" << "linktally";
+    QTest::newRow("the installed program") << installed << "linktally"
+                                           << "linktally";
     QTest::newRow("the installed program, unclean path")
         << QFileInfo(installed).path() + QStringLiteral("/./linktally") << "linktally"
         << "linktally";
     QTest::newRow("a build folder's") << "/home/ann/src/build/linktally/app/linktally"
                                       << "/home/ann/src/build/linktally/app/linktally"
                                       << "\"/home/ann/src/build/linktally/app/linktally\"";
-    QTest::newRow("a path with a blank and a backslash")
-        << "/opt/a b\\c/linktally" << "/opt/a b\\\\c/linktally"
-        << "\"/opt/a b\\\\\\\\c/linktally\"";
+    QTest::newRow("a path with a blank and a backslash") << "/opt/a b\\c/linktally"
+                                                         << "/opt/a b\\\\c/linktally"
+                                                         << "\"/opt/a b\\\\\\\\c/linktally\"";
 }
 
 // TryExec names the same program as Exec: once it has gone (the package

@@ -88,11 +88,12 @@ void tst_AlarmNotifications::countdownActionHangsUpAsTheButtonDoes() {
     tick(m_f->window.get(), "Timer1");
     QVERIFY(notifiedWhileOpen);
     const QString notify = m_server.callsOf(QStringLiteral("Notify")).value(0);
-    QVERIFY2(notify.contains(QStringLiteral("\"You have spent more than £00.00\" "
-                                            "[\"disconnect\", \"Disconnect now\"] "
-                                            "{\"desktop-entry\": \"io.github.linktally.Linktally\", "
-                                            "\"urgency\": 2}")),
-             qPrintable(notify));
+    QVERIFY2(
+        notify.contains(QStringLiteral("\"You have spent more than £00.00\" "
+                                       "[\"disconnect\", \"Disconnect now\"] "
+                                       "{\"desktop-entry\": \"io.github.linktally.Linktally\", "
+                                       "\"urgency\": 2}")),
+        qPrintable(notify));
     QCOMPARE(closedByTheAction, !dontDisconnectTicked);
     QCOMPARE(m_f->line.hungUp, dontDisconnectTicked ? QStringList{} : QStringList{"1"});
     QVERIFY(balloons.isEmpty());

@@ -190,8 +190,8 @@ void tst_MainWindowCommands::trayClickWhileTheCommentPromptIsOpenOnlyBeeps() {
 
     QVERIFY(meter()->trayReady());
     Q_EMIT tray()->menu()->aboutToShow();
-    QCOMPARE(enabledMenuItems(), QStringList({"mStartStop", "mShow", "mViewLog", "mChgProfile",
-                                              "mOptions", "mExit"}));
+    QCOMPARE(enabledMenuItems(),
+             QStringList({"mStartStop", "mShow", "mViewLog", "mChgProfile", "mOptions", "mExit"}));
     Q_EMIT tray()->activated(QSystemTrayIcon::Trigger);
     QVERIFY(window->isVisible());
     QCOMPARE(Dialogs::beeps(), 2);
