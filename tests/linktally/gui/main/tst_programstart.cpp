@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "MainWindow.h"
 #include "ProfileChooser.h"
+#include "ProgramIcon.h"
 #include "ProgramStart.h"
 #include "RegistryStore.h"
 #include "Settings.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void secondCopyIsRefusedUnlessRestarted();
     void secondStartShowsTheRunningCopysWindow();
     void damagedStoreEndsWithoutTouchingIt();
+    void everyWindowIsTiedToTheDesktopEntry();
     void splashIsPaintedBeforeTheWindowComesUp();
     void unwritableStoreIsReportedAndTheWindowStillComesUp();
 
@@ -206,6 +208,16 @@ void tst_ProgramStart::secondStartShowsTheRunningCopysWindow() {
     QCOMPARE(secondEnded.first().first().toInt(), 0);
     QTRY_VERIFY(running->mainWindow()->isVisible());
     QVERIFY(m_ended->isEmpty());
+}
+
+// Docks and panels match windows to the menu entry by its id and show the
+// program's icon on each.
+void tst_ProgramStart::everyWindowIsTiedToTheDesktopEntry() {
+    ProgramIcon::applyToProgram();
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.linktally.Linktally"));
+    ProgramStart* programStart = start();
+    QVERIFY(programStart->mainWindow());
+    QVERIFY(!programStart->mainWindow()->windowIcon().pixmap(32).isNull());
 }
 
 void tst_ProgramStart::damagedStoreEndsWithoutTouchingIt() {
