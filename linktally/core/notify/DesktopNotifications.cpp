@@ -12,6 +12,7 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 constexpr int kServerDefaultTimeout = -1;
 // A server that doesn't answer by then is taken as none.
 constexpr int kReplyMs = 5000;
+constexpr qsizetype kEarlyActionsKept = 16;
 
 QDBusMessage call(const QString& method, const QVariantList& arguments = {}) {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
@@ -91,10 +92,12 @@ void DesktopNotifications::notify(Ticket ticket, const Notice& notice, bool with
                     return;
                 }
                 auto shown = m_shown.find(ticket);
-                if (shown == m_shown.end())
+                if (shown == m_shown.end()) {
                     close(reply.value()); // withdrawn meanwhile
-                else
-                    shown->id = reply.value();
+                    return;
+                }
+                shown->id = reply.value();
+                takeEarlyAction(*shown);
             });
 }
 
@@ -116,13 +119,29 @@ void DesktopNotifications::takeAction(uint id, const QString& actionKey) {
     if (actionKey != QLatin1String(kDisconnectAction))
         return;
     for (const Shown& shown : std::as_const(m_shown)) {
-        if (shown.id == id && shown.disconnectNow) {
-            // A copy: the action may withdraw its own notice.
-            const std::function<void()> disconnectNow = shown.disconnectNow;
-            disconnectNow();
+        if (shown.id == id) {
+            runDisconnect(shown);
             return;
         }
     }
+    // The server's signal can come before its answer to Notify: kept until
+    // that answer names the notice (ids are never reused by a server).
+    m_earlyActions.append(id);
+    if (m_earlyActions.size() > kEarlyActionsKept)
+        m_earlyActions.removeFirst();
+}
+
+void DesktopNotifications::takeEarlyAction(const Shown& shown) {
+    if (m_earlyActions.removeAll(shown.id) > 0)
+        runDisconnect(shown);
+}
+
+void DesktopNotifications::runDisconnect(const Shown& shown) {
+    if (!shown.disconnectNow)
+        return;
+    // A copy: the action may withdraw its own notice.
+    const std::function<void()> disconnectNow = shown.disconnectNow;
+    disconnectNow();
 }
 
 void DesktopNotifications::forget(uint id) {

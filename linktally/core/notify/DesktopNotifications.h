@@ -42,8 +42,11 @@ private:
     void notify(Ticket ticket, const Notice& notice, bool withAction,
                 const std::function<void()>& notDelivered);
     void close(uint id);
+    void takeEarlyAction(const Shown& shown);
+    void runDisconnect(const Shown& shown);
 
     QDBusConnection m_bus;
     QHash<Ticket, Shown> m_shown;
+    QList<uint> m_earlyActions; // ids of "Disconnect now" before their notice was known
     Ticket m_lastTicket = 0;
 };

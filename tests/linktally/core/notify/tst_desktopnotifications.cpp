@@ -15,6 +15,7 @@ private Q_SLOTS:
     void serverIsSentTheNotice_data();
     void serverIsSentTheNotice();
     void actionDisconnectsUntilTheNoticeIsWithdrawn();
+    void actionBeforeTheServersAnswerIsKept();
     void noticeNobodyTakesIsUndelivered_data();
     void noticeNobodyTakesIsUndelivered();
 
@@ -93,6 +94,23 @@ void tst_DesktopNotifications::actionDisconnectsUntilTheNoticeIsWithdrawn() {
                  QStringList{QStringLiteral("CloseNotification 1")});
     QVERIFY(m_server.invokeAction(id, QStringLiteral("disconnect")));
     QTest::qWait(200);
+    QCOMPARE(disconnects, 1);
+}
+
+// The server's signal can overtake its answer to Notify: the action still
+// counts once the answer names the notice.
+void tst_DesktopNotifications::actionBeforeTheServersAnswerIsKept() {
+    QVERIFY(m_server.startServer(QStringLiteral("body actions")));
+    DesktopNotifications notifications;
+    QVERIFY(m_server.invokeAction(1, QStringLiteral("disconnect")));
+    QVERIFY(m_server.invokeAction(7, QStringLiteral("disconnect"))); // never ours
+    QTest::qWait(100);
+    int disconnects = 0;
+    notifications.show({QStringLiteral("Linktally"), QStringLiteral("Countdown"), Urgency::Critical,
+                        [&] { ++disconnects; }},
+                       [] {});
+    QTRY_COMPARE(disconnects, 1);
+    QTest::qWait(100);
     QCOMPARE(disconnects, 1);
 }
 
