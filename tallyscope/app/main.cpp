@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
         QStringLiteral("Linktally log viewer: lists, filters and edits the log of "
                        "connections kept by linktally. With --export it writes the "
                        "log entries to a file instead, without a window."));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("Show this log instead of log.dat in the data folder (saved back to it)."),
+        QStringLiteral("[FILE]"));
     const ExportCommand exportCommand(parser);
     // Its -reverse is declared with the export options.
     line.acceptToolkitOptions({QStringLiteral("reverse")});
