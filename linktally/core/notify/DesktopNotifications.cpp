@@ -2,7 +2,6 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 
 namespace {
 
@@ -48,25 +47,36 @@ AlarmNotifier::Ticket DesktopNotifications::show(const Notice& notice,
     return ticket;
 }
 
+// answered gets the server's reply once it comes; a call that fails or
+// isn't answered in time hands the notice back, unless it was withdrawn.
+void DesktopNotifications::callServer(const QDBusMessage& message, Ticket ticket,
+                                      const std::function<void()>& notDelivered,
+                                      const std::function<void(const QDBusMessage&)>& answered) {
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kReplyMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, ticket, notDelivered, answered](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusMessage reply = finished->reply();
+                if (reply.type() == QDBusMessage::ReplyMessage) {
+                    answered(reply);
+                    return;
+                }
+                if (m_shown.remove(ticket) > 0)
+                    notDelivered();
+            });
+}
+
 // The action is offered only where the server shows actions: elsewhere a
 // notice that names a button nobody can press would mislead.
 void DesktopNotifications::askCapabilitiesThenNotify(Ticket ticket, const Notice& notice,
                                                      const std::function<void()>& notDelivered) {
-    auto* watcher = new QDBusPendingCallWatcher(
-        m_bus.asyncCall(call(QStringLiteral("GetCapabilities")), kReplyMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, ticket, notice, notDelivered](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                const QDBusPendingReply<QStringList> reply = *finished;
-                if (reply.isError()) {
-                    m_shown.remove(ticket);
-                    notDelivered();
-                    return;
-                }
-                if (m_shown.contains(ticket))
-                    notify(ticket, notice, reply.value().contains(QStringLiteral("actions")),
-                           notDelivered);
-            });
+    callServer(call(QStringLiteral("GetCapabilities")), ticket, notDelivered,
+               [this, ticket, notice, notDelivered](const QDBusMessage& reply) {
+                   const QStringList capabilities = reply.arguments().value(0).toStringList();
+                   if (m_shown.contains(ticket))
+                       notify(ticket, notice, capabilities.contains(QStringLiteral("actions")),
+                              notDelivered);
+               });
 }
 
 void DesktopNotifications::notify(Ticket ticket, const Notice& notice, bool withAction,
@@ -80,25 +90,17 @@ void DesktopNotifications::notify(Ticket ticket, const Notice& notice, bool with
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(notice.urgency))}};
     const QVariantList arguments{notice.title,   uint(0), desktopEntry, notice.title,
                                  notice.message, actions, hints,        kServerDefaultTimeout};
-    auto* watcher = new QDBusPendingCallWatcher(
-        m_bus.asyncCall(call(QStringLiteral("Notify"), arguments), kReplyMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, ticket, notDelivered](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                const QDBusPendingReply<uint> reply = *finished;
-                if (reply.isError()) {
-                    m_shown.remove(ticket);
-                    notDelivered();
-                    return;
-                }
-                auto shown = m_shown.find(ticket);
-                if (shown == m_shown.end()) {
-                    close(reply.value()); // withdrawn meanwhile
-                    return;
-                }
-                shown->id = reply.value();
-                takeEarlyAction(*shown);
-            });
+    callServer(call(QStringLiteral("Notify"), arguments), ticket, notDelivered,
+               [this, ticket](const QDBusMessage& reply) {
+                   const uint id = reply.arguments().value(0).toUInt();
+                   auto shown = m_shown.find(ticket);
+                   if (shown == m_shown.end()) {
+                       close(id); // withdrawn meanwhile
+                       return;
+                   }
+                   shown->id = id;
+                   takeEarlyAction(*shown);
+               });
 }
 
 void DesktopNotifications::withdraw(Ticket ticket) {

@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QObject>
 
-class QDBusPendingCallWatcher;
+class QDBusMessage;
 
 // Alarm notices through the desktop's notification server
 // (org.freedesktop.Notifications on the session bus): the program's desktop
@@ -37,6 +37,9 @@ private:
         std::function<void()> disconnectNow;
     };
 
+    void callServer(const QDBusMessage& message, Ticket ticket,
+                    const std::function<void()>& notDelivered,
+                    const std::function<void(const QDBusMessage&)>& answered);
     void askCapabilitiesThenNotify(Ticket ticket, const Notice& notice,
                                    const std::function<void()>& notDelivered);
     void notify(Ticket ticket, const Notice& notice, bool withAction,
