@@ -73,10 +73,6 @@ AlarmNotifier& WindowPrompts::notifier() {
     return *m_notifier;
 }
 
-void WindowPrompts::setNotifier(std::unique_ptr<AlarmNotifier> notifier) {
-    m_notifier = std::move(notifier);
-}
-
 void WindowPrompts::setTray(TrayIcon* tray) {
     m_tray = tray;
 }

@@ -25,9 +25,6 @@ public:
     ~WindowPrompts() override;
 
     void setTray(TrayIcon* tray);
-    // The notifier of the alarms; the desktop's notification server on the
-    // session bus unless set (it is made at the first alarm).
-    void setNotifier(std::unique_ptr<AlarmNotifier> notifier);
 
     bool askYesNo(const QString& question, const QString& title) override;
     bool askOkCancel(const QString& question, const QString& title) override;
@@ -42,6 +39,8 @@ private:
     AlarmNotifier::Ticket notify(const QString& message,
                                  AlarmNotifier::Urgency urgency = AlarmNotifier::Urgency::Normal,
                                  std::function<void()> disconnectNow = {});
+    // The desktop's notification server on the session bus, reached at the
+    // first alarm.
     AlarmNotifier& notifier();
 
     QWidget* m_parent;
