@@ -38,12 +38,43 @@ void ProgramCommandLine::addOption(const QCommandLineOption& option) {
         m_valueOptionNames += option.names();
 }
 
+void ProgramCommandLine::acceptToolkitOptions(const QStringList& except) {
+    const QStringList withValue = {
+        QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+        QStringLiteral("style"),           QStringLiteral("stylesheet"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowtitle"),
+        QStringLiteral("qwindowicon"),     QStringLiteral("display"),
+        QStringLiteral("geometry"),        QStringLiteral("title"),
+        QStringLiteral("session"),         QStringLiteral("name")};
+    // --help-all is the toolkit's other name for --help.
+    const QStringList flags = {QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                               QStringLiteral("dograb"),      QStringLiteral("sync"),
+                               QStringLiteral("reverse"),     QStringLiteral("help-all")};
+    for (const QString& name : withValue) {
+        if (except.contains(name))
+            continue;
+        QCommandLineOption option(name, QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        addOption(option);
+    }
+    for (const QString& name : flags) {
+        if (except.contains(name))
+            continue;
+        QCommandLineOption option(name);
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        addOption(option);
+    }
+    m_toolkitOptions = true;
+}
+
 ProgramCommandLine::Request ProgramCommandLine::parse(const QStringList& arguments) {
     m_error.clear();
     const QStringList line = m_numbersAreWords ? withNumbersAsWords(arguments) : arguments;
     // QCommandLineParser takes the program name first.
     const bool wellFormed = m_parser.parse(QStringList{m_program} + line);
-    if (m_parser.isSet(m_help))
+    if (m_parser.isSet(m_help) ||
+        (m_toolkitOptions && wellFormed && m_parser.isSet(QStringLiteral("help-all"))))
         return Request::Help;
     if (m_parser.isSet(m_version))
         return Request::Version;

@@ -27,6 +27,10 @@ public:
     // Adds a program's option; one that takes a value must come this way
     // when numbers are words.
     void addOption(const QCommandLineOption& option);
+    // Accepts the options QApplication takes itself (-platform, -session,
+    // -style, ...), hidden from the help, so that a desktop session or a
+    // user can pass them; except: the names a program declares itself.
+    void acceptToolkitOptions(const QStringList& except = {});
     // Words of the form "-5" are words, not options (for numbers).
     void setNumbersAreWords(bool numbersAreWords) { m_numbersAreWords = numbersAreWords; }
 
@@ -61,5 +65,6 @@ private:
     QCommandLineOption m_version;
     QStringList m_valueOptionNames;
     bool m_numbersAreWords = false;
+    bool m_toolkitOptions = false;
     QString m_error;
 };

@@ -4,7 +4,9 @@
 #include "ProgramIcon.h"
 #include "ProgramOptions.h"
 #include "ProgramStart.h"
+#include "SessionState.h"
 #include "TerminationSignals.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -24,15 +26,22 @@ QStringList argumentsOf(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const ProgramOptions options = ProgramOptions::parse(argumentsOf(argc, argv));
+    const QStringList arguments = argumentsOf(argc, argv);
+    const ProgramOptions options = ProgramOptions::parse(arguments);
     if (options.action != ProgramOptions::Action::Run)
         return options.answer(stdout, stderr);
+    // Checked before the toolkit starts, which would abort without a display.
+    if (!WindowSystem::hasDisplay(arguments, QProcessEnvironment::systemEnvironment())) {
+        std::fputs(qUtf8Printable(WindowSystem::noDisplayText(QStringLiteral("linktally"))),
+                   stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     // No display name: X11 and Wayland would add it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("linktally"));
     QApplication::setApplicationVersion(QStringLiteral(LINKTALLY_VERSION));
-    QApplication::setWindowIcon(ProgramIcon::icon());
+    ProgramIcon::applyToProgram();
     Dialogs::setProgramTitle(ProgramIcon::title());
     // The program lives in the tray: a hidden window is no reason to end.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -40,6 +49,8 @@ int main(int argc, char** argv) {
     AppState state;
     state.commandLineWords = CommandLine::getCommandLineArgs(options.commandLine);
     state.programPath = QCoreApplication::applicationFilePath();
+    if (app.isSessionRestored())
+        state.startInTray = SessionState::restoredInTray(app.sessionId()).value_or(false);
 
     ProgramStart programStart(state);
     QObject::connect(&programStart, &ProgramStart::programEnded, &app,
@@ -48,8 +59,15 @@ int main(int argc, char** argv) {
     TerminationSignals signalsToEnd;
     QObject::connect(&signalsToEnd, &TerminationSignals::terminationRequested, &programStart,
                      &ProgramStart::endSession);
+    // The session ends: what it needs to restore the program is kept, then
+    // the program closes as at a termination signal.
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &programStart,
+                     &ProgramStart::rememberForSession);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &programStart,
-                     [&programStart](QSessionManager&) { programStart.endSession(); });
+                     [&programStart](QSessionManager& manager) {
+                         programStart.rememberForSession(manager);
+                         programStart.endSession();
+                     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &programStart,
                      &ProgramStart::endSession);
 

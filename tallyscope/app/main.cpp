@@ -2,39 +2,18 @@
 #include "EnvironmentHelp.h"
 #include "ExportCommand.h"
 #include "ProgramCommandLine.h"
+#include "ProgramIdentity.h"
 #include "RegistryStore.h"
 #include "ViewerWindow.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cstdio>
 
 namespace {
-
-// Options that QApplication itself takes; they are accepted and left to it.
-// Its -reverse is declared with the export options.
-void acceptToolkitOptions(QCommandLineParser& parser) {
-    const char* withValue[] = {"platform",        "platformpluginpath",
-                               "platformtheme",   "plugin",
-                               "style",           "stylesheet",
-                               "qwindowgeometry", "qwindowtitle",
-                               "qwindowicon",     "display",
-                               "geometry",        "title",
-                               "session",         "name"};
-    // --help-all is the toolkit's other name for --help.
-    const char* flags[] = {"widgetcount", "nograb", "dograb", "sync", "help-all"};
-    for (const char* name : withValue) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char* name : flags) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-}
 
 const QString kProgram = QStringLiteral("tallyscope");
 
@@ -80,18 +59,26 @@ int main(int argc, char** argv) {
         QStringLiteral("Linktally log viewer: lists, filters and edits the log of "
                        "connections kept by linktally. With --export it writes the "
                        "log entries to a file instead, without a window."));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("Show this log instead of log.dat in the data folder (saved back to it)."),
+        QStringLiteral("[FILE]"));
     const ExportCommand exportCommand(parser);
-    acceptToolkitOptions(parser);
-    ProgramCommandLine::Request request = line.parse(arguments(argc, argv));
-    if (request == ProgramCommandLine::Request::Run && parser.isSet(QStringLiteral("help-all")))
-        request = ProgramCommandLine::Request::Help;
+    // Its -reverse is declared with the export options.
+    line.acceptToolkitOptions({QStringLiteral("reverse")});
+    const ProgramCommandLine::Request request = line.parse(arguments(argc, argv));
     if (request != ProgramCommandLine::Request::Run)
         return line.answer(request, helpText(line), stdout, stderr);
-    if (!line.words().isEmpty())
+    // One word: the log to open instead of the data folder's (FILE).
+    const QStringList words = line.words();
+    const bool exporting = exportCommand.requested(parser);
+    if (words.size() > (exporting ? 0 : 1)) {
+        const QString extra = words.at(exporting ? 0 : 1);
         return ProgramCommandLine::reportBadArguments(
-            kProgram, QStringLiteral("unexpected argument '%1'").arg(line.words().first()), stderr);
+            kProgram, QStringLiteral("unexpected argument '%1'").arg(extra), stderr);
+    }
 
-    if (exportCommand.requested(parser)) {
+    if (exporting) {
         // No window and no display: the export runs in scripts and over ssh.
         QCoreApplication app(argc, argv);
         if (!storeProblem().isEmpty())
@@ -103,13 +90,33 @@ int main(int argc, char** argv) {
             kProgram, QStringLiteral("--%1 needs --export").arg(stray), stderr);
     }
 
+    QString logPath;
+    if (!words.isEmpty()) {
+        const QFileInfo file(words.first());
+        if (!file.exists()) {
+            std::fprintf(stderr, "tallyscope: %s: no such file\n", qUtf8Printable(words.first()));
+            return ProgramCommandLine::Failed;
+        }
+        logPath = file.absoluteFilePath();
+    }
+
+    // Checked before the toolkit starts, which would abort without a display.
+    if (!WindowSystem::hasDisplay(arguments(argc, argv),
+                                  QProcessEnvironment::systemEnvironment())) {
+        std::fputs(qUtf8Printable(WindowSystem::noDisplayText(
+                       kProgram, QStringLiteral("tallyscope --export works without one"))),
+                   stderr);
+        return ProgramCommandLine::Failed;
+    }
+
     QApplication app(argc, argv);
+    ProgramIdentity::apply();
     Dialogs::setProgramTitle(QStringLiteral("Tallyscope"));
     if (const QString problem = storeProblem(); !problem.isEmpty()) {
         Dialogs::message(nullptr, problem, QMessageBox::Critical);
         return 1;
     }
-    auto* window = new ViewerWindow;
+    auto* window = logPath.isEmpty() ? new ViewerWindow : new ViewerWindow(logPath);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return app.exec();

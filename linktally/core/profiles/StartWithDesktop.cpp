@@ -31,6 +31,16 @@ void writeAutostartEntry(const QString& programPath) {
         throw AutostartError(QStringLiteral("%1 can't be written: %2").arg(path, *error));
 }
 
+// A plain string value of a desktop entry: \ and line breaks escaped.
+QString stringValue(const QString& text) {
+    QString value = text;
+    value.replace(u'\\', QStringLiteral("\\\\"));
+    value.replace(u'\n', QStringLiteral("\\n"));
+    value.replace(u'\r', QStringLiteral("\\r"));
+    value.replace(u'\t', QStringLiteral("\\t"));
+    return value;
+}
+
 void removeAutostartEntry() {
     QFile file(autostartFilePath());
     if (file.exists() && !file.remove())
@@ -39,6 +49,14 @@ void removeAutostartEntry() {
 }
 
 } // namespace
+
+bool entryExists() {
+    return QFileInfo(autostartFilePath()).isFile();
+}
+
+QString installedProgramPath() {
+    return QStringLiteral(LINKTALLY_INSTALLED_PROGRAM);
+}
 
 bool isOn() {
     return !readRegistryValue(SettingsPaths::runKey(), SettingsPaths::runValueName(),
@@ -72,33 +90,37 @@ QString execValue(const QString& programPath) {
             quoted += u'\\';
         quoted += c == u'%' ? QStringLiteral("%%") : QString(c);
     }
-    QString value;
-    for (const QChar c : u'"' + quoted + u'"') {
-        if (c == u'\\')
-            value += QStringLiteral("\\\\");
-        else if (c == u'\n')
-            value += QStringLiteral("\\n");
-        else if (c == u'\r')
-            value += QStringLiteral("\\r");
-        else if (c == u'\t')
-            value += QStringLiteral("\\t");
-        else
-            value += c;
-    }
-    return value;
+    return stringValue(u'"' + quoted + u'"');
 }
 
+namespace {
+
+// The installed path itself, or a link to it or from it (/bin and /usr/bin).
+bool isInstalledProgram(const QString& programPath) {
+    const QFileInfo program(programPath);
+    const QFileInfo installed(installedProgramPath());
+    if (QDir::cleanPath(program.absoluteFilePath()) == QDir::cleanPath(installed.filePath()))
+        return true;
+    return installed.exists() && program.canonicalFilePath() == installed.canonicalFilePath();
+}
+
+} // namespace
+
 QString desktopEntry(const QString& programPath) {
+    const bool installed = isInstalledProgram(programPath);
+    const QString program = QFileInfo(installedProgramPath()).fileName();
     return QStringLiteral(
                "[Desktop Entry]\n"
                "Type=Application\n"
                "Name=Linktally\n"
                "Comment=Time dial-up and metered connections and keep their cost from the tray\n"
-               "Exec=%1\n"
+               "TryExec=%1\n"
+               "Exec=%2\n"
                "Icon=io.github.linktally.Linktally\n"
                "Terminal=false\n"
                "X-GNOME-Autostart-enabled=true\n")
-        .arg(execValue(programPath));
+        .arg(installed ? program : stringValue(programPath),
+             installed ? program : execValue(programPath));
 }
 
 } // namespace StartWithDesktop

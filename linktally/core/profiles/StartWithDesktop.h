@@ -25,6 +25,13 @@ private:
 // On when the run value, trimmed, is not empty.
 bool isOn();
 
+// Whether the autostart entry is really there: what the desktop session
+// goes by, whatever the run value says.
+bool entryExists();
+
+// Where the package installs the program.
+QString installedProgramPath();
+
 // Writes the run value, then creates or removes the autostart entry. Raises
 // RegistryError when the value can't be written (the entry is then left as
 // it is) and AutostartError when the entry can't be written or removed.
@@ -34,7 +41,10 @@ void set(bool on, const QString& programPath);
 // XDG_CONFIG_HOME is unset, empty or not an absolute path.
 QString autostartFilePath();
 
-// The autostart entry that starts the program at programPath.
+// The autostart entry that starts the program at programPath: the installed
+// program by its name (found on the PATH, as the menu's entry does), any
+// other copy (a build folder) by its path. TryExec names the same program,
+// so that the session skips the entry once the program has gone.
 QString desktopEntry(const QString& programPath);
 
 // programPath as the Exec value of a desktop entry: quoted, with the

@@ -20,6 +20,7 @@ struct AppState {
     qint16 profileIndex = 0;  // 1-based; 0 until chosen
     bool profileSelected = false;
     bool restartRequested = false;
+    bool startInTray = false; // the desktop session restores the program into the tray
 
     QStringList dayNames; // "null", then "Monday" .. "Sunday" at 1 .. 7
 

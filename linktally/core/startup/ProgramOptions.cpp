@@ -12,6 +12,9 @@ const QString kProgram = QStringLiteral("linktally");
 
 ProgramOptions ProgramOptions::parse(const QStringList& arguments) {
     ProgramCommandLine line(kProgram);
+    // A session manager restores the program with -session, and a user may
+    // choose -platform or -style: QApplication reads them itself.
+    line.acceptToolkitOptions();
     ProgramOptions options;
     switch (line.parse(arguments)) {
     case ProgramCommandLine::Request::Help:

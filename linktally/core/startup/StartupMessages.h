@@ -32,7 +32,8 @@ inline QString profileNotSelected() {
 }
 inline QString alreadyRunning() {
     return QStringLiteral(
-        "Linktally is already running for this user; its window has been brought to the front.");
+        "Linktally is already running for this user, but it did not answer the request to "
+        "show its window.");
 }
 inline QString closeQuestion() {
     return QStringLiteral(

@@ -121,6 +121,10 @@ void DisconnectAlarmWindow::disconnectNow() {
         accept();
 }
 
+void DisconnectAlarmWindow::disconnectNowFromNotification() {
+    m_disconnectNow->click();
+}
+
 void DisconnectAlarmWindow::stayConnected() {
     m_dontEverDisconnect = m_dontDisconnect->isChecked();
     accept();

@@ -31,6 +31,10 @@ public:
     // "Don't Disconnect" (or the close box).
     bool dontEverDisconnect() const { return m_dontEverDisconnect; }
 
+    // The desktop notification's "Disconnect now": what the button does,
+    // under the same rules (nothing while the button is disabled).
+    void disconnectNowFromNotification();
+
     void done(int result) override;
 
 Q_SIGNALS:

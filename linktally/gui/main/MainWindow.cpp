@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 
@@ -177,6 +178,7 @@ void MainWindow::showTrayIcon() {
         m_tray = new TrayIcon(this);
         m_tray->setToolTip(meter()->display().trayTooltip);
         connect(m_tray, &QSystemTrayIcon::activated, this, &MainWindow::trayActivated);
+        connect(m_tray->menu(), &QMenu::aboutToShow, this, &MainWindow::prepareTrayMenu);
         connectTrayMenu();
         m_prompts.setTray(m_tray);
     }
@@ -185,6 +187,8 @@ void MainWindow::showTrayIcon() {
 }
 
 void MainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Context)
+        return; // the desktop opens the context menu: prepareTrayMenu()
     if (!meter() || !meter()->trayReady()) {
         Dialogs::beep();
         return;
@@ -199,6 +203,13 @@ void MainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason) {
         activateWindow();
     }
     m_tray->popUpMenu();
+}
+
+void MainWindow::prepareTrayMenu() {
+    const bool ready = meter() && meter()->trayReady();
+    m_tray->enableMenu(ready, !m_state.profile.detectAutomatically);
+    if (!ready)
+        Dialogs::beep();
 }
 
 void MainWindow::showWindow() {
@@ -319,7 +330,8 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 
 // Without a tray a hidden window could not be brought back: it stays shown.
 void MainWindow::showUnlessHiddenOnStart() {
-    if (!m_state.profile.hideOnStart || !QSystemTrayIcon::isSystemTrayAvailable())
+    const bool intoTheTray = m_state.profile.hideOnStart || m_state.startInTray;
+    if (!intoTheTray || !QSystemTrayIcon::isSystemTrayAvailable())
         show();
 }
 

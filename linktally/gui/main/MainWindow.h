@@ -62,10 +62,14 @@ public:
     Calculator* calculator() const;
     AboutBox* aboutBox() const;
 
-    // A click on the tray icon: the left button shows the window, any other
-    // brings it forward and pops up the tray menu; while one of the
-    // program's prompts is open every click only beeps.
+    // A click on the tray icon: the left button shows the window, the middle
+    // one brings it forward and pops up the tray menu (the right one opens
+    // it through the desktop); while one of the program's prompts is open
+    // every click only beeps.
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    // The desktop opens the tray menu: while one of the program's prompts is
+    // open its items are disabled and it beeps.
+    void prepareTrayMenu();
 
 Q_SIGNALS:
     // The program is to end (after the window has saved everything).

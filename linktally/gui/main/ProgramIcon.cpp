@@ -1,5 +1,7 @@
 #include "ProgramIcon.h"
 
+#include <QGuiApplication>
+
 // The resources live in this static library: register them before use.
 static void registerIconResources() {
     Q_INIT_RESOURCE(icons);
@@ -14,3 +16,8 @@ QIcon icon() {
 }
 
 } // namespace ProgramIcon
+
+void ProgramIcon::applyToProgram() {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    QGuiApplication::setWindowIcon(icon());
+}

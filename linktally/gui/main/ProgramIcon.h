@@ -9,6 +9,12 @@ namespace ProgramIcon {
 
 QIcon icon();
 
+// The desktop entry's id, which docks and panels match against the windows.
+inline constexpr char kDesktopFileName[] = "io.github.linktally.Linktally";
+
+// Gives the program its desktop entry's id and every window its icon.
+void applyToProgram();
+
 // The program's name in window captions, the tray and message boxes.
 inline QString title() {
     return QStringLiteral("Linktally");

@@ -12,10 +12,12 @@
 #include "ProfileList.h"
 #include "RegistryError.h"
 #include "RegistryStore.h"
+#include "SessionState.h"
 #include "SingleInstance.h"
 #include "SplashWindow.h"
 #include "StartupMessages.h"
 
+#include <QSessionManager>
 #include <QTimer>
 
 #include <cstdio>
@@ -90,7 +92,12 @@ bool ProgramStart::claimSingleInstance() {
         m_instance->acquireWhenFree();
         return true;
     }
-    SingleInstance::askRunningCopyToShow();
+    // The running copy comes forward; only when it can't be asked is the
+    // person told.
+    if (SingleInstance::askRunningCopyToShow()) {
+        end(0);
+        return false;
+    }
     return refuseStart(StartupMessages::alreadyRunning());
 }
 
@@ -178,6 +185,15 @@ void ProgramStart::loadMainWindow() {
         connect(m_instance.get(), &SingleInstance::showRequested, m_main.get(),
                 &MainWindow::showWindow);
     m_main->load();
+}
+
+void ProgramStart::rememberForSession(QSessionManager& manager) {
+    if (!m_main || m_main->isUnloaded())
+        return; // nothing to restore but the start itself
+    const QString id = manager.sessionId();
+    if (SessionState::save(id, !m_main->isVisible()))
+        manager.setDiscardCommand(
+            {QStringLiteral("rm"), QStringLiteral("-f"), SessionState::filePath(id)});
 }
 
 void ProgramStart::endSession() {

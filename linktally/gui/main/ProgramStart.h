@@ -13,6 +13,7 @@ class LineSource;
 class SingleInstance;
 class ProfileChooser;
 class MainWindow;
+class QSessionManager;
 class SplashWindow;
 
 // The program's start: one copy only, the logo, the profile of this run
@@ -32,6 +33,10 @@ public:
     // window closes (a timed connection is ended and logged, the totals
     // saved); before it exists the program simply ends.
     void endSession();
+
+    // The desktop session saves its state: remembers whether the main window
+    // is in the tray, for the session to restore it there.
+    void rememberForSession(QSessionManager& manager);
 
     MainWindow* mainWindow() const { return m_main.get(); }
     ProfileChooser* chooser() const;

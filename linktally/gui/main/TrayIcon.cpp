@@ -23,12 +23,21 @@ TrayIcon::TrayIcon(QObject* parent)
     m_items.separator = m_menu->addSeparator();
     m_items.separator->setObjectName(QStringLiteral("mLine1"));
     m_items.exitAction = addItem("mExit", "Exit");
+    // The desktop shows the menu itself (over dbusmenu where it can), so
+    // that it opens on Wayland hosts too.
+    setContextMenu(m_menu.get());
 }
 
 TrayIcon::~TrayIcon() = default;
 
 QAction* TrayIcon::addItem(const char* name, const char* caption) {
     return WidgetNames::named(m_menu->addAction(QString::fromUtf8(caption)), name);
+}
+
+void TrayIcon::enableMenu(bool enabled, bool startStopEnabled) {
+    for (QAction* item : m_menu->actions())
+        item->setEnabled(enabled);
+    m_items.startStopAction->setEnabled(enabled && startStopEnabled);
 }
 
 void TrayIcon::popUpMenu() {

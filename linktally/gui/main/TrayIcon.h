@@ -8,8 +8,9 @@ class QAction;
 class QMenu;
 
 // The program's icon in the notification area (objectName ZTray) with its
-// pop-up menu (TrayMenu). It only offers the menu and the notifications; what a click
-// does is the main window's business (it listens to activated()).
+// menu (TrayMenu), which the desktop opens as the icon's context menu. It
+// only offers the menu and the notifications; what a click does is the main
+// window's business (it listens to activated() and the menu's aboutToShow()).
 class TrayIcon : public QSystemTrayIcon {
     Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
 
     QMenu* menu() const { return m_menu.get(); }
     const MenuItems& items() const { return m_items; }
+
+    // Every item usable or not; Start/Stop only when startStopEnabled too.
+    void enableMenu(bool enabled, bool startStopEnabled);
 
     // Pops the menu up at the mouse pointer.
     void popUpMenu();

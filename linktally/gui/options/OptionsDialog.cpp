@@ -114,7 +114,7 @@ void OptionsDialog::showSettings() {
     m_c.alarmTotalCombo->addItems({kThisSession, QStringLiteral("Cumulative")});
     m_c.alarmKindCombo->addItems({kCost, QStringLiteral("Duration")});
     showFlags();
-    m_c.startWithDesktopCheck->setChecked(StartWithDesktop::isOn());
+    m_c.startWithDesktopCheck->setChecked(StartWithDesktop::entryExists());
     showCharges();
     showAlarm();
     showDisplay();

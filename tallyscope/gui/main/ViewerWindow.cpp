@@ -108,10 +108,17 @@ QString flagText(bool ticked) {
 } // namespace
 
 ViewerWindow::ViewerWindow(QWidget* parent)
+    : ViewerWindow(LinktallyLog::defaultLogPath(), parent) {}
+
+ViewerWindow::ViewerWindow(const QString& logPath, QWidget* parent)
     : QWidget(parent)
+    , m_log(logPath)
     , m_view(m_log, ViewerSettings::firstProfileCurrencySymbol()) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Linktally log viewer"));
+    const QString title = QStringLiteral("Linktally log viewer");
+    setWindowTitle(logPath == LinktallyLog::defaultLogPath()
+                       ? title
+                       : QStringLiteral("%1 - %2").arg(title, logPath));
     buildControls();
     resize(initialSize());
     applySavedPlacement();

@@ -25,6 +25,8 @@ class ViewerWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ViewerWindow(QWidget* parent = nullptr);
+    // The log at logPath instead of the data folder's; its path in the title.
+    explicit ViewerWindow(const QString& logPath, QWidget* parent = nullptr);
     ~ViewerWindow() override;
 
     LogView& view() { return m_view; }

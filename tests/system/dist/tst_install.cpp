@@ -176,7 +176,9 @@ void tst_install::desktopEntries() {
     QVERIFY2(validate.succeeded() && validate.out.trimmed().isEmpty(), validate.report());
 
     auto entry = desktopEntry(file);
-    QCOMPARE(entry[QStringLiteral("Exec")], command);
+    // Tallyscope takes the file it is given (%f).
+    QCOMPARE(entry[QStringLiteral("Exec")].section(u' ', 0, 0), command);
+    QCOMPARE(entry[QStringLiteral("TryExec")], command);
     QCOMPARE(entry[QStringLiteral("Icon")], appId);
     QCOMPARE(entry[QStringLiteral("StartupWMClass")], command);
     QVERIFY(QFileInfo(installed(QStringLiteral("bin/") + command)).isExecutable());

@@ -41,6 +41,8 @@ private Q_SLOTS:
 
     void helpAndVersionOpenNoWindow_data();
     void helpAndVersionOpenNoWindow();
+    void withoutADisplayItSaysSoAndEnds();
+    void sessionManagersOptionsAreAccepted();
     void firstRunWritesTheWholeLayout();
     void signalsCloseAndSaveTheTotals_data();
     void signalsCloseAndSaveTheTotals();
@@ -48,7 +50,7 @@ private Q_SLOTS:
     void signalWithAPromptOpenEndsAndSavesAtOnce_data();
     void signalWithAPromptOpenEndsAndSavesAtOnce();
     void terminationWhileTheStoreIsBusyKeepsTheTotalsForTheNextStart();
-    void secondCopyIsRefusedButTheRestartWordPasses();
+    void secondStartBringsTheRunningCopyForward();
     void lockOfAKilledCopyIsTakenOver();
     void lockFileLeftBehindNeverBlocks_data();
     void lockFileLeftBehindNeverBlocks();
@@ -401,6 +403,37 @@ void tst_ProgramRun::helpAndVersionOpenNoWindow() {
     QVERIFY(!QFile::exists(m_folder->file(QString::fromLatin1(RegistryStore::kFileName))));
 }
 
+// Checked before the toolkit starts, which would abort: one line, status 1,
+// nothing written.
+void tst_ProgramRun::withoutADisplayItSaysSoAndEnds() {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LINKTALLY_HOME"), m_folder->path());
+    process.setProcessEnvironment(env);
+    process.start(buildDir() + QStringLiteral("/linktally/app/linktally"),
+                  {QStringLiteral("-session"), QStringLiteral("1a2b3c_4d")});
+    QCOMPARE(runToEnd(process), 1);
+    QCOMPARE(
+        QString::fromUtf8(process.readAllStandardError()),
+        QStringLiteral("linktally: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"));
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    QVERIFY(!QFile::exists(m_folder->file(QString::fromLatin1(RegistryStore::kFileName))));
+}
+
+// A session manager restores the program with -session, and QApplication's
+// other options are the user's to give: none is refused or taken for a
+// profile's name.
+void tst_ProgramRun::sessionManagersOptionsAreAccepted() {
+    StoredSettings::writeProfiles({"Home", "Work"});
+    auto process = launch({"-session", "1a2b3c_4d", "-style", "Fusion", "Work"});
+    QVERIFY(waitUntilLoaded(QStringLiteral("Work")));
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*process), 0);
+    QVERIFY(!process->readAllStandardError().contains("unknown option"));
+}
+
 void tst_ProgramRun::firstRunWritesTheWholeLayout() {
     auto process = launch({});
     QVERIFY(waitUntilLoaded());
@@ -688,17 +721,20 @@ void tst_ProgramRun::signalWithAPromptOpenEndsAndSavesAtOnce() {
              "the single-instance lock is still held");
 }
 
-void tst_ProgramRun::secondCopyIsRefusedButTheRestartWordPasses() {
+// A second start (from the menu, with or without words) asks the running
+// copy to show its window and ends quietly; only a copy that can't be asked
+// is told of. The restart word still waits for the lock.
+void tst_ProgramRun::secondStartBringsTheRunningCopyForward() {
     auto first = launch({});
     QVERIFY(waitUntilLoaded());
 
     for (const QStringList& arguments :
          {QStringList{}, QStringList{"Default"}, QStringList{"fvhebeklghufsbhftvgpzlcv"}}) {
         auto second = launch(arguments);
-        QCOMPARE(runToEnd(*second), 1);
-        QVERIFY(
-            second->readAllStandardError().contains("Linktally is already running for this user"));
+        QCOMPARE(runToEnd(*second), 0);
+        QVERIFY(!second->readAllStandardError().contains("already running"));
     }
+    QCOMPARE(first->state(), QProcess::Running);
 
     markNotLoaded();
     auto restarted = launch({CommandLine::kRestartToken});
@@ -710,8 +746,14 @@ void tst_ProgramRun::secondCopyIsRefusedButTheRestartWordPasses() {
     QCOMPARE(runToEnd(*first), 0);
     QTest::qWait(1200);
     auto third = launch({});
-    QCOMPARE(runToEnd(*third), 1);
-    QVERIFY(third->readAllStandardError().contains("Linktally is already running for this user"));
+    QCOMPARE(runToEnd(*third), 0);
+
+    // Its request pipe gone, the running copy can't be asked.
+    QVERIFY(QFile::remove(m_folder->file(QString::fromLatin1(SingleInstance::kShowPipeName))));
+    auto fourth = launch({});
+    QCOMPARE(runToEnd(*fourth), 1);
+    QVERIFY(fourth->readAllStandardError().contains(
+        "Linktally is already running for this user, but it did not answer"));
 
     ::kill(pid_t(restarted->processId()), SIGTERM);
     QCOMPARE(runToEnd(*restarted), 0);

@@ -17,8 +17,19 @@ void TestCommandLine::answersWithoutAWindow_data() {
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "--version";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "tallyscope 4.5";
     QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << "unknown option --colour";
-    QTest::newRow("unexpected word")
-        << QStringList{"log.dat"} << 2 << "unexpected argument 'log.dat'";
+    QTest::newRow("a second word")
+        << QStringList{"log.dat", "old.dat"} << 2 << "unexpected argument 'old.dat'";
+    QTest::newRow("a word beside --export")
+        << QStringList{"--export", "-", "log.dat"} << 2 << "unexpected argument 'log.dat'";
+    QTest::newRow("a log that isn't there")
+        << QStringList{"/nonexistent/old.dat"} << 1 << "/nonexistent/old.dat: no such file";
+    // Checked before the toolkit starts: one line, no abort.
+    QTest::newRow("no display")
+        << QStringList{} << 1
+        << "tallyscope: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+           "tallyscope --export works without one\n";
+    QTest::newRow("no display, toolkit options")
+        << QStringList{"-session", "1a2b_3", "-style", "Fusion"} << 1 << "tallyscope: no display";
 }
 
 void TestCommandLine::answersWithoutAWindow() {
@@ -40,6 +51,8 @@ void TestCommandLine::answersWithoutAWindow() {
     const QString text = QString::fromLocal8Bit(exitCode == 0 ? program.readAllStandardOutput()
                                                               : program.readAllStandardError());
     QVERIFY2(text.contains(output), qPrintable(text));
+    if (exitCode == 1)
+        QCOMPARE(text.count(u'\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

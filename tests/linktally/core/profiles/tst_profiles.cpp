@@ -12,6 +12,7 @@
 #include "TempDataFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,6 +65,8 @@ private Q_SLOTS:
 
     void startWithDesktopOnAndOff();
     void startWithDesktopReadsTrimmedValue();
+    void autostartEntryNamesTheProgramItRuns_data();
+    void autostartEntryNamesTheProgramItRuns();
     void startWithDesktopUnwritableStoreLeavesTheEntry();
     void autostartFolderFromEnvironment_data();
     void autostartFolderFromEnvironment();
@@ -222,6 +225,48 @@ void tst_Profiles::startWithDesktopOnAndOff() {
     QVERIFY(!StartWithDesktop::isOn());
     QVERIFY(!QFile::exists(entry));
     StartWithDesktop::set(false, program); // nothing to remove is no error
+}
+
+void tst_Profiles::autostartEntryNamesTheProgramItRuns_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("tryExec");
+    QTest::addColumn<QString>("exec");
+    const QString installed = StartWithDesktop::installedProgramPath();
+    // By its name, as the menu runs it: still right when the package moves it.
+    QTest::newRow("the installed program") << installed << "linktally"
+                                           << "linktally";
+    QTest::newRow("the installed program, unclean path")
+        << QFileInfo(installed).path() + QStringLiteral("/./linktally") << "linktally"
+        << "linktally";
+    QTest::newRow("a build folder's") << "/home/ann/src/build/linktally/app/linktally"
+                                      << "/home/ann/src/build/linktally/app/linktally"
+                                      << "\"/home/ann/src/build/linktally/app/linktally\"";
+    QTest::newRow("a path with a blank and a backslash") << "/opt/a b\\c/linktally"
+                                                         << "/opt/a b\\\\c/linktally"
+                                                         << "\"/opt/a b\\\\\\\\c/linktally\"";
+}
+
+// TryExec names the same program as Exec: once it has gone (the package
+// removed) the session skips the entry instead of failing at every login.
+void tst_Profiles::autostartEntryNamesTheProgramItRuns() {
+    QFETCH(QString, program);
+    QFETCH(QString, tryExec);
+    QFETCH(QString, exec);
+    StartWithDesktop::set(true, program);
+    QVERIFY(StartWithDesktop::entryExists());
+    const QByteArray text = readFile(StartWithDesktop::autostartFilePath());
+    QVERIFY2(text.contains("\nTryExec=" + tryExec.toUtf8() + "\nExec=" + exec.toUtf8() + "\n"),
+             text.constData());
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (!validator.isEmpty()) {
+        QProcess validate;
+        validate.start(validator, {StartWithDesktop::autostartFilePath()});
+        QVERIFY(validate.waitForFinished());
+        QVERIFY2(validate.exitCode() == 0, validate.readAllStandardOutput().constData());
+    }
+    StartWithDesktop::set(false, program);
+    QVERIFY(!StartWithDesktop::entryExists());
 }
 
 void tst_Profiles::startWithDesktopReadsTrimmedValue() {

@@ -5,6 +5,7 @@
 #include "ProgramOptions.h"
 #include "RegistryTypes.h"
 #include "RestartProgram.h"
+#include "SessionState.h"
 #include "Settings.h"
 #include "SettingsPaths.h"
 #include "SettingsWriter.h"
@@ -15,6 +16,7 @@
 #include "UnloadSave.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void programOptions_data();
     void programOptions();
     void secondLockInTheSameFolderIsRefused();
+    void sessionStateIsKeptPerSession_data();
+    void sessionStateIsKeptPerSession();
     void terminationSignalsArriveThroughTheEventLoop_data();
     void terminationSignalsArriveThroughTheEventLoop();
     void unloadWritesTotalsInTheirStoredForms();
@@ -119,6 +123,11 @@ void tst_Startup::programOptions_data() {
         << QStringList{"--version", "--", "-x"} << Action::Version << "";
     QTest::newRow("restart token")
         << QStringList{"FVHEBEKLGHUFSBHFTVGPZLCV"} << Action::Run << "FVHEBEKLGHUFSBHFTVGPZLCV";
+    // What a session manager and QApplication take are no profile words.
+    QTest::newRow("restored by the session")
+        << QStringList{"-session", "1a2b3c_4d", "Home"} << Action::Run << "Home";
+    QTest::newRow("toolkit options")
+        << QStringList{"-platform", "offscreen", "-style=Fusion", "-reverse"} << Action::Run << "";
 }
 
 void tst_Startup::programOptions() {
@@ -131,6 +140,36 @@ void tst_Startup::programOptions() {
         QCOMPARE(options.commandLine, detail);
     if (action == Action::BadArguments)
         QCOMPARE(options.error, detail);
+}
+
+void tst_Startup::sessionStateIsKeptPerSession_data() {
+    QTest::addColumn<QString>("sessionId");
+    QTest::newRow("plain") << "10d2c3e4f5a6b7c8";
+    QTest::newRow("a path") << "../../autostart/x";
+    QTest::newRow("a dot file") << ".profile";
+}
+
+// Whatever the id, the state is a private file of the data folder, each
+// session's its own; what can't be read restores nothing.
+void tst_Startup::sessionStateIsKeptPerSession() {
+    QFETCH(QString, sessionId);
+    TempDataFolder folder;
+    QCOMPARE(SessionState::restoredInTray(sessionId), std::nullopt);
+
+    QVERIFY(SessionState::save(sessionId, true));
+    QVERIFY(SessionState::save(QStringLiteral("other"), false));
+    QCOMPARE(SessionState::restoredInTray(sessionId), std::optional<bool>(true));
+    QCOMPARE(SessionState::restoredInTray(QStringLiteral("other")), std::optional<bool>(false));
+    const QFileInfo file(SessionState::filePath(sessionId));
+    QCOMPARE(file.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    QVERIFY(!file.fileName().startsWith(u'.'));
+    QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    QFile damaged(file.filePath());
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("tr");
+    damaged.close();
+    QCOMPARE(SessionState::restoredInTray(sessionId), std::nullopt);
 }
 
 void tst_Startup::secondLockInTheSameFolderIsRefused() {

@@ -71,6 +71,7 @@ void tst_MainWindowCommands::trayMenuItems() {
     QCOMPARE(tray()->objectName(), QStringLiteral("ZTray"));
     QVERIFY(!tray()->icon().pixmap(22).isNull()); // the SVG built into the program
     QCOMPARE(tray()->menu()->objectName(), QStringLiteral("TrayMenu"));
+    QCOMPARE(tray()->contextMenu(), tray()->menu()); // the desktop opens it
     QStringList items;
     for (const QAction* action : tray()->menu()->actions())
         items << action->objectName() + u'=' +
@@ -140,15 +141,14 @@ void tst_MainWindowCommands::trayClicksShowTheWindowOrPopTheMenu() {
     window->hide();
     Q_EMIT tray()->activated(QSystemTrayIcon::Trigger);
     QVERIFY(window->isVisible());
-    Q_EMIT tray()->activated(QSystemTrayIcon::Context);
-    QTRY_VERIFY(tray()->menu()->isVisible());
-    tray()->menu()->hide();
     Q_EMIT tray()->activated(QSystemTrayIcon::MiddleClick);
     QTRY_VERIFY(tray()->menu()->isVisible());
     tray()->menu()->hide();
     QCOMPARE(Dialogs::beeps(), 0);
 }
 
+// While a prompt is open a click beeps, and the menu the desktop opens has
+// every item disabled and beeps; once it is answered all works again.
 void tst_MainWindowCommands::trayClickWhileTheCommentPromptIsOpenOnlyBeeps() {
     StoredSettings::write("Default", "Misc", "Auto", "0");
     StoredSettings::write("Default", "Log", "Comments", "-1");
@@ -159,13 +159,24 @@ void tst_MainWindowCommands::trayClickWhileTheCommentPromptIsOpenOnlyBeeps() {
     bool windowShown = true;
     bool menuShown = true;
     bool trayReady = true;
+    QStringList enabledItems;
+    auto enabledMenuItems = [this] {
+        QStringList enabled;
+        for (const QAction* action : tray()->menu()->actions())
+            if (action->isEnabled() && !action->isSeparator())
+                enabled << action->objectName();
+        return enabled;
+    };
     Dialogs::setWhileShown([&](const QString&) {
         trayReady = meter()->trayReady();
         Q_EMIT tray()->activated(QSystemTrayIcon::Trigger);
         Q_EMIT tray()->activated(QSystemTrayIcon::Context);
+        Q_EMIT tray()->menu()->aboutToShow(); // the desktop opens the context menu
         QCoreApplication::processEvents();
         windowShown = window->isVisible();
         menuShown = tray()->menu()->isVisible();
+        enabledItems = enabledMenuItems();
+        tray()->items().exitAction->trigger();
     });
     QTest::mouseClick(c().startStopButton, Qt::LeftButton); // stops, and asks for the comment
     QCOMPARE(Dialogs::shownTexts(),
@@ -174,8 +185,13 @@ void tst_MainWindowCommands::trayClickWhileTheCommentPromptIsOpenOnlyBeeps() {
     QCOMPARE(Dialogs::beeps(), 2);
     QVERIFY(!windowShown);
     QVERIFY(!menuShown);
+    QCOMPARE(enabledItems, QStringList{});
+    QVERIFY(!window->isUnloaded());
 
     QVERIFY(meter()->trayReady());
+    Q_EMIT tray()->menu()->aboutToShow();
+    QCOMPARE(enabledMenuItems(),
+             QStringList({"mStartStop", "mShow", "mViewLog", "mChgProfile", "mOptions", "mExit"}));
     Q_EMIT tray()->activated(QSystemTrayIcon::Trigger);
     QVERIFY(window->isVisible());
     QCOMPARE(Dialogs::beeps(), 2);

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "MainWindow.h"
 #include "ProfileChooser.h"
+#include "ProgramIcon.h"
 #include "ProgramStart.h"
 #include "RegistryStore.h"
 #include "Settings.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void secondCopyIsRefusedUnlessRestarted();
     void secondStartShowsTheRunningCopysWindow();
     void damagedStoreEndsWithoutTouchingIt();
+    void everyWindowIsTiedToTheDesktopEntry();
     void splashIsPaintedBeforeTheWindowComesUp();
     void unwritableStoreIsReportedAndTheWindowStillComesUp();
 
@@ -171,9 +173,12 @@ void tst_ProgramStart::closingTheChooserEndsTheProgram() {
     QVERIFY(!programStart->mainWindow());
 }
 
+// A running copy that can't be asked to come forward (its request pipe is
+// gone): the second start says so and ends with a failure.
 void tst_ProgramStart::secondCopyIsRefusedUnlessRestarted() {
     SingleInstance running;
     QCOMPARE(running.tryAcquire(), SingleInstance::Claim::Ours);
+    QVERIFY(QFile::remove(m_folder->file(QString::fromLatin1(SingleInstance::kShowPipeName))));
 
     start(QStringLiteral("Default"));
     QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::alreadyRunning()});
@@ -188,6 +193,7 @@ void tst_ProgramStart::secondCopyIsRefusedUnlessRestarted() {
     QVERIFY(m_ended->isEmpty());
 }
 
+// The running copy comes forward and the second start ends quietly: no box.
 void tst_ProgramStart::secondStartShowsTheRunningCopysWindow() {
     ProgramStart* running = start();
     QVERIFY(running->mainWindow());
@@ -197,10 +203,21 @@ void tst_ProgramStart::secondStartShowsTheRunningCopysWindow() {
     ProgramStart second(secondState);
     QSignalSpy secondEnded(&second, &ProgramStart::programEnded);
     second.run();
-    QCOMPARE(Dialogs::shownTexts(), QStringList{StartupMessages::alreadyRunning()});
+    QVERIFY(Dialogs::shownTexts().isEmpty());
     QCOMPARE(secondEnded.size(), 1);
+    QCOMPARE(secondEnded.first().first().toInt(), 0);
     QTRY_VERIFY(running->mainWindow()->isVisible());
     QVERIFY(m_ended->isEmpty());
+}
+
+// Docks and panels match windows to the menu entry by its id and show the
+// program's icon on each.
+void tst_ProgramStart::everyWindowIsTiedToTheDesktopEntry() {
+    ProgramIcon::applyToProgram();
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.linktally.Linktally"));
+    ProgramStart* programStart = start();
+    QVERIFY(programStart->mainWindow());
+    QVERIFY(!programStart->mainWindow()->windowIcon().pixmap(32).isNull());
 }
 
 void tst_ProgramStart::damagedStoreEndsWithoutTouchingIt() {

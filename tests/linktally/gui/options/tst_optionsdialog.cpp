@@ -66,6 +66,7 @@ private Q_SLOTS:
     void cancelWritesNothing();
     void failedWritesToldOnce();
     void startWithDesktopFollowsTheBox();
+    void startWithDesktopBoxShowsWhetherTheEntryIsThere();
     void autostartEntryIsNotWritableByOthers_data();
     void autostartEntryIsNotWritableByOthers();
     void okRefillsRatesAndSetsStartStop();
@@ -445,6 +446,26 @@ void tst_OptionsDialog::startWithDesktopFollowsTheBox() {
                        SettingsPaths::runValueName())
                 .has_value());
     QVERIFY(!entry.exists());
+}
+
+// The session goes by the entry: removed by hand (or by a cleaner) the box
+// is unticked although the stored value still says on, and made by hand it
+// is ticked.
+void tst_OptionsDialog::startWithDesktopBoxShowsWhetherTheEntryIsThere() {
+    OptionsRig rig;
+    StartWithDesktop::set(true, QCoreApplication::applicationFilePath());
+    QVERIFY(QFile::remove(StartWithDesktop::autostartFilePath()));
+    QVERIFY(StartWithDesktop::isOn());
+    {
+        auto dialog = rig.open();
+        QVERIFY(!dialog->controls().startWithDesktopCheck->isChecked());
+    }
+    StartWithDesktop::set(false, QCoreApplication::applicationFilePath());
+    QFile made(StartWithDesktop::autostartFilePath());
+    QVERIFY(made.open(QIODevice::WriteOnly));
+    made.close();
+    auto dialog = rig.open();
+    QVERIFY(dialog->controls().startWithDesktopCheck->isChecked());
 }
 
 void tst_OptionsDialog::autostartEntryIsNotWritableByOthers_data() {
