@@ -131,9 +131,14 @@ QByteArray commentLine(const QString& comment) {
 }
 
 QByteArray record(const LogEntry& entry) {
-    QByteArray out = recordHead(entry);
-    appendLine(out, textItem(entry.comments));
+    QByteArray out;
+    appendRecord(out, entry);
     return out;
+}
+
+void appendRecord(QByteArray& out, const LogEntry& entry) {
+    out += recordHead(entry);
+    appendLine(out, textItem(entry.comments));
 }
 
 } // namespace LogFormat
