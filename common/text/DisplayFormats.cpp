@@ -2,47 +2,122 @@
 
 #include "NumberText.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace DisplayFormats {
 
 namespace {
 
-QString twoDigits(qint64 n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+// At least two digits, as "%1" with a field width of 2 and '0' writes them.
+void appendTwoDigits(QByteArray& out, qint64 n) {
+    if (n < 10)
+        out += '0';
+    char digits[20];
+    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), n);
+    out.append(digits, written.ptr - digits);
+}
+
+// Adds one unit in the last digit of a decimal text, carrying left.
+void roundUpLastDigit(char* digits, size_t& length) {
+    for (size_t i = length; i-- > 0;) {
+        if (digits[i] == '.')
+            continue;
+        if (digits[i] != '9') {
+            ++digits[i];
+            return;
+        }
+        digits[i] = '0';
+    }
+    std::memmove(digits + 1, digits, length++);
+    digits[0] = '1';
+}
+
+// The digits of magnitude (>= 0, finite) with exactly `decimals` decimals
+// and '.' as point, rounded as QString::number(magnitude, 'f', decimals)
+// rounds: correctly, an exact half away from zero. Returns the length.
+size_t fixedDigits(char (&digits)[400], double magnitude, int decimals) {
+    // magnitude * 10^decimals ends in exactly .5 only when magnitude *
+    // 2^(decimals + 1) is an odd whole number; to_chars rounds such a half to
+    // even, so the half is written out and rounded up here.
+    const double halves = std::ldexp(magnitude, decimals + 1);
+    const bool half =
+        halves < 0x1p53 && halves == std::floor(halves) && std::fmod(halves, 2.0) == 1.0;
+    const std::to_chars_result written =
+        std::to_chars(std::begin(digits), std::end(digits), magnitude, std::chars_format::fixed,
+                      decimals + (half ? 1 : 0));
+    size_t length = size_t(written.ptr - digits);
+    if (!half)
+        return length;
+    --length; // the 5
+    if (decimals == 0)
+        --length; // the point
+    roundUpLastDigit(digits, length);
+    return length;
 }
 
 } // namespace
 
-QString formatDuration(double seconds) {
+void appendDuration(QByteArray& out, double seconds) {
     seconds = NumberText::finiteOrZero(seconds);
     // Durations far beyond any connection are clamped rather than overflowed.
     const double limited = std::clamp(std::trunc(seconds), -9.0e15, 9.0e15);
     const qint64 s = static_cast<qint64>(limited);
-    const bool negative = s < 0;
-    const qint64 magnitude = negative ? -s : s;
+    const qint64 magnitude = s < 0 ? -s : s;
     const qint64 totalMinutes = magnitude / 60;
     const qint64 hours = totalMinutes / 60;
-    const QString text = twoDigits(hours) + u':' + twoDigits(totalMinutes - hours * 60) + u':' +
-                         twoDigits(magnitude % 60);
-    return negative ? u'-' + text : text;
+    if (s < 0)
+        out += '-';
+    appendTwoDigits(out, hours);
+    out += ':';
+    appendTwoDigits(out, totalMinutes - hours * 60);
+    out += ':';
+    appendTwoDigits(out, magnitude % 60);
+}
+
+QString formatDuration(double seconds) {
+    QByteArray text;
+    appendDuration(text, seconds);
+    return QString::fromLatin1(text);
+}
+
+void appendFixed(QByteArray& out, double value, int integerDigits, int decimals,
+                 int optionalDecimals, QByteArrayView decimalPoint) {
+    value = NumberText::finiteOrZero(value);
+    char digits[400];
+    size_t length = fixedDigits(digits, std::fabs(value), decimals + optionalDecimals);
+    const std::string_view text(digits, length);
+    const size_t point = std::min(text.find('.'), length);
+    // Optional decimals are shown only when not zero.
+    while (length > point + 1 + size_t(decimals) && digits[length - 1] == '0')
+        --length;
+    if (length == point + 1)
+        length = point;
+    const bool negative = value < 0 && std::any_of(digits, digits + length,
+                                                   [](char c) { return c >= '1' && c <= '9'; });
+    if (negative)
+        out += '-';
+    if (point < size_t(integerDigits))
+        out.append(qsizetype(integerDigits) - qsizetype(point), '0');
+    out.append(digits, qsizetype(point));
+    if (point < length) {
+        out += decimalPoint;
+        out.append(digits + point + 1, qsizetype(length - point - 1));
+    }
+}
+
+void appendAmount(QByteArray& out, double amount, int extra) {
+    appendFixed(out, amount, 2, 2, std::clamp(extra, 0, 12), ".");
 }
 
 QString formatAmount(double amount, int extra) {
-    amount = NumberText::finiteOrZero(amount);
-    extra = std::clamp(extra, 0, 12);
-    QString text = QString::number(std::fabs(amount), 'f', 2 + extra);
-    // Optional decimals beyond the second are shown only when not zero.
-    const qsizetype point = text.indexOf(u'.');
-    while (text.size() > point + 3 && text.endsWith(u'0'))
-        text.chop(1);
-    if (point < 2)
-        text.prepend(QString(2 - point, u'0'));
-    const bool negative = amount < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return negative ? u'-' + text : text;
+    QByteArray text;
+    appendAmount(text, amount, extra);
+    return QString::fromLatin1(text);
 }
 
 QString formatMoney(double amount, int extra, const QString& currencySymbol) {
