@@ -33,3 +33,29 @@ const QString& EntryTexts::time(double dayNumber) {
         known = m_locale.toString(time, m_timeFormat);
     return known;
 }
+
+const QByteArray& EntryTexts::dateUtf8(const LogEntry& entry) {
+    if (!entry.hasDate) {
+        m_otherUtf8.clear();
+        return m_otherUtf8;
+    }
+    const qint64 day = DayNumber::toDate(entry.dateStarted).toJulianDay();
+    auto known = m_datesUtf8.constFind(day);
+    if (known == m_datesUtf8.cend())
+        known = m_datesUtf8.insert(day, date(entry).toUtf8());
+    return *known;
+}
+
+const QByteArray& EntryTexts::timeUtf8(double dayNumber) {
+    const int ms = DayNumber::toTime(dayNumber).msecsSinceStartOfDay();
+    if (ms % 1000 != 0) {
+        m_otherUtf8 = time(dayNumber).toUtf8();
+        return m_otherUtf8;
+    }
+    if (m_timesUtf8.empty())
+        m_timesUtf8.resize(24 * 60 * 60);
+    QByteArray& known = m_timesUtf8[size_t(ms / 1000)];
+    if (known.isNull())
+        known = time(dayNumber).toUtf8();
+    return known;
+}

@@ -2,6 +2,7 @@
 
 #include "LogEntry.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QLocale>
 #include <QString>
@@ -20,6 +21,9 @@ public:
     // a million lines from touching a million reference counts).
     const QString& date(const LogEntry& entry);
     const QString& time(double dayNumber);
+    // The same texts in UTF-8, each encoded once, for writers of bytes.
+    const QByteArray& dateUtf8(const LogEntry& entry);
+    const QByteArray& timeUtf8(double dayNumber);
 
 private:
     QLocale m_locale;
@@ -28,4 +32,7 @@ private:
     QString m_timeFormat;
     QHash<qint64, QString> m_dates; // by Julian day
     std::vector<QString> m_times;   // by second of the day: log times are whole seconds
+    QByteArray m_otherUtf8;
+    QHash<qint64, QByteArray> m_datesUtf8;
+    std::vector<QByteArray> m_timesUtf8;
 };

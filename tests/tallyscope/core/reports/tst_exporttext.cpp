@@ -49,6 +49,8 @@ private Q_SLOTS:
     void listOrder();
     void everyKindOfEntryKeepsItsBytes_data();
     void everyKindOfEntryKeepsItsBytes();
+    void humanCostIsPaddedByCharacters_data();
+    void humanCostIsPaddedByCharacters();
     void failedWriteKeepsTheOldFile();
 
 private:
@@ -186,6 +188,37 @@ void TestExportText::everyKindOfEntryKeepsItsBytes() {
     QCOMPARE(ExportText::save(exported, view, options), std::nullopt);
     QCOMPARE(ReportsFixture::readFile(exported),
              ReportsFixture::readFile(QFINDTESTDATA("exports/" + golden)));
+}
+
+void TestExportText::humanCostIsPaddedByCharacters_data() {
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<double>("cost");
+    QTest::addColumn<QByteArray>("costText");
+    QTest::newRow("symbol beyond ASCII counts as one")
+        << "\u20ac" << 0.5 << QByteArray(" \u20ac00.50");
+    QTest::newRow("symbol outside the BMP counts as two") << "\U0001F4B0" << 0.5
+                                                          << QByteArray("\U0001F4B0"
+                                                                        "00.50");
+    QTest::newRow("no symbol") << "" << 0.5 << QByteArray("  00.50");
+    QTest::newRow("comma in the symbol becomes a point") << "R," << 1.5 << QByteArray("R.01.50");
+    QTest::newRow("wider than the column") << "$" << -12345.678 << QByteArray("$-12345.68");
+}
+
+// The cost of the human layout is padded to 7 characters as the list counts
+// them (UTF-16 units), not to 7 bytes.
+void TestExportText::humanCostIsPaddedByCharacters() {
+    QFETCH(QString, symbol);
+    QFETCH(double, cost);
+    QFETCH(QByteArray, costText);
+    const LocaleGuard guard(QStringLiteral("en_GB"));
+    const QString logPath = m_folder->file("log.dat");
+    QVERIFY(ReportsFixture::writeLog(logPath, {{QDate(2000, 3, 15), 2401, cost}}));
+    LinktallyLog log(logPath);
+    LogView view(log, symbol);
+    view.displayLog(LogFilter(), LogOrder::OldestFirst);
+    QCOMPARE(exported(view, options(Layout::Human, false, false)),
+             "15/03/2000 14:05:09 to 14:45:10(00:40:01) at a cost of " + costText +
+                 " with profile Default using MyISP\r\n\r\n");
 }
 
 void TestExportText::failedWriteKeepsTheOldFile() {
