@@ -14,12 +14,10 @@ namespace DisplayFormats {
 namespace {
 
 // At least two digits, as "%1" with a field width of 2 and '0' writes them.
-void appendTwoDigits(QByteArray& out, qint64 n) {
+char* writeTwoDigits(char* to, qint64 n) {
     if (n < 10)
-        out += '0';
-    char digits[20];
-    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), n);
-    out.append(digits, written.ptr - digits);
+        *to++ = '0';
+    return std::to_chars(to, to + 20, n).ptr;
 }
 
 // Adds one unit in the last digit of a decimal text, carrying left.
@@ -62,7 +60,7 @@ size_t fixedDigits(char (&digits)[400], double magnitude, int decimals) {
 
 } // namespace
 
-void appendDuration(QByteArray& out, double seconds) {
+char* writeDuration(char* to, double seconds) {
     seconds = NumberText::finiteOrZero(seconds);
     // Durations far beyond any connection are clamped rather than overflowed.
     const double limited = std::clamp(std::trunc(seconds), -9.0e15, 9.0e15);
@@ -71,27 +69,25 @@ void appendDuration(QByteArray& out, double seconds) {
     const qint64 totalMinutes = magnitude / 60;
     const qint64 hours = totalMinutes / 60;
     if (s < 0)
-        out += '-';
-    appendTwoDigits(out, hours);
-    out += ':';
-    appendTwoDigits(out, totalMinutes - hours * 60);
-    out += ':';
-    appendTwoDigits(out, magnitude % 60);
+        *to++ = '-';
+    to = writeTwoDigits(to, hours);
+    *to++ = ':';
+    to = writeTwoDigits(to, totalMinutes - hours * 60);
+    *to++ = ':';
+    return writeTwoDigits(to, magnitude % 60);
 }
 
 QString formatDuration(double seconds) {
-    QByteArray text;
-    appendDuration(text, seconds);
-    return QString::fromLatin1(text);
+    char text[kMaxDurationBytes];
+    return QString::fromLatin1(text, writeDuration(text, seconds) - text);
 }
 
-void appendFixed(QByteArray& out, double value, int integerDigits, int decimals,
-                 int optionalDecimals, QByteArrayView decimalPoint) {
+char* writeFixed(char* to, double value, int integerDigits, int decimals, int optionalDecimals,
+                 QByteArrayView decimalPoint) {
     value = NumberText::finiteOrZero(value);
     char digits[400];
     size_t length = fixedDigits(digits, std::fabs(value), decimals + optionalDecimals);
-    const std::string_view text(digits, length);
-    const size_t point = std::min(text.find('.'), length);
+    const size_t point = std::min(std::string_view(digits, length).find('.'), length);
     // Optional decimals are shown only when not zero.
     while (length > point + 1 + size_t(decimals) && digits[length - 1] == '0')
         --length;
@@ -100,24 +96,24 @@ void appendFixed(QByteArray& out, double value, int integerDigits, int decimals,
     const bool negative = value < 0 && std::any_of(digits, digits + length,
                                                    [](char c) { return c >= '1' && c <= '9'; });
     if (negative)
-        out += '-';
-    if (point < size_t(integerDigits))
-        out.append(qsizetype(integerDigits) - qsizetype(point), '0');
-    out.append(digits, qsizetype(point));
+        *to++ = '-';
+    for (size_t pad = point; pad < size_t(integerDigits); ++pad)
+        *to++ = '0';
+    to = std::copy_n(digits, point, to);
     if (point < length) {
-        out += decimalPoint;
-        out.append(digits + point + 1, qsizetype(length - point - 1));
+        to = std::copy_n(decimalPoint.data(), decimalPoint.size(), to);
+        to = std::copy(digits + point + 1, digits + length, to);
     }
+    return to;
 }
 
-void appendAmount(QByteArray& out, double amount, int extra) {
-    appendFixed(out, amount, 2, 2, std::clamp(extra, 0, 12), ".");
+char* writeAmount(char* to, double amount, int extra) {
+    return writeFixed(to, amount, 2, 2, std::clamp(extra, 0, 12), ".");
 }
 
 QString formatAmount(double amount, int extra) {
-    QByteArray text;
-    appendAmount(text, amount, extra);
-    return QString::fromLatin1(text);
+    char text[kMaxFixedBytes + 3];
+    return QString::fromLatin1(text, writeAmount(text, amount, extra) - text);
 }
 
 QString formatMoney(double amount, int extra, const QString& currencySymbol) {

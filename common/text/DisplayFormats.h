@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -21,18 +20,22 @@ QString formatMoney(double amount, int extra, const QString& currencySymbol);
 // with a point as decimal separator.
 QString formatAmount(double amount, int extra);
 
-// The same texts as bytes added to the end of out, for writers of many
-// lines (exports, reports): no QString is made.
-void appendDuration(QByteArray& out, double seconds);
-void appendAmount(QByteArray& out, double amount, int extra);
+// The same texts written as bytes from `to` on, for writers of many lines
+// (exports, reports): no QString is made. Each returns where it stopped.
+inline constexpr int kMaxDurationBytes = 24;
+char* writeDuration(char* to, double seconds);
+// At most kMaxFixedBytes + 3 bytes.
+char* writeAmount(char* to, double amount, int extra);
 
 // The number rounded to `decimals` decimals (a half away from zero), with
 // at least `integerDigits` integer digits, up to `optionalDecimals` further
 // decimals shown only when not zero, decimalPoint between the integer and
 // the decimals and no group separators; a minus sign only when a digit is
-// not zero. A value that is not finite reads as 0.
-void appendFixed(QByteArray& out, double value, int integerDigits, int decimals,
-                 int optionalDecimals, QByteArrayView decimalPoint);
+// not zero. A value that is not finite reads as 0. It writes at most
+// kMaxFixedBytes + integerDigits + decimalPoint.size() bytes.
+inline constexpr int kMaxFixedBytes = 340;
+char* writeFixed(char* to, double value, int integerDigits, int decimals, int optionalDecimals,
+                 QByteArrayView decimalPoint);
 
 // Text with spaces in front until it is at least `width` long.
 QString padLeft(const QString& text, int width);

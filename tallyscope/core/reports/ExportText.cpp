@@ -38,15 +38,9 @@ std::pair<int, int> nameWidths(const LogView& view) {
     return {int(profile), int(connection)};
 }
 
-// Spaces in front of a text `units` UTF-16 units long up to `width`, as padLeft pads.
-void appendPadding(QByteArray& out, qsizetype units, int width) {
-    if (units < width)
-        out.append(width - units, ' ');
-}
-
-// Writes the lines of the export as UTF-8 into blocks of about kBlockSize
-// bytes and each block to the device. What is the same on every line (the
-// currency symbol, the decimal point, the delimiter) is encoded once.
+// Writes the lines of the export as UTF-8 into a block of about kBlockSize
+// bytes and each full block to the device. What is the same on every line
+// (the currency symbol, the decimal point, the delimiter) is encoded once.
 class LineWriter {
 public:
     LineWriter(QIODevice& out, const LogView& view, const Options& options)
@@ -57,80 +51,119 @@ public:
         , m_decimalPoint(QLocale().decimalPoint().toUtf8())
         , m_decimalPointUnits(QLocale().decimalPoint().size())
         , m_delimiter(options.delimiter == Delimiter::Comma ? QByteArrayLiteral(" ,")
-                                                            : QByteArrayLiteral("\t")) {
-        m_block.reserve(kBlockSize + kBlockSize / 4);
+                                                            : QByteArrayLiteral("\t"))
+        , m_block(kBlockSize, Qt::Uninitialized)
+        , m_at(m_block.data()) {
         if (options.layout == Layout::Human)
             m_widths = nameWidths(view);
     }
 
-    void appendText(const QString& text) { Utf8Texts::append(m_block, text); }
+    void appendText(const QString& text) {
+        need(text.size() * Utf8Texts::kMaxBytesPerUnit);
+        m_at = Utf8Texts::write(m_at, text);
+    }
     // One line for the entry; false when a block could not be written.
     bool appendEntry(const LogEntry& e) {
         if (m_options.layout == Layout::Human)
             appendHumanLine(e);
         else
             appendMachineLine(e);
-        return m_block.size() < kBlockSize || flush();
+        return !m_failed;
     }
+    // Writes what the block holds; false when this or an earlier write failed.
     bool flush() {
-        const bool written = m_out.write(m_block) == m_block.size();
-        m_block.resize(0); // keeps the capacity for the next block
-        return written;
+        const qsizetype size = m_at - m_block.constData();
+        m_failed = m_failed || m_out.write(m_block.constData(), size) != size;
+        m_at = m_block.data();
+        return !m_failed;
     }
 
 private:
     void appendHumanLine(const LogEntry& e) {
-        m_block += m_texts.dateUtf8(e);
-        m_block += ' ';
-        m_block += m_texts.timeUtf8(e.timeStarted);
-        m_block += " to ";
-        m_block += m_texts.timeUtf8(e.timeFinished);
-        m_block += '(';
-        DisplayFormats::appendDuration(m_block, e.duration);
-        m_block += ") at a cost of ";
-        m_number.resize(0);
-        DisplayFormats::appendAmount(m_number, e.cost, 0);
-        appendPadding(m_block, m_symbolUnits + m_number.size(), 7);
-        m_block += m_symbol;
-        m_block += m_number;
-        m_block += " with profile ";
-        appendPadding(m_block, e.profile.size(), m_widths.first);
-        m_names.appendShared(m_block, e.profile);
-        m_block += " using ";
-        appendPadding(m_block, e.connectionName.size(), m_widths.second);
-        m_names.appendShared(m_block, e.connectionName);
+        put(m_texts.dateUtf8(e));
+        put(" ");
+        put(m_texts.timeUtf8(e.timeStarted));
+        put(" to ");
+        put(m_texts.timeUtf8(e.timeFinished));
+        put("(");
+        need(DisplayFormats::kMaxDurationBytes);
+        m_at = DisplayFormats::writeDuration(m_at, e.duration);
+        put(") at a cost of ");
+        char amount[DisplayFormats::kMaxFixedBytes + 3];
+        const qsizetype amountSize = DisplayFormats::writeAmount(amount, e.cost, 0) - amount;
+        putPadding(m_symbolUnits + amountSize, 7);
+        put(m_symbol);
+        put(QByteArrayView(amount, amountSize));
+        put(" with profile ");
+        putPadding(e.profile.size(), m_widths.first);
+        putShared(e.profile);
+        put(" using ");
+        putPadding(e.connectionName.size(), m_widths.second);
+        putShared(e.connectionName);
         if (m_options.comments && !e.comments.isEmpty()) {
-            m_block += " (";
-            Utf8Texts::append(m_block, e.comments);
-            m_block += ')';
+            put(" (");
+            appendText(e.comments);
+            put(")");
         }
-        m_block += ReportText::kLineEnd;
+        put(ReportText::kLineEnd);
     }
 
     // Texts are written as they are: delimiters inside them are not escaped.
     void appendMachineLine(const LogEntry& e) {
-        m_block += m_texts.dateUtf8(e);
-        m_block += m_delimiter;
-        m_block += m_texts.timeUtf8(e.timeStarted);
-        m_block += m_delimiter;
-        m_block += m_texts.timeUtf8(e.timeFinished);
-        m_block += m_delimiter;
-        DisplayFormats::appendDuration(m_block, e.duration);
-        m_block += m_delimiter;
+        put(m_texts.dateUtf8(e));
+        put(m_delimiter);
+        put(m_texts.timeUtf8(e.timeStarted));
+        put(m_delimiter);
+        put(m_texts.timeUtf8(e.timeFinished));
+        put(m_delimiter);
+        need(DisplayFormats::kMaxDurationBytes);
+        m_at = DisplayFormats::writeDuration(m_at, e.duration);
+        put(m_delimiter);
         // ReportText::formatFixed(cost, 2, 2) padded to 6.
-        m_number.resize(0);
-        DisplayFormats::appendFixed(m_number, e.cost, 2, 2, 0, m_decimalPoint);
-        appendPadding(m_block, m_number.size() - m_decimalPoint.size() + m_decimalPointUnits, 6);
-        m_block += m_number;
-        m_block += m_delimiter;
-        m_names.appendShared(m_block, e.profile);
-        m_block += m_delimiter;
-        m_names.appendShared(m_block, e.connectionName);
+        need(DisplayFormats::kMaxFixedBytes + 2 + m_decimalPoint.size() + 6);
+        char* const number = m_at + 6; // written after the widest padding, then moved
+        const qsizetype size =
+            DisplayFormats::writeFixed(number, e.cost, 2, 2, 0, m_decimalPoint) - number;
+        const qsizetype units = size - m_decimalPoint.size() + m_decimalPointUnits;
+        const qsizetype padding = units < 6 ? 6 - units : 0;
+        m_at = std::fill_n(m_at, padding, ' ');
+        m_at = std::copy(number, number + size, m_at);
+        put(m_delimiter);
+        putShared(e.profile);
+        put(m_delimiter);
+        putShared(e.connectionName);
         if (m_options.comments) {
-            m_block += m_delimiter;
-            Utf8Texts::append(m_block, e.comments);
+            put(m_delimiter);
+            appendText(e.comments);
         }
-        m_block += ReportText::kLineEnd;
+        put(ReportText::kLineEnd);
+    }
+
+    // Makes room for `bytes` more: writes the block out when it is full, and
+    // grows it for a line longer than a block.
+    void need(qsizetype bytes) {
+        if (m_block.constData() + m_block.size() - m_at >= bytes)
+            return;
+        flush();
+        if (m_block.size() < bytes) {
+            m_block.resize(bytes);
+            m_at = m_block.data();
+        }
+    }
+    void put(QByteArrayView bytes) {
+        need(bytes.size());
+        m_at = std::copy_n(bytes.data(), bytes.size(), m_at);
+    }
+    // Spaces in front of a text `units` UTF-16 units long up to `width`, as padLeft pads.
+    void putPadding(qsizetype units, int width) {
+        if (units >= width)
+            return;
+        need(width - units);
+        m_at = std::fill_n(m_at, width - units, ' ');
+    }
+    void putShared(const QString& text) {
+        need(text.size() * Utf8Texts::kMaxBytesPerUnit);
+        m_at = m_names.writeShared(m_at, text);
     }
 
     static constexpr qsizetype kBlockSize = 256 * 1024;
@@ -144,8 +177,9 @@ private:
     std::pair<int, int> m_widths;
     EntryTexts m_texts;
     Utf8Texts m_names;
-    QByteArray m_number; // one number's digits, to measure before writing
     QByteArray m_block;
+    char* m_at; // the end of what the block holds
+    bool m_failed = false;
 };
 
 // How often the progress is asked: often enough to stop at once.

@@ -7,10 +7,12 @@
 namespace ReportText {
 
 QString formatFixed(double value, int integerDigits, int decimals) {
-    QByteArray text;
-    DisplayFormats::appendFixed(text, value, integerDigits, decimals, 0,
-                                QLocale().decimalPoint().toUtf8());
-    return QString::fromUtf8(text);
+    const QByteArray decimalPoint = QLocale().decimalPoint().toUtf8();
+    QByteArray text(DisplayFormats::kMaxFixedBytes + integerDigits + decimalPoint.size(),
+                    Qt::Uninitialized);
+    char* const end =
+        DisplayFormats::writeFixed(text.data(), value, integerDigits, decimals, 0, decimalPoint);
+    return QString::fromUtf8(text.constData(), end - text.constData());
 }
 
 QString percent(double value) {

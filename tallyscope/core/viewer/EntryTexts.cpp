@@ -3,6 +3,8 @@
 #include "DayNumber.h"
 #include "ViewerText.h"
 
+#include <algorithm>
+
 EntryTexts::EntryTexts()
     : m_dateFormat(ViewerText::dateFormat())
     , m_timeFormat(ViewerText::timeFormat()) {}
@@ -34,28 +36,36 @@ const QString& EntryTexts::time(double dayNumber) {
     return known;
 }
 
-const QByteArray& EntryTexts::dateUtf8(const LogEntry& entry) {
-    if (!entry.hasDate) {
-        m_otherUtf8.clear();
-        return m_otherUtf8;
-    }
+QByteArrayView EntryTexts::dateUtf8(const LogEntry& entry) {
+    if (!entry.hasDate)
+        return {};
     const qint64 day = DayNumber::toDate(entry.dateStarted).toJulianDay();
-    auto known = m_datesUtf8.constFind(day);
-    if (known == m_datesUtf8.cend())
-        known = m_datesUtf8.insert(day, date(entry).toUtf8());
-    return *known;
+    if (day != m_lastDay || m_lastDate.isNull()) {
+        auto known = m_datesUtf8.constFind(day);
+        if (known == m_datesUtf8.cend())
+            known = m_datesUtf8.insert(day, date(entry).toUtf8());
+        m_lastDay = day;
+        m_lastDate = *known;
+    }
+    return m_lastDate;
 }
 
-const QByteArray& EntryTexts::timeUtf8(double dayNumber) {
+QByteArrayView EntryTexts::timeUtf8(double dayNumber) {
     const int ms = DayNumber::toTime(dayNumber).msecsSinceStartOfDay();
-    if (ms % 1000 != 0) {
-        m_otherUtf8 = time(dayNumber).toUtf8();
-        return m_otherUtf8;
-    }
     if (m_timesUtf8.empty())
-        m_timesUtf8.resize(24 * 60 * 60);
-    QByteArray& known = m_timesUtf8[size_t(ms / 1000)];
-    if (known.isNull())
-        known = time(dayNumber).toUtf8();
-    return known;
+        m_timesUtf8.resize(24 * 60 * 60 * kTimeSlot);
+    char* const slot = m_timesUtf8.data() + size_t(ms / 1000) * kTimeSlot;
+    const auto length = static_cast<unsigned char>(slot[0]);
+    if (ms % 1000 == 0 && length > 0 && length < kTimeSlot)
+        return QByteArrayView(slot + 1, length);
+    m_otherUtf8 = time(dayNumber).toUtf8();
+    // The text of a whole second is kept when it fits its slot; a longer one
+    // is marked so and made each time.
+    if (ms % 1000 == 0 && length == 0) {
+        const bool fits = m_otherUtf8.size() < qsizetype(kTimeSlot);
+        slot[0] = char(fits ? m_otherUtf8.size() : kTimeSlot);
+        if (fits)
+            std::copy_n(m_otherUtf8.constData(), m_otherUtf8.size(), slot + 1);
+    }
+    return m_otherUtf8;
 }

@@ -3,6 +3,7 @@
 #include "LogEntry.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QLocale>
 #include <QString>
@@ -21,9 +22,10 @@ public:
     // a million lines from touching a million reference counts).
     const QString& date(const LogEntry& entry);
     const QString& time(double dayNumber);
-    // The same texts in UTF-8, each encoded once, for writers of bytes.
-    const QByteArray& dateUtf8(const LogEntry& entry);
-    const QByteArray& timeUtf8(double dayNumber);
+    // The same texts in UTF-8, each encoded once, for writers of bytes;
+    // valid until the next call.
+    QByteArrayView dateUtf8(const LogEntry& entry);
+    QByteArrayView timeUtf8(double dayNumber);
 
 private:
     QLocale m_locale;
@@ -34,5 +36,10 @@ private:
     std::vector<QString> m_times;   // by second of the day: log times are whole seconds
     QByteArray m_otherUtf8;
     QHash<qint64, QByteArray> m_datesUtf8;
-    std::vector<QByteArray> m_timesUtf8;
+    qint64 m_lastDay = 0; // of m_lastDate: a log holds runs of entries of one day
+    QByteArray m_lastDate;
+    // By second of the day, kTimeSlot bytes each: the length, then the text
+    // (one block, as a walk meets the times of day in no order).
+    static constexpr size_t kTimeSlot = 16;
+    std::vector<char> m_timesUtf8;
 };

@@ -154,12 +154,13 @@ void TestNumberText::fixedFormRoundsAsQtNumbers() {
         // Every other value a binary fraction with few digits: the halves.
         const double mantissa = i % 2 ? double(random() % 100000) / 1000.0 : double(random() % 64);
         const double value = std::ldexp(mantissa, exponent(random)) * (i % 3 ? 1 : -1);
-        QByteArray text;
-        appendFixed(text, value, 1, decimals, 0, ".");
+        char text[kMaxFixedBytes + 1 + 1];
+        const QString written =
+            QString::fromLatin1(text, writeFixed(text, value, 1, decimals, 0, ".") - text);
         QString expected = QString::number(std::fabs(value), 'f', decimals);
         if (value < 0 && expected.contains(QRegularExpression(QStringLiteral("[1-9]"))))
             expected.prepend(u'-');
-        QCOMPARE(QString::fromLatin1(text), expected);
+        QCOMPARE(written, expected);
     }
 }
 
