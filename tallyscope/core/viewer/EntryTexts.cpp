@@ -4,6 +4,7 @@
 #include "ViewerText.h"
 
 #include <algorithm>
+#include <cmath>
 
 EntryTexts::EntryTexts()
     : m_dateFormat(ViewerText::dateFormat())
@@ -39,19 +40,20 @@ const QString& EntryTexts::time(double dayNumber) {
 QByteArrayView EntryTexts::dateUtf8(const LogEntry& entry) {
     if (!entry.hasDate)
         return {};
-    const qint64 day = DayNumber::toDate(entry.dateStarted).toJulianDay();
-    if (day != m_lastDay || m_lastDate.isNull()) {
-        auto known = m_datesUtf8.constFind(day);
-        if (known == m_datesUtf8.cend())
-            known = m_datesUtf8.insert(day, date(entry).toUtf8());
-        m_lastDay = day;
-        m_lastDate = *known;
-    }
+    // Most entries fall on the day of the entry before.
+    if (entry.dateStarted >= m_lastDayStart && entry.dateStarted < m_lastDayStart + 1)
+        return m_lastDate;
+    const QDate day = DayNumber::toDate(entry.dateStarted);
+    auto known = m_datesUtf8.constFind(day.toJulianDay());
+    if (known == m_datesUtf8.cend())
+        known = m_datesUtf8.insert(day.toJulianDay(), date(entry).toUtf8());
+    m_lastDate = *known;
+    m_lastDayStart = day.isValid() ? std::floor(entry.dateStarted) : qInf();
     return m_lastDate;
 }
 
 QByteArrayView EntryTexts::timeUtf8(double dayNumber) {
-    const int ms = DayNumber::toTime(dayNumber).msecsSinceStartOfDay();
+    const int ms = DayNumber::msecsOfDay(dayNumber);
     if (m_timesUtf8.empty())
         m_timesUtf8.resize(24 * 60 * 60 * kTimeSlot);
     char* const slot = m_timesUtf8.data() + size_t(ms / 1000) * kTimeSlot;

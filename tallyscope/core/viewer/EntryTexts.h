@@ -36,8 +36,10 @@ private:
     std::vector<QString> m_times;   // by second of the day: log times are whole seconds
     QByteArray m_otherUtf8;
     QHash<qint64, QByteArray> m_datesUtf8;
-    qint64 m_lastDay = 0; // of m_lastDate: a log holds runs of entries of one day
+    // The last date asked for and the day number its day starts at (infinite:
+    // none): a log holds runs of entries of one day.
     QByteArray m_lastDate;
+    double m_lastDayStart = qInf();
     // By second of the day, kTimeSlot bytes each: the length, then the text
     // (one block, as a walk meets the times of day in no order).
     static constexpr size_t kTimeSlot = 16;
