@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace DisplayFormats {
@@ -35,10 +36,46 @@ void roundUpLastDigit(char* digits, size_t& length) {
     digits[0] = '1';
 }
 
+// magnitude * 10^decimals rounded to a whole number, an exact half up, when
+// that number stays below 2^52 (every amount of money): the product's
+// rounding error is recovered exactly by fma, and below 2^52 a half is a
+// multiple of the product's last bit, so the error can only decide a
+// product that reads as an exact half.
+std::optional<quint64> scaledWhole(double magnitude, int decimals) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals >= int(std::size(kPowers)))
+        return std::nullopt;
+    const double product = magnitude * kPowers[decimals];
+    if (!(product < 0x1p52))
+        return std::nullopt;
+    const double error = std::fma(magnitude, kPowers[decimals], -product);
+    const double whole = std::floor(product);
+    const double fraction = product - whole;
+    const bool up = fraction > 0.5 || (fraction == 0.5 && error >= 0);
+    return quint64(whole) + (up ? 1 : 0);
+}
+
 // The digits of magnitude (>= 0, finite) with exactly `decimals` decimals
 // and '.' as point, rounded as QString::number(magnitude, 'f', decimals)
 // rounds: correctly, an exact half away from zero. Returns the length.
 size_t fixedDigits(char (&digits)[400], double magnitude, int decimals) {
+    if (const std::optional<quint64> scaled = scaledWhole(magnitude, decimals)) {
+        // The whole number's digits with the point put in, at least one before it.
+        char whole[24];
+        const int size =
+            int(std::to_chars(std::begin(whole), std::end(whole), *scaled).ptr - whole);
+        const int integers = std::max(size - decimals, 0);
+        char* to = std::copy_n(whole, integers, digits);
+        if (integers == 0)
+            *to++ = '0';
+        if (decimals > 0) {
+            *to++ = '.';
+            to = std::fill_n(to, std::max(decimals - size, 0), '0');
+            to = std::copy(whole + integers, whole + size, to);
+        }
+        return size_t(to - digits);
+    }
     // magnitude * 10^decimals ends in exactly .5 only when magnitude *
     // 2^(decimals + 1) is an odd whole number; to_chars rounds such a half to
     // even, so the half is written out and rounded up here.

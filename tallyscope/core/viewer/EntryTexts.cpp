@@ -6,9 +6,23 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// "HH:mm:ss" in ASCII digits, as the user's time form writes it when the
+// form is that and the locale's digits are ASCII.
+bool plainTimeForm(const QLocale& locale, const QString& form) {
+    if (form != u"HH:mm:ss" && form != u"hh:mm:ss")
+        return false;
+    return locale.toString(QTime(13, 24, 57), form) == u"13:24:57" &&
+           locale.toString(QTime(0, 9, 8), form) == u"00:09:08";
+}
+
+} // namespace
+
 EntryTexts::EntryTexts()
     : m_dateFormat(ViewerText::dateFormat())
-    , m_timeFormat(ViewerText::timeFormat()) {}
+    , m_timeFormat(ViewerText::timeFormat())
+    , m_plainTimes(plainTimeForm(m_locale, m_timeFormat)) {}
 
 const QString& EntryTexts::date(const LogEntry& entry) {
     if (!entry.hasDate) {
@@ -54,6 +68,17 @@ QByteArrayView EntryTexts::dateUtf8(const LogEntry& entry) {
 
 QByteArrayView EntryTexts::timeUtf8(double dayNumber) {
     const int ms = DayNumber::msecsOfDay(dayNumber);
+    if (m_plainTimes && ms % 1000 == 0) {
+        const int second = ms / 1000;
+        const int digits[] = {second / 36000,   second / 3600 % 10, second / 600 % 6,
+                              second / 60 % 10, second / 10 % 6,    second % 10};
+        for (int i = 0, at = 0; i < 6; ++i, ++at) {
+            if (i == 2 || i == 4)
+                m_plainTime[at++] = ':';
+            m_plainTime[at] = char('0' + digits[i]);
+        }
+        return QByteArrayView(m_plainTime, sizeof m_plainTime);
+    }
     if (m_timesUtf8.empty())
         m_timesUtf8.resize(24 * 60 * 60 * kTimeSlot);
     char* const slot = m_timesUtf8.data() + size_t(ms / 1000) * kTimeSlot;

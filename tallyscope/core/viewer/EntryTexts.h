@@ -34,6 +34,10 @@ private:
     QString m_timeFormat;
     QHash<qint64, QString> m_dates; // by Julian day
     std::vector<QString> m_times;   // by second of the day: log times are whole seconds
+    // The time form is "HH:mm:ss" in ASCII digits: whole seconds are written
+    // digit by digit into m_plainTime.
+    bool m_plainTimes = false;
+    char m_plainTime[8] = {};
     QByteArray m_otherUtf8;
     QHash<qint64, QByteArray> m_datesUtf8;
     // The last date asked for and the day number its day starts at (infinite:
