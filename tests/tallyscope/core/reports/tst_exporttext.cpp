@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cmath>
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void humanCostIsPaddedByCharacters_data();
     void humanCostIsPaddedByCharacters();
     void failedWriteKeepsTheOldFile();
+    void writeFailingPartWayIsReported_data();
+    void writeFailingPartWayIsReported();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -240,6 +243,36 @@ void TestExportText::failedWriteKeepsTheOldFile() {
     QCOMPARE(ReportsFixture::readFile(blocker), QByteArray("old"));
     QCOMPARE(QDir(m_folder->path()).entryList({"*.writing-*", "new.txt"}, QDir::AllEntries),
              QStringList()); // no temporary file left behind
+}
+
+void TestExportText::writeFailingPartWayIsReported_data() {
+    QTest::addColumn<int>("entries");
+    QTest::newRow("within the first block") << 10;
+    QTest::newRow("after many blocks") << 20000;
+}
+
+// A device that takes no more bytes (a full disk) fails the export with
+// its reason, however many blocks were made before the failure was seen.
+void TestExportText::writeFailingPartWayIsReported() {
+    QFETCH(int, entries);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("/dev/full is not there to stand for a full disk");
+    const LocaleGuard guard(QStringLiteral("en_GB"));
+    QList<Row> rows;
+    for (int n = 0; n < entries; ++n)
+        rows.append(kRows[n % 2]);
+    ReportsFixture::ShownLog shown(m_folder->file("log.dat"), rows);
+    QVERIFY(shown.written);
+    qsizetype lastAsked = 0;
+    const auto watch = [&](qsizetype written, qsizetype) {
+        lastAsked = written;
+        return true;
+    };
+    const std::optional<QString> error = ExportText::save(
+        QStringLiteral("/dev/full"), shown.view, options(Layout::Machine, false, true), watch);
+    QVERIFY(error.has_value());
+    QVERIFY2(!error->isEmpty(), "a failed write must say why");
+    QVERIFY(lastAsked < entries); // never told that every entry was written
 }
 
 QTEST_GUILESS_MAIN(TestExportText)
