@@ -3,86 +3,72 @@
 #include "DayNumber.h"
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace LogFormat {
 
 namespace {
 
-void appendLine(QByteArray& out, const QByteArray& item) {
-    out += item;
-    out += kLineEnd;
+// Each item is written from `to` on into room its caller made, and returns
+// where it stopped. The most an item takes:
+constexpr qsizetype kMaxDayItem = 40; // #yyyy-MM-dd HH:mm:ss# and a year of QDate's range
+constexpr qsizetype kMaxNumberItem = NumberText::kMaxInvariantNumberBytes;
+qsizetype maxTextItem(const QString& text) {
+    return 3 * text.size() + 3; // UTF-8 of UTF-16, quotes and a blank
 }
 
-// Copied only when there is a line break to replace.
-QString oneLine(const QString& text) {
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    QString single = text;
-    for (QChar& c : single)
-        if (c == u'\r' || c == u'\n')
-            c = u' ';
-    return single;
+char* writeLineEnd(char* to) {
+    *to++ = '\r';
+    *to++ = '\n';
+    return to;
 }
-
-} // namespace
-
-QByteArray textItem(const QString& text) {
-    QByteArray bytes = oneLine(text).toUtf8();
-    // A text line that reads as the marker would start a record of its own.
-    if (bytes == kMarker)
-        bytes += ' ';
-    QByteArray item;
-    item.reserve(bytes.size() + 2);
-    item += '"';
-    item += bytes;
-    item += '"';
-    return item;
-}
-
-namespace {
 
 // Numbers of 2 or 4 digits with leading zeros, as "yyyy", "MM", "HH" write them.
-void appendDigits(QByteArray& out, int value, int digits) {
-    char text[4];
+char* writeDigits(char* to, int value, int digits) {
     for (int i = digits - 1; i >= 0; --i, value /= 10)
-        text[i] = char('0' + value % 10);
-    out.append(text, digits);
+        to[i] = char('0' + value % 10);
+    return to + digits;
 }
 
 // yyyy-MM-dd: written by hand for four-digit years (every date a log
 // holds), by QDate for the rest of its range.
-void appendDate(QByteArray& out, const QDate& date) {
-    if (date.isValid() && date.year() >= 1000 && date.year() <= 9999) {
-        appendDigits(out, date.year(), 4);
-        out += '-';
-        appendDigits(out, date.month(), 2);
-        out += '-';
-        appendDigits(out, date.day(), 2);
-        return;
+char* writeDate(char* to, const QDate& date) {
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (date.isValid() && year >= 1000 && year <= 9999) {
+        to = writeDigits(to, year, 4);
+        *to++ = '-';
+        to = writeDigits(to, month, 2);
+        *to++ = '-';
+        return writeDigits(to, day, 2);
     }
-    out += date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    const QByteArray text = date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    return std::copy_n(text.constData(), std::min<qsizetype>(text.size(), 20), to);
 }
 
-// HH:mm:ss.
-void appendTime(QByteArray& out, const QTime& time) {
-    appendDigits(out, time.hour(), 2);
-    out += ':';
-    appendDigits(out, time.minute(), 2);
-    out += ':';
-    appendDigits(out, time.second(), 2);
+// HH:mm:ss of the time of day.
+char* writeTime(char* to, double dayNumber) {
+    const int second = DayNumber::msecsOfDay(dayNumber) / 1000;
+    to = writeDigits(to, second / 3600, 2);
+    *to++ = ':';
+    to = writeDigits(to, second / 60 % 60, 2);
+    *to++ = ':';
+    return writeDigits(to, second % 60, 2);
 }
 
 // The date part of a day number, the time part, or both, one blank apart.
-QByteArray dayItem(double dayNumber, bool withDate, bool withTime) {
-    QByteArray item = "#";
+char* writeDayItem(char* to, double dayNumber, bool withDate, bool withTime) {
+    *to++ = '#';
     if (withDate)
-        appendDate(item, DayNumber::toDate(dayNumber));
+        to = writeDate(to, DayNumber::toDate(dayNumber));
     if (withDate && withTime)
-        item += ' ';
+        *to++ = ' ';
     if (withTime)
-        appendTime(item, DayNumber::toTime(dayNumber));
-    return item + '#';
+        to = writeTime(to, dayNumber);
+    *to++ = '#';
+    return to;
 }
 
 bool hasTimeOfDay(double dayNumber) {
@@ -92,48 +78,125 @@ bool hasDatePart(double dayNumber) {
     return std::floor(dayNumber) != 0;
 }
 
+char* writeDateItem(char* to, double dayNumber) {
+    return writeDayItem(to, dayNumber, true, hasTimeOfDay(dayNumber));
+}
+char* writeTimeItem(char* to, double dayNumber) {
+    return writeDayItem(to, dayNumber, hasDatePart(dayNumber), true);
+}
+
+// "text", line breaks become spaces; the text LINKTALLY gets a trailing
+// blank, so it is never taken for the marker. ASCII, by far the most usual,
+// is copied byte for byte; other text goes through Qt's encoder.
+char* writeTextItem(char* to, const QString& text) {
+    *to++ = '"';
+    char* const start = to;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            QString single = text;
+            std::replace_if(
+                single.begin(), single.end(), [](QChar c) { return c == u'\r' || c == u'\n'; },
+                u' ');
+            const QByteArray bytes = single.toUtf8();
+            to = std::copy_n(bytes.constData(), bytes.size(), start);
+            break;
+        }
+        *to++ = c == u'\r' || c == u'\n' ? ' ' : char(c.unicode());
+    }
+    // A text line that reads as the marker would start a record of its own.
+    if (std::string_view(start, size_t(to - start)) == kMarker)
+        *to++ = ' ';
+    *to++ = '"';
+    return to;
+}
+
+// Makes room for `bytes` more at the end of out; returns where they go.
+// Call finish() with where the writing stopped.
+char* roomAtEnd(QByteArray& out, qsizetype bytes) {
+    const qsizetype size = out.size();
+    out.resize(size + bytes);
+    return out.data() + size;
+}
+void finish(QByteArray& out, const char* end) {
+    out.resize(end - out.constData());
+}
+
+char* writeHead(char* to, const LogEntry& entry) {
+    static constexpr char kMarkerLine[] = "\"LINKTALLY\"\r\n";
+    static_assert(std::string_view(kMarkerLine).substr(1, 9) == kMarker);
+    to = std::copy_n(kMarkerLine, std::size(kMarkerLine) - 1, to);
+    // A record whose date could not be read keeps an empty date, which
+    // reads back as no date rather than as 30 December 1899.
+    if (entry.hasDate) {
+        to = writeDateItem(to, entry.dateStarted);
+    } else {
+        *to++ = '#';
+        *to++ = '#';
+    }
+    to = writeLineEnd(to);
+    to = writeLineEnd(writeTimeItem(to, entry.timeStarted));
+    to = writeLineEnd(writeTimeItem(to, entry.timeFinished));
+    to = writeLineEnd(NumberText::writeInvariantNumber(to, entry.duration));
+    to = writeLineEnd(NumberText::writeInvariantNumber(to, entry.cost));
+    to = writeLineEnd(writeTextItem(to, entry.profile));
+    to = writeLineEnd(writeTextItem(to, entry.connectionName));
+    *to++ = entry.failed ? '1' : '0';
+    return writeLineEnd(to);
+}
+
+qsizetype maxHead(const LogEntry& entry) {
+    return 16 + 3 * (kMaxDayItem + 2) + 2 * (kMaxNumberItem + 2) + maxTextItem(entry.profile) +
+           maxTextItem(entry.connectionName) + 2 * 3;
+}
+
 } // namespace
 
+QByteArray textItem(const QString& text) {
+    QByteArray item;
+    finish(item, writeTextItem(roomAtEnd(item, maxTextItem(text)), text));
+    return item;
+}
+
 QByteArray dateItem(double dayNumber) {
-    return dayItem(dayNumber, true, hasTimeOfDay(dayNumber));
+    QByteArray item;
+    finish(item, writeDateItem(roomAtEnd(item, kMaxDayItem), dayNumber));
+    return item;
 }
 
 QByteArray timeItem(double dayNumber) {
-    return dayItem(dayNumber, hasDatePart(dayNumber), true);
+    QByteArray item;
+    finish(item, writeTimeItem(roomAtEnd(item, kMaxDayItem), dayNumber));
+    return item;
 }
 
 QByteArray numberItem(double value) {
-    return NumberText::invariantNumberText(value).toLatin1();
+    QByteArray item;
+    finish(item, NumberText::writeInvariantNumber(roomAtEnd(item, kMaxNumberItem), value));
+    return item;
 }
 
 QByteArray recordHead(const LogEntry& entry) {
-    static const QByteArray marker = '"' + QByteArray(kMarker) + '"';
     QByteArray out;
-    out.reserve(160);
-    appendLine(out, marker);
-    // A record whose date could not be read keeps an empty date, which
-    // reads back as no date rather than as 30 December 1899.
-    appendLine(out, entry.hasDate ? dateItem(entry.dateStarted) : QByteArrayLiteral("##"));
-    appendLine(out, timeItem(entry.timeStarted));
-    appendLine(out, timeItem(entry.timeFinished));
-    appendLine(out, numberItem(entry.duration));
-    appendLine(out, numberItem(entry.cost));
-    appendLine(out, textItem(entry.profile));
-    appendLine(out, textItem(entry.connectionName));
-    appendLine(out, entry.failed ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
+    finish(out, writeHead(roomAtEnd(out, maxHead(entry)), entry));
     return out;
 }
 
 QByteArray commentLine(const QString& comment) {
     QByteArray out;
-    appendLine(out, textItem(comment));
+    finish(out, writeLineEnd(writeTextItem(roomAtEnd(out, maxTextItem(comment) + 2), comment)));
     return out;
 }
 
 QByteArray record(const LogEntry& entry) {
-    QByteArray out = recordHead(entry);
-    appendLine(out, textItem(entry.comments));
+    QByteArray out;
+    appendRecord(out, entry);
     return out;
+}
+
+void appendRecord(QByteArray& out, const LogEntry& entry) {
+    char* to = roomAtEnd(out, maxHead(entry) + maxTextItem(entry.comments) + 2);
+    to = writeHead(to, entry);
+    finish(out, writeLineEnd(writeTextItem(to, entry.comments)));
 }
 
 } // namespace LogFormat

@@ -33,5 +33,7 @@ QByteArray recordHead(const LogEntry& entry);
 QByteArray commentLine(const QString& comment);
 // All ten lines of a record.
 QByteArray record(const LogEntry& entry);
+// The same bytes added to the end of out, for a writer of many records.
+void appendRecord(QByteArray& out, const LogEntry& entry);
 
 } // namespace LogFormat

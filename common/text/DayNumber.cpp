@@ -28,14 +28,16 @@ QDate toDate(double dayNumber) {
     return epoch.addDays(static_cast<qint64>(std::floor(dayNumber)));
 }
 
-QTime toTime(double dayNumber) {
+int msecsOfDay(double dayNumber) {
     if (!std::isfinite(dayNumber))
-        return QTime(0, 0);
-    double fraction = dayNumber - std::floor(dayNumber);
-    int ms = static_cast<int>(std::llround(fraction * msPerDay));
-    if (ms >= 86400000)
-        ms = 86399999;
-    return QTime::fromMSecsSinceStartOfDay(ms);
+        return 0;
+    const double fraction = dayNumber - std::floor(dayNumber);
+    const int ms = static_cast<int>(std::llround(fraction * msPerDay));
+    return ms >= 86400000 ? 86399999 : ms;
+}
+
+QTime toTime(double dayNumber) {
+    return QTime::fromMSecsSinceStartOfDay(msecsOfDay(dayNumber));
 }
 
 } // namespace DayNumber

@@ -17,5 +17,7 @@ double fromDateTime(const QDateTime& dateTime);
 QDate toDate(double dayNumber);
 // The time of day of a day number (its fraction), to the millisecond.
 QTime toTime(double dayNumber);
+// The same time as milliseconds since midnight, without a QTime.
+int msecsOfDay(double dayNumber);
 
 } // namespace DayNumber

@@ -2,47 +2,155 @@
 
 #include "NumberText.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 namespace DisplayFormats {
 
 namespace {
 
-QString twoDigits(qint64 n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+// At least two digits, as "%1" with a field width of 2 and '0' writes them.
+char* writeTwoDigits(char* to, qint64 n) {
+    if (n < 10)
+        *to++ = '0';
+    return std::to_chars(to, to + 20, n).ptr;
+}
+
+// Adds one unit in the last digit of a decimal text, carrying left.
+void roundUpLastDigit(char* digits, size_t& length) {
+    for (size_t i = length; i-- > 0;) {
+        if (digits[i] == '.')
+            continue;
+        if (digits[i] != '9') {
+            ++digits[i];
+            return;
+        }
+        digits[i] = '0';
+    }
+    std::memmove(digits + 1, digits, length++);
+    digits[0] = '1';
+}
+
+// magnitude * 10^decimals rounded to a whole number, an exact half up, when
+// that number stays below 2^52 (every amount of money): the product's
+// rounding error is recovered exactly by fma, and below 2^52 a half is a
+// multiple of the product's last bit, so the error can only decide a
+// product that reads as an exact half.
+std::optional<quint64> scaledWhole(double magnitude, int decimals) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals >= int(std::size(kPowers)))
+        return std::nullopt;
+    const double product = magnitude * kPowers[decimals];
+    if (!(product < 0x1p52))
+        return std::nullopt;
+    const double error = std::fma(magnitude, kPowers[decimals], -product);
+    const double whole = std::floor(product);
+    const double fraction = product - whole;
+    const bool up = fraction > 0.5 || (fraction == 0.5 && error >= 0);
+    return quint64(whole) + (up ? 1 : 0);
+}
+
+// The digits of magnitude (>= 0, finite) with exactly `decimals` decimals
+// and '.' as point, rounded as QString::number(magnitude, 'f', decimals)
+// rounds: correctly, an exact half away from zero. Returns the length.
+size_t fixedDigits(char (&digits)[400], double magnitude, int decimals) {
+    if (const std::optional<quint64> scaled = scaledWhole(magnitude, decimals)) {
+        // The whole number's digits with the point put in, at least one before it.
+        char whole[24];
+        const int size =
+            int(std::to_chars(std::begin(whole), std::end(whole), *scaled).ptr - whole);
+        const int integers = std::max(size - decimals, 0);
+        char* to = std::copy_n(whole, integers, digits);
+        if (integers == 0)
+            *to++ = '0';
+        if (decimals > 0) {
+            *to++ = '.';
+            to = std::fill_n(to, std::max(decimals - size, 0), '0');
+            to = std::copy(whole + integers, whole + size, to);
+        }
+        return size_t(to - digits);
+    }
+    // magnitude * 10^decimals ends in exactly .5 only when magnitude *
+    // 2^(decimals + 1) is an odd whole number; to_chars rounds such a half to
+    // even, so the half is written out and rounded up here.
+    const double halves = std::ldexp(magnitude, decimals + 1);
+    const bool half =
+        halves < 0x1p53 && halves == std::floor(halves) && std::fmod(halves, 2.0) == 1.0;
+    const std::to_chars_result written =
+        std::to_chars(std::begin(digits), std::end(digits), magnitude, std::chars_format::fixed,
+                      decimals + (half ? 1 : 0));
+    size_t length = size_t(written.ptr - digits);
+    if (!half)
+        return length;
+    --length; // the 5
+    if (decimals == 0)
+        --length; // the point
+    roundUpLastDigit(digits, length);
+    return length;
 }
 
 } // namespace
 
-QString formatDuration(double seconds) {
+char* writeDuration(char* to, double seconds) {
     seconds = NumberText::finiteOrZero(seconds);
     // Durations far beyond any connection are clamped rather than overflowed.
     const double limited = std::clamp(std::trunc(seconds), -9.0e15, 9.0e15);
     const qint64 s = static_cast<qint64>(limited);
-    const bool negative = s < 0;
-    const qint64 magnitude = negative ? -s : s;
+    const qint64 magnitude = s < 0 ? -s : s;
     const qint64 totalMinutes = magnitude / 60;
     const qint64 hours = totalMinutes / 60;
-    const QString text = twoDigits(hours) + u':' + twoDigits(totalMinutes - hours * 60) + u':' +
-                         twoDigits(magnitude % 60);
-    return negative ? u'-' + text : text;
+    if (s < 0)
+        *to++ = '-';
+    to = writeTwoDigits(to, hours);
+    *to++ = ':';
+    to = writeTwoDigits(to, totalMinutes - hours * 60);
+    *to++ = ':';
+    return writeTwoDigits(to, magnitude % 60);
+}
+
+QString formatDuration(double seconds) {
+    char text[kMaxDurationBytes];
+    return QString::fromLatin1(text, writeDuration(text, seconds) - text);
+}
+
+char* writeFixed(char* to, double value, int integerDigits, int decimals, int optionalDecimals,
+                 QByteArrayView decimalPoint) {
+    value = NumberText::finiteOrZero(value);
+    char digits[400];
+    size_t length = fixedDigits(digits, std::fabs(value), decimals + optionalDecimals);
+    const size_t point = std::min(std::string_view(digits, length).find('.'), length);
+    // Optional decimals are shown only when not zero.
+    while (length > point + 1 + size_t(decimals) && digits[length - 1] == '0')
+        --length;
+    if (length == point + 1)
+        length = point;
+    const bool negative = value < 0 && std::any_of(digits, digits + length,
+                                                   [](char c) { return c >= '1' && c <= '9'; });
+    if (negative)
+        *to++ = '-';
+    for (size_t pad = point; pad < size_t(integerDigits); ++pad)
+        *to++ = '0';
+    to = std::copy_n(digits, point, to);
+    if (point < length) {
+        to = std::copy_n(decimalPoint.data(), decimalPoint.size(), to);
+        to = std::copy(digits + point + 1, digits + length, to);
+    }
+    return to;
+}
+
+char* writeAmount(char* to, double amount, int extra) {
+    return writeFixed(to, amount, 2, 2, std::clamp(extra, 0, 12), ".");
 }
 
 QString formatAmount(double amount, int extra) {
-    amount = NumberText::finiteOrZero(amount);
-    extra = std::clamp(extra, 0, 12);
-    QString text = QString::number(std::fabs(amount), 'f', 2 + extra);
-    // Optional decimals beyond the second are shown only when not zero.
-    const qsizetype point = text.indexOf(u'.');
-    while (text.size() > point + 3 && text.endsWith(u'0'))
-        text.chop(1);
-    if (point < 2)
-        text.prepend(QString(2 - point, u'0'));
-    const bool negative = amount < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return negative ? u'-' + text : text;
+    char text[kMaxFixedBytes + 3];
+    return QString::fromLatin1(text, writeAmount(text, amount, extra) - text);
 }
 
 QString formatMoney(double amount, int extra, const QString& currencySymbol) {

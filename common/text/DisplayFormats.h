@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // How durations and amounts of money are shown on screen, in exports and
@@ -18,6 +19,23 @@ QString formatMoney(double amount, int extra, const QString& currencySymbol);
 // The amount alone in the pattern "#00.00" plus `extra` optional decimals,
 // with a point as decimal separator.
 QString formatAmount(double amount, int extra);
+
+// The same texts written as bytes from `to` on, for writers of many lines
+// (exports, reports): no QString is made. Each returns where it stopped.
+inline constexpr int kMaxDurationBytes = 24;
+char* writeDuration(char* to, double seconds);
+// At most kMaxFixedBytes + 3 bytes.
+char* writeAmount(char* to, double amount, int extra);
+
+// The number rounded to `decimals` decimals (a half away from zero), with
+// at least `integerDigits` integer digits, up to `optionalDecimals` further
+// decimals shown only when not zero, decimalPoint between the integer and
+// the decimals and no group separators; a minus sign only when a digit is
+// not zero. A value that is not finite reads as 0. It writes at most
+// kMaxFixedBytes + integerDigits + decimalPoint.size() bytes.
+inline constexpr int kMaxFixedBytes = 340;
+char* writeFixed(char* to, double value, int integerDigits, int decimals, int optionalDecimals,
+                 QByteArrayView decimalPoint);
 
 // Text with spaces in front until it is at least `width` long.
 QString padLeft(const QString& text, int width);

@@ -97,16 +97,20 @@ QString defaultNumberText(double value) {
     return locale.toString(finiteOrZero(value), 'g', 15);
 }
 
-QString invariantNumberText(double value) {
+char* writeInvariantNumber(char* to, double value) {
     value = finiteOrZero(value);
-    if (value == 0)
-        return QStringLiteral("0"); // -0 too
+    if (value == 0) { // -0 too
+        *to++ = '0';
+        return to;
+    }
     // The longest: 309 digits of the largest double, 326 characters of the
     // smallest ("0." and 323 zeros before its digit), and a sign.
-    char text[340];
-    const std::to_chars_result written =
-        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed);
-    return QString::fromLatin1(text, written.ptr - text);
+    return std::to_chars(to, to + kMaxInvariantNumberBytes, value, std::chars_format::fixed).ptr;
+}
+
+QString invariantNumberText(double value) {
+    char text[kMaxInvariantNumberBytes];
+    return QString::fromLatin1(text, writeInvariantNumber(text, value) - text);
 }
 
 } // namespace NumberText

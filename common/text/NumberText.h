@@ -35,6 +35,10 @@ QString defaultNumberText(double value);
 // double itself (1e20 as 100000000000000000000). A value that is not
 // finite gives "0", and so does -0.
 QString invariantNumberText(double value);
+// The same text as bytes from `to` on (at most kMaxInvariantNumberBytes);
+// returns where it stopped.
+inline constexpr int kMaxInvariantNumberBytes = 340;
+char* writeInvariantNumber(char* to, double value);
 
 // Replaces a value that is not finite by 0.
 double finiteOrZero(double value);

@@ -303,31 +303,60 @@ QByteArray LinktallyLog::keptBytes() const {
     return file.readAll();
 }
 
-bool LinktallyLog::writeEntries(QIODevice& out, qint64& written) const {
-    constexpr qsizetype kBatch = 1 << 20;
-    QByteArray batch;
-    batch.reserve(kBatch + 4096);
+namespace {
+
+// What a save will have written once done, judged from the records so far.
+qint64 estimatedTotal(qint64 written, size_t recordsDone, size_t recordsLeft, qint64 keptSize) {
+    const qint64 perRecord = recordsDone > 0 ? written / qint64(recordsDone) : 0;
+    return std::max<qint64>(1, written + perRecord * qint64(recordsLeft) + keptSize);
+}
+
+} // namespace
+
+// Writes the entries held and then the kept bytes in blocks of about 1 MB.
+bool LinktallyLog::writeEntries(QIODevice& out, const QByteArray& kept,
+                                const SaveProgress& progress, qint64& written) const {
+    constexpr qsizetype kBlock = 1 << 20;
+    QByteArray block;
+    block.reserve(kBlock + 4096);
     written = 0;
-    for (size_t i = 0; i < m_entries.size(); ++i) {
+    const size_t count = m_entries.size();
+    auto flush = [&](size_t recordsDone) {
+        if (block.isEmpty())
+            return true;
+        if (out.write(block) != block.size())
+            return false;
+        written += block.size();
+        block.clear();
+        if (progress && recordsDone < count)
+            progress(written,
+                     estimatedTotal(written, recordsDone, count - recordsDone, kept.size()));
+        return true;
+    };
+    for (size_t i = 0; i < count; ++i) {
         if (qsizetype(i + 1) == m_rawEntry)
             continue;
-        batch += LogFormat::record(m_entries[i]);
-        if (batch.size() >= kBatch) {
-            if (out.write(batch) != batch.size())
-                return false;
-            written += batch.size();
-            batch.clear();
-        }
-    }
-    if (!batch.isEmpty()) {
-        if (out.write(batch) != batch.size())
+        LogFormat::appendRecord(block, m_entries[i]);
+        if (block.size() >= kBlock && !flush(i + 1))
             return false;
-        written += batch.size();
     }
+    if (!flush(count))
+        return false;
+    const qint64 entryBytes = written;
+    for (qsizetype at = 0; at < kept.size(); at += kBlock) {
+        const qsizetype length = std::min(kBlock, kept.size() - at);
+        if (out.write(kept.constData() + at, length) != length)
+            return false;
+        written += length;
+        if (progress && at + length < kept.size())
+            progress(written, entryBytes + kept.size());
+    }
+    if (progress && written > 0)
+        progress(written, written);
     return true;
 }
 
-LinktallyLog::SaveError LinktallyLog::saveEntries() {
+LinktallyLog::SaveError LinktallyLog::saveEntries(const SaveProgress& progress) {
     ensureLoaded();
     if (SaveError error = readOnlyFolder(m_path))
         return error;
@@ -350,7 +379,7 @@ LinktallyLog::SaveError LinktallyLog::saveEntries() {
     if (!out.open(QIODevice::WriteOnly))
         return saveMessage(out.error(), out.errorString());
     qint64 written = 0;
-    if (!writeEntries(out, written) || out.write(kept) != kept.size()) {
+    if (!writeEntries(out, kept, progress, written)) {
         const SaveError error = saveMessage(out.error(), out.errorString());
         out.cancelWriting();
         return error;
@@ -358,7 +387,7 @@ LinktallyLog::SaveError LinktallyLog::saveEntries() {
     if (!out.commit())
         return saveMessage(out.error(), out.errorString());
 
-    m_keepFrom = written;
+    m_keepFrom = written - kept.size();
     m_fileIdentity = identityOf(m_path);
     return std::nullopt;
 }

@@ -3,8 +3,12 @@
 #include "DisplayFormats.h"
 #include "EntryTexts.h"
 #include "LogView.h"
+#include "NumberText.h"
 #include "ReportText.h"
+#include "Utf8Texts.h"
 #include "WholeFileWriter.h"
+
+#include <QLocale>
 
 #include <algorithm>
 
@@ -13,7 +17,6 @@ namespace ExportText {
 namespace {
 
 using DisplayFormats::formatDuration;
-using DisplayFormats::padLeft;
 
 const QString kLineEnd = QString::fromLatin1(ReportText::kLineEnd);
 
@@ -35,80 +38,148 @@ std::pair<int, int> nameWidths(const LogView& view) {
     return {int(profile), int(connection)};
 }
 
-// padLeft(text, width), appended.
-void appendPadded(QString& out, const QString& text, int width) {
-    if (text.size() < width)
-        out.resize(out.size() + width - text.size(), u' ');
-    out += text;
-}
-
-void appendHumanLine(QString& out, const LogView& view, EntryTexts& texts, const LogEntry& e,
-                     std::pair<int, int> widths, bool comments) {
-    out += texts.date(e);
-    out += u' ';
-    out += texts.time(e.timeStarted);
-    out += QLatin1String(" to ");
-    out += texts.time(e.timeFinished);
-    out += u'(';
-    out += formatDuration(e.duration);
-    out += QLatin1String(") at a cost of ");
-    appendPadded(out, view.formatMoney(e.cost, 0), 7);
-    out += QLatin1String(" with profile ");
-    appendPadded(out, e.profile, widths.first);
-    out += QLatin1String(" using ");
-    appendPadded(out, e.connectionName, widths.second);
-    if (comments && !e.comments.isEmpty()) {
-        out += QLatin1String(" (");
-        out += e.comments;
-        out += u')';
-    }
-    out += kLineEnd;
-}
-
-// Texts are written as they are: delimiters inside them are not escaped.
-void appendMachineLine(QString& out, EntryTexts& texts, const LogEntry& e, QStringView delimiter,
-                       bool comments) {
-    out += texts.date(e);
-    out += delimiter;
-    out += texts.time(e.timeStarted);
-    out += delimiter;
-    out += texts.time(e.timeFinished);
-    out += delimiter;
-    out += formatDuration(e.duration);
-    out += delimiter;
-    appendPadded(out, ReportText::formatFixed(e.cost, 2, 2), 6);
-    out += delimiter;
-    out += e.profile;
-    out += delimiter;
-    out += e.connectionName;
-    if (comments) {
-        out += delimiter;
-        out += e.comments;
-    }
-    out += kLineEnd;
-}
-
-// Collects whole lines into blocks of about kBlockSize characters and
-// writes each in UTF-8 to the device.
-class BlockWriter {
+// Writes the lines of the export as UTF-8 into a block of about kBlockSize
+// bytes and each full block to the device. What is the same on every line
+// (the currency symbol, the decimal point, the delimiter) is encoded once.
+class LineWriter {
 public:
-    explicit BlockWriter(QIODevice& out)
-        : m_out(out) {
-        m_block.reserve(kBlockSize + kBlockSize / 4);
+    LineWriter(QIODevice& out, const LogView& view, const Options& options)
+        : m_out(out)
+        , m_options(options)
+        , m_symbol(NumberText::fixDecimalSeparator(view.currencySymbol()).toUtf8())
+        , m_symbolUnits(view.currencySymbol().size())
+        , m_decimalPoint(QLocale().decimalPoint().toUtf8())
+        , m_decimalPointUnits(QLocale().decimalPoint().size())
+        , m_delimiter(options.delimiter == Delimiter::Comma ? QByteArrayLiteral(" ,")
+                                                            : QByteArrayLiteral("\t"))
+        , m_block(kBlockSize, Qt::Uninitialized)
+        , m_at(m_block.data()) {
+        if (options.layout == Layout::Human)
+            m_widths = nameWidths(view);
     }
-    // Where the next lines go; call lineDone() after each.
-    QString& block() { return m_block; }
-    bool lineDone() { return m_block.size() < kBlockSize || flush(); }
+
+    void appendText(const QString& text) {
+        need(text.size() * Utf8Texts::kMaxBytesPerUnit);
+        m_at = Utf8Texts::write(m_at, text);
+    }
+    // One line for the entry; false when a block could not be written.
+    bool appendEntry(const LogEntry& e) {
+        if (m_options.layout == Layout::Human)
+            appendHumanLine(e);
+        else
+            appendMachineLine(e);
+        return !m_failed;
+    }
+    // Writes what the block holds; false when this or an earlier write failed.
     bool flush() {
-        const QByteArray bytes = m_block.toUtf8();
-        m_block.resize(0); // keeps the capacity for the next block
-        return m_out.write(bytes) == bytes.size();
+        const qsizetype size = m_at - m_block.constData();
+        m_failed = m_failed || m_out.write(m_block.constData(), size) != size;
+        m_at = m_block.data();
+        return !m_failed;
     }
 
 private:
-    static constexpr qsizetype kBlockSize = 128 * 1024;
+    void appendHumanLine(const LogEntry& e) {
+        put(m_texts.dateUtf8(e));
+        put(" ");
+        put(m_texts.timeUtf8(e.timeStarted));
+        put(" to ");
+        put(m_texts.timeUtf8(e.timeFinished));
+        put("(");
+        need(DisplayFormats::kMaxDurationBytes);
+        m_at = DisplayFormats::writeDuration(m_at, e.duration);
+        put(") at a cost of ");
+        char amount[DisplayFormats::kMaxFixedBytes + 3];
+        const qsizetype amountSize = DisplayFormats::writeAmount(amount, e.cost, 0) - amount;
+        putPadding(m_symbolUnits + amountSize, 7);
+        put(m_symbol);
+        put(QByteArrayView(amount, amountSize));
+        put(" with profile ");
+        putPadding(e.profile.size(), m_widths.first);
+        putShared(e.profile);
+        put(" using ");
+        putPadding(e.connectionName.size(), m_widths.second);
+        putShared(e.connectionName);
+        if (m_options.comments && !e.comments.isEmpty()) {
+            put(" (");
+            appendText(e.comments);
+            put(")");
+        }
+        put(ReportText::kLineEnd);
+    }
+
+    // Texts are written as they are: delimiters inside them are not escaped.
+    void appendMachineLine(const LogEntry& e) {
+        put(m_texts.dateUtf8(e));
+        put(m_delimiter);
+        put(m_texts.timeUtf8(e.timeStarted));
+        put(m_delimiter);
+        put(m_texts.timeUtf8(e.timeFinished));
+        put(m_delimiter);
+        need(DisplayFormats::kMaxDurationBytes);
+        m_at = DisplayFormats::writeDuration(m_at, e.duration);
+        put(m_delimiter);
+        // ReportText::formatFixed(cost, 2, 2) padded to 6.
+        need(DisplayFormats::kMaxFixedBytes + 2 + m_decimalPoint.size() + 6);
+        char* const number = m_at + 6; // written after the widest padding, then moved
+        const qsizetype size =
+            DisplayFormats::writeFixed(number, e.cost, 2, 2, 0, m_decimalPoint) - number;
+        const qsizetype units = size - m_decimalPoint.size() + m_decimalPointUnits;
+        const qsizetype padding = units < 6 ? 6 - units : 0;
+        m_at = std::fill_n(m_at, padding, ' ');
+        m_at = std::copy(number, number + size, m_at);
+        put(m_delimiter);
+        putShared(e.profile);
+        put(m_delimiter);
+        putShared(e.connectionName);
+        if (m_options.comments) {
+            put(m_delimiter);
+            appendText(e.comments);
+        }
+        put(ReportText::kLineEnd);
+    }
+
+    // Makes room for `bytes` more: writes the block out when it is full, and
+    // grows it for a line longer than a block.
+    void need(qsizetype bytes) {
+        if (m_block.constData() + m_block.size() - m_at >= bytes)
+            return;
+        flush();
+        if (m_block.size() < bytes) {
+            m_block.resize(bytes);
+            m_at = m_block.data();
+        }
+    }
+    void put(QByteArrayView bytes) {
+        need(bytes.size());
+        m_at = std::copy_n(bytes.data(), bytes.size(), m_at);
+    }
+    // Spaces in front of a text `units` UTF-16 units long up to `width`, as padLeft pads.
+    void putPadding(qsizetype units, int width) {
+        if (units >= width)
+            return;
+        need(width - units);
+        m_at = std::fill_n(m_at, width - units, ' ');
+    }
+    void putShared(const QString& text) {
+        need(text.size() * Utf8Texts::kMaxBytesPerUnit);
+        m_at = m_names.writeShared(m_at, text);
+    }
+
+    static constexpr qsizetype kBlockSize = 256 * 1024;
     QIODevice& m_out;
-    QString m_block;
+    const Options& m_options;
+    const QByteArray m_symbol;
+    const qsizetype m_symbolUnits;
+    const QByteArray m_decimalPoint;
+    const qsizetype m_decimalPointUnits;
+    const QByteArray m_delimiter;
+    std::pair<int, int> m_widths;
+    EntryTexts m_texts;
+    Utf8Texts m_names;
+    QByteArray m_block;
+    char* m_at; // the end of what the block holds
+    bool m_failed = false;
 };
 
 // How often the progress is asked: often enough to stop at once.
@@ -117,27 +188,17 @@ constexpr qsizetype kProgressEvery = 4096;
 } // namespace
 
 bool write(const LogView& view, const Options& options, QIODevice& out, const Progress& progress) {
-    BlockWriter writer(out);
-    EntryTexts texts;
-    const bool human = options.layout == Layout::Human;
-    if (human && options.totals)
-        writer.block() += totalsBlock(view);
-    const std::pair<int, int> widths = human ? nameWidths(view) : std::pair<int, int>{};
-    const QString delimiter =
-        options.delimiter == Delimiter::Comma ? QStringLiteral(" ,") : QStringLiteral("\t");
+    LineWriter writer(out, view, options);
+    if (options.layout == Layout::Human && options.totals)
+        writer.appendText(totalsBlock(view));
     const QList<qsizetype>& shown = view.shownIndexes();
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (progress && i % kProgressEvery == 0 && !progress(i, shown.size()))
             return false;
-        const LogEntry& e = view.log().entry(shown[i]);
-        if (human)
-            appendHumanLine(writer.block(), view, texts, e, widths, options.comments);
-        else
-            appendMachineLine(writer.block(), texts, e, delimiter, options.comments);
-        if (!writer.lineDone())
+        if (!writer.appendEntry(view.log().entry(shown[i])))
             return false;
     }
-    writer.block() += kLineEnd;
+    writer.appendText(kLineEnd);
     return writer.flush() && (!progress || progress(shown.size(), shown.size()));
 }
 

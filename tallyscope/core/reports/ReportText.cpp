@@ -1,25 +1,18 @@
 #include "ReportText.h"
 
-#include "NumberText.h"
+#include "DisplayFormats.h"
 
 #include <QLocale>
-
-#include <algorithm>
-#include <cmath>
 
 namespace ReportText {
 
 QString formatFixed(double value, int integerDigits, int decimals) {
-    value = NumberText::finiteOrZero(value);
-    QString text = QString::number(std::fabs(value), 'f', decimals);
-    const qsizetype point = decimals > 0 ? text.indexOf(u'.') : text.size();
-    if (point < integerDigits)
-        text.prepend(QString(integerDigits - point, u'0'));
-    if (decimals > 0)
-        text.replace(text.indexOf(u'.'), 1, QLocale().decimalPoint());
-    const bool negative = value < 0 && std::any_of(text.cbegin(), text.cend(),
-                                                   [](QChar c) { return c >= u'1' && c <= u'9'; });
-    return negative ? u'-' + text : text;
+    const QByteArray decimalPoint = QLocale().decimalPoint().toUtf8();
+    QByteArray text(DisplayFormats::kMaxFixedBytes + integerDigits + decimalPoint.size(),
+                    Qt::Uninitialized);
+    char* const end =
+        DisplayFormats::writeFixed(text.data(), value, integerDigits, decimals, 0, decimalPoint);
+    return QString::fromUtf8(text.constData(), end - text.constData());
 }
 
 QString percent(double value) {

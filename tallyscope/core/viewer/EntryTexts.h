@@ -2,6 +2,8 @@
 
 #include "LogEntry.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QLocale>
 #include <QString>
@@ -20,6 +22,10 @@ public:
     // a million lines from touching a million reference counts).
     const QString& date(const LogEntry& entry);
     const QString& time(double dayNumber);
+    // The same texts in UTF-8, each encoded once, for writers of bytes;
+    // valid until the next call.
+    QByteArrayView dateUtf8(const LogEntry& entry);
+    QByteArrayView timeUtf8(double dayNumber);
 
 private:
     QLocale m_locale;
@@ -28,4 +34,18 @@ private:
     QString m_timeFormat;
     QHash<qint64, QString> m_dates; // by Julian day
     std::vector<QString> m_times;   // by second of the day: log times are whole seconds
+    // The time form is "HH:mm:ss" in ASCII digits: whole seconds are written
+    // digit by digit into m_plainTime.
+    bool m_plainTimes = false;
+    char m_plainTime[8] = {};
+    QByteArray m_otherUtf8;
+    QHash<qint64, QByteArray> m_datesUtf8;
+    // The last date asked for and the day number its day starts at (infinite:
+    // none): a log holds runs of entries of one day.
+    QByteArray m_lastDate;
+    double m_lastDayStart = qInf();
+    // By second of the day, kTimeSlot bytes each: the length, then the text
+    // (one block, as a walk meets the times of day in no order).
+    static constexpr size_t kTimeSlot = 16;
+    std::vector<char> m_timesUtf8;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -94,8 +95,29 @@ LogView::Refresh LogView::displayLog(const LogFilter& filter, LogOrder order) {
             continue;
         addShown(index, e);
     }
+    holdSumsFinite();
     m_lastLogDate = findLastLogDate();
     return Refresh::Done;
+}
+
+// Every cost and duration is finite, but their sum in doubles can pass the
+// largest double, and an infinite figure would read as 0 everywhere. Such a
+// sum is worked out again with a wider range and shown as the largest
+// double of its sign when it is still beyond it.
+void LogView::holdSumsFinite() {
+    if (std::isfinite(m_shownCost) && std::isfinite(m_shownTime))
+        return;
+    long double cost = 0, time = 0;
+    for (qsizetype index : std::as_const(m_shownIndexes)) {
+        const LogEntry& e = m_log.entry(index);
+        if (!e.hasDate)
+            continue;
+        cost += e.cost;
+        time += e.duration;
+    }
+    constexpr long double kLargest = std::numeric_limits<double>::max();
+    m_shownCost = double(std::clamp(cost, -kLargest, kLargest));
+    m_shownTime = double(std::clamp(time, -kLargest, kLargest));
 }
 
 // Only the calendar day counts, so "Before" includes its own date. An

@@ -107,6 +107,7 @@ public:
 private:
     void clearFigures();
     void addShown(qsizetype index, const LogEntry& entry);
+    void holdSumsFinite();
     void keepShownAfterDelete(QList<qsizetype> deleted);
     static bool passesDateFilters(const LogEntry& entry, double after, double before,
                                   const LogFilter& filter);

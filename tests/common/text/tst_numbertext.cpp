@@ -2,7 +2,11 @@
 #include "LocaleGuard.h"
 #include "NumberText.h"
 
+#include <QRegularExpression>
 #include <QTest>
+
+#include <cmath>
+#include <random>
 
 using namespace NumberText;
 using namespace DisplayFormats;
@@ -19,6 +23,8 @@ private Q_SLOTS:
     void formatMoney_data();
     void formatMoney();
     void formatMoneyUnderCommaLocale();
+    void fixedFormRoundsAsQtNumbers_data();
+    void fixedFormRoundsAsQtNumbers();
     void defaultNumberTextFollowsLocale();
     void invariantNumberText_data();
     void invariantNumberText();
@@ -80,6 +86,8 @@ void TestNumberText::formatDuration_data() {
     QTest::newRow("unbounded hours") << 445445.0 << "123:44:05";
     QTest::newRow("forty minutes one") << 2401.0 << "00:40:01";
     QTest::newRow("not a number") << std::nan("") << "00:00:00";
+    QTest::newRow("negative") << -3661.5 << "-01:01:01";
+    QTest::newRow("clamped far beyond any connection") << 1e300 << "2500000000000:00:00";
 }
 
 void TestNumberText::formatDuration() {
@@ -101,6 +109,14 @@ void TestNumberText::formatMoney_data() {
     QTest::newRow("two extra") << 0.0125 << 2 << "£00.0125";
     QTest::newRow("negative") << -1.5 << 0 << "£-01.50";
     QTest::newRow("infinite") << qInf() << 1 << "£00.00";
+    QTest::newRow("an exact half rounds up") << 0.125 << 0 << "£00.13";
+    QTest::newRow("an exact half in the extra decimals") << 2.0625 << 1 << "£02.063";
+    QTest::newRow("just below a half rounds down") << 2.675 << 0 << "£02.67";
+    QTest::newRow("a half carried into the integer") << 99.995 << 0 << "£100.00";
+    QTest::newRow("minus sign only when a digit shows") << -0.004 << 0 << "£00.00";
+    QTest::newRow("negative rounded away from zero") << -0.005 << 0 << "£-00.01";
+    QTest::newRow("largest double, every digit")
+        << 1.7976931348623157e308 << 0 << "£" + QString::number(1.7976931348623157e308, 'f', 2);
 }
 
 void TestNumberText::formatMoney() {
@@ -113,6 +129,39 @@ void TestNumberText::formatMoney() {
 void TestNumberText::formatMoneyUnderCommaLocale() {
     LocaleGuard guard(QStringLiteral("de_DE"));
     QCOMPARE(::formatMoney(1.5, 1, QStringLiteral("€")), QStringLiteral("€01.50"));
+}
+
+void TestNumberText::fixedFormRoundsAsQtNumbers_data() {
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<int>("lowestExponent");
+    QTest::addColumn<int>("highestExponent");
+    QTest::newRow("money, cents and below") << 2 << -12 << 10;
+    QTest::newRow("money, beyond 2^53") << 2 << 40 << 80;
+    QTest::newRow("no decimals") << 0 << -4 << 60;
+    QTest::newRow("many decimals") << 12 << -30 << 30;
+}
+
+// The fixed forms write the digits QString::number writes, including the
+// values exactly half-way between two results (binary fractions), which a
+// plain shortest-correct rounding would send to even.
+void TestNumberText::fixedFormRoundsAsQtNumbers() {
+    QFETCH(int, decimals);
+    QFETCH(int, lowestExponent);
+    QFETCH(int, highestExponent);
+    std::mt19937_64 random(decimals * 1000 + lowestExponent);
+    std::uniform_int_distribution<int> exponent(lowestExponent, highestExponent);
+    for (int i = 0; i < 20000; ++i) {
+        // Every other value a binary fraction with few digits: the halves.
+        const double mantissa = i % 2 ? double(random() % 100000) / 1000.0 : double(random() % 64);
+        const double value = std::ldexp(mantissa, exponent(random)) * (i % 3 ? 1 : -1);
+        char text[kMaxFixedBytes + 1 + 1];
+        const QString written =
+            QString::fromLatin1(text, writeFixed(text, value, 1, decimals, 0, ".") - text);
+        QString expected = QString::number(std::fabs(value), 'f', decimals);
+        if (value < 0 && expected.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+            expected.prepend(u'-');
+        QCOMPARE(written, expected);
+    }
 }
 
 void TestNumberText::defaultNumberTextFollowsLocale() {

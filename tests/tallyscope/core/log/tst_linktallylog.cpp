@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTest>
@@ -161,6 +162,8 @@ private Q_SLOTS:
     void commentEditIsSavedInItsRecordOnly();
     void recordAwaitingItsCommentSurvivesASave();
     void saveKeepsRecordsAppendedMeanwhile();
+    void saveTellsItsProgress_data();
+    void saveTellsItsProgress();
     void replacedFileIsNotOverwritten();
     void logThatIsNotAFileIsRefused_data();
     void logThatIsNotAFileIsRefused();
@@ -529,6 +532,53 @@ void TestLinktallyLog::saveKeepsRecordsAppendedMeanwhile() {
         QCOMPARE(again.connectionName(50 + k), expected.connectionName);
         QCOMPARE(again.comments(50 + k), expected.comments);
     }
+}
+
+void TestLinktallyLog::saveTellsItsProgress_data() {
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("appended");
+    QTest::addColumn<bool>("waitingForComment");
+    QTest::newRow("one block") << 3 << 0 << false;
+    QTest::newRow("many blocks") << 40000 << 0 << false;
+    QTest::newRow("many blocks, records appended after the load") << 40000 << 20000 << false;
+    QTest::newRow("a record waiting for its comment") << 2 << 0 << true;
+}
+
+// The window shows a save's progress from these calls: written only grows,
+// the total is never below it or 0, and the last call says the file is done.
+void TestLinktallyLog::saveTellsItsProgress() {
+    QFETCH(int, records);
+    QFETCH(int, appended);
+    QFETCH(bool, waitingForComment);
+    QByteArray file;
+    for (int n = 1; n <= records; ++n)
+        file += LogFormat::record(numbered(n));
+    if (waitingForComment)
+        file += LogFormat::recordHead(numbered(0));
+    writeFile(logPath(), file);
+    LinktallyLog log(logPath());
+    log.setComments(1, QStringLiteral("edited"));
+    QByteArray later;
+    for (int n = 1; n <= appended; ++n)
+        later += LogFormat::record(numbered(100000 + n));
+    QVERIFY(appendUnderLock(logPath(), later));
+
+    QList<std::pair<qint64, qint64>> calls;
+    QCOMPARE(log.saveEntries([&](qint64 written, qint64 total) {
+        calls.append({written, total});
+    }),
+             std::nullopt);
+    QVERIFY(!calls.isEmpty());
+    qint64 before = 0;
+    for (const auto& [written, total] : std::as_const(calls)) {
+        QVERIFY2(written > before,
+                 qPrintable(QStringLiteral("%1 after %2").arg(written).arg(before)));
+        QVERIFY(total >= written);
+        before = written;
+    }
+    QCOMPARE(calls.last().first, QFileInfo(logPath()).size());
+    QCOMPARE(calls.last().second, calls.last().first);
+    QCOMPARE(LinktallyLog(logPath()).entryCount(), records + appended + int(waitingForComment));
 }
 
 void TestLinktallyLog::replacedFileIsNotOverwritten() {

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cmath>
@@ -49,7 +50,11 @@ private Q_SLOTS:
     void listOrder();
     void everyKindOfEntryKeepsItsBytes_data();
     void everyKindOfEntryKeepsItsBytes();
+    void humanCostIsPaddedByCharacters_data();
+    void humanCostIsPaddedByCharacters();
     void failedWriteKeepsTheOldFile();
+    void writeFailingPartWayIsReported_data();
+    void writeFailingPartWayIsReported();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -188,6 +193,37 @@ void TestExportText::everyKindOfEntryKeepsItsBytes() {
              ReportsFixture::readFile(QFINDTESTDATA("exports/" + golden)));
 }
 
+void TestExportText::humanCostIsPaddedByCharacters_data() {
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<double>("cost");
+    QTest::addColumn<QByteArray>("costText");
+    QTest::newRow("symbol beyond ASCII counts as one")
+        << "\u20ac" << 0.5 << QByteArray(" \u20ac00.50");
+    QTest::newRow("symbol outside the BMP counts as two") << "\U0001F4B0" << 0.5
+                                                          << QByteArray("\U0001F4B0"
+                                                                        "00.50");
+    QTest::newRow("no symbol") << "" << 0.5 << QByteArray("  00.50");
+    QTest::newRow("comma in the symbol becomes a point") << "R," << 1.5 << QByteArray("R.01.50");
+    QTest::newRow("wider than the column") << "$" << -12345.678 << QByteArray("$-12345.68");
+}
+
+// The cost of the human layout is padded to 7 characters as the list counts
+// them (UTF-16 units), not to 7 bytes.
+void TestExportText::humanCostIsPaddedByCharacters() {
+    QFETCH(QString, symbol);
+    QFETCH(double, cost);
+    QFETCH(QByteArray, costText);
+    const LocaleGuard guard(QStringLiteral("en_GB"));
+    const QString logPath = m_folder->file("log.dat");
+    QVERIFY(ReportsFixture::writeLog(logPath, {{QDate(2000, 3, 15), 2401, cost}}));
+    LinktallyLog log(logPath);
+    LogView view(log, symbol);
+    view.displayLog(LogFilter(), LogOrder::OldestFirst);
+    QCOMPARE(exported(view, options(Layout::Human, false, false)),
+             "15/03/2000 14:05:09 to 14:45:10(00:40:01) at a cost of " + costText +
+                 " with profile Default using MyISP\r\n\r\n");
+}
+
 void TestExportText::failedWriteKeepsTheOldFile() {
     const QString blocker = m_folder->file("not-a-folder");
     QFile file(blocker);
@@ -207,6 +243,36 @@ void TestExportText::failedWriteKeepsTheOldFile() {
     QCOMPARE(ReportsFixture::readFile(blocker), QByteArray("old"));
     QCOMPARE(QDir(m_folder->path()).entryList({"*.writing-*", "new.txt"}, QDir::AllEntries),
              QStringList()); // no temporary file left behind
+}
+
+void TestExportText::writeFailingPartWayIsReported_data() {
+    QTest::addColumn<int>("entries");
+    QTest::newRow("within the first block") << 10;
+    QTest::newRow("after many blocks") << 20000;
+}
+
+// A device that takes no more bytes (a full disk) fails the export with
+// its reason, however many blocks were made before the failure was seen.
+void TestExportText::writeFailingPartWayIsReported() {
+    QFETCH(int, entries);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("/dev/full is not there to stand for a full disk");
+    const LocaleGuard guard(QStringLiteral("en_GB"));
+    QList<Row> rows;
+    for (int n = 0; n < entries; ++n)
+        rows.append(kRows[n % 2]);
+    ReportsFixture::ShownLog shown(m_folder->file("log.dat"), rows);
+    QVERIFY(shown.written);
+    qsizetype lastAsked = 0;
+    const auto watch = [&](qsizetype written, qsizetype) {
+        lastAsked = written;
+        return true;
+    };
+    const std::optional<QString> error = ExportText::save(
+        QStringLiteral("/dev/full"), shown.view, options(Layout::Machine, false, true), watch);
+    QVERIFY(error.has_value());
+    QVERIFY2(!error->isEmpty(), "a failed write must say why");
+    QVERIFY(lastAsked < entries); // never told that every entry was written
 }
 
 QTEST_GUILESS_MAIN(TestExportText)

@@ -1,4 +1,5 @@
 #include "DayNumber.h"
+#include "DisplayFormats.h"
 #include "LocaleGuard.h"
 #include "LogFixture.h"
 #include "LogView.h"
@@ -8,6 +9,8 @@
 
 #include <QFile>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -45,6 +48,8 @@ private Q_SLOTS:
     void invalidDateChangesNothing();
     void figuresOfTheLastRefresh();
     void entriesWithoutADateAreOnlyListed();
+    void sumsBeyondTheLargestDouble_data();
+    void sumsBeyondTheLargestDouble();
     void emptyLog();
     void cellTexts();
     void moneyAndPeriods();
@@ -158,6 +163,43 @@ void TestLogView::figuresOfTheLastRefresh() {
     const std::array<double, 7> days = {600, 600, 1200, 0, 0, 0, 0};
     QCOMPARE(view.dayTotals(), days);
     QCOMPARE(ViewerText::periodSpan("d", view.earliestShownDate(), view.lastLogDate()), 7);
+}
+
+void TestLogView::sumsBeyondTheLargestDouble_data() {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    QTest::addColumn<QList<double>>("amounts");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("totalCostText");
+    QTest::addColumn<QString>("totalTimeText");
+    const QString largest = QString::number(kMax, 'f', 2);
+    QTest::newRow("past the largest")
+        << QList<double>{1e308, 1e308} << kMax << "$" + largest << "2500000000000:00:00";
+    QTest::newRow("past the most negative")
+        << QList<double>{-1e308, -1e308} << -kMax << "$-" + largest << "-2500000000000:00:00";
+    QTest::newRow("past it and back")
+        << QList<double>{1e308, 1e308, -1e308} << 1e308 << "$" + QString::number(1e308, 'f', 2)
+        << "2500000000000:00:00";
+}
+
+// Each cost and duration is a finite number, but shown together they can
+// sum past the largest double: the totals then read as the largest figure
+// of their sign, never as infinity, which every text shows as "$00.00".
+void TestLogView::sumsBeyondTheLargestDouble() {
+    QFETCH(QList<double>, amounts);
+    QFETCH(double, total);
+    QFETCH(QString, totalCostText);
+    QFETCH(QString, totalTimeText);
+    QList<Row> rows;
+    for (double amount : std::as_const(amounts))
+        rows.append({QDate(2000, 3, 13), amount, "Home", "MyISP", false, amount});
+    QVERIFY(LogFixture::writeLog(m_folder->file("log.dat"), rows));
+    LinktallyLog log;
+    LogView view(log, "$");
+    QCOMPARE(view.displayLog(LogFilter()), LogView::Refresh::Done);
+    QCOMPARE(view.shownCost(), total);
+    QCOMPARE(view.shownTime(), total);
+    QCOMPARE(view.formatMoney(view.shownCost()), totalCostText);
+    QCOMPARE(DisplayFormats::formatDuration(view.shownTime()), totalTimeText);
 }
 
 // A record whose date could not be read (here a damaged one, a failed dial

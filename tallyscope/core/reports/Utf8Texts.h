@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <utility>
+
+// The UTF-8 of many entries' texts, written into a byte buffer without a
+// QByteArray per text. Each writes at most kMaxBytesPerUnit bytes per UTF-16
+// unit of the text from `to` on and returns where it stopped. A name that many entries share (the
+// reader gives every entry of one profile or connection the same QString data) is encoded once and
+// kept, keyed by that data; other texts are encoded each time. Keys are only valid while the texts
+// live, so one object serves one walk over a log that does not change meanwhile.
+class Utf8Texts {
+public:
+    static constexpr qsizetype kMaxBytesPerUnit = 3;
+    // A text that many entries share.
+    char* writeShared(char* to, const QString& text);
+    // A text seen once (a comment).
+    static char* write(char* to, QStringView text);
+
+private:
+    // Enough for the names of any real log; beyond it texts are encoded each time.
+    static constexpr qsizetype kMaxKept = 1024;
+    QHash<std::pair<const void*, qsizetype>, QByteArray> m_kept;
+};
