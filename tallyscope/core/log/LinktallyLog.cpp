@@ -303,7 +303,10 @@ QByteArray LinktallyLog::keptBytes() const {
     return file.readAll();
 }
 
-bool LinktallyLog::writeEntries(QIODevice& out, qint64& written) const {
+// The total given to progress is the size of the entries as loaded: a guess
+// until the last block, whose call says the real size.
+bool LinktallyLog::writeEntries(QIODevice& out, qint64& written, const SaveProgress& progress,
+                                qint64 total) const {
     constexpr qsizetype kBatch = 1 << 20;
     QByteArray batch;
     batch.reserve(kBatch + 4096);
@@ -317,6 +320,8 @@ bool LinktallyLog::writeEntries(QIODevice& out, qint64& written) const {
                 return false;
             written += batch.size();
             batch.clear();
+            if (progress)
+                progress(written, std::max(total, written + 1));
         }
     }
     if (!batch.isEmpty()) {
@@ -324,10 +329,12 @@ bool LinktallyLog::writeEntries(QIODevice& out, qint64& written) const {
             return false;
         written += batch.size();
     }
+    if (progress)
+        progress(written, written);
     return true;
 }
 
-LinktallyLog::SaveError LinktallyLog::saveEntries() {
+LinktallyLog::SaveError LinktallyLog::saveEntries(const SaveProgress& progress) {
     ensureLoaded();
     if (SaveError error = readOnlyFolder(m_path))
         return error;
@@ -350,7 +357,7 @@ LinktallyLog::SaveError LinktallyLog::saveEntries() {
     if (!out.open(QIODevice::WriteOnly))
         return saveMessage(out.error(), out.errorString());
     qint64 written = 0;
-    if (!writeEntries(out, written) || out.write(kept) != kept.size()) {
+    if (!writeEntries(out, written, progress, m_keepFrom) || out.write(kept) != kept.size()) {
         const SaveError error = saveMessage(out.error(), out.errorString());
         out.cancelWriting();
         return error;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,8 @@ class LinktallyLog {
 public:
     // The outcome of saveEntries: empty when saved, else the message to show.
     using SaveError = std::optional<QString>;
+    // Told after each block a save writes: bytes written so far and in all.
+    using SaveProgress = std::function<void(qint64 bytesWritten, qint64 bytesTotal)>;
 
     explicit LinktallyLog(QString logPath = defaultLogPath());
     static QString defaultLogPath();
@@ -52,7 +55,8 @@ public:
     // Rewrites log.dat with the entries held, keeping whatever linktally
     // appended since the load after them. Holds the log lock meanwhile and
     // replaces the file in one step, so a failure leaves the old file.
-    SaveError saveEntries();
+    // progress hears of each block written; its last call has written == total.
+    SaveError saveEntries(const SaveProgress& progress = {});
 
 private:
     using Slot = LoadedEntries::Slot;
@@ -77,7 +81,8 @@ private:
     void recomputeTotals() const;
     SaveError checkSameFile() const;
     QByteArray keptBytes() const;
-    bool writeEntries(QIODevice& out, qint64& written) const;
+    bool writeEntries(QIODevice& out, qint64& written, const SaveProgress& progress,
+                      qint64 total) const;
 
     QString m_path;
     mutable LoadedEntries m_entries;

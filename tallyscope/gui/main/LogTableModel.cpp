@@ -1,31 +1,8 @@
 #include "LogTableModel.h"
 
-#include "TextOrder.h"
-
 LogTableModel::LogTableModel(const LogView& view, QObject* parent)
     : QAbstractTableModel(parent)
     , m_view(view) {}
-
-void LogTableModel::reload() {
-    setRows(m_view.shownIndexes());
-}
-
-void LogTableModel::reloadSortedByText(LogColumn column, Qt::SortOrder order) {
-    setRows(m_sortedLog.shownSorted(m_view, column, order));
-}
-
-void LogTableModel::sortByText(LogColumn column, Qt::SortOrder order) {
-    // Rows in the refresh's order sort as the refreshes after will: from the
-    // log sorted once. Rows already sorted by another column keep that
-    // order among equal texts; the log is then sorted too, so that the next
-    // keystroke in a filter box does not wait for it.
-    if (m_rows == m_view.shownIndexes()) {
-        reloadSortedByText(column, order);
-        return;
-    }
-    setRows(TextOrder::sorted(m_view, m_rows, column, order));
-    m_sortedLog.prepare(m_view, column);
-}
 
 void LogTableModel::setRows(QList<qsizetype> rows) {
     beginResetModel();

@@ -1,0 +1,122 @@
+#include "BackgroundWork.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// The delay before the progress dialog shows: shorter work only repaints.
+constexpr int kShowProgressAfterMs = 500;
+constexpr int kProgressPollMs = 50;
+// The dialog's range when the work gives its figures in a wider unit.
+constexpr int kProgressSteps = 1000;
+
+std::function<void()>& reportHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Drops what the user does to any window but the progress dialog while the
+// work runs, so nothing reaches the data the work holds.
+class InputGate : public QObject {
+public:
+    InputGate() { qApp->installEventFilter(this); }
+    ~InputGate() override { qApp->removeEventFilter(this); }
+    void letThrough(QWidget* dialog) { m_open = dialog; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!isUserInput(event->type()) || !watched->isWidgetType())
+            return false;
+        const QWidget* target = static_cast<QWidget*>(watched)->window();
+        return !m_open || target != m_open;
+    }
+
+private:
+    static bool isUserInput(QEvent::Type type) {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QPointer<QWidget> m_open;
+};
+
+int dialogValue(qint64 done, qint64 total) {
+    if (total <= 0)
+        return 0;
+    return int(std::min<qint64>(done, total) * kProgressSteps / total);
+}
+
+} // namespace
+
+void BackgroundWork::Progress::report(qint64 done, qint64 total) {
+    if (const std::function<void()>& hook = reportHook())
+        hook();
+    m_total.store(total);
+    m_done.store(done);
+}
+
+void BackgroundWork::setReportHookForTests(std::function<void()> hook) {
+    reportHook() = std::move(hook);
+}
+
+void BackgroundWork::run(QWidget* window, const QString& label, Cancel cancel,
+                         const std::function<void(Progress&)>& work) {
+    Progress progress;
+    InputGate gate;
+    std::unique_ptr<QThread> thread(QThread::create([&] { work(progress); }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+
+    std::unique_ptr<QProgressDialog> dialog;
+    QTimer poll;
+    poll.setInterval(kProgressPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!dialog) {
+            dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0,
+                                                       kProgressSteps, window);
+            dialog->setObjectName(QStringLiteral("workProgress"));
+            dialog->setWindowModality(Qt::WindowModal);
+            dialog->setMinimumDuration(0);
+            dialog->setAutoClose(false);
+            dialog->setAutoReset(false);
+            if (cancel == Cancel::NotOffered)
+                dialog->setCancelButton(nullptr);
+            QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
+                if (cancel == Cancel::Offered)
+                    progress.m_cancelled.store(true);
+            });
+            gate.letThrough(dialog.get());
+            dialog->show();
+        }
+        dialog->setValue(dialogValue(progress.m_done.load(), progress.m_total.load()));
+    });
+    QTimer::singleShot(kShowProgressAfterMs, &poll, [&poll] { poll.start(); });
+
+    thread->start();
+    if (!thread->isFinished())
+        loop.exec();
+    thread->wait();
+    poll.stop();
+}
