@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,6 +50,9 @@ constexpr double kColumnShares[kLogColumnCount] = {1.0 / 9,  1.0 / 25, 1.0 / 9, 
 
 // The window's size as designed, when that is room enough for its controls.
 constexpr QSize kDesignedSize(900, 600);
+
+// From this size on, log.dat loads beside the window: about 50,000 entries.
+constexpr qint64 kLoadBesideFromBytes = 5'000'000;
 
 // Room in the filter drop-downs, in characters: a date, or a short name (a
 // longer one scrolls as it is typed; the drop-down list shows it whole).
@@ -113,6 +117,7 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     , m_view(m_log, ViewerSettings::firstProfileCurrencySymbol()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Linktally log viewer"));
+    loadLargeLog();
     buildControls();
     resize(initialSize());
     applySavedPlacement();
@@ -136,6 +141,19 @@ ViewerWindow::~ViewerWindow() {
     m_closing = true;
     m_refresh.finish();
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+// A large log loads on a thread of its own, with its progress shown after
+// half a second; a small one loads at its first use.
+void ViewerWindow::loadLargeLog() {
+    if (QFileInfo(m_log.logPath()).size() < kLoadBesideFromBytes)
+        return;
+    BackgroundWork::run(this, QStringLiteral("Loading the log..."),
+                        BackgroundWork::Cancel::NotOffered,
+                        [this](BackgroundWork::Progress& progress) {
+                            progress.report(0, 0);
+                            m_log.entryCount();
+                        });
 }
 
 void ViewerWindow::buildControls() {

@@ -49,6 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void loadLargeLog();
     void buildControls();
     QWidget* buildFilterPanel();
     QWidget* buildTotals();

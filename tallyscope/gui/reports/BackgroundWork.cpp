@@ -110,7 +110,10 @@ void BackgroundWork::run(QWidget* window, const QString& label, Cancel cancel,
             gate.letThrough(dialog.get());
             dialog->show();
         }
-        dialog->setValue(dialogValue(progress.m_done.load(), progress.m_total.load()));
+        const qint64 total = progress.m_total.load();
+        // Without a total the bar only shows that the work goes on.
+        dialog->setMaximum(total > 0 ? kProgressSteps : 0);
+        dialog->setValue(dialogValue(progress.m_done.load(), total));
     });
     QTimer::singleShot(kShowProgressAfterMs, &poll, [&poll] { poll.start(); });
 

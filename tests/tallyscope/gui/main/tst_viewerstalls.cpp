@@ -3,6 +3,7 @@
 #include "LocaleGuard.h"
 #include "LogFormat.h"
 #include "LogTableModel.h"
+#include "ProgressAnswer.h"
 #include "TempDataFolder.h"
 #include "TextOrder.h"
 #include "ViewerWindow.h"
@@ -116,6 +117,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { Dialogs::setTestMode(false); }
 
+    void aLargeLogLoadsBesideTheWindow();
     void typingACostWhileSortedNeverFreezesTheWindow_data();
     void typingACostWhileSortedNeverFreezesTheWindow();
 
@@ -123,6 +125,15 @@ private:
     TempDataFolder m_folder;
     LocaleGuard m_locale{QStringLiteral("en_GB")};
 };
+
+// A long load shows its progress, with no Cancel: the window needs the log.
+void TestViewerStalls::aLargeLogLoadsBesideTheWindow() {
+    const ProgressAnswer answer(ProgressAnswer::Then::LetRun);
+    const ViewerWindow window;
+    QCOMPARE(answer.label(), QStringLiteral("Loading the log..."));
+    QVERIFY(!answer.offeredCancel());
+    QCOMPARE(window.view().log().entryCount(), kEntries);
+}
 
 void TestViewerStalls::typingACostWhileSortedNeverFreezesTheWindow_data() {
     QTest::addColumn<LogColumn>("column");
