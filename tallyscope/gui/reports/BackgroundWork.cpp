@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
@@ -25,24 +26,32 @@ std::function<void()>& reportHook() {
 }
 
 // Drops what the user does to any window but the progress dialog while the
-// work runs, so nothing reaches the data the work holds.
+// work runs, so nothing reaches the data the work holds. A dialog without
+// Cancel does not close either.
 class InputGate : public QObject {
 public:
     InputGate() { qApp->installEventFilter(this); }
     ~InputGate() override { qApp->removeEventFilter(this); }
-    void letThrough(QWidget* dialog) { m_open = dialog; }
+    void letThrough(QWidget* dialog, bool closable) {
+        m_open = dialog;
+        m_closable = closable;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!isUserInput(event->type()) || !watched->isWidgetType())
+        if (!isUserInput(event) || !watched->isWidgetType())
             return false;
         const QWidget* target = static_cast<QWidget*>(watched)->window();
-        return !m_open || target != m_open;
+        if (m_open && target == m_open && (m_closable || !closes(event)))
+            return false;
+        // A close event taken away still closes unless refused.
+        event->ignore();
+        return true;
     }
 
 private:
-    static bool isUserInput(QEvent::Type type) {
-        switch (type) {
+    static bool isUserInput(const QEvent* event) {
+        switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
@@ -58,8 +67,15 @@ private:
             return false;
         }
     }
+    static bool closes(const QEvent* event) {
+        if (event->type() == QEvent::Close)
+            return true;
+        return (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+               static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    }
 
     QPointer<QWidget> m_open;
+    bool m_closable = false;
 };
 
 int dialogValue(qint64 done, qint64 total) {
@@ -107,7 +123,7 @@ void BackgroundWork::run(QWidget* window, const QString& label, Cancel cancel,
                 if (cancel == Cancel::Offered)
                     progress.m_cancelled.store(true);
             });
-            gate.letThrough(dialog.get());
+            gate.letThrough(dialog.get(), cancel == Cancel::Offered);
             dialog->show();
         }
         const qint64 total = progress.m_total.load();

@@ -428,7 +428,8 @@ void TestViewerWindow::editCommentsThenSaveOnClose() {
 }
 
 // The save at exit runs beside the window: its progress shows, without a
-// Cancel button, and what the user types meanwhile changes nothing.
+// Cancel button and not to be closed, and what the user types meanwhile
+// changes nothing.
 void TestViewerWindow::saveOnCloseShowsItsProgress() {
     openWindow();
     m_window->show();
@@ -440,12 +441,16 @@ void TestViewerWindow::saveOnCloseShowsItsProgress() {
     auto* cost = child<QLineEdit>("txtCost");
     const QString costBefore = cost->text();
     {
-        const ProgressAnswer answer(ProgressAnswer::Then::LetRun,
-                                    [&] { QTest::keyClicks(cost, QStringLiteral("9")); });
+        const ProgressAnswer answer(ProgressAnswer::Then::LetRun, [&](QProgressDialog& progress) {
+            QTest::keyClicks(cost, QStringLiteral("9"));
+            QTest::keyClick(&progress, Qt::Key_Escape);
+            progress.close();
+        });
         Dialogs::queueAnswer(QMessageBox::Yes);
         QVERIFY(m_window->close());
         QCOMPARE(answer.label(), QStringLiteral("Saving the log..."));
         QVERIFY(!answer.offeredCancel());
+        QVERIFY(answer.stillShown());
     }
     QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Save changes to log file?"});
     QCOMPARE(cost->text(), costBefore);

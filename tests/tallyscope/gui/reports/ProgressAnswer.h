@@ -16,12 +16,13 @@
 // at its first report until the dialog has shown, so the dialog is met
 // while the work surely runs, however fast the machine; then the person
 // does what the test says (whileShown), clicks Cancel or not, and the work
-// goes on.
+// goes on, unless the test stopped it: offeredCancel and stillShown say
+// what the person saw.
 class ProgressAnswer {
 public:
     enum class Then { LetRun, Cancel };
 
-    explicit ProgressAnswer(Then then, std::function<void()> whileShown = {}) {
+    explicit ProgressAnswer(Then then, std::function<void(QProgressDialog&)> whileShown = {}) {
         BackgroundWork::setReportHookForTests([this] {
             m_go.acquire();
             m_go.release();
@@ -37,7 +38,8 @@ public:
                 auto* cancel = dialog->findChild<QPushButton*>();
                 m_offeredCancel = cancel != nullptr;
                 if (whileShown)
-                    whileShown();
+                    whileShown(*dialog);
+                m_stillShown = dialog->isVisible();
                 if (then == Then::Cancel && cancel)
                     QTest::mouseClick(cancel, Qt::LeftButton);
             }
@@ -55,6 +57,8 @@ public:
     // The dialog's text; empty when it never showed.
     QString label() const { return m_label; }
     bool offeredCancel() const { return m_offeredCancel; }
+    // Whether the dialog still showed after whileShown.
+    bool stillShown() const { return m_stillShown; }
 
 private:
     static constexpr qint64 kGiveUpMs = 20'000;
@@ -72,4 +76,5 @@ private:
     QElapsedTimer m_waited;
     QString m_label;
     bool m_offeredCancel = false;
+    bool m_stillShown = false;
 };

@@ -157,7 +157,7 @@ void TestExportDialog::exportBesideTheWindow_data() {
 // The export runs beside the window and shows its progress with a Cancel
 // button. A cancelled export leaves no file, or the old one as it was, and
 // keeps the dialog open for another try; keys sent to the dialog meanwhile
-// change nothing.
+// change nothing, and it does not close.
 void TestExportDialog::exportBesideTheWindow() {
     QFETCH(ProgressAnswer::Then, then);
     QFETCH(bool, fileThere);
@@ -172,7 +172,10 @@ void TestExportDialog::exportBesideTheWindow() {
     dialog.show();
     auto* comments = child<QCheckBox>(dialog, "chkComments");
     {
-        const ProgressAnswer answer(then, [&] { QTest::keyClick(comments, Qt::Key_Space); });
+        const ProgressAnswer answer(then, [&](QProgressDialog&) {
+            QTest::keyClick(comments, Qt::Key_Space);
+            dialog.close();
+        });
         QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
         QCOMPARE(answer.label(), QStringLiteral("Exporting the log..."));
         QVERIFY(answer.offeredCancel());
