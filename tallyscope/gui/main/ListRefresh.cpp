@@ -11,7 +11,7 @@ ListRefresh::ListRefresh(LogView& view, QObject* parent)
 ListRefresh::~ListRefresh() {
     m_waiting.reset();
     if (m_thread)
-        m_thread->wait();
+        joinThread();
 }
 
 void ListRefresh::refresh(const LogFilter& filter, const Order& order, bool rowsEvenIfInvalid) {
@@ -63,7 +63,10 @@ void ListRefresh::submit(Job job) {
 
 void ListRefresh::startThread(Job job) {
     const quint64 serial = ++m_threadSerial;
-    m_thread.reset(QThread::create([this, job = std::move(job)] { m_threadOutcome = job(); }));
+    m_thread.reset(QThread::create([this, job = std::move(job)] {
+        m_threadOutcome = job();
+        m_threadEnded.store(true, std::memory_order_release);
+    }));
     connect(m_thread.get(), &QThread::finished, this, [this, serial] { threadEnded(serial); });
     m_thread->start();
 }
@@ -73,8 +76,7 @@ void ListRefresh::startThread(Job job) {
 void ListRefresh::threadEnded(quint64 serial) {
     if (!m_thread || serial != m_threadSerial)
         return; // finish() took this one already
-    m_thread->wait();
-    m_thread.reset();
+    joinThread();
     if (m_waiting) {
         startThread(std::move(*m_waiting));
         m_waiting.reset();
@@ -87,8 +89,7 @@ void ListRefresh::threadEnded(quint64 serial) {
 void ListRefresh::finish() {
     if (!m_thread)
         return;
-    m_thread->wait();
-    m_thread.reset();
+    joinThread();
     Outcome outcome = m_threadOutcome;
     if (m_waiting) {
         outcome = (*m_waiting)();
@@ -96,4 +97,13 @@ void ListRefresh::finish() {
     }
     Q_EMIT busyChanged(false);
     Q_EMIT done(outcome);
+}
+
+// The outcome and the view are the window's again once the thread has
+// ended; the flag hands them over in a way thread checkers
+// (ThreadSanitizer) see through Qt's own locks.
+void ListRefresh::joinThread() {
+    m_thread->wait();
+    m_threadEnded.load(std::memory_order_acquire);
+    m_thread.reset();
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,11 +73,13 @@ private:
     void submit(Job job);
     void startThread(Job job);
     void threadEnded(quint64 serial);
+    void joinThread();
 
     LogView& m_view;
     SortedLog m_sortedLog;
     std::unique_ptr<QThread> m_thread;
     quint64 m_threadSerial = 0;
     Outcome m_threadOutcome;
+    std::atomic<bool> m_threadEnded{false};
     std::optional<Job> m_waiting;
 };

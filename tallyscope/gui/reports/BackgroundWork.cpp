@@ -101,7 +101,11 @@ void BackgroundWork::run(QWidget* window, const QString& label, Cancel cancel,
                          const std::function<void(Progress&)>& work) {
     Progress progress;
     InputGate gate;
-    std::unique_ptr<QThread> thread(QThread::create([&] { work(progress); }));
+    std::atomic<bool> ended{false};
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        work(progress);
+        ended.store(true, std::memory_order_release);
+    }));
     QEventLoop loop;
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
 
@@ -137,5 +141,8 @@ void BackgroundWork::run(QWidget* window, const QString& label, Cancel cancel,
     if (!thread->isFinished())
         loop.exec();
     thread->wait();
+    // What the work wrote is the caller's again; the flag hands it over in a
+    // way thread checkers (ThreadSanitizer) see through Qt's own locks.
+    ended.load(std::memory_order_acquire);
     poll.stop();
 }
