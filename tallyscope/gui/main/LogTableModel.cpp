@@ -1,5 +1,7 @@
 #include "LogTableModel.h"
 
+#include <algorithm>
+
 LogTableModel::LogTableModel(const LogView& view, QObject* parent)
     : QAbstractTableModel(parent)
     , m_view(view) {}
@@ -8,6 +10,17 @@ void LogTableModel::setRows(QList<qsizetype> rows) {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
+}
+
+void LogTableModel::dropDeleted(const QList<qsizetype>& deleted) {
+    QList<qsizetype> kept;
+    kept.reserve(m_rows.size());
+    for (qsizetype index : std::as_const(m_rows)) {
+        const auto below = std::lower_bound(deleted.begin(), deleted.end(), index);
+        if (below == deleted.end() || *below != index)
+            kept.append(index - (below - deleted.begin()));
+    }
+    setRows(std::move(kept));
 }
 
 int LogTableModel::rowCount(const QModelIndex& parent) const {

@@ -17,6 +17,9 @@ public:
     // Shows these entries (log indexes), in this order.
     void setRows(QList<qsizetype> rows);
     const QList<qsizetype>& rows() const { return m_rows; }
+    // The rows lose the entries deleted from the log (log indexes as they
+    // were, in ascending order) and the others take their new numbers.
+    void dropDeleted(const QList<qsizetype>& deleted);
     qsizetype logIndex(int row) const { return m_rows.at(row); }
 
     int rowCount(const QModelIndex& parent = {}) const override;

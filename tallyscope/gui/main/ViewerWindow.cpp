@@ -467,7 +467,10 @@ void ViewerWindow::deleteSelectedEntry() {
         QMessageBox::Yes)
         return;
     m_view.deleteEntries(indexes);
-    // Should the refresh stop at a bad date, the list still shows what is left.
+    // The list must not name an entry that is gone while the refresh runs;
+    // should the refresh stop at a bad date, it still shows what is left.
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    m_model->dropDeleted(indexes);
     m_refresh.refresh(currentFilter(), listOrder(), true);
 }
 

@@ -118,6 +118,7 @@ private Q_SLOTS:
     void cleanupTestCase() { Dialogs::setTestMode(false); }
 
     void aLargeLogLoadsBesideTheWindow();
+    void deleteWhileTheListRefreshes();
     void typingACostWhileSortedNeverFreezesTheWindow_data();
     void typingACostWhileSortedNeverFreezesTheWindow();
 
@@ -133,6 +134,31 @@ void TestViewerStalls::aLargeLogLoadsBesideTheWindow() {
     QCOMPARE(answer.label(), QStringLiteral("Loading the log..."));
     QVERIFY(!answer.offeredCancel());
     QCOMPARE(window.view().log().entryCount(), kEntries);
+}
+
+// The list shows the newest entries first; deleting the top two with the
+// Delete key renumbers nothing above them, and while the refresh runs the
+// list names only entries that are still there.
+void TestViewerStalls::deleteWhileTheListRefreshes() {
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
+    auto* list = window.findChild<QTableView*>(QStringLiteral("lstLogView"));
+    const auto* model = static_cast<const LogTableModel*>(list->model());
+    QCOMPARE(model->logIndex(0), kEntries);
+    list->setFocus();
+    list->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(1, 0)),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Dialogs::queueAnswer(QMessageBox::Yes);
+    QTest::keyRelease(list, Qt::Key_Delete);
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Delete selected log entries?"});
+    QCOMPARE(window.view().log().entryCount(), kEntries - 2);
+    QCOMPARE(model->rowCount(), kEntries - 2);
+    QCOMPARE(model->logIndex(0), kEntries - 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
+    QCOMPARE(model->rows(), window.view().shownIndexes());
+    QCOMPARE(model->logIndex(0), kEntries - 2);
 }
 
 void TestViewerStalls::typingACostWhileSortedNeverFreezesTheWindow_data() {
