@@ -4,8 +4,8 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QProgressDialog>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -25,24 +25,26 @@ std::function<void()>& reportHook() {
     return hook;
 }
 
-// Drops what the user does to any window but the progress dialog while the
-// work runs, so nothing reaches the data the work holds. A dialog without
-// Cancel does not close either.
+// Drops what the user does to the windows there were when the work began,
+// so nothing reaches the data the work holds. Windows that open meanwhile
+// (the progress dialog, a message) take input as usual, except that the
+// progress dialog of work without Cancel does not close.
 class InputGate : public QObject {
 public:
-    InputGate() { qApp->installEventFilter(this); }
-    ~InputGate() override { qApp->removeEventFilter(this); }
-    void letThrough(QWidget* dialog, bool closable) {
-        m_open = dialog;
-        m_closable = closable;
+    InputGate() {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        m_held = QSet<const QWidget*>(windows.begin(), windows.end());
+        qApp->installEventFilter(this);
     }
+    ~InputGate() override { qApp->removeEventFilter(this); }
+    void keepOpen(const QWidget* dialog) { m_keptOpen = dialog; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!isUserInput(event) || !watched->isWidgetType())
             return false;
         const QWidget* target = static_cast<QWidget*>(watched)->window();
-        if (m_open && target == m_open && (m_closable || !closes(event)))
+        if (!m_held.contains(target) && !(target == m_keptOpen && closes(event)))
             return false;
         // A close event taken away still closes unless refused.
         event->ignore();
@@ -74,8 +76,8 @@ private:
                static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
     }
 
-    QPointer<QWidget> m_open;
-    bool m_closable = false;
+    QSet<const QWidget*> m_held;
+    const QWidget* m_keptOpen = nullptr;
 };
 
 int dialogValue(qint64 done, qint64 total) {
@@ -121,13 +123,13 @@ void BackgroundWork::run(QWidget* window, const QString& label, Cancel cancel,
             dialog->setMinimumDuration(0);
             dialog->setAutoClose(false);
             dialog->setAutoReset(false);
-            if (cancel == Cancel::NotOffered)
+            if (cancel == Cancel::Offered) {
+                QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop,
+                                 [&] { progress.m_cancelled.store(true); });
+            } else {
                 dialog->setCancelButton(nullptr);
-            QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
-                if (cancel == Cancel::Offered)
-                    progress.m_cancelled.store(true);
-            });
-            gate.letThrough(dialog.get(), cancel == Cancel::Offered);
+                gate.keepOpen(dialog.get());
+            }
             dialog->show();
         }
         const qint64 total = progress.m_total.load();

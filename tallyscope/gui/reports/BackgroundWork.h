@@ -10,9 +10,9 @@ class QWidget;
 // Long work (a save, an export, a print) on a thread of its own, so the
 // window goes on painting. The caller waits in an event loop of its own
 // until the work ends, as it would for a dialog: the work owns whatever it
-// was given meanwhile, and the program takes no input from the user
-// (keys, clicks, closing a window) except on the progress dialog, which a
-// window-modal QProgressDialog shows once the work has run half a second.
+// was given meanwhile, and the windows there were when it began take no
+// input from the user (keys, clicks, closing). A window-modal
+// QProgressDialog shows once the work has run half a second.
 class BackgroundWork {
 public:
     // What the work tells the window and what the window tells the work.

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <memory>
+
 using ReportsFixture::Row;
 
 Q_DECLARE_METATYPE(ProgressAnswer::Then)
@@ -156,8 +158,9 @@ void TestExportDialog::exportBesideTheWindow_data() {
 
 // The export runs beside the window and shows its progress with a Cancel
 // button. A cancelled export leaves no file, or the old one as it was, and
-// keeps the dialog open for another try; keys sent to the dialog meanwhile
-// change nothing, and it does not close.
+// keeps the dialog open for another try. Keys sent to the dialog meanwhile
+// change nothing, and it does not close; a window that opens meanwhile (a
+// message) can be answered.
 void TestExportDialog::exportBesideTheWindow() {
     QFETCH(ProgressAnswer::Then, then);
     QFETCH(bool, fileThere);
@@ -171,16 +174,24 @@ void TestExportDialog::exportBesideTheWindow() {
     ExportDialog dialog(m_shown->view, answers.prompts());
     dialog.show();
     auto* comments = child<QCheckBox>(dialog, "chkComments");
+    std::unique_ptr<QPushButton> openedMeanwhile;
+    bool answeredMeanwhile = false;
     {
         const ProgressAnswer answer(then, [&](QProgressDialog&) {
             QTest::keyClick(comments, Qt::Key_Space);
             dialog.close();
+            openedMeanwhile = std::make_unique<QPushButton>(QStringLiteral("OK"));
+            QObject::connect(openedMeanwhile.get(), &QPushButton::clicked,
+                             [&] { answeredMeanwhile = true; });
+            openedMeanwhile->show();
+            QTest::mouseClick(openedMeanwhile.get(), Qt::LeftButton);
         });
         QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
         QCOMPARE(answer.label(), QStringLiteral("Exporting the log..."));
         QVERIFY(answer.offeredCancel());
     }
     QVERIFY(!comments->isChecked());
+    QVERIFY(answeredMeanwhile);
     QVERIFY(answers.messages.isEmpty());
     if (then == ProgressAnswer::Then::LetRun) {
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
