@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kEntries = 1'000'000;
+
 // What typing in a filter box may hold the window up, by the clock: above
 // what a busy two-core machine adds to a turn of the event loop, well below
 // the seconds each key took when the list was sorted again at every key.
