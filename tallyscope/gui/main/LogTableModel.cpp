@@ -1,36 +1,26 @@
 #include "LogTableModel.h"
 
-#include "TextOrder.h"
+#include <algorithm>
 
 LogTableModel::LogTableModel(const LogView& view, QObject* parent)
     : QAbstractTableModel(parent)
     , m_view(view) {}
 
-void LogTableModel::reload() {
-    setRows(m_view.shownIndexes());
-}
-
-void LogTableModel::reloadSortedByText(LogColumn column, Qt::SortOrder order) {
-    setRows(m_sortedLog.shownSorted(m_view, column, order));
-}
-
-void LogTableModel::sortByText(LogColumn column, Qt::SortOrder order) {
-    // Rows in the refresh's order sort as the refreshes after will: from the
-    // log sorted once. Rows already sorted by another column keep that
-    // order among equal texts; the log is then sorted too, so that the next
-    // keystroke in a filter box does not wait for it.
-    if (m_rows == m_view.shownIndexes()) {
-        reloadSortedByText(column, order);
-        return;
-    }
-    setRows(TextOrder::sorted(m_view, m_rows, column, order));
-    m_sortedLog.prepare(m_view, column);
-}
-
 void LogTableModel::setRows(QList<qsizetype> rows) {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
+}
+
+void LogTableModel::dropDeleted(const QList<qsizetype>& deleted) {
+    QList<qsizetype> kept;
+    kept.reserve(m_rows.size());
+    for (qsizetype index : std::as_const(m_rows)) {
+        const auto below = std::lower_bound(deleted.begin(), deleted.end(), index);
+        if (below == deleted.end() || *below != index)
+            kept.append(index - (below - deleted.begin()));
+    }
+    setRows(std::move(kept));
 }
 
 int LogTableModel::rowCount(const QModelIndex& parent) const {

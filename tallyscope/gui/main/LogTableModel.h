@@ -1,29 +1,25 @@
 #pragma once
 
 #include "LogView.h"
-#include "SortedLog.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
 // The rows of the viewer's list: the entries of the last refresh, in the
-// refresh's order or sorted by the text of one column. Cell texts are made
-// only for the rows on screen, so a list of a million entries stays quick.
+// refresh's order or sorted by the text of one column (ListRefresh works
+// them out). Cell texts are made only for the rows on screen, so a list of
+// a million entries stays quick.
 class LogTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit LogTableModel(const LogView& view, QObject* parent = nullptr);
 
-    // Takes the rows of the view's last refresh, in its order.
-    void reload();
-    // Takes the rows of the view's last refresh ordered by the text of a
-    // column as sortByText orders them, equal texts in the refresh's order;
-    // the log is sorted once and kept for the refreshes that follow.
-    void reloadSortedByText(LogColumn column, Qt::SortOrder order);
-    // Orders the rows by the text of a column, compared as text
-    // ("$10.00" before "$9.00"), letter case ignored; equal texts keep
-    // their order.
-    void sortByText(LogColumn column, Qt::SortOrder order);
+    // Shows these entries (log indexes), in this order.
+    void setRows(QList<qsizetype> rows);
+    const QList<qsizetype>& rows() const { return m_rows; }
+    // The rows lose the entries deleted from the log (log indexes as they
+    // were, in ascending order) and the others take their new numbers.
+    void dropDeleted(const QList<qsizetype>& deleted);
     qsizetype logIndex(int row) const { return m_rows.at(row); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -33,9 +29,6 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    void setRows(QList<qsizetype> rows);
-
     const LogView& m_view;
     QList<qsizetype> m_rows;
-    SortedLog m_sortedLog;
 };

@@ -3,6 +3,7 @@
 #include "WidgetNames.h"
 
 #include "AboutBox.h"
+#include "BackgroundWork.h"
 #include "DayNumber.h"
 #include "Dialogs.h"
 #include "DisplayFormats.h"
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -48,6 +50,9 @@ constexpr double kColumnShares[kLogColumnCount] = {1.0 / 9,  1.0 / 25, 1.0 / 9, 
 
 // The window's size as designed, when that is room enough for its controls.
 constexpr QSize kDesignedSize(900, 600);
+
+// From this size on, log.dat loads beside the window: about 50,000 entries.
+constexpr qint64 kLoadBesideFromBytes = 5'000'000;
 
 // Room in the filter drop-downs, in characters: a date, or a short name (a
 // longer one scrolls as it is typed; the drop-down list shows it whole).
@@ -119,12 +124,20 @@ ViewerWindow::ViewerWindow(const QString& logPath, QWidget* parent)
     setWindowTitle(logPath == LinktallyLog::defaultLogPath()
                        ? title
                        : QStringLiteral("%1 - %2").arg(title, logPath));
+    loadLargeLog();
     buildControls();
     resize(initialSize());
     applySavedPlacement();
     fillFilters();
     applySavedFilters();
     connectRefreshes();
+    connect(&m_refresh, &ListRefresh::done, this, &ViewerWindow::showRefresh);
+    connect(&m_refresh, &ListRefresh::busyChanged, this, [this](bool busy) {
+        if (busy)
+            logList->viewport()->setCursor(Qt::BusyCursor);
+        else
+            logList->viewport()->unsetCursor();
+    });
     m_settingUp = false;
     displayLog();
 }
@@ -133,7 +146,21 @@ ViewerWindow::~ViewerWindow() {
     // The controls go first, while the log and its view still exist: a line
     // edit losing the focus as it goes still reports that editing finished.
     m_closing = true;
+    m_refresh.finish();
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+// A large log loads on a thread of its own, with its progress shown after
+// half a second; a small one loads at its first use.
+void ViewerWindow::loadLargeLog() {
+    if (QFileInfo(m_log.logPath()).size() < kLoadBesideFromBytes)
+        return;
+    BackgroundWork::run(this, QStringLiteral("Loading the log..."),
+                        BackgroundWork::Cancel::NotOffered,
+                        [this](BackgroundWork::Progress& progress) {
+                            progress.report(0, 0);
+                            m_log.entryCount();
+                        });
 }
 
 void ViewerWindow::buildControls() {
@@ -233,7 +260,10 @@ QWidget* ViewerWindow::buildReportButtons() {
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdStatistics")), &QPushButton::clicked,
             this, &ViewerWindow::showStatistics);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdPrint")), &QPushButton::clicked, this,
-            [this] { LogPrinter::printToDefaultPrinter(this, m_view, ReportPrompts::system()); });
+            [this] {
+                m_refresh.finish();
+                LogPrinter::printToDefaultPrinter(this, m_view, ReportPrompts::system());
+            });
     return frame;
 }
 
@@ -369,24 +399,32 @@ void ViewerWindow::displayLog() {
     // The "Invalid date." box moves the focus, which would refresh again.
     if (m_settingUp || m_refreshing || m_closing)
         return;
+    m_refresh.refresh(currentFilter(), listOrder());
+}
+
+ListRefresh::Order ViewerWindow::listOrder() const {
+    return {m_order, m_sortColumn, headerSortOrder()};
+}
+
+void ViewerWindow::showRefresh(const ListRefresh::Outcome& outcome) {
+    if (m_closing)
+        return;
     const QScopedValueRollback<bool> guard(m_refreshing, true);
-    const LogView::Refresh result = m_view.displayLog(currentFilter(), m_order);
-    if (result != LogView::Refresh::Done) {
-        QComboBox* invalid = result == LogView::Refresh::InvalidBefore ? beforeCombo : afterCombo;
+    if (outcome.rows)
+        showRows(*outcome.rows);
+    if (outcome.refresh != LogView::Refresh::Done) {
+        QComboBox* invalid =
+            outcome.refresh == LogView::Refresh::InvalidBefore ? beforeCombo : afterCombo;
         Dialogs::message(this, QStringLiteral("Invalid date."), QMessageBox::Warning);
         invalid->setFocus();
         return;
     }
-    showShownEntries();
     Q_EMIT logRefreshed();
 }
 
-// Puts the figures of the view's last refresh on screen.
-void ViewerWindow::showShownEntries() {
-    if (m_sortColumn == LogColumn::Date)
-        m_model->reload();
-    else
-        m_model->reloadSortedByText(m_sortColumn, headerSortOrder());
+// Puts the rows and the figures of the view's last refresh on screen.
+void ViewerWindow::showRows(const QList<qsizetype>& rows) {
+    m_model->setRows(rows);
     totalTimeLabel->setText(DisplayFormats::formatDuration(m_view.shownTime()));
     totalCostLabel->setText(m_view.formatMoney(m_view.shownCost(), 0));
 }
@@ -405,10 +443,13 @@ void ViewerWindow::sortByColumn(int column) {
     m_sortColumn = LogColumn(column);
     const Qt::SortOrder order = headerSortOrder();
     logList->horizontalHeader()->setSortIndicator(column, order);
-    if (m_sortColumn == LogColumn::Date)
+    if (m_sortColumn == LogColumn::Date) {
         displayLog();
-    else
-        m_model->sortByText(m_sortColumn, order);
+        return;
+    }
+    // The rows to sort are those a refresh under way will show.
+    m_refresh.finish();
+    m_refresh.sortRows(m_model->rows(), listOrder());
 }
 
 QList<qsizetype> ViewerWindow::selectedLogIndexes() const {
@@ -422,6 +463,7 @@ QList<qsizetype> ViewerWindow::selectedLogIndexes() const {
 }
 
 void ViewerWindow::deleteSelectedEntry() {
+    m_refresh.finish();
     QList<qsizetype> indexes = selectedLogIndexes();
     if (indexes.isEmpty())
         return;
@@ -432,12 +474,15 @@ void ViewerWindow::deleteSelectedEntry() {
         QMessageBox::Yes)
         return;
     m_view.deleteEntries(indexes);
-    // Should the refresh stop at a bad date, the list still shows what is left.
-    showShownEntries();
-    displayLog();
+    // The list must not name an entry that is gone while the refresh runs;
+    // should the refresh stop at a bad date, it still shows what is left.
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    m_model->dropDeleted(indexes);
+    m_refresh.refresh(currentFilter(), listOrder(), true);
 }
 
 void ViewerWindow::editComments() {
+    m_refresh.finish();
     const QList<qsizetype> indexes = selectedLogIndexes();
     if (indexes.isEmpty())
         return;
@@ -474,6 +519,7 @@ bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // True when the window may close: the user saved or dropped the changes.
 bool ViewerWindow::askToSave() {
+    m_refresh.finish();
     if (!m_view.logChanged())
         return true;
     const QMessageBox::StandardButton answer =
@@ -483,12 +529,26 @@ bool ViewerWindow::askToSave() {
         return true;
     if (answer != QMessageBox::Yes)
         return false;
-    if (const LinktallyLog::SaveError error = m_log.saveEntries()) {
+    if (const LinktallyLog::SaveError error = saveLog()) {
         // The changes are still here: the user can try again or close without saving.
         Dialogs::message(this, *error, QMessageBox::Critical);
         return false;
     }
     return true;
+}
+
+// The save runs beside the window, which paints meanwhile and shows its
+// progress once it takes more than half a second.
+LinktallyLog::SaveError ViewerWindow::saveLog() {
+    LinktallyLog::SaveError error;
+    BackgroundWork::run(this, QStringLiteral("Saving the log..."),
+                        BackgroundWork::Cancel::NotOffered,
+                        [&](BackgroundWork::Progress& progress) {
+                            error = m_log.saveEntries([&](qint64 written, qint64 total) {
+                                progress.report(written, total);
+                            });
+                        });
+    return error;
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {
@@ -538,6 +598,7 @@ void ViewerWindow::showAbout() {
 // The statistics follow every refresh of the list while the window is open;
 // "Exit" unloads it and the next click loads it again.
 void ViewerWindow::showStatistics() {
+    m_refresh.finish();
     if (!m_statistics) {
         m_statistics = new StatisticsWindow(m_view, this);
         m_statistics->setAttribute(Qt::WA_DeleteOnClose);
@@ -548,6 +609,7 @@ void ViewerWindow::showStatistics() {
 }
 
 void ViewerWindow::showExport() {
+    m_refresh.finish();
     ExportDialog dialog(m_view, ReportPrompts::system(), this);
     dialog.exec();
 }

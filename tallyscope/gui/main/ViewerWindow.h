@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinktallyLog.h"
+#include "ListRefresh.h"
 #include "LogView.h"
 #include "ReportPrompts.h"
 #include "ViewerSettings.h"
@@ -32,8 +33,11 @@ public:
     LogView& view() { return m_view; }
     const LogView& view() const { return m_view; }
 
-    // Refills the list from the filters, in the list's sort direction.
+    // Refills the list from the filters, in the list's sort direction. With
+    // a large log the list follows once the refresh has run beside the window.
     void displayLog();
+    // True while a refresh runs beside the window.
+    bool isRefreshing() const { return m_refresh.isBusy(); }
     void deleteSelectedEntry();
     void editComments();
 
@@ -47,6 +51,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void loadLargeLog();
     void buildControls();
     QWidget* buildFilterPanel();
     QWidget* buildTotals();
@@ -61,7 +66,9 @@ private:
     void saveSettings();
     LogFilter currentFilter() const;
     Qt::SortOrder headerSortOrder() const;
-    void showShownEntries();
+    ListRefresh::Order listOrder() const;
+    void showRefresh(const ListRefresh::Outcome& outcome);
+    void showRows(const QList<qsizetype>& rows);
     void sortByColumn(int column);
     void showAbout();
     void showStatistics();
@@ -69,9 +76,11 @@ private:
     QList<qsizetype> selectedLogIndexes() const;
     void keepOneShowBoxTicked(QCheckBox* unticked, QCheckBox* other);
     bool askToSave();
+    LinktallyLog::SaveError saveLog();
 
     LinktallyLog m_log;
     LogView m_view;
+    ListRefresh m_refresh{m_view};
     LogTableModel* m_model = nullptr;
     bool m_settingUp = true;
     bool m_refreshing = false;

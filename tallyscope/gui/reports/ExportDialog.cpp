@@ -2,13 +2,13 @@
 
 #include "WidgetNames.h"
 
+#include "BackgroundWork.h"
 #include "LogView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -106,18 +106,19 @@ void ExportDialog::exportToFile() {
         reject();
         return;
     }
-    // A long export shows its progress after half a second and can be
-    // cancelled; the window answers meanwhile, and a cancelled export
+    // The export runs beside the window, which paints meanwhile; a long one
+    // shows its progress after half a second and can be cancelled, which
     // leaves no file.
-    QProgressDialog progress(QStringLiteral("Exporting the log..."), QStringLiteral("Cancel"), 0,
-                             int(m_view.shownIndexes().size()), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    const std::optional<QString> failure =
-        ExportText::save(*file, m_view, options(), [&](qsizetype written, qsizetype) {
-            progress.setValue(int(written));
-            return !progress.wasCanceled();
-        });
+    std::optional<QString> failure;
+    const ExportText::Options chosen = options();
+    BackgroundWork::run(this, QStringLiteral("Exporting the log..."),
+                        BackgroundWork::Cancel::Offered, [&](BackgroundWork::Progress& progress) {
+                            failure = ExportText::save(*file, m_view, chosen,
+                                                       [&](qsizetype written, qsizetype total) {
+                                                           progress.report(written, total);
+                                                           return !progress.cancelled();
+                                                       });
+                        });
     if (failure && failure->isEmpty())
         return; // cancelled: the dialog stays for another try
     if (failure) {

@@ -1,8 +1,10 @@
 #include "LogPrinter.h"
 
+#include "BackgroundWork.h"
 #include "LogView.h"
 #include "PrintListing.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
@@ -84,9 +86,19 @@ private:
     int m_page = 1;
 };
 
+// Drops a job the user stopped: nothing reaches the printer, and no part
+// of a PDF file stays behind.
+std::optional<QString> abortPrint(QPrinter& printer, QPainter& painter) {
+    printer.abort();
+    painter.end();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        QFile::remove(printer.outputFileName());
+    return QString();
+}
+
 } // namespace
 
-std::optional<QString> printLog(QPrinter& printer, const LogView& view) {
+std::optional<QString> printLog(QPrinter& printer, const LogView& view, const Progress& progress) {
     printer.setDocName(QStringLiteral("Linktally log"));
     QPainter painter;
     if (!painter.begin(&printer))
@@ -100,7 +112,11 @@ std::optional<QString> printLog(QPrinter& printer, const LogView& view) {
     const Line header = PrintListing::headerRow();
     const int headerHeight = writer.height(header);
     bool pagesOk = true;
-    for (qsizetype index : view.shownIndexes()) {
+    const QList<qsizetype>& shown = view.shownIndexes();
+    for (qsizetype printed = 0; printed < shown.size(); ++printed) {
+        if (progress && !progress(printed, shown.size()))
+            return abortPrint(printer, painter);
+        const qsizetype index = shown[printed];
         const Line row = PrintListing::entryRow(view, index);
         const int needed =
             writer.height(row) + (writer.page() != lastHeaderPage ? headerHeight : 0);
@@ -129,7 +145,21 @@ void printToDefaultPrinter(QWidget* parent, const LogView& view, const ReportPro
         return;
     }
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-    if (const std::optional<QString> failure = printLog(printer, view))
+    printInBackground(parent, printer, view, prompts);
+}
+
+void printInBackground(QWidget* parent, QPrinter& printer, const LogView& view,
+                       const ReportPrompts& prompts) {
+    std::optional<QString> failure;
+    BackgroundWork::run(parent, QStringLiteral("Printing the log..."),
+                        BackgroundWork::Cancel::Offered, [&](BackgroundWork::Progress& work) {
+                            failure =
+                                printLog(printer, view, [&](qsizetype printed, qsizetype total) {
+                                    work.report(printed, total);
+                                    return !work.cancelled();
+                                });
+                        });
+    if (failure && !failure->isEmpty())
         prompts.message(parent, QStringLiteral("Unable to print the log: ") + *failure,
                         QMessageBox::Warning);
 }

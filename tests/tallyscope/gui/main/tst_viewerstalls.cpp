@@ -2,10 +2,14 @@
 #include "Dialogs.h"
 #include "LocaleGuard.h"
 #include "LogFormat.h"
+#include "LogTableModel.h"
+#include "ProgressAnswer.h"
 #include "TempDataFolder.h"
+#include "TextOrder.h"
 #include "ViewerWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -14,31 +18,44 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
 namespace {
 
-constexpr int kEntries = 100'000;
+constexpr int kEntries = 1'000'000;
+
+// What typing in a filter box may hold the window up, by the clock: above
+// what a busy two-core machine adds to a turn of the event loop, well below
+// the seconds each key took when the list was sorted again at every key.
+constexpr qint64 kLongestStallMs = 500;
+// What the window's own work between two turns of its event loop may take:
+// the aim for a keystroke. A refresh of a million entries on the window's
+// thread takes more than this.
+constexpr qint64 kLongestWorkMs = 100;
 
 // The longest the event loop went without turning while it was watched: a
-// timer that should fire every few milliseconds notes the longest gap. The
-// gap is counted in the GUI thread's own CPU time, so a busy machine that
-// takes the processor away (other tests, a build) does not count as a
-// freeze; work done on the GUI thread between two turns of the loop does.
+// timer due every 10 ms notes the longest wall-clock gap between its ticks.
 class StallWatch {
 public:
     StallWatch() {
-        m_timer.setInterval(2);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = threadCpuMs();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
+            const qint64 cpu = threadCpuMs();
+            m_longest = std::max(m_longest, m_sinceTick.restart());
+            m_longestCpu = std::max(m_longestCpu, cpu - m_cpuAtTick);
+            m_cpuAtTick = cpu;
         });
-        m_last = threadCpuMs();
+        m_sinceTick.start();
+        m_cpuAtTick = threadCpuMs();
         m_timer.start();
     }
-    qint64 longestMs() const { return m_longest; }
+    qint64 longestMs() const { return std::max(m_longest, m_sinceTick.elapsed()); }
+    // The most processor time the GUI thread used between two ticks: the
+    // part of a stall that is the program's own work, not a busy machine.
+    qint64 longestCpuMs() const { return m_longestCpu; }
 
 private:
     static qint64 threadCpuMs() {
@@ -48,8 +65,10 @@ private:
     }
 
     QTimer m_timer;
-    qint64 m_last = 0;
+    QElapsedTimer m_sinceTick;
     qint64 m_longest = 0;
+    qint64 m_cpuAtTick = 0;
+    qint64 m_longestCpu = 0;
 };
 
 bool writeLargeLog(const QString& path) {
@@ -73,6 +92,21 @@ bool writeLargeLog(const QString& path) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The log indexes a refresh of the whole log with this cost threshold shows, in index order.
+QList<qsizetype> costingMoreThan(const QString& path, const QString& cost) {
+    LinktallyLog log(path);
+    LogView view(log, QStringLiteral("$"));
+    LogFilter filter;
+    filter.cost = cost;
+    view.displayLog(filter);
+    return view.shownIndexes();
+}
+
+QList<qsizetype> inIndexOrder(QList<qsizetype> rows) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 } // namespace
 
 class TestViewerStalls : public QObject {
@@ -84,6 +118,8 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { Dialogs::setTestMode(false); }
 
+    void aLargeLogLoadsBesideTheWindow();
+    void deleteWhileTheListRefreshes();
     void typingACostWhileSortedNeverFreezesTheWindow_data();
     void typingACostWhileSortedNeverFreezesTheWindow();
 
@@ -92,6 +128,40 @@ private:
     LocaleGuard m_locale{QStringLiteral("en_GB")};
 };
 
+// A long load shows its progress, with no Cancel: the window needs the log.
+void TestViewerStalls::aLargeLogLoadsBesideTheWindow() {
+    const ProgressAnswer answer(ProgressAnswer::Then::LetRun);
+    const ViewerWindow window;
+    QCOMPARE(answer.label(), QStringLiteral("Loading the log..."));
+    QVERIFY(!answer.offeredCancel());
+    QCOMPARE(window.view().log().entryCount(), kEntries);
+}
+
+// The list shows the newest entries first; deleting the top two with the
+// Delete key renumbers nothing above them, and while the refresh runs the
+// list names only entries that are still there.
+void TestViewerStalls::deleteWhileTheListRefreshes() {
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
+    auto* list = window.findChild<QTableView*>(QStringLiteral("lstLogView"));
+    const auto* model = static_cast<const LogTableModel*>(list->model());
+    QCOMPARE(model->logIndex(0), kEntries);
+    list->setFocus();
+    list->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(1, 0)),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Dialogs::queueAnswer(QMessageBox::Yes);
+    QTest::keyRelease(list, Qt::Key_Delete);
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Delete selected log entries?"});
+    QCOMPARE(window.view().log().entryCount(), kEntries - 2);
+    QCOMPARE(model->rowCount(), kEntries - 2);
+    QCOMPARE(model->logIndex(0), kEntries - 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
+    QCOMPARE(model->rows(), window.view().shownIndexes());
+    QCOMPARE(model->logIndex(0), kEntries - 2);
+}
+
 void TestViewerStalls::typingACostWhileSortedNeverFreezesTheWindow_data() {
     QTest::addColumn<LogColumn>("column");
     QTest::newRow("Time started") << LogColumn::TimeStarted;
@@ -99,12 +169,10 @@ void TestViewerStalls::typingACostWhileSortedNeverFreezesTheWindow_data() {
     QTest::newRow("Profile") << LogColumn::Profile;
 }
 
-// A large log sorted by a column's text: every key typed in "Costing more than"
-// refreshes the list, and none of them may hold the window up. A freeze a
-// person takes for a hang (before, each key sorted the whole log again and
-// held the window for seconds) fails; the aim of at most 100 ms per key is
-// watched by the benchmarks and printed here, since a shared machine's
-// caches can stretch one refresh past it.
+// A million entries sorted by a column's text: every key typed in "Costing
+// more than" refreshes the list, and none of them may hold the window up.
+// The keys come in bursts while earlier refreshes still run; the list ends
+// up showing what the last text asks for.
 void TestViewerStalls::typingACostWhileSortedNeverFreezesTheWindow() {
     QFETCH(LogColumn, column);
     ViewerWindow window;
@@ -115,6 +183,7 @@ void TestViewerStalls::typingACostWhileSortedNeverFreezesTheWindow() {
     QTest::mouseClick(
         header->viewport(), Qt::LeftButton, {},
         QPoint(header->sectionViewportPosition(int(column)) + 5, header->height() / 2));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
     QCOMPARE(list->model()->rowCount(), kEntries);
 
     auto* cost = window.findChild<QLineEdit*>(QStringLiteral("txtCost"));
@@ -123,18 +192,26 @@ void TestViewerStalls::typingACostWhileSortedNeverFreezesTheWindow() {
     QTest::keyClick(cost, Qt::Key_A, Qt::ControlModifier);
     const StallWatch watch;
     for (const QString& keys : {QStringLiteral("$1"), QStringLiteral(".5"), QStringLiteral("0")}) {
-        for (QChar key : keys) {
-            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
-            QTest::qWait(20);
-        }
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+        QTest::qWait(100);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    QTest::qWait(20);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
+    const qint64 longest = watch.longestMs();
+    const qint64 longestWork = watch.longestCpuMs();
     QCOMPARE(cost->text(), QStringLiteral("$1.5"));
-    QVERIFY(list->model()->rowCount() < kEntries);
-    qInfo() << "longest stall while typing:" << watch.longestMs() << "ms of the GUI thread's time";
-    QVERIFY2(watch.longestMs() < 1000,
-             qPrintable(QStringLiteral("the window froze for %1 ms").arg(watch.longestMs())));
+    QCOMPARE(inIndexOrder(window.view().shownIndexes()),
+             costingMoreThan(m_folder.file("log.dat"), QStringLiteral("$1.5")));
+    const auto* model = static_cast<const LogTableModel*>(list->model());
+    QCOMPARE(model->rows(), TextOrder::sorted(window.view(), window.view().shownIndexes(), column,
+                                              header->sortIndicatorOrder()));
+    qInfo() << "longest stall of the event loop while typing:" << longest
+            << "ms; most GUI-thread processor time between two turns:" << longestWork << "ms";
+    QVERIFY2(longest < kLongestStallMs,
+             qPrintable(QStringLiteral("the window froze for %1 ms").arg(longest)));
+    QVERIFY2(longestWork < kLongestWorkMs,
+             qPrintable(QStringLiteral("the window worked %1 ms without turning its event loop")
+                            .arg(longestWork)));
 }
 
 QTEST_MAIN(TestViewerStalls)

@@ -3,6 +3,7 @@
 #include "LogFixture.h"
 #include "LogTableModel.h"
 #include "MountOver.h"
+#include "ProgressAnswer.h"
 #include "TempDataFolder.h"
 #include "ViewerSettings.h"
 #include "ViewerWindow.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void sortingByHeader();
     void deleteRows3And5WithTheDeleteKey();
     void editCommentsThenSaveOnClose();
+    void saveOnCloseShowsItsProgress();
     void cancelledCommentChangesNothing();
     void failedSaveKeepsTheWindowOpen();
     void logThatIsNotAFileIsToldAtOnce();
@@ -423,6 +425,38 @@ void TestViewerWindow::editCommentsThenSaveOnClose() {
         QCOMPARE(saved.comments(i), (i == 1 || i == 2 || i == 4)
                                         ? QStringLiteral("called twice, \"busy\"")
                                         : QString());
+}
+
+// The save at exit runs beside the window: its progress shows, without a
+// Cancel button and not to be closed, and what the user types meanwhile
+// changes nothing.
+void TestViewerWindow::saveOnCloseShowsItsProgress() {
+    openWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    selectLogIndexes({3});
+    Dialogs::queueInput(QStringLiteral("kept"));
+    m_window->editComments();
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Please enter comment for this log entry"});
+    auto* cost = child<QLineEdit>("txtCost");
+    const QString costBefore = cost->text();
+    {
+        const ProgressAnswer answer(ProgressAnswer::Then::LetRun, [&](QProgressDialog& progress) {
+            QTest::keyClicks(cost, QStringLiteral("9"));
+            QTest::keyClick(&progress, Qt::Key_Escape);
+            progress.close();
+        });
+        Dialogs::queueAnswer(QMessageBox::Yes);
+        QVERIFY(m_window->close());
+        QCOMPARE(answer.label(), QStringLiteral("Saving the log..."));
+        QVERIFY(!answer.offeredCancel());
+        QVERIFY(answer.stillShown());
+    }
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList{"Save changes to log file?"});
+    QCOMPARE(cost->text(), costBefore);
+    const LinktallyLog saved;
+    QCOMPARE(saved.entryCount(), kRows.size());
+    QCOMPARE(saved.comments(3), QStringLiteral("kept"));
 }
 
 void TestViewerWindow::cancelledCommentChangesNothing() {

@@ -1,14 +1,21 @@
 #include "ExportDialog.h"
 #include "LocaleGuard.h"
+#include "ProgressAnswer.h"
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include <memory>
+
 using ReportsFixture::Row;
+
+Q_DECLARE_METATYPE(ProgressAnswer::Then)
 
 namespace {
 
@@ -53,6 +60,8 @@ private Q_SLOTS:
     void okWritesTheChosenLayout();
     void cancelledSaveAsClosesQuietly();
     void unwritableFileKeepsTheDialogOpen();
+    void exportBesideTheWindow_data();
+    void exportBesideTheWindow();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -137,6 +146,66 @@ void TestExportDialog::unwritableFileKeepsTheDialogOpen() {
     QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
     QCOMPARE(answers.messages, QStringList{"Unable to create file."});
     QVERIFY(dialog.isVisible());
+}
+
+void TestExportDialog::exportBesideTheWindow_data() {
+    QTest::addColumn<ProgressAnswer::Then>("then");
+    QTest::addColumn<bool>("fileThere");
+    QTest::newRow("let run") << ProgressAnswer::Then::LetRun << false;
+    QTest::newRow("cancelled, no file") << ProgressAnswer::Then::Cancel << false;
+    QTest::newRow("cancelled over a file") << ProgressAnswer::Then::Cancel << true;
+}
+
+// The export runs beside the window and shows its progress with a Cancel
+// button. A cancelled export leaves no file, or the old one as it was, and
+// keeps the dialog open for another try. Keys sent to the dialog meanwhile
+// change nothing, and it does not close; a window that opens meanwhile (a
+// message) can be answered.
+void TestExportDialog::exportBesideTheWindow() {
+    QFETCH(ProgressAnswer::Then, then);
+    QFETCH(bool, fileThere);
+    ScriptedPrompts answers;
+    answers.file = m_folder->file("out.txt");
+    const QByteArray old("an older file\n");
+    if (fileThere) {
+        QFile file(*answers.file);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    }
+    ExportDialog dialog(m_shown->view, answers.prompts());
+    dialog.show();
+    auto* comments = child<QCheckBox>(dialog, "chkComments");
+    std::unique_ptr<QPushButton> openedMeanwhile;
+    bool answeredMeanwhile = false;
+    {
+        const ProgressAnswer answer(then, [&](QProgressDialog&) {
+            QTest::keyClick(comments, Qt::Key_Space);
+            dialog.close();
+            openedMeanwhile = std::make_unique<QPushButton>(QStringLiteral("OK"));
+            QObject::connect(openedMeanwhile.get(), &QPushButton::clicked,
+                             [&] { answeredMeanwhile = true; });
+            openedMeanwhile->show();
+            QTest::mouseClick(openedMeanwhile.get(), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        QCOMPARE(answer.label(), QStringLiteral("Exporting the log..."));
+        QVERIFY(answer.offeredCancel());
+    }
+    QVERIFY(!comments->isChecked());
+    QVERIFY(answeredMeanwhile);
+    QVERIFY(answers.messages.isEmpty());
+    if (then == ProgressAnswer::Then::LetRun) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QBuffer expected;
+        QVERIFY(expected.open(QIODevice::WriteOnly));
+        QVERIFY(ExportText::write(m_shown->view, dialog.options(), expected));
+        QCOMPARE(ReportsFixture::readFile(*answers.file), expected.data());
+        return;
+    }
+    QVERIFY(dialog.isVisible());
+    if (fileThere)
+        QCOMPARE(ReportsFixture::readFile(*answers.file), old);
+    else
+        QVERIFY(!QFile::exists(*answers.file));
 }
 
 QTEST_MAIN(TestExportDialog)

@@ -1,9 +1,11 @@
 #include "LocaleGuard.h"
 #include "LogPrinter.h"
 #include "PrintListing.h"
+#include "ProgressAnswer.h"
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -11,6 +13,8 @@
 #include <QTest>
 
 using ReportsFixture::Row;
+
+Q_DECLARE_METATYPE(ProgressAnswer::Then)
 
 namespace {
 
@@ -51,6 +55,8 @@ private Q_SLOTS:
     void listingLines();
     void headerOnEveryPage();
     void noDefaultPrinterIsTold();
+    void printBesideTheWindow_data();
+    void printBesideTheWindow();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -128,6 +134,44 @@ void TestLogPrinter::noDefaultPrinterIsTold() {
     LogPrinter::printToDefaultPrinter(nullptr, shown.view, prompts);
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].startsWith(QStringLiteral("There is no printer")));
+}
+
+void TestLogPrinter::printBesideTheWindow_data() {
+    QTest::addColumn<ProgressAnswer::Then>("then");
+    QTest::newRow("let run") << ProgressAnswer::Then::LetRun;
+    QTest::newRow("cancelled") << ProgressAnswer::Then::Cancel;
+}
+
+// The print runs beside the window and shows its progress with a Cancel
+// button; a cancelled print leaves no PDF and is no failure.
+void TestLogPrinter::printBesideTheWindow() {
+    QFETCH(ProgressAnswer::Then, then);
+    const QList<Row> rows = manyRows(130);
+    ReportsFixture::ShownLog shown(m_folder->file("log.dat"), rows);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_folder->file("listing.pdf");
+    printer.setOutputFileName(pdf);
+    QStringList messages;
+    const ReportPrompts prompts{
+        [](QWidget*) { return std::optional<QString>(); },
+        [&](QWidget*, const QString& text, QMessageBox::Icon) { messages << text; }};
+    QWidget window;
+    window.show();
+    {
+        const ProgressAnswer answer(then);
+        LogPrinter::printInBackground(&window, printer, shown.view, prompts);
+        QCOMPARE(answer.label(), QStringLiteral("Printing the log..."));
+        QVERIFY(answer.offeredCancel());
+    }
+    QCOMPARE(messages, QStringList());
+    if (then == ProgressAnswer::Then::Cancel) {
+        QVERIFY(!QFile::exists(pdf));
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY(pdfPages(pdf).join(u'\n').contains(QStringLiteral("call 130")));
 }
 
 QTEST_MAIN(TestLogPrinter)
