@@ -132,12 +132,11 @@ ViewerWindow::ViewerWindow(const QString& logPath, QWidget* parent)
     applySavedFilters();
     connectRefreshes();
     connect(&m_refresh, &ListRefresh::done, this, &ViewerWindow::showRefresh);
-    connect(&m_refresh, &ListRefresh::busyChanged, this, [this](bool busy) {
-        if (busy)
-            logList->viewport()->setCursor(Qt::BusyCursor);
-        else
-            logList->viewport()->unsetCursor();
-    });
+    m_refreshNotice.setObjectName(QStringLiteral("refreshNotice"));
+    m_refreshNotice.setSingleShot(true);
+    m_refreshNotice.setInterval(500);
+    connect(&m_refreshNotice, &QTimer::timeout, this, &ViewerWindow::showRefreshUnderWay);
+    connect(&m_refresh, &ListRefresh::busyChanged, this, &ViewerWindow::refreshBusyChanged);
     m_settingUp = false;
     displayLog();
 }
@@ -425,8 +424,35 @@ void ViewerWindow::showRefresh(const ListRefresh::Outcome& outcome) {
 // Puts the rows and the figures of the view's last refresh on screen.
 void ViewerWindow::showRows(const QList<qsizetype>& rows) {
     m_model->setRows(rows);
+    showTotals();
+}
+
+void ViewerWindow::showTotals() {
     totalTimeLabel->setText(DisplayFormats::formatDuration(m_view.shownTime()));
     totalCostLabel->setText(m_view.formatMoney(m_view.shownCost(), 0));
+}
+
+// While a refresh runs beside the window the list shows a busy cursor; one
+// that takes longer than a moment also says so in place of the totals, which
+// belong to the filters before it. When it ends the totals are the view's.
+void ViewerWindow::refreshBusyChanged(bool busy) {
+    if (busy) {
+        logList->viewport()->setCursor(Qt::BusyCursor);
+        m_refreshNotice.start();
+        return;
+    }
+    logList->viewport()->unsetCursor();
+    m_refreshNotice.stop();
+    if (!m_closing)
+        showTotals();
+}
+
+void ViewerWindow::showRefreshUnderWay() {
+    if (!m_refresh.isBusy())
+        return;
+    const QString notice = QStringLiteral("Counting...");
+    totalTimeLabel->setText(notice);
+    totalCostLabel->setText(notice);
 }
 
 // The header shows ascending while the list walks the log newest first, as

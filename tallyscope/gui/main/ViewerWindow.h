@@ -7,6 +7,7 @@
 #include "ViewerSettings.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class LogTableModel;
@@ -69,6 +70,9 @@ private:
     ListRefresh::Order listOrder() const;
     void showRefresh(const ListRefresh::Outcome& outcome);
     void showRows(const QList<qsizetype>& rows);
+    void showTotals();
+    void refreshBusyChanged(bool busy);
+    void showRefreshUnderWay();
     void sortByColumn(int column);
     void showAbout();
     void showStatistics();
@@ -81,6 +85,8 @@ private:
     LinktallyLog m_log;
     LogView m_view;
     ListRefresh m_refresh{m_view};
+    // A refresh that runs past half a second says so where its totals go.
+    QTimer m_refreshNotice{this};
     LogTableModel* m_model = nullptr;
     bool m_settingUp = true;
     bool m_refreshing = false;

@@ -1,5 +1,6 @@
 #include "DayNumber.h"
 #include "Dialogs.h"
+#include "DisplayFormats.h"
 #include "LocaleGuard.h"
 #include "LogFormat.h"
 #include "LogTableModel.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTableView>
@@ -120,6 +122,7 @@ private Q_SLOTS:
 
     void aLargeLogLoadsBesideTheWindow();
     void deleteWhileTheListRefreshes();
+    void aLongRefreshSaysSoInPlaceOfTheTotals();
     void typingACostWhileSortedNeverFreezesTheWindow_data();
     void typingACostWhileSortedNeverFreezesTheWindow();
 
@@ -160,6 +163,32 @@ void TestViewerStalls::deleteWhileTheListRefreshes() {
     QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
     QCOMPARE(model->rows(), window.view().shownIndexes());
     QCOMPARE(model->logIndex(0), kEntries - 2);
+}
+
+// The totals belong to the filters before a refresh: while one runs longer
+// than the notice waits (here: at once) they say so, then show the new ones.
+void TestViewerStalls::aLongRefreshSaysSoInPlaceOfTheTotals() {
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
+    auto* notice = window.findChild<QTimer*>(QStringLiteral("refreshNotice"));
+    QVERIFY(notice);
+    notice->setInterval(0);
+    auto* totalCost = window.findChild<QLabel*>(QStringLiteral("lblTotalCost"));
+    auto* totalTime = window.findChild<QLabel*>(QStringLiteral("lblTotalTime"));
+    const QString allCost = totalCost->text();
+
+    auto* cost = window.findChild<QLineEdit*>(QStringLiteral("txtCost"));
+    cost->setFocus();
+    QTest::keyClick(cost, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("$2"));
+    QTRY_COMPARE(totalCost->text(), QStringLiteral("Counting..."));
+    QCOMPARE(totalTime->text(), QStringLiteral("Counting..."));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
+    QCOMPARE(totalCost->text(), window.view().formatMoney(window.view().shownCost(), 0));
+    QCOMPARE(totalTime->text(), DisplayFormats::formatDuration(window.view().shownTime()));
+    QVERIFY(totalCost->text() != allCost);
 }
 
 void TestViewerStalls::typingACostWhileSortedNeverFreezesTheWindow_data() {
