@@ -141,8 +141,7 @@ std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLinePars
         return std::nullopt;
     }
 
-    const QString format =
-        parser.isSet(m_format) ? parser.value(m_format) : QStringLiteral("human");
+    const QString format = this->format(parser, QStringLiteral("human"));
     if (format == u"human")
         request.options.layout = ExportText::Layout::Human;
     else if (format == u"comma" || format == u"tab") {
@@ -209,8 +208,8 @@ std::optional<LogFilter> ExportCommand::readFilter(const QCommandLineParser& par
     return filter;
 }
 
-QString ExportCommand::format(const QCommandLineParser& parser) const {
-    return parser.value(m_format);
+QString ExportCommand::format(const QCommandLineParser& parser, const QString& fallback) const {
+    return parser.isSet(m_format) ? parser.value(m_format) : fallback;
 }
 
 QString ExportCommand::logPath(const QCommandLineParser& parser, bool& named) const {

@@ -40,8 +40,8 @@ public:
     // The parts the report shares with the export.
     // The filter options; nothing, and the message, when one makes no sense.
     std::optional<LogFilter> readFilter(const QCommandLineParser& parser, QString& error) const;
-    // The --format value; empty when not given.
-    QString format(const QCommandLineParser& parser) const;
+    // The --format value, or the fallback when it is not given.
+    QString format(const QCommandLineParser& parser, const QString& fallback) const;
     // The log --log names, or log.dat in the data folder; named: --log given.
     QString logPath(const QCommandLineParser& parser, bool& named) const;
     // The name of a given option that only the export knows; empty when none.

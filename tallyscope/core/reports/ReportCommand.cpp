@@ -25,7 +25,7 @@ std::optional<LogSummary::Period> periodNamed(const QString& name) {
 }
 
 std::optional<ReportCommand::Form> formNamed(const QString& name) {
-    if (name.isEmpty() || name == u"text")
+    if (name == u"text")
         return ReportCommand::Form::Text;
     if (name == u"json")
         return ReportCommand::Form::Json;
@@ -76,10 +76,11 @@ std::optional<ReportCommand::Request> ReportCommand::read(const QCommandLinePars
         return std::nullopt;
     }
     request.period = *period;
-    const std::optional<Form> form = formNamed(m_export.format(parser));
+    const QString formName = m_export.format(parser, QStringLiteral("text"));
+    const std::optional<Form> form = formNamed(formName);
     if (!form) {
-        error = QStringLiteral("--format: '%1' is not text, json or csv with --report")
-                    .arg(m_export.format(parser));
+        error =
+            QStringLiteral("--format: '%1' is not text, json or csv with --report").arg(formName);
         return std::nullopt;
     }
     request.form = *form;

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void tableHasTotalsAndTheMonthsProjection();
     void errors_data();
     void errors();
+    void fullOutputFails_data();
+    void fullOutputFails();
     void csvExportReadsBack_data();
     void csvExportReadsBack();
 
@@ -234,6 +237,8 @@ void TestReportCommand::errors_data() {
     QTest::newRow("an export's layout")
         << QStringList{"--report", "daily", "--format", "comma"} << 2
         << "--format: 'comma' is not text, json or csv with --report";
+    QTest::newRow("an empty form") << QStringList{"--report", "daily", "--format", ""} << 2
+                                   << "--format: '' is not text, json or csv with --report";
     QTest::newRow("a report's form for the export")
         << QStringList{"--export", "-", "--format", "json"} << 2
         << "'json' is not human, comma, tab or csv";
@@ -261,6 +266,25 @@ void TestReportCommand::errors() {
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.out, QByteArray());
+}
+
+void TestReportCommand::fullOutputFails_data() {
+    QTest::addColumn<QString>("form");
+    QTest::newRow("text") << "text";
+    QTest::newRow("json") << "json";
+    QTest::newRow("csv") << "csv";
+}
+
+// A summary that could not be written is no success.
+void TestReportCommand::fullOutputFails() {
+    QFETCH(QString, form);
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("/dev/full is missing");
+    const Run run = tallyscope({"--report", "daily", "--format", form}, [](QProcess& program) {
+        program.setStandardOutputFile("/dev/full");
+    });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("tallyscope: cannot write to standard output"), qPrintable(run.err));
 }
 
 void TestReportCommand::csvExportReadsBack_data() {
