@@ -4,6 +4,7 @@
 #include "ProgramCommandLine.h"
 #include "ProgramIdentity.h"
 #include "RegistryStore.h"
+#include "ReportCommand.h"
 #include "ViewerWindow.h"
 #include "WindowSystem.h"
 
@@ -58,12 +59,14 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(
         QStringLiteral("Linktally log viewer: lists, filters and edits the log of "
                        "connections kept by linktally. With --export it writes the "
-                       "log entries to a file instead, without a window."));
+                       "log entries to a file instead, and with --report it adds them "
+                       "up by day, month or weekday, without a window."));
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("Show this log instead of log.dat in the data folder (saved back to it)."),
         QStringLiteral("[FILE]"));
     const ExportCommand exportCommand(parser);
+    const ReportCommand reportCommand(parser, exportCommand);
     // Its -reverse is declared with the export options.
     line.acceptToolkitOptions({QStringLiteral("reverse")});
     const ProgramCommandLine::Request request = line.parse(arguments(argc, argv));
@@ -72,22 +75,29 @@ int main(int argc, char** argv) {
     // One word: the log to open instead of the data folder's (FILE).
     const QStringList words = line.words();
     const bool exporting = exportCommand.requested(parser);
-    if (words.size() > (exporting ? 0 : 1)) {
-        const QString extra = words.at(exporting ? 0 : 1);
+    const bool reporting = reportCommand.requested(parser);
+    if (exporting && reporting) {
+        return ProgramCommandLine::reportBadArguments(
+            kProgram, QStringLiteral("--export and --report go one at a time"), stderr);
+    }
+    const bool windowless = exporting || reporting;
+    if (words.size() > (windowless ? 0 : 1)) {
+        const QString extra = words.at(windowless ? 0 : 1);
         return ProgramCommandLine::reportBadArguments(
             kProgram, QStringLiteral("unexpected argument '%1'").arg(extra), stderr);
     }
 
-    if (exporting) {
-        // No window and no display: the export runs in scripts and over ssh.
+    if (windowless) {
+        // No window and no display: export and report run in scripts and over ssh.
         QCoreApplication app(argc, argv);
         if (!storeProblem().isEmpty())
             return 1;
-        return exportCommand.run(parser, stdout, stderr);
+        return exporting ? exportCommand.run(parser, stdout, stderr)
+                         : reportCommand.run(parser, stdout, stderr);
     }
     if (const QString stray = exportCommand.strayOption(parser); !stray.isEmpty()) {
         return ProgramCommandLine::reportBadArguments(
-            kProgram, QStringLiteral("--%1 needs --export").arg(stray), stderr);
+            kProgram, QStringLiteral("--%1 needs --export or --report").arg(stray), stderr);
     }
 
     QString logPath;

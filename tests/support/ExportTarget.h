@@ -86,8 +86,10 @@ public:
     QByteArray received(const QByteArray& programOutput) {
         switch (m_kind) {
         case Fifo:
-            return m_reader.waitForFinished(20000) ? m_reader.readAllStandardOutput()
-                                                   : QByteArray("(the reader got no end)");
+            // An event loop that ran meanwhile (a window's) may have seen it end already.
+            return m_reader.state() == QProcess::NotRunning || m_reader.waitForFinished(20000)
+                       ? m_reader.readAllStandardOutput()
+                       : QByteArray("(the reader got no end)");
         case NullDevice:
             return {};
         case StdoutAppended: {

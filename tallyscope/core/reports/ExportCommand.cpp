@@ -72,13 +72,15 @@ ExportCommand::ExportCommand(QCommandLineParser& parser)
                          "without opening a window. The options below choose what is "
                          "exported."),
           QStringLiteral("file")))
-    , m_format(
-          valueOption(QStringLiteral("format"),
-                      QStringLiteral("Layout: human (default), comma or tab (delimited lines)."),
-                      QStringLiteral("human|comma|tab")))
+    , m_format(valueOption(
+          QStringLiteral("format"),
+          QStringLiteral("Layout of the export: human (default), comma or tab (delimited "
+                         "lines) or csv (RFC 4180, for spreadsheets). Of the "
+                         "report: text (default), json or csv."),
+          QStringLiteral("form")))
     , m_totals(QStringLiteral("totals"),
                QStringLiteral("Start with the total time and cost (human layout only: "
-                              "refused with comma or tab)."))
+                              "refused with comma, tab or csv)."))
     , m_comments(QStringLiteral("comments"), QStringLiteral("Include the comments."))
     , m_profile(valueOption(
           QStringLiteral("profile"),
@@ -139,16 +141,17 @@ std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLinePars
         return std::nullopt;
     }
 
-    const QString format =
-        parser.isSet(m_format) ? parser.value(m_format) : QStringLiteral("human");
+    const QString format = this->format(parser, QStringLiteral("human"));
     if (format == u"human")
         request.options.layout = ExportText::Layout::Human;
     else if (format == u"comma" || format == u"tab") {
         request.options.layout = ExportText::Layout::Machine;
         request.options.delimiter =
             format == u"comma" ? ExportText::Delimiter::Comma : ExportText::Delimiter::Tab;
+    } else if (format == u"csv") {
+        request.options.layout = ExportText::Layout::Csv;
     } else {
-        error = QStringLiteral("--format: '%1' is not human, comma or tab").arg(format);
+        error = QStringLiteral("--format: '%1' is not human, comma, tab or csv").arg(format);
         return std::nullopt;
     }
     // Delimited lines are for other programs: a totals line would be read as an entry.
@@ -160,7 +163,18 @@ std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLinePars
     request.options.totals = parser.isSet(m_totals);
     request.options.comments = parser.isSet(m_comments);
 
-    LogFilter& filter = request.filter;
+    std::optional<LogFilter> filter = readFilter(parser, error);
+    if (!filter)
+        return std::nullopt;
+    request.filter = *filter;
+    request.order = parser.isSet(m_reverse) ? LogOrder::NewestFirst : LogOrder::OldestFirst;
+    request.logPath = logPath(parser, request.logNamed);
+    return request;
+}
+
+std::optional<LogFilter> ExportCommand::readFilter(const QCommandLineParser& parser,
+                                                   QString& error) const {
+    LogFilter filter;
     if (parser.isSet(m_profile))
         filter.profile = parser.value(m_profile);
     if (parser.isSet(m_connection))
@@ -191,23 +205,43 @@ std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLinePars
         error = QStringLiteral("--no-successful and --no-failed together leave nothing to export");
         return std::nullopt;
     }
-    request.order = parser.isSet(m_reverse) ? LogOrder::NewestFirst : LogOrder::OldestFirst;
-    request.logNamed = parser.isSet(m_log);
-    request.logPath = request.logNamed ? parser.value(m_log) : LinktallyLog::defaultLogPath();
-    return request;
+    return filter;
 }
 
-int ExportCommand::run(const Request& request, std::FILE* out, std::FILE* err) {
-    if (const std::optional<QString> problem = unreadableLog(request.logPath, request.logNamed)) {
+QString ExportCommand::format(const QCommandLineParser& parser, const QString& fallback) const {
+    return parser.isSet(m_format) ? parser.value(m_format) : fallback;
+}
+
+QString ExportCommand::logPath(const QCommandLineParser& parser, bool& named) const {
+    named = parser.isSet(m_log);
+    return named ? parser.value(m_log) : LinktallyLog::defaultLogPath();
+}
+
+QString ExportCommand::exportOnlyOption(const QCommandLineParser& parser) const {
+    for (const QCommandLineOption* option : {&m_totals, &m_comments, &m_reverse})
+        if (parser.isSet(*option))
+            return option->names().first();
+    return {};
+}
+
+int ExportCommand::showFiltered(LogView& view, bool logNamed, const LogFilter& filter,
+                                LogOrder order, std::FILE* err) {
+    if (const std::optional<QString> problem = unreadableLog(view.log().logPath(), logNamed)) {
         report(err, *problem);
         return kFailure;
     }
-    LinktallyLog log(request.logPath);
-    LogView view(log, ViewerSettings::firstProfileCurrencySymbol());
-    if (view.displayLog(request.filter, request.order) != LogView::Refresh::Done) {
+    if (view.displayLog(filter, order) != LogView::Refresh::Done) {
         report(err, QStringLiteral("a date filter holds no date"));
         return kUsageError;
     }
+    return 0;
+}
+
+int ExportCommand::run(const Request& request, std::FILE* out, std::FILE* err) {
+    LinktallyLog log(request.logPath);
+    LogView view(log, ViewerSettings::firstProfileCurrencySymbol());
+    if (const int status = showFiltered(view, request.logNamed, request.filter, request.order, err))
+        return status;
     if (request.output == u"-") {
         if (writeToStream(out, view, request.options))
             return 0;

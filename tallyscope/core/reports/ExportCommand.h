@@ -37,6 +37,21 @@ public:
     // The request, or the message of the first option that makes no sense.
     std::optional<Request> read(const QCommandLineParser& parser, QString& error) const;
 
+    // The parts the report shares with the export.
+    // The filter options; nothing, and the message, when one makes no sense.
+    std::optional<LogFilter> readFilter(const QCommandLineParser& parser, QString& error) const;
+    // The --format value, or the fallback when it is not given.
+    QString format(const QCommandLineParser& parser, const QString& fallback) const;
+    // The log --log names, or log.dat in the data folder; named: --log given.
+    QString logPath(const QCommandLineParser& parser, bool& named) const;
+    // The name of a given option that only the export knows; empty when none.
+    QString exportOnlyOption(const QCommandLineParser& parser) const;
+    // Loads the view's log and shows it under the filter: 0, or the exit
+    // status once the message is on err. A missing log.dat that was not
+    // named is an empty log.
+    static int showFiltered(LogView& view, bool logNamed, const LogFilter& filter, LogOrder order,
+                            std::FILE* err);
+
     // Reads the log, filters, formats and writes; on failure the message
     // goes to err and the output file is left as it was. The exit status.
     static int run(const Request& request, std::FILE* out, std::FILE* err);

@@ -1,5 +1,7 @@
 #include "ExportText.h"
 
+#include "CsvText.h"
+#include "DayNumber.h"
 #include "DisplayFormats.h"
 #include "EntryTexts.h"
 #include "LogView.h"
@@ -38,6 +40,36 @@ std::pair<int, int> nameWidths(const LogView& view) {
     return {int(profile), int(connection)};
 }
 
+QString csvHeader(bool comments) {
+    QStringList titles = {QStringLiteral("Date"),    QStringLiteral("Failed"),
+                          QStringLiteral("Started"), QStringLiteral("Finished"),
+                          QStringLiteral("Seconds"), QStringLiteral("Cost"),
+                          QStringLiteral("Profile"), QStringLiteral("Connection")};
+    if (comments)
+        titles << QStringLiteral("Comments");
+    for (QString& title : titles)
+        title = CsvText::quoted(title);
+    return CsvText::record(titles);
+}
+
+QString csvRecord(const LogEntry& e, bool comments) {
+    const auto clock = [&e](double time) {
+        return e.hasDate ? DayNumber::toTime(time).toString(QStringLiteral("HH:mm:ss")) : QString();
+    };
+    const QDate date = e.hasDate ? DayNumber::toDate(e.dateStarted) : QDate();
+    QStringList fields = {CsvText::quoted(date.toString(Qt::ISODate)),
+                          e.failed ? QStringLiteral("1") : QStringLiteral("0"),
+                          CsvText::quoted(clock(e.timeStarted)),
+                          CsvText::quoted(clock(e.timeFinished)),
+                          CsvText::number(e.duration),
+                          CsvText::number(e.cost),
+                          CsvText::quoted(e.profile),
+                          CsvText::quoted(e.connectionName)};
+    if (comments)
+        fields << CsvText::quoted(e.comments);
+    return CsvText::record(fields);
+}
+
 // Writes the lines of the export as UTF-8 into a block of about kBlockSize
 // bytes and each full block to the device. What is the same on every line
 // (the currency symbol, the decimal point, the delimiter) is encoded once.
@@ -64,10 +96,17 @@ public:
     }
     // One line for the entry; false when a block could not be written.
     bool appendEntry(const LogEntry& e) {
-        if (m_options.layout == Layout::Human)
+        switch (m_options.layout) {
+        case Layout::Human:
             appendHumanLine(e);
-        else
+            break;
+        case Layout::Machine:
             appendMachineLine(e);
+            break;
+        case Layout::Csv:
+            appendText(csvRecord(e, m_options.comments));
+            break;
+        }
         return !m_failed;
     }
     // Writes what the block holds; false when this or an earlier write failed.
@@ -191,6 +230,8 @@ bool write(const LogView& view, const Options& options, QIODevice& out, const Pr
     LineWriter writer(out, view, options);
     if (options.layout == Layout::Human && options.totals)
         writer.appendText(totalsBlock(view));
+    if (options.layout == Layout::Csv)
+        writer.appendText(csvHeader(options.comments));
     const QList<qsizetype>& shown = view.shownIndexes();
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (progress && i % kProgressEvery == 0 && !progress(i, shown.size()))
@@ -198,7 +239,9 @@ bool write(const LogView& view, const Options& options, QIODevice& out, const Pr
         if (!writer.appendEntry(view.log().entry(shown[i])))
             return false;
     }
-    writer.appendText(kLineEnd);
+    // A blank line would be one more, empty record.
+    if (options.layout != Layout::Csv)
+        writer.appendText(kLineEnd);
     return writer.flush() && (!progress || progress(shown.size(), shown.size()));
 }
 

@@ -9,10 +9,14 @@
 class LogView;
 
 // The exported log: the shown entries of the viewer's last refresh, in the
-// list's order, as a human-readable report or as delimited lines.
+// list's order, as a human-readable report, as delimited lines or as
+// comma-separated values for spreadsheets.
 namespace ExportText {
 
-enum class Layout { Human, Machine };
+// Csv: a header row, then Date, Failed (0 or 1), Started, Finished
+// (yyyy-MM-dd, HH:mm:ss; empty when unreadable), Seconds, Cost (plain
+// numbers), Profile, Connection and, with comments, Comments.
+enum class Layout { Human, Machine, Csv };
 enum class Delimiter { Comma, Tab };
 
 struct Options {
@@ -28,8 +32,8 @@ using Progress = std::function<bool(qsizetype written, qsizetype total)>;
 
 // Writes the export to out entry by entry through a buffer of its own, so
 // memory does not grow with the log: each line ended by CR LF, then one
-// more line end, in UTF-8. False when a write fails (out's errorString says
-// why) or progress stopped it.
+// more line end (none after comma-separated values), in UTF-8. False when a write fails (out's
+// errorString says why) or progress stopped it.
 bool write(const LogView& view, const Options& options, QIODevice& out,
            const Progress& progress = {});
 

@@ -193,7 +193,12 @@ void tst_commanddocs::bashCompletes_data() {
     QTest::newRow("tallyscope option")
         << "tallyscope" << QStringList{"--no-"} << QStringList{"--no-successful", "--no-failed"};
     QTest::newRow("tallyscope layout")
-        << "tallyscope" << QStringList{"--export", "-", "--format", "c"} << QStringList{"comma"};
+        << "tallyscope" << QStringList{"--export", "-", "--format", "c"}
+        << QStringList{"comma", "csv"};
+    QTest::newRow("tallyscope report form")
+        << "tallyscope" << QStringList{"--report", "daily", "--format", "j"} << QStringList{"json"};
+    QTest::newRow("tallyscope report period")
+        << "tallyscope" << QStringList{"--report", "m"} << QStringList{"monthly"};
     QTest::newRow("tallyscope layout after =")
         << "tallyscope" << QStringList{"--format", "=", "t"} << QStringList{"tab"};
     QTest::newRow("tallyscope log file with a blank")

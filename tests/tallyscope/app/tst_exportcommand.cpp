@@ -2,6 +2,7 @@
 #include "ExportTarget.h"
 #include "LocaleGuard.h"
 #include "ReportsFixture.h"
+#include "TallyscopeRun.h"
 #include "TempDataFolder.h"
 
 #include <QCheckBox>
@@ -27,35 +28,6 @@ const QList<Row> kRows = {
     {QDate(2000, 3, 16), 30, 0.5, "work", "MyISP", false},
     {QDate(2000, 3, 17), 0, 0, "Work", "Other", true, "busy"},
 };
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-// Runs tallyscope as a script would: no display of any kind.
-Run tallyscope(const QStringList& arguments,
-               const std::function<void(QProcess&)>& setUp = nullptr) {
-    QProcess program;
-    if (setUp)
-        setUp(program);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "xcb"); // a window would fail: there is no display
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.insert("LANG", "en_GB.UTF-8");
-    program.setProcessEnvironment(environment);
-    program.start(qEnvironmentVariable("LINKTALLY_BUILD_DIR") + "/tallyscope/app/tallyscope",
-                  arguments);
-    Run run;
-    if (!program.waitForFinished(20000) || program.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = program.exitCode();
-    run.out = program.readAllStandardOutput();
-    run.err = QString::fromLocal8Bit(program.readAllStandardError());
-    return run;
-}
 
 // Exports the list refreshed with the filter through the export dialog to
 // the file; the messages it showed.
@@ -204,7 +176,7 @@ void TestExportCommand::errors_data() {
     QTest::newRow("bad date") << QStringList{"--after", "31/02/2000"} << 2
                               << "--after: '31/02/2000' is not a date";
     QTest::newRow("bad format") << QStringList{"--format", "xml"} << 2
-                                << "'xml' is not human, comma or tab";
+                                << "'xml' is not human, comma, tab or csv";
     QTest::newRow("bad amount") << QStringList{"--cost-over", "lots"} << 2
                                 << "'lots' is not an amount";
     QTest::newRow("totals with comma")
@@ -219,7 +191,7 @@ void TestExportCommand::errors_data() {
     QTest::newRow("unwritable file")
         << QStringList{"--export", "log.dat/out.txt"} << 1 << "cannot write log.dat/out.txt";
     QTest::newRow("filter without --export")
-        << QStringList{"--profile", "Work"} << 2 << "--profile needs --export";
+        << QStringList{"--profile", "Work"} << 2 << "--profile needs --export or --report";
 }
 
 // A failure says why on stderr, ends with a non-zero status and leaves the
