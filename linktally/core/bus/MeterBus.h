@@ -1,0 +1,95 @@
+#pragma once
+
+#include "MeterFigures.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+
+#include <optional>
+
+class Clock;
+class LineSource;
+class Meter;
+struct ProfileSettings;
+
+// The running meter on the session bus, for scripts and panels: its figures
+// as properties of one object (dist/dbus/ holds its interface), and the
+// commands ShowWindow, HangUp, StartTiming and StopTiming.
+// PropertiesChanged names only what changed, at most once a second of the
+// meter's clock: changes within the second go out with the first tick
+// after it.
+class MeterBus : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "io.github.linktally.Meter")
+    Q_PROPERTY(QString Profile READ profile)
+    Q_PROPERTY(bool Timing READ timing)
+    Q_PROPERTY(QString Connection READ connection)
+    Q_PROPERTY(double SessionSeconds READ sessionSeconds)
+    Q_PROPERTY(double SessionMoney READ sessionMoney)
+    Q_PROPERTY(double CumulativeSeconds READ cumulativeSeconds)
+    Q_PROPERTY(double CumulativeMoney READ cumulativeMoney)
+    Q_PROPERTY(QString Currency READ currency)
+    Q_PROPERTY(QString Rate READ rate)
+    Q_PROPERTY(bool FreeTimeUnlimited READ freeTimeUnlimited)
+    Q_PROPERTY(double FreeTimeLeft READ freeTimeLeft)
+public:
+    static constexpr char kService[] = "io.github.linktally.Linktally";
+    static constexpr char kPath[] = "/io/github/linktally/Meter";
+    static constexpr char kInterface[] = "io.github.linktally.Meter";
+    static constexpr char kErrorNotManual[] = "io.github.linktally.Error.NotManual";
+    static constexpr char kErrorBusy[] = "io.github.linktally.Error.Busy";
+    static constexpr char kErrorHangUpFailed[] = "io.github.linktally.Error.HangUpFailed";
+
+    // settings are the meter's profile settings, line the line it watches.
+    MeterBus(Meter& meter, const ProfileSettings& settings, LineSource& line, const Clock& clock,
+             QString profile, QObject* parent = nullptr);
+    ~MeterBus() override;
+
+    // Puts the object and the name on bus. When that fails (no bus, the name
+    // held by another copy) nothing is left on it, and the reason is
+    // returned; nothing when it worked.
+    std::optional<QString> registerOn(QDBusConnection bus);
+
+    MeterFigures figures() const;
+
+    QString profile() const { return figures().profile; }
+    bool timing() const { return figures().timing; }
+    QString connection() const { return figures().connection; }
+    double sessionSeconds() const { return figures().sessionSeconds; }
+    double sessionMoney() const { return figures().sessionMoney; }
+    double cumulativeSeconds() const { return figures().cumulativeSeconds; }
+    double cumulativeMoney() const { return figures().cumulativeMoney; }
+    QString currency() const { return figures().currency; }
+    QString rate() const { return figures().rate; }
+    bool freeTimeUnlimited() const { return figures().freeTimeUnlimited; }
+    double freeTimeLeft() const { return figures().freeTimeLeft; }
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void ShowWindow();
+    // Hangs up every connection of the line, as the countdown's "Disconnect
+    // Now" does; its message comes back as an error when that fails.
+    Q_SCRIPTABLE void HangUp();
+    // Manual detection only; refused with kErrorNotManual otherwise.
+    Q_SCRIPTABLE void StartTiming();
+    Q_SCRIPTABLE void StopTiming();
+
+Q_SIGNALS:
+    void showWindowRequested();
+    // StartTiming or StopTiming started or ended timing.
+    void timingToggled(bool timing);
+
+private:
+    void announceChanges();
+    void setTiming(bool on);
+    void refuse(const char* errorName, const QString& message);
+
+    Meter& m_meter;
+    const ProfileSettings& m_settings;
+    LineSource& m_line;
+    const Clock& m_clock;
+    QString m_profile;
+    std::optional<QDBusConnection> m_bus;
+    MeterFigures m_announced;
+    std::optional<double> m_announcedAt; // the clock's seconds counter
+};
