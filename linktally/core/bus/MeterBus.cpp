@@ -25,8 +25,8 @@ MeterBus::MeterBus(Meter& meter, const ProfileSettings& settings, LineSource& li
     , m_line(line)
     , m_clock(clock)
     , m_profile(std::move(profile)) {
-    m_announced = figures();
-    connect(&m_meter, &Meter::displayChanged, this, &MeterBus::announceChanges);
+    takeFigures();
+    connect(&m_meter, &Meter::displayChanged, this, &MeterBus::takeFigures);
 }
 
 MeterBus::~MeterBus() {
@@ -50,13 +50,14 @@ std::optional<QString> MeterBus::registerOn(QDBusConnection bus) {
             .arg(latin(kService));
     }
     m_bus = bus;
-    m_announced = figures();
+    m_announced = m_shown;
     m_announcedAt = m_clock.secondsCounter();
     return std::nullopt;
 }
 
-MeterFigures MeterBus::figures() const {
-    return MeterFigures::of(m_meter, m_settings, m_profile);
+void MeterBus::takeFigures() {
+    m_shown = MeterFigures::of(m_meter, m_settings, m_profile);
+    announceChanges();
 }
 
 void MeterBus::announceChanges() {
@@ -65,9 +66,8 @@ void MeterBus::announceChanges() {
     const double now = m_clock.secondsCounter();
     if (m_announcedAt && now - *m_announcedAt < kAnnounceEverySeconds)
         return;
-    const MeterFigures current = figures();
     const QVariantMap before = m_announced.toProperties();
-    QVariantMap changed = current.toProperties();
+    QVariantMap changed = m_shown.toProperties();
     changed.removeIf([&](const auto& p) { return before.value(p.key()) == p.value(); });
     if (changed.isEmpty())
         return;
@@ -76,7 +76,7 @@ void MeterBus::announceChanges() {
                                    QStringLiteral("PropertiesChanged"));
     signal << latin(kInterface) << changed << QStringList();
     m_bus->send(signal);
-    m_announced = current;
+    m_announced = m_shown;
     m_announcedAt = now;
 }
 

@@ -18,7 +18,8 @@ struct ProfileSettings;
 // commands ShowWindow, HangUp, StartTiming and StopTiming.
 // PropertiesChanged names only what changed, at most once a second of the
 // meter's clock: changes within the second go out with the first tick
-// after it.
+// after it. The properties hold the figures of the meter's last tick, all of
+// one moment, as the window shows them.
 class MeterBus : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "io.github.linktally.Meter")
@@ -51,19 +52,19 @@ public:
     // returned; nothing when it worked.
     std::optional<QString> registerOn(QDBusConnection bus);
 
-    MeterFigures figures() const;
+    const MeterFigures& figures() const { return m_shown; }
 
-    QString profile() const { return figures().profile; }
-    bool timing() const { return figures().timing; }
-    QString connection() const { return figures().connection; }
-    double sessionSeconds() const { return figures().sessionSeconds; }
-    double sessionMoney() const { return figures().sessionMoney; }
-    double cumulativeSeconds() const { return figures().cumulativeSeconds; }
-    double cumulativeMoney() const { return figures().cumulativeMoney; }
-    QString currency() const { return figures().currency; }
-    QString rate() const { return figures().rate; }
-    bool freeTimeUnlimited() const { return figures().freeTimeUnlimited; }
-    double freeTimeLeft() const { return figures().freeTimeLeft; }
+    QString profile() const { return m_shown.profile; }
+    bool timing() const { return m_shown.timing; }
+    QString connection() const { return m_shown.connection; }
+    double sessionSeconds() const { return m_shown.sessionSeconds; }
+    double sessionMoney() const { return m_shown.sessionMoney; }
+    double cumulativeSeconds() const { return m_shown.cumulativeSeconds; }
+    double cumulativeMoney() const { return m_shown.cumulativeMoney; }
+    QString currency() const { return m_shown.currency; }
+    QString rate() const { return m_shown.rate; }
+    bool freeTimeUnlimited() const { return m_shown.freeTimeUnlimited; }
+    double freeTimeLeft() const { return m_shown.freeTimeLeft; }
 
 public Q_SLOTS:
     Q_SCRIPTABLE void ShowWindow();
@@ -80,6 +81,7 @@ Q_SIGNALS:
     void timingToggled(bool timing);
 
 private:
+    void takeFigures();
     void announceChanges();
     void setTiming(bool on);
     void refuse(const char* errorName, const QString& message);
@@ -90,6 +92,7 @@ private:
     const Clock& m_clock;
     QString m_profile;
     std::optional<QDBusConnection> m_bus;
-    MeterFigures m_announced;
+    MeterFigures m_shown;                // as of the meter's last tick
+    MeterFigures m_announced;            // as PropertiesChanged last told them
     std::optional<double> m_announcedAt; // the clock's seconds counter
 };
