@@ -42,6 +42,7 @@ private Q_SLOTS:
     void changesAnnouncedOnlyWhenChangedAndOncePerSecond();
     void timingCommands_data();
     void timingCommands();
+    void startRefusedWhileAQuestionIsOpen();
     void hangUp_data();
     void hangUp();
     void nameHeldElsewhereLeavesNothingOnTheBus();
@@ -201,6 +202,21 @@ void TestMeterBus::timingCommands() {
     QCOMPARE(reply.type() == QDBusMessage::ErrorMessage ? reply.errorName() : QString(), error);
     QCOMPARE(m_rig->meter->state().timing, timing);
     QCOMPARE(MeterFigures::fromProperties(properties()).timing, timing);
+}
+
+// A question of the meter is open (its answer may change what is timed):
+// a script's StartTiming waits for nobody and is refused.
+void TestMeterBus::startRefusedWhileAQuestionIsOpen() {
+    startMeter(true);
+    QDBusMessage reply;
+    m_rig->prompts.whileOpen = [&](const QString&) { reply = call(QStringLiteral("StartTiming")); };
+    m_rig->meter->sessionReset(true);
+
+    QCOMPARE(reply.errorName(), QString::fromLatin1(MeterBus::kErrorBusy));
+    QVERIFY(!m_rig->meter->state().timing);
+    m_rig->prompts.whileOpen = nullptr;
+    QCOMPARE(call(QStringLiteral("StartTiming")).type(), QDBusMessage::ReplyMessage);
+    QVERIFY(m_rig->meter->state().timing);
 }
 
 void TestMeterBus::hangUp_data() {
