@@ -25,6 +25,7 @@ namespace {
 constexpr int kAnswerWaitMs = 5000;
 constexpr int kDone = 0;
 constexpr int kStoreUnreadable = 1;
+constexpr int kNoAnswer = 1;
 constexpr int kNoProfile = 2;
 
 QString latin(const char* text) {
@@ -159,8 +160,13 @@ int print(const QStringList& words, bool asJson, std::FILE* out, std::FILE* err)
     QString why;
     std::optional<MeterFigures> figures = askRunningCopy(QDBusConnection::sessionBus(), &why);
     const bool running = figures.has_value();
-    if (!why.isEmpty())
-        std::fprintf(err, "linktally: the running copy did not answer: %s\n", qUtf8Printable(why));
+    // A copy runs but can't tell its figures: the stored ones would be
+    // passed off as the whole truth.
+    if (!why.isEmpty()) {
+        std::fprintf(err, "linktally: a copy runs in this session but did not answer: %s\n",
+                     qUtf8Printable(why));
+        return kNoAnswer;
+    }
     if (!running) {
         const Stored stored = readStored(words);
         if (!stored.figures) {

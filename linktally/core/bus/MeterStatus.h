@@ -35,7 +35,8 @@ QString text(const MeterFigures& figures, bool running);
 // One JSON object and a line end; numbers in their shortest exact form.
 QByteArray json(const MeterFigures& figures, bool running);
 
-// The whole command: prints to out (errors to err); the exit status.
+// The whole command: prints to out (errors to err); the exit status: 1
+// when the store can't be read or a running copy does not answer.
 int print(const QStringList& words, bool asJson, std::FILE* out, std::FILE* err);
 
 } // namespace MeterStatus

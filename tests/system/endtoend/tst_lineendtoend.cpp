@@ -261,6 +261,14 @@ void TestLineEndToEnd::statusOfTheRunningCopyThenOfTheStore() {
              100 + sessionSeconds);
     QVERIFY(status({}).out.startsWith("Linktally is running with profile Default."));
 
+    // A copy that holds the name but can't answer is no copy that is not running.
+    ::kill(pid_t(linktally->processId()), SIGSTOP);
+    const StatusRun frozen = status();
+    ::kill(pid_t(linktally->processId()), SIGCONT);
+    QCOMPARE(frozen.exitCode, 1);
+    QVERIFY(frozen.out.isEmpty());
+    QVERIFY2(frozen.err.contains("did not answer"), frozen.err.constData());
+
     PppLineSource line;
     hangUp(line);
     ::kill(pid_t(linktally->processId()), SIGTERM);
