@@ -50,6 +50,8 @@ private Q_SLOTS:
     void killedMidConnectionKeepsTheTotalsWrittenBack();
     void statusOfTheRunningCopyThenOfTheStore();
     void statusOfAnUnreadableStoreFails();
+    void statusOfTheProfileAStartWouldUse_data();
+    void statusOfTheProfileAStartWouldUse();
 
 private:
     struct StatusRun {
@@ -306,6 +308,45 @@ void TestLineEndToEnd::statusOfAnUnreadableStoreFails() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(QFile::encodeName(store.fileName())), run.err.constData());
+}
+
+void TestLineEndToEnd::statusOfTheProfileAStartWouldUse_data() {
+    QTest::addColumn<QStringList>("profiles");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("profile"); // reported; empty: none
+
+    QTest::newRow("one profile, whatever the words")
+        << QStringList{"Home"} << QStringList{"--json", "x"} << 0 << "Home";
+    QTest::newRow("several, one named as a start names it")
+        << QStringList{"Home", "Work"} << QStringList{"--json", "--", "work"} << 0 << "Work";
+    QTest::newRow("several, none named: a start would ask")
+        << QStringList{"Home", "Work"} << QStringList{"--json"} << 2 << "";
+}
+
+// No copy runs: the stored totals, read back exactly, and nothing written
+// (a start would write the defaults of missing settings back).
+void TestLineEndToEnd::statusOfTheProfileAStartWouldUse() {
+    QFETCH(QStringList, profiles);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, profile);
+    StoredSettings::writeProfiles(profiles);
+    for (const QString& name : profiles)
+        StoredSettings::write(name, "CumulativeTotal", "Money", "7.3500000000000005");
+
+    const StatusRun run = status(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(StoredSettings::read(profiles.last(), "Charges", "Name1").isEmpty());
+    if (profile.isEmpty()) {
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(profiles.join(", ").toUtf8()), run.err.constData());
+        return;
+    }
+    const QJsonObject json = run.json();
+    QCOMPARE(json.value(u"running"), QJsonValue(false));
+    QCOMPARE(json.value(u"profile"), QJsonValue(profile));
+    QCOMPARE(json.value(u"cumulative").toObject().value(u"money").toDouble(), 7.3500000000000005);
 }
 
 QTEST_GUILESS_MAIN(TestLineEndToEnd)
