@@ -6,6 +6,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 
 namespace {
 
@@ -43,15 +44,21 @@ std::optional<QString> MeterBus::registerOn(QDBusConnection bus) {
                             QDBusConnection::ExportScriptableSlots |
                                 QDBusConnection::ExportAllProperties))
         return QStringLiteral("the object %1 is taken on the session bus").arg(latin(kPath));
-    if (!bus.registerService(latin(kService))) {
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> claim =
+        bus.interface()->registerService(latin(kService), QDBusConnectionInterface::QueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
+    if (!claim.isValid()) {
         bus.unregisterObject(latin(kPath));
-        return QStringLiteral("the name %1 is held by another program on the session bus "
-                              "(another copy of Linktally in this session?)")
-            .arg(latin(kService));
+        return QStringLiteral("the name %1 can't be had on the session bus (%2)")
+            .arg(latin(kService), claim.error().message());
     }
     m_bus = bus;
     m_announced = m_shown;
     m_announcedAt = m_clock.secondsCounter();
+    if (claim.value() == QDBusConnectionInterface::ServiceQueued)
+        return QStringLiteral("the name %1 is held by another copy of Linktally on the session "
+                              "bus; this copy takes it over when that one ends")
+            .arg(latin(kService));
     return std::nullopt;
 }
 

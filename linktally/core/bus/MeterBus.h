@@ -47,10 +47,13 @@ public:
              QString profile, QObject* parent = nullptr);
     ~MeterBus() override;
 
-    // Puts the object and the name on bus. When that fails (no bus, the name
-    // held by another copy) nothing is left on it, and the reason is
-    // returned; nothing when it worked.
+    // Puts the object and the name on bus; what the person should know of it
+    // is returned (nothing when all went well). When the name is held by
+    // another copy (one still closing after a profile change, or another
+    // seat's) this one queues for it and takes it when that one lets go.
+    // When there is no bus nothing is left on it and isOnBus() is false.
     std::optional<QString> registerOn(QDBusConnection bus);
+    bool isOnBus() const { return m_bus.has_value(); }
 
     const MeterFigures& figures() const { return m_shown; }
 

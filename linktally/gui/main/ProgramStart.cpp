@@ -197,12 +197,15 @@ void ProgramStart::loadMainWindow() {
 void ProgramStart::publishOnBus() {
     m_bus = std::make_unique<MeterBus>(*m_main->meter(), m_state.profile, *m_line, m_clock,
                                        m_state.currentProfileName());
-    if (const std::optional<QString> why = m_bus->registerOn(QDBusConnection::sessionBus())) {
+    const std::optional<QString> note = m_bus->registerOn(QDBusConnection::sessionBus());
+    if (!m_bus->isOnBus()) {
         std::fprintf(stderr, "linktally: scripts and panels can't reach this copy: %s\n",
-                     qUtf8Printable(*why));
+                     qUtf8Printable(note.value_or(QString())));
         m_bus.reset();
         return;
     }
+    if (note)
+        std::fprintf(stderr, "linktally: %s\n", qUtf8Printable(*note));
     connect(m_bus.get(), &MeterBus::showWindowRequested, m_main.get(), &MainWindow::showWindow);
     connect(m_bus.get(), &MeterBus::timingToggled, m_main.get(), &MainWindow::showTiming);
 }

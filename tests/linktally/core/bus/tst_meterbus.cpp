@@ -3,6 +3,7 @@
 #include "PrivateSessionBus.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusPendingCall>
 #include <QTest>
@@ -45,7 +46,7 @@ private Q_SLOTS:
     void startRefusedWhileAQuestionIsOpen();
     void hangUp_data();
     void hangUp();
-    void nameHeldElsewhereLeavesNothingOnTheBus();
+    void nameHeldElsewhereIsTakenOverWhenFreed();
 
 private:
     void startMeter(bool manual = false);
@@ -247,18 +248,22 @@ void TestMeterBus::hangUp() {
     }
 }
 
-// Another copy (another seat of the same user) holds the name: this one
-// says so and leaves the bus as it found it.
-void TestMeterBus::nameHeldElsewhereLeavesNothingOnTheBus() {
+// Another copy holds the name (one still closing after a profile change,
+// another seat's): this one says so, waits in line and takes the name over
+// when that one lets go.
+void TestMeterBus::nameHeldElsewhereIsTakenOverWhenFreed() {
     QVERIFY(m_client->registerService(kService));
     Meter& meter = m_rig->start();
-    MeterBus second(meter, m_rig->settings, m_rig->line, m_rig->clock, QStringLiteral("Default"));
-    const std::optional<QString> failure = second.registerOn(QDBusConnection::sessionBus());
-    QVERIFY(m_client->unregisterService(kService));
+    MeterBus second(meter, m_rig->settings, m_rig->line, m_rig->clock, QStringLiteral("Second"));
+    const std::optional<QString> note = second.registerOn(QDBusConnection::sessionBus());
+    QVERIFY(second.isOnBus());
+    QVERIFY(note);
+    QVERIFY2(note->contains(kService), qPrintable(*note));
 
-    QVERIFY(failure);
-    QVERIFY2(failure->contains(kService), qPrintable(*failure));
-    QVERIFY(!QDBusConnection::sessionBus().objectRegisteredAt(kPath));
+    QVERIFY(m_client->unregisterService(kService));
+    QTRY_COMPARE(m_client->interface()->serviceOwner(kService).value(),
+                 QDBusConnection::sessionBus().baseService());
+    QCOMPARE(MeterFigures::fromProperties(properties()).profile, QStringLiteral("Second"));
 }
 
 QTEST_GUILESS_MAIN(TestMeterBus)
