@@ -69,14 +69,16 @@ public:
     bool freeTimeUnlimited() const { return m_shown.freeTimeUnlimited; }
     double freeTimeLeft() const { return m_shown.freeTimeLeft; }
 
+    // The bus methods. QtDBus names a method after its slot, and the
+    // interface spells them the D-Bus way: hence their capitals.
 public Q_SLOTS:
-    Q_SCRIPTABLE void ShowWindow();
+    Q_SCRIPTABLE void ShowWindow(); // NOLINT(readability-identifier-naming)
     // Hangs up every connection of the line, as the countdown's "Disconnect
     // Now" does; its message comes back as an error when that fails.
-    Q_SCRIPTABLE void HangUp();
+    Q_SCRIPTABLE void HangUp(); // NOLINT(readability-identifier-naming)
     // Manual detection only; refused with kErrorNotManual otherwise.
-    Q_SCRIPTABLE void StartTiming();
-    Q_SCRIPTABLE void StopTiming();
+    Q_SCRIPTABLE void StartTiming(); // NOLINT(readability-identifier-naming)
+    Q_SCRIPTABLE void StopTiming();  // NOLINT(readability-identifier-naming)
 
 Q_SIGNALS:
     void showWindowRequested();
