@@ -6,7 +6,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusPendingCall>
+#include <QFile>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -16,6 +18,31 @@ const QString kService = QString::fromLatin1(MeterBus::kService);
 const QString kPath = QString::fromLatin1(MeterBus::kPath);
 const QString kInterface = QString::fromLatin1(MeterBus::kInterface);
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// The members of our interface in introspection XML: "property Name type"
+// and "method Name", sorted.
+QStringList interfaceMembers(const QByteArray& xml) {
+    QStringList members;
+    QXmlStreamReader reader(xml);
+    bool inOurs = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == u"interface")
+            inOurs = false;
+        if (!reader.isStartElement())
+            continue;
+        const QString name = reader.attributes().value(QStringLiteral("name")).toString();
+        if (reader.name() == u"interface")
+            inOurs = name == kInterface;
+        else if (inOurs && reader.name() == u"property")
+            members << QStringLiteral("property %1 %2")
+                           .arg(name, reader.attributes().value(QStringLiteral("type")).toString());
+        else if (inOurs && reader.name() == u"method")
+            members << QStringLiteral("method ") + name;
+    }
+    members.sort();
+    return members;
+}
 
 // What PropertiesChanged said, in the order it came.
 class ChangeRecorder : public QObject {
@@ -47,6 +74,7 @@ private Q_SLOTS:
     void hangUp_data();
     void hangUp();
     void nameHeldElsewhereIsTakenOverWhenFreed();
+    void installedInterfaceMatchesTheObject();
 
 private:
     void startMeter(bool manual = false);
@@ -264,6 +292,21 @@ void TestMeterBus::nameHeldElsewhereIsTakenOverWhenFreed() {
     QTRY_COMPARE(m_client->interface()->serviceOwner(kService).value(),
                  QDBusConnection::sessionBus().baseService());
     QCOMPARE(MeterFigures::fromProperties(properties()).profile, QStringLiteral("Second"));
+}
+
+// What the package installs for other programs is what the object offers.
+void TestMeterBus::installedInterfaceMatchesTheObject() {
+    startMeter();
+    QFile installed(qEnvironmentVariable("LINKTALLY_SOURCE_DIR") +
+                    QStringLiteral("/dist/dbus/io.github.linktally.Meter.xml"));
+    QVERIFY2(installed.open(QIODevice::ReadOnly), qPrintable(installed.fileName()));
+    const QDBusMessage live =
+        call(QStringLiteral("Introspect"), QStringLiteral("org.freedesktop.DBus.Introspectable"));
+    QCOMPARE(live.type(), QDBusMessage::ReplyMessage);
+
+    const QStringList offered = interfaceMembers(live.arguments().first().toString().toUtf8());
+    QVERIFY(offered.size() > 10);
+    QCOMPARE(interfaceMembers(installed.readAll()), offered);
 }
 
 QTEST_GUILESS_MAIN(TestMeterBus)
