@@ -1,6 +1,7 @@
 #include "AppState.h"
 #include "CommandLine.h"
 #include "Dialogs.h"
+#include "MeterStatus.h"
 #include "ProgramIcon.h"
 #include "ProgramOptions.h"
 #include "ProgramStart.h"
@@ -28,6 +29,12 @@ QStringList argumentsOf(int argc, char** argv) {
 int main(int argc, char** argv) {
     const QStringList arguments = argumentsOf(argc, argv);
     const ProgramOptions options = ProgramOptions::parse(arguments);
+    if (options.action == ProgramOptions::Action::Status) {
+        // No window: a panel or a script asks, with or without a display.
+        QCoreApplication app(argc, argv);
+        return MeterStatus::print(CommandLine::getCommandLineArgs(options.commandLine),
+                                  options.json, stdout, stderr);
+    }
     if (options.action != ProgramOptions::Action::Run)
         return options.answer(stdout, stderr);
     // Checked before the toolkit starts, which would abort without a display.

@@ -1,6 +1,8 @@
 #pragma once
 
 // Needs Qt DBus and Qt Test.
+#include "PrivateSessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -22,18 +24,12 @@ public:
     static constexpr char kService[] = "org.freedesktop.Notifications";
     static constexpr char kPath[] = "/org/freedesktop/Notifications";
 
-    ~NotificationServer() {
-        stopServer();
-        if (m_busDaemon.state() != QProcess::NotRunning) {
-            m_busDaemon.terminate();
-            m_busDaemon.waitForFinished();
-        }
-    }
+    ~NotificationServer() { stopServer(); }
 
     // Why the tests can't run here; empty when they can.
     static QString missing() {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            return QStringLiteral("dbus-daemon is not installed (Debian package dbus)");
+        if (const QString noBus = PrivateSessionBus::missing(); !noBus.isEmpty())
+            return noBus;
         if (QProcess::execute(kPython, {QStringLiteral("-c"), QStringLiteral("import dbusmock")}) !=
             0)
             return QStringLiteral("python3-dbusmock is not installed for /usr/bin/python3");
@@ -41,25 +37,13 @@ public:
     }
 
     // The private bus, made this process's session bus.
-    bool startBus() {
-        m_busDaemon.start(QStringLiteral("dbus-daemon"),
-                          {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                           QStringLiteral("--print-address=1")});
-        if (!m_busDaemon.waitForStarted() ||
-            !QTest::qWaitFor([this] { return m_busDaemon.canReadLine(); }, kWaitMs))
-            return false;
-        m_address = QString::fromLocal8Bit(m_busDaemon.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toLocal8Bit());
-        return QDBusConnection::sessionBus().isConnected();
-    }
+    bool startBus() { return m_bus.start(); }
 
     // The server, offering capabilities (words apart, e.g. "body actions").
     bool startServer(const QString& capabilities) {
         stopServer();
         QFile::remove(logPath());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-        m_server.setProcessEnvironment(environment);
+        m_server.setProcessEnvironment(m_bus.environment());
         m_server.setStandardOutputFile(QProcess::nullDevice());
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start(kPython,
@@ -128,7 +112,6 @@ private:
     QString logPath() const { return m_folder.filePath(QStringLiteral("calls.log")); }
 
     QTemporaryDir m_folder;
-    QProcess m_busDaemon;
+    PrivateSessionBus m_bus; // outlives the server
     QProcess m_server;
-    QString m_address;
 };

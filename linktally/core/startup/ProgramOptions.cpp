@@ -12,6 +12,10 @@ const QString kProgram = QStringLiteral("linktally");
 
 ProgramOptions ProgramOptions::parse(const QStringList& arguments) {
     ProgramCommandLine line(kProgram);
+    const QCommandLineOption status(QStringLiteral("status"));
+    const QCommandLineOption json(QStringLiteral("json"));
+    line.addOption(status);
+    line.addOption(json);
     // A session manager restores the program with -session, and a user may
     // choose -platform or -style: QApplication reads them itself.
     line.acceptToolkitOptions();
@@ -30,6 +34,13 @@ ProgramOptions ProgramOptions::parse(const QStringList& arguments) {
     case ProgramCommandLine::Request::Run:
         // The words after "--" count too: a profile named "-x" can be chosen.
         options.commandLine = CommandLine::fromArguments(line.words());
+        options.json = line.parser().isSet(json);
+        if (line.parser().isSet(status)) {
+            options.action = Action::Status;
+        } else if (options.json) {
+            options.action = Action::BadArguments;
+            options.error = QStringLiteral("--json goes with --status");
+        }
         break;
     }
     return options;
@@ -46,6 +57,7 @@ int ProgramOptions::answer(std::FILE* out, std::FILE* err) const {
     case Action::BadArguments:
         return ProgramCommandLine::reportBadArguments(kProgram, error, err);
     case Action::Run:
+    case Action::Status:
         break;
     }
     return ProgramCommandLine::Done;
@@ -69,12 +81,17 @@ QString ProgramOptions::helpText() {
                          QStringLiteral("save the totals every N s while timing, not 60")}};
     const QString usage = QStringLiteral(
         "Usage: linktally [--] [PROFILE]\n"
+        "       linktally --status [--json] [--] [PROFILE]\n"
         "Times dial-up connections and keeps their cost, from an icon in the tray.\n"
         "\n"
         "  PROFILE        use the profile of that name (letter case and surrounding\n"
         "                 blanks don't matter); without it, or when no word names a\n"
         "                 profile, the program asks which profile to use\n"
         "  --             end of options: a PROFILE after it may start with \"-\"\n"
+        "  --status       print the figures of the copy running in this session (asked\n"
+        "                 over the session bus), or when none runs the stored totals\n"
+        "                 of the profile a start would use; needs no display\n"
+        "  --json         with --status: print them as one JSON object\n"
         "  -h, --help     show this text and end\n"
         "  -v, --version  show the version and end\n"
         "\n"

@@ -256,6 +256,12 @@ void MainWindow::toggleTiming() {
     m_c.startStopButton->setText(startStopCaption(meter()->startStop()));
 }
 
+void MainWindow::showTiming(bool timing) {
+    m_c.startStopButton->setText(startStopCaption(timing));
+    if (m_tray)
+        m_tray->items().startStopAction->setText(startStopCaption(timing));
+}
+
 void MainWindow::toggleTimingFromTray() {
     m_tray->items().startStopAction->setText(startStopCaption(meter()->startStop()));
 }

@@ -52,6 +52,8 @@ public:
     // Shows the window, brought to the front (the tray's Show, or a second
     // start of the program).
     void showWindow();
+    // Timing was started or stopped from outside the window (the bus).
+    void showTiming(bool timing);
 
     const MainWindowControls& controls() const { return m_c; }
     bool isUnloaded() const { return m_unloaded; }

@@ -6,6 +6,8 @@
 #include "Dialogs.h"
 #include "LineSourceFactory.h"
 #include "MainWindow.h"
+#include "Meter.h"
+#include "MeterBus.h"
 #include "ModalPrompts.h"
 #include "ProfileChoice.h"
 #include "ProfileChooser.h"
@@ -179,12 +181,33 @@ void ProgramStart::loadWhenTheSplashHasBeenUp() {
 void ProgramStart::loadMainWindow() {
     m_line = createLineSource();
     m_main = std::make_unique<MainWindow>(m_state, m_clock, *m_line);
-    connect(m_main.get(), &MainWindow::loaded, this, [this] { m_splash.reset(); });
+    connect(m_main.get(), &MainWindow::loaded, this, [this] {
+        m_splash.reset();
+        publishOnBus();
+    });
     connect(m_main.get(), &MainWindow::programEnded, this, &ProgramStart::end);
     if (m_instance)
         connect(m_instance.get(), &SingleInstance::showRequested, m_main.get(),
                 &MainWindow::showWindow);
     m_main->load();
+}
+
+// Scripts and panels reach the meter over the session bus; without it
+// the program works as before.
+void ProgramStart::publishOnBus() {
+    m_bus = std::make_unique<MeterBus>(*m_main->meter(), m_state.profile, *m_line, m_clock,
+                                       m_state.currentProfileName());
+    const std::optional<QString> note = m_bus->registerOn(QDBusConnection::sessionBus());
+    if (!m_bus->isOnBus()) {
+        std::fprintf(stderr, "linktally: scripts and panels can't reach this copy: %s\n",
+                     qUtf8Printable(note.value_or(QString())));
+        m_bus.reset();
+        return;
+    }
+    if (note)
+        std::fprintf(stderr, "linktally: %s\n", qUtf8Printable(*note));
+    connect(m_bus.get(), &MeterBus::showWindowRequested, m_main.get(), &MainWindow::showWindow);
+    connect(m_bus.get(), &MeterBus::timingToggled, m_main.get(), &MainWindow::showTiming);
 }
 
 void ProgramStart::rememberForSession(QSessionManager& manager) {

@@ -10,6 +10,7 @@
 
 struct AppState;
 class LineSource;
+class MeterBus;
 class SingleInstance;
 class ProfileChooser;
 class MainWindow;
@@ -59,6 +60,7 @@ private:
     void showChooser();
     void loadWhenTheSplashHasBeenUp();
     void loadMainWindow();
+    void publishOnBus();
     void closeForSessionEnd();
     void end(int exitCode);
     void reportError(qint32 number, const QString& description);
@@ -70,6 +72,7 @@ private:
     SystemClock m_clock;
     std::unique_ptr<LineSource> m_line;
     std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<MeterBus> m_bus; // goes before the window and its meter
     QElapsedTimer m_splashStart;
     bool m_ending = false; // programEnded has been emitted
 };

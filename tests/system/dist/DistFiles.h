@@ -36,7 +36,8 @@ inline QString manPage(const QString& command) {
 
 inline QStringList expectedFiles() {
     QStringList files{QStringLiteral("share/doc/linktally/copyright"),
-                      QStringLiteral("share/doc/linktally/changelog.gz")};
+                      QStringLiteral("share/doc/linktally/changelog.gz"),
+                      QStringLiteral("share/dbus-1/interfaces/io.github.linktally.Meter.xml")};
     for (const Program& program : programs()) {
         files << QStringLiteral("bin/") + program.command << manPage(program.command)
               << QStringLiteral("share/bash-completion/completions/") + program.command

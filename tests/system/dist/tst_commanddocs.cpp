@@ -190,6 +190,8 @@ void tst_commanddocs::bashCompletes_data() {
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("linktally options")
         << "linktally" << QStringList{"--v"} << QStringList{"--version"};
+    QTest::newRow("linktally status")
+        << "linktally" << QStringList{"--s"} << QStringList{"--status"};
     QTest::newRow("tallyscope option")
         << "tallyscope" << QStringList{"--no-"} << QStringList{"--no-successful", "--no-failed"};
     QTest::newRow("tallyscope layout")

@@ -149,10 +149,10 @@ void tst_package::fileList() {
 
 // No test program, library, header or build path slips into the package.
 void tst_package::onlyProgramFilesBelowUsr() {
-    const QRegularExpression allowed(
-        QStringLiteral("^usr/(bin/(linktally|linktally-registry|tallyscope)|share/"
-                       "(applications|metainfo|icons/hicolor|man/man1|doc/linktally|"
-                       "bash-completion/completions|zsh/vendor-completions|linktally)/.+)$"));
+    const QRegularExpression allowed(QStringLiteral(
+        "^usr/(bin/(linktally|linktally-registry|tallyscope)|share/"
+        "(applications|metainfo|icons/hicolor|man/man1|doc/linktally|"
+        "bash-completion/completions|zsh/vendor-completions|dbus-1/interfaces|linktally)/.+)$"));
     for (const QString& file : std::as_const(m_files))
         QVERIFY2(allowed.match(file).hasMatch(), qPrintable(file));
     for (const QString& line : std::as_const(m_listing))

@@ -128,6 +128,11 @@ void tst_Startup::programOptions_data() {
         << QStringList{"-session", "1a2b3c_4d", "Home"} << Action::Run << "Home";
     QTest::newRow("toolkit options")
         << QStringList{"-platform", "offscreen", "-style=Fusion", "-reverse"} << Action::Run << "";
+    QTest::newRow("status of a profile")
+        << QStringList{"--status", "Home"} << Action::Status << "Home";
+    QTest::newRow("status as JSON") << QStringList{"--json", "--status"} << Action::Status << "";
+    QTest::newRow("json alone") << QStringList{"--json"} << Action::BadArguments
+                                << "--json goes with --status";
 }
 
 void tst_Startup::programOptions() {
@@ -136,7 +141,7 @@ void tst_Startup::programOptions() {
     QFETCH(QString, detail);
     const ProgramOptions options = ProgramOptions::parse(arguments);
     QCOMPARE(options.action, action);
-    if (action == Action::Run)
+    if (action == Action::Run || action == Action::Status)
         QCOMPARE(options.commandLine, detail);
     if (action == Action::BadArguments)
         QCOMPARE(options.error, detail);

@@ -2,6 +2,9 @@
 #include "CommandLine.h"
 #include "Dialogs.h"
 #include "MainWindow.h"
+#include "Meter.h"
+#include "MeterBus.h"
+#include "PrivateSessionBus.h"
 #include "ProfileChooser.h"
 #include "ProgramIcon.h"
 #include "ProgramStart.h"
@@ -13,6 +16,7 @@
 #include "TempDataFolder.h"
 
 #include <QApplication>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -46,6 +50,7 @@ private Q_SLOTS:
     void everyWindowIsTiedToTheDesktopEntry();
     void splashIsPaintedBeforeTheWindowComesUp();
     void unwritableStoreIsReportedAndTheWindowStillComesUp();
+    void busCommandsReachTheWindow();
 
 private:
     ProgramStart* start(const QString& commandLine = QString());
@@ -55,9 +60,13 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<ProgramStart> m_start;
     std::unique_ptr<QSignalSpy> m_ended;
+    // Every start here finds a session bus, as on a desktop.
+    PrivateSessionBus m_bus;
+    bool m_busStarted = false;
 };
 
 void tst_ProgramStart::initTestCase() {
+    m_busStarted = PrivateSessionBus::missing().isEmpty() && m_bus.start();
     Dialogs::setTestMode(true);
     qputenv("LINKTALLY_SPLASH_MS", "0");
 }
@@ -277,6 +286,34 @@ void tst_ProgramStart::unwritableStoreIsReportedAndTheWindowStillComesUp() {
     QCOMPARE(shown.at(1), StartupMessages::loadError(26001));
     QVERIFY(programStart->mainWindow());
     QCOMPARE(m_state->profileNames, QStringList{"Default"});
+}
+
+// A panel's click shows the hidden window; a script's StartTiming, in a
+// profile timed by hand, starts timing and the window's button says so.
+void tst_ProgramStart::busCommandsReachTheWindow() {
+    if (!m_busStarted)
+        QSKIP(qPrintable(
+            QStringLiteral("no private session bus: %1").arg(PrivateSessionBus::missing())));
+    StoredSettings::write("Default", "Misc", "Auto", "0");
+    ProgramStart* running = start();
+    QVERIFY(running->mainWindow());
+    running->mainWindow()->hide();
+    QDBusConnection script =
+        QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("panel"));
+    const auto call = [&](const char* method) {
+        QDBusPendingCall pending = script.asyncCall(QDBusMessage::createMethodCall(
+            QString::fromLatin1(MeterBus::kService), QString::fromLatin1(MeterBus::kPath),
+            QString::fromLatin1(MeterBus::kInterface), QString::fromLatin1(method)));
+        QTRY_VERIFY(pending.isFinished());
+        QVERIFY2(!pending.isError(), qPrintable(pending.error().message()));
+    };
+
+    call("ShowWindow");
+    QTRY_VERIFY(running->mainWindow()->isVisible());
+    call("StartTiming");
+    QVERIFY(running->mainWindow()->meter()->state().timing);
+    QCOMPARE(running->mainWindow()->controls().startStopButton->text(), QStringLiteral("Stop"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("panel"));
 }
 
 QTEST_MAIN(tst_ProgramStart)
