@@ -539,7 +539,9 @@ void Meter::refreshLabels() {
     m_display.totalMoneyTip =
         CumulativeProjection(c.cumulativeMoneyNow(),
                              DayNumber::toDate(m_settings.cumulativeLastReset), m_clock.now())
-            .text([this](double amount) { return money(amount); });
+            .text([this](double amount) { // in whole cents: it is an estimate
+                return DisplayFormats::formatMoney(amount, 0, m_settings.currencySymbol);
+            });
     m_display.costPerMinute = money(m_settings.rate(m_state.rateIndex).amount);
     if (m_settings.unlimitedTime) {
         m_display.freeTimeLeft = QStringLiteral("Unlimited");

@@ -17,8 +17,7 @@ QDateTime startOfDay(const QDateTime& like, const QDate& date) {
 
 } // namespace
 
-MonthProjection::MonthProjection(const QList<Usage>& usages, const QDateTime& now,
-                                 double freeHours)
+MonthProjection::MonthProjection(const QList<Usage>& usages, const QDateTime& now, double freeHours)
     : m_monthStart(startOfDay(now, QDate(now.date().year(), now.date().month(), 1)))
     , m_monthEnd(startOfDay(now, m_monthStart.date().addMonths(1))) {
     QList<Usage> inMonth;
@@ -49,8 +48,7 @@ QList<MonthProjection::Usage> MonthProjection::usagesOf(const LogView& view) {
         const LogEntry& e = log.entry(index);
         if (!e.hasDate)
             continue;
-        const QDateTime started(DayNumber::toDate(e.dateStarted),
-                                DayNumber::toTime(e.timeStarted));
+        const QDateTime started(DayNumber::toDate(e.dateStarted), DayNumber::toTime(e.timeStarted));
         usages.append({started, e.duration, e.cost});
     }
     return usages;
