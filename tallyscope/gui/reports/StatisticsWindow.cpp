@@ -123,14 +123,16 @@ QWidget* StatisticsWindow::buildThisMonth() {
         grid->addWidget(new QLabel(caption, box), row, column);
         grid->addWidget(value, row, column + 1);
     };
+    // Column 2 keeps the two halves apart.
     addRow(0, QStringLiteral("Cost so far:"), monthCostSoFarLabel, 0);
     addRow(1, QStringLiteral("Time so far:"), monthTimeSoFarLabel, 0);
-    addRow(0, QStringLiteral("Cost by month end:"), monthProjectedCostLabel, 2);
-    addRow(1, QStringLiteral("Time by month end:"), monthProjectedTimeLabel, 2);
+    addRow(0, QStringLiteral("Cost by month end:"), monthProjectedCostLabel, 3);
+    addRow(1, QStringLiteral("Time by month end:"), monthProjectedTimeLabel, 3);
     grid->addWidget(new QLabel(QStringLiteral("Free time runs out:"), box), 2, 0);
-    grid->addWidget(freeTimeRunsOutLabel, 2, 1, 1, 3);
+    grid->addWidget(freeTimeRunsOutLabel, 2, 1, 1, 4);
+    grid->setColumnMinimumWidth(2, box->fontMetrics().horizontalAdvance(QStringLiteral("MM")));
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(4, 1);
     return box;
 }
 
