@@ -7,13 +7,6 @@
 
 namespace {
 
-QDateTime startOf(const QDate& date, const QDateTime& like) {
-    QDateTime start = like;
-    start.setDate(date);
-    start.setTime(QTime(0, 0));
-    return start;
-}
-
 QString shortDate(const QDate& date) {
     return QLocale().toString(date, QLocale::ShortFormat);
 }
@@ -27,17 +20,17 @@ CumulativeProjection::CumulativeProjection(double money, const QDate& lastReset,
     : m_money(money)
     , m_lastReset(lastReset)
     , m_now(now)
-    , m_monthStart(startOf(QDate(now.date().year(), now.date().month(), 1), now))
-    , m_monthEnd(startOf(m_monthStart.date().addMonths(1), now)) {}
+    , m_monthStart(QDate(now.date().year(), now.date().month(), 1).startOfDay())
+    , m_monthEnd(m_monthStart.date().addMonths(1).startOfDay()) {}
 
 bool CumulativeProjection::resetThisMonth() const {
-    return m_lastReset.isValid() && startOf(m_lastReset, m_now) >= m_monthStart;
+    return m_lastReset.isValid() && m_lastReset.startOfDay() >= m_monthStart;
 }
 
 std::optional<double> CumulativeProjection::projected() const {
     if (!m_lastReset.isValid())
         return std::nullopt;
-    const QDateTime from = startOf(m_lastReset, m_now);
+    const QDateTime from = m_lastReset.startOfDay();
     const double elapsed = double(from.secsTo(m_now));
     if (elapsed < 0)
         return std::nullopt;
