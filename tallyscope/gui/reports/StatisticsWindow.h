@@ -20,9 +20,9 @@ class StatisticsWindow : public QWidget {
 public:
     explicit StatisticsWindow(const LogView& view, QWidget* parent = nullptr);
 
-    // Recomputes every figure and the graph. With no entry shown nothing
-    // changes; the per-day and per-month figures stay as they were when the
-    // shown entries span no whole day.
+    // Recomputes every figure and the graph. With no entry shown only the
+    // month's figures change (to nothing so far); the per-day and per-month
+    // averages stay as they were when the shown entries span no whole day.
     void reCalc();
 
     DaysGraph* graph() const { return m_graph; }

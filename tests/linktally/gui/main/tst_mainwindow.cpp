@@ -17,12 +17,14 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -436,6 +438,12 @@ void tst_MainWindow::cumulativeMoneyTooltipProjectsTheMonth() {
     QCOMPARE(money->toolTip(), QStringLiteral("$03.10 since the reset on 01/12/2025. At that pace "
                                               "the cumulative total will be about $12.81 at the "
                                               "end of the month."));
+    // What the pointer resting on the amount brings up.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), money->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(money, &hover);
+    QTRY_COMPARE(QToolTip::text(), money->toolTip());
 
     m_line.connected();
     tick(window, "Timer1");
