@@ -4,7 +4,7 @@
 
 // The part of linktally's settings that the viewer reads as well: where the
 // program key is, the values that list the profiles, and where a profile
-// keeps its currency symbol. Linktally's SettingsSchema takes these names
+// keeps its currency symbol and its ISP's free time. Linktally's SettingsSchema takes these names
 // from here, so each is spelled once.
 namespace ProgramKey {
 
@@ -25,5 +25,13 @@ QString profileNameValue(int number);
 // symbol's value name.
 inline constexpr char kCountry[] = "Country";
 inline constexpr char kCurrencySymbol[] = "Double";
+
+// The section of a profile's key holding its ISP's free time, and the
+// values that tell whether there is a monthly limit and how many seconds
+// it allows. A missing UnlimitedTime reads as no limit.
+inline constexpr char kIspCharges[] = "ISP Charges";
+inline constexpr char kUnlimitedTime[] = "UnlimitedTime";
+inline constexpr char kUnlimitedTimeDefault[] = "-1";
+inline constexpr char kFreeTimePerMonth[] = "FreeTimePerMonth";
 
 } // namespace ProgramKey

@@ -49,14 +49,20 @@ QSize ElidingLabel::minimumSizeHint() const {
     return {widthFor(kMinimumDigits), QLabel::sizeHint().height()};
 }
 
-// The whole text, shown where the pointer rests, when it is drawn shortened.
+// Where the pointer rests: the whole text when it is drawn shortened, then
+// the label's own tooltip, if any, on the lines below.
 bool ElidingLabel::event(QEvent* event) {
-    if (event->type() != QEvent::ToolTip || !toolTip().isEmpty())
+    if (event->type() != QEvent::ToolTip)
         return QLabel::event(event);
+    QStringList shown;
     if (isElided())
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
-    else
+        shown << text();
+    if (!toolTip().isEmpty())
+        shown << toolTip();
+    if (shown.isEmpty())
         QToolTip::hideText();
+    else
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shown.join(u'\n'), this);
     return true;
 }
 

@@ -6,7 +6,8 @@
 // 1e308, a long currency symbol): it asks its layout for room for an
 // ordinary value only, and a text that does not fit the room it gets is
 // drawn with an ellipsis and shown whole as a tooltip where the pointer
-// rests. text() stays the whole text.
+// rests, above the label's own tooltip if it has one. text() stays the
+// whole text.
 class ElidingLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(bool elided READ isElided)

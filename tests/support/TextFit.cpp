@@ -370,12 +370,15 @@ private:
         }
     }
 
-    // Rests the pointer at `at`: does the tooltip show `text`?
+    // Rests the pointer at `at`: does the tooltip show `text`, alone or as
+    // its first line (above what the widget tells of it)?
     static bool showsToolTip(QWidget* widget, QPoint at, const QString& text) {
         QToolTip::hideText();
         QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
         QApplication::sendEvent(widget, &help);
-        const bool shown = QToolTip::isVisible() && QToolTip::text() == text;
+        const QString shownText = QToolTip::text();
+        const bool shown =
+            QToolTip::isVisible() && (shownText == text || shownText.startsWith(text + u'\n'));
         QToolTip::hideText();
         return shown;
     }

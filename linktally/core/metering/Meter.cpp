@@ -2,6 +2,7 @@
 
 #include "AutoSelectRate.h"
 #include "Clock.h"
+#include "CumulativeProjection.h"
 #include "DayNumber.h"
 #include "DisplayFormats.h"
 #include "LogWriter.h"
@@ -535,6 +536,12 @@ void Meter::refreshLabels() {
     m_display.sessionMoney = money(c.sessionMoney());
     m_display.totalTime = formatDuration(c.cumulativeTimeNow());
     m_display.totalMoney = money(c.cumulativeMoneyNow());
+    m_display.totalMoneyTip =
+        CumulativeProjection(c.cumulativeMoneyNow(),
+                             DayNumber::toDate(m_settings.cumulativeLastReset), m_clock.now())
+            .text([this](double amount) { // in whole cents: it is an estimate
+                return DisplayFormats::formatMoney(amount, 0, m_settings.currencySymbol);
+            });
     m_display.costPerMinute = money(m_settings.rate(m_state.rateIndex).amount);
     if (m_settings.unlimitedTime) {
         m_display.freeTimeLeft = QStringLiteral("Unlimited");

@@ -10,6 +10,7 @@ struct MeterDisplay {
     QString sessionMoney;   // this session's money
     QString totalTime;      // cumulative time
     QString totalMoney;     // cumulative money
+    QString totalMoneyTip;  // its tooltip: the month's projection
     QString lastReset;      // date of the last cumulative reset (short date)
     QString costPerMinute;  // per-minute amount of the rate in use
     QString freeTimeLeft;   // "Unlimited" or the ISP free time left

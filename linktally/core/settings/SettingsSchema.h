@@ -78,7 +78,7 @@ inline constexpr char kLog[] = "Log";
 inline constexpr char kMisc[] = "Misc";
 using ProgramKey::kCountry;
 inline constexpr char kTaskBar[] = "TaskBar";
-inline constexpr char kIspCharges[] = "ISP Charges";
+using ProgramKey::kIspCharges;
 
 using enum ReadForm;
 using enum StoredForm;
@@ -125,8 +125,10 @@ inline constexpr Setting kCurrencySymbol{kCountry, ProgramKey::kCurrencySymbol, 
 inline constexpr Setting kTaskBarDisplay{kTaskBar, "Display", Integer, AsInteger};
 inline constexpr Setting kTaskBarFrom{kTaskBar, "From", Integer, AsInteger};
 
-inline constexpr Setting kUnlimitedTime{kIspCharges, "UnlimitedTime", FlagText, AsTrueFalse, "-1"};
-inline constexpr Setting kFreeTimePerMonth{kIspCharges, "FreeTimePerMonth", NumberText, AsNumber};
+inline constexpr Setting kUnlimitedTime{kIspCharges, ProgramKey::kUnlimitedTime, FlagText,
+                                        AsTrueFalse, ProgramKey::kUnlimitedTimeDefault};
+inline constexpr Setting kFreeTimePerMonth{kIspCharges, ProgramKey::kFreeTimePerMonth, NumberText,
+                                           AsNumber};
 inline constexpr Setting kCostPerHour{kIspCharges, "CostPerHour", Number, AsNumber};
 inline constexpr Setting kResetDay{kIspCharges, "ResetDay", Integer, AsInteger};
 inline constexpr Setting kFreeTimeLeft{kIspCharges, "FreeTimeLeft", Number, AsNumber};

@@ -134,6 +134,7 @@ void MainWindow::showDisplay() {
     m_c.sessionMoneyLabel->setText(d.sessionMoney);
     m_c.totalTimeLabel->setText(d.totalTime);
     m_c.totalMoneyLabel->setText(d.totalMoney);
+    m_c.totalMoneyLabel->setToolTip(d.totalMoneyTip);
     m_c.lastResetLabel->setText(d.lastReset);
     m_c.costPerMinuteLabel->setText(d.costPerMinute);
     m_c.freeTimeLeftLabel->setText(d.freeTimeLeft);

@@ -3,6 +3,7 @@
 #include "DayNumber.h"
 #include "DisplayFormats.h"
 #include "LogView.h"
+#include "MonthProjection.h"
 #include "ReportText.h"
 #include "ViewerText.h"
 
@@ -40,7 +41,65 @@ std::optional<StatisticsFigures::Averages> averagesOver(const LogView& view, dou
         std::isfinite(shortCost) ? view.formatMoney(shortCost, 0) : wideMoney(view, cost)};
 }
 
+// The one profile of the shown dials of the month; nothing when there are
+// several or none.
+std::optional<QString> soleProfileOf(const LogView& view, const QDate& month) {
+    std::optional<QString> profile;
+    for (qsizetype index : view.shownIndexes()) {
+        const LogEntry& e = view.log().entry(index);
+        const QDate date = DayNumber::toDate(e.dateStarted);
+        if (!e.hasDate || date.year() != month.year() || date.month() != month.month())
+            continue;
+        if (profile && *profile != e.profile)
+            return std::nullopt;
+        profile = e.profile;
+    }
+    return profile;
+}
+
+QString moment(const QDateTime& when) {
+    return when.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+}
+
+// When the free time runs out, or why that can't be told.
+QString freeTimeText(const LogView& view, const QList<MonthProjection::Usage>& usages,
+                     const MonthProjection& month, const QDateTime& now,
+                     const StatisticsFigures::FreeTimeOf& freeTimeOf) {
+    if (!month.hasUsage())
+        return QStringLiteral("No dials this month");
+    const std::optional<QString> profile = soleProfileOf(view, month.month());
+    if (!profile)
+        return QStringLiteral("Several profiles: filter one");
+    const std::optional<double> freeSeconds = freeTimeOf(*profile);
+    if (!freeSeconds)
+        return QStringLiteral("No limit");
+    const std::optional<QDateTime> runsOut =
+        MonthProjection(usages, now, *freeSeconds / 3600).freeTimeRunsOut();
+    if (!runsOut)
+        return QStringLiteral("Not this month");
+    if (*runsOut <= now)
+        return QStringLiteral("Used up %1").arg(moment(*runsOut));
+    return moment(*runsOut);
+}
+
+// A projected amount, held to the largest number rather than shown as
+// infinite when the month's costs are near it.
+double heldFinite(double amount) {
+    return std::min(amount, std::numeric_limits<double>::max());
+}
+
 } // namespace
+
+StatisticsFigures::ThisMonth StatisticsFigures::thisMonth(const LogView& view, const QDateTime& now,
+                                                          const FreeTimeOf& freeTimeOf) {
+    const QList<MonthProjection::Usage> usages = MonthProjection::usagesOf(view);
+    const MonthProjection month(usages, now);
+    return {view.formatMoney(month.costSoFar(), 0),
+            DisplayFormats::formatDuration(month.secondsSoFar()),
+            view.formatMoney(heldFinite(month.projectedCost()), 0),
+            DisplayFormats::formatDuration(heldFinite(month.projectedSeconds())),
+            freeTimeText(view, usages, month, now, freeTimeOf)};
+}
 
 qint64 StatisticsFigures::daysCovered(const LogView& view) {
     // From the earliest shown date whatever the list's order: in newest-first

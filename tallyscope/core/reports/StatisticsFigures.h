@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class LogView;
@@ -28,8 +30,23 @@ struct StatisticsFigures {
     // Seconds of the shown entries by weekday, [0] = Monday .. [6] = Sunday.
     std::array<double, 7> dayTotals{};
 
+    // The shown dials of the calendar month holding "now": what they cost
+    // and took so far, the same at that pace by the month's end, and when
+    // the profile's ISP free time runs out at that pace.
+    struct ThisMonth {
+        QString costSoFar;
+        QString timeSoFar;
+        QString projectedCost;
+        QString projectedTime;
+        QString freeTimeRunsOut;
+    };
+    // Seconds of free time a profile has each month; nothing for no limit.
+    using FreeTimeOf = std::function<std::optional<double>(const QString& profile)>;
+
     // Nothing when no entry is shown: the window keeps what it showed.
     static std::optional<StatisticsFigures> reCalc(const LogView& view);
+    static ThisMonth thisMonth(const LogView& view, const QDateTime& now,
+                               const FreeTimeOf& freeTimeOf);
 
     // Calendar days from the earliest shown entry to the log's last entry,
     // both included; 0 or less when the log's dates are out of order.

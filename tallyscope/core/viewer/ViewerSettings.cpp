@@ -15,6 +15,16 @@ RegistryValue read(const QString& key, const QString& name, const RegistryValue&
     return RegistryValues::read(Registry::HKEY_LOCAL_MACHINE, key, name, fallback);
 }
 
+// As linktally reads its UnlimitedTime flag: "True"/"False" or a number,
+// non-zero meaning no limit; a text that is neither keeps the default.
+bool unlimited(const QString& flag) {
+    if (flag.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    bool isNumber = false;
+    const double number = NumberText::fixDecimalSeparator(flag.trimmed()).toDouble(&isNumber);
+    return !isNumber || number != 0;
+}
+
 QString viewerValueName(const QString& name) {
     return QStringLiteral("tallyscope\\") + name;
 }
@@ -45,6 +55,18 @@ QString ViewerSettings::currencySymbol(const QString& profile) {
 QString ViewerSettings::firstProfileCurrencySymbol() {
     const QStringList names = profileNames();
     return names.isEmpty() ? QStringLiteral("$") : currencySymbol(names.first());
+}
+
+std::optional<double> ViewerSettings::freeTimePerMonth(const QString& profile) {
+    const QString section = programKey() + profile + u'\\' + QLatin1String(ProgramKey::kIspCharges);
+    if (unlimited(
+            read(section, ProgramKey::kUnlimitedTime, ProgramKey::kUnlimitedTimeDefault).toText()))
+        return std::nullopt;
+    const double seconds = NumberText::parseStoredNumber(
+        read(section, ProgramKey::kFreeTimePerMonth, QStringLiteral("0")).toText());
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return std::nullopt;
+    return seconds;
 }
 
 std::optional<QString> ViewerSettings::value(const QString& name) {

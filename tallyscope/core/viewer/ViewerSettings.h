@@ -31,6 +31,9 @@ public:
     static QString currencySymbol(const QString& profile);
     // The currency symbol of the first profile of the list.
     static QString firstProfileCurrencySymbol();
+    // Seconds of ISP free time the profile has each month; nothing when its
+    // time is unlimited or the allowance is not a positive number.
+    static std::optional<double> freeTimePerMonth(const QString& profile);
 
     // The value "tallyscope\<name>"; nothing when it is missing or empty.
     static std::optional<QString> value(const QString& name);

@@ -3,10 +3,11 @@
 #include "DaysGraph.h"
 #include "ElidingLabel.h"
 #include "LogView.h"
-#include "StatisticsFigures.h"
+#include "ViewerSettings.h"
 #include "WidgetNames.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +46,9 @@ void showAverages(QLabel* dials, QLabel* time, QLabel* cost,
 
 StatisticsWindow::StatisticsWindow(const LogView& view, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_view(view) {
+    , m_view(view)
+    , m_now(&QDateTime::currentDateTime)
+    , m_freeTimeOf(&ViewerSettings::freeTimePerMonth) {
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
 
@@ -68,6 +71,7 @@ StatisticsWindow::StatisticsWindow(const LogView& view, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(frames);
+    layout->addWidget(buildThisMonth());
     layout->addWidget(new QLabel(QStringLiteral("Percent of usage for each day of week"), this));
     layout->addWidget(m_graph, 1);
     layout->addLayout(buttons);
@@ -103,7 +107,49 @@ QWidget* StatisticsWindow::buildPerPeriod(const QString& title, const QString& s
     return box;
 }
 
+// The month so far on the left, the same at its pace by the month's end on
+// the right, the free time below.
+QWidget* StatisticsWindow::buildThisMonth() {
+    auto* box = new QGroupBox(QStringLiteral("This Month"), this);
+    auto* grid = new QGridLayout(box);
+    const QString noCost = m_view.formatMoney(0, 0);
+    const QString noTime = QStringLiteral("00:00:00");
+    monthCostSoFarLabel = valueLabel(QStringLiteral("lblMonthCostSoFar"), noCost, box);
+    monthTimeSoFarLabel = valueLabel(QStringLiteral("lblMonthTimeSoFar"), noTime, box);
+    monthProjectedCostLabel = valueLabel(QStringLiteral("lblMonthProjectedCost"), noCost, box);
+    monthProjectedTimeLabel = valueLabel(QStringLiteral("lblMonthProjectedTime"), noTime, box);
+    freeTimeRunsOutLabel = valueLabel(QStringLiteral("lblFreeTimeRunsOut"), QString(), box);
+    const auto addRow = [&](int row, const QString& caption, QLabel* value, int column) {
+        grid->addWidget(new QLabel(caption, box), row, column);
+        grid->addWidget(value, row, column + 1);
+    };
+    // Column 2 keeps the two halves apart.
+    addRow(0, QStringLiteral("Cost so far:"), monthCostSoFarLabel, 0);
+    addRow(1, QStringLiteral("Time so far:"), monthTimeSoFarLabel, 0);
+    addRow(0, QStringLiteral("Cost by month end:"), monthProjectedCostLabel, 3);
+    addRow(1, QStringLiteral("Time by month end:"), monthProjectedTimeLabel, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Free time runs out:"), box), 2, 0);
+    grid->addWidget(freeTimeRunsOutLabel, 2, 1, 1, 4);
+    grid->setColumnMinimumWidth(2, box->fontMetrics().horizontalAdvance(QStringLiteral("MM")));
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+    return box;
+}
+
+// Follows every refresh, even one that shows no entry: the month's figures
+// are then honestly nothing so far.
+void StatisticsWindow::showThisMonth() {
+    const StatisticsFigures::ThisMonth month =
+        StatisticsFigures::thisMonth(m_view, m_now(), m_freeTimeOf);
+    monthCostSoFarLabel->setText(month.costSoFar);
+    monthTimeSoFarLabel->setText(month.timeSoFar);
+    monthProjectedCostLabel->setText(month.projectedCost);
+    monthProjectedTimeLabel->setText(month.projectedTime);
+    freeTimeRunsOutLabel->setText(month.freeTimeRunsOut);
+}
+
 void StatisticsWindow::reCalc() {
+    showThisMonth();
     const std::optional<StatisticsFigures> figures = StatisticsFigures::reCalc(m_view);
     if (!figures)
         return;

@@ -1,14 +1,17 @@
 #include "AboutBox.h"
 #include "Dialogs.h"
+#include "ElidingLabel.h"
 #include "ModalPrompts.h"
 #include "Twips.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 // The helpers both programs' windows share, as each program uses them.
 class tst_Widgets : public QObject {
@@ -49,6 +52,38 @@ private Q_SLOTS:
                  QMessageBox::No);
         QCOMPARE(Dialogs::takeShownTexts(), (QStringList{"Sure?", "Queued?"}));
         QCOMPARE(Dialogs::takeShownTexts(), QStringList());
+    }
+
+    // A shortened value shows whole where the pointer rests, above the
+    // label's own tooltip.
+    void elidingLabelToolTip_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("ownTip");
+        QTest::addColumn<QString>("shown"); // empty: no tooltip
+        const QString value = QStringLiteral("CHF 1000000000.00");
+        QTest::newRow("fits, no tip of its own") << 400 << QString() << QString();
+        QTest::newRow("fits, a tip of its own") << 400 << "About $9"
+                                                << "About $9";
+        QTest::newRow("shortened") << 40 << QString() << value;
+        QTest::newRow("shortened, a tip of its own") << 40 << "About $9" << value + "\nAbout $9";
+    }
+    void elidingLabelToolTip() {
+        QFETCH(int, width);
+        QFETCH(QString, ownTip);
+        QFETCH(QString, shown);
+        QWidget window;
+        auto* label = new ElidingLabel(&window);
+        label->setText(QStringLiteral("CHF 1000000000.00"));
+        label->setToolTip(ownTip);
+        label->setGeometry(0, 0, width, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(label->property("elided").toBool(), width < 100);
+        QToolTip::hideText();
+        QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(label, &rest);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), shown);
+        QToolTip::hideText();
     }
 
     void inputBoxes() {

@@ -17,12 +17,14 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void firstKeyGoesToTheFirstCommand_data();
     void firstKeyGoesToTheFirstCommand();
     void timersDriveTheMeter();
+    void cumulativeMoneyTooltipProjectsTheMonth();
     void closingEndsAndLogsATimedConnection();
 
 private:
@@ -419,6 +422,37 @@ void tst_MainWindow::timersDriveTheMeter() {
     tick(window, "Timer1");
     QCOMPARE(window->meter()->state().rateIndex, 3);
     QCOMPARE(window->controls().costPerMinuteLabel->text(), QStringLiteral("£00.03"));
+}
+
+// Reset on the 1st, it is noon on the 8th: 7.5 of December's 31 days gone.
+// The tooltip follows the running connection.
+void tst_MainWindow::cumulativeMoneyTooltipProjectsTheMonth() {
+    LocaleGuard locale(QStringLiteral("en_GB"));
+    m_clock.setWallClock(QDateTime(QDate(2025, 12, 8), QTime(12, 0)));
+    StoredSettings::write("Default", "Country", "Double", "$");
+    StoredSettings::write("Default", "CumulativeTotal", "Money", "3.1");
+    StoredSettings::write("Default", "CumulativeTotal", "LastReset",
+                          QString::number(DayNumber::fromDate(QDate(2025, 12, 1))));
+    MainWindow* window = loadWindow();
+    QLabel* money = window->controls().totalMoneyLabel;
+    QCOMPARE(money->toolTip(), QStringLiteral("$03.10 since the reset on 01/12/2025. At that pace "
+                                              "the cumulative total will be about $12.81 at the "
+                                              "end of the month."));
+    // What the pointer resting on the amount brings up.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), money->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(money, &hover);
+    QTRY_COMPARE(QToolTip::text(), money->toolTip());
+
+    m_line.connected();
+    tick(window, "Timer1");
+    m_clock.advance(600);
+    tick(window, "Timer1");
+    QCOMPARE(money->text(), QStringLiteral("$03.20"));
+    QCOMPARE(money->toolTip(), QStringLiteral("$03.20 since the reset on 01/12/2025. At that pace "
+                                              "the cumulative total will be about $13.21 at the "
+                                              "end of the month."));
 }
 
 void tst_MainWindow::closingEndsAndLogsATimedConnection() {

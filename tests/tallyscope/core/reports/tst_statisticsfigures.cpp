@@ -12,6 +12,13 @@ namespace {
 // 2000-03-15 is a Wednesday.
 const QDate kWednesday(2000, 3, 15);
 
+// Ten of December's 31 days gone by.
+const QDateTime kDecember11(QDate(2026, 12, 11), QTime(0, 0));
+
+QStringList monthTexts(const StatisticsFigures::ThisMonth& m) {
+    return {m.costSoFar, m.timeSoFar, m.projectedCost, m.projectedTime, m.freeTimeRunsOut};
+}
+
 } // namespace
 
 class TestStatisticsFigures : public QObject {
@@ -25,6 +32,8 @@ private Q_SLOTS:
     void costBeyondTheLargestNumberIsShown();
     void nothingShownChangesNothing();
     void datesOutOfOrderLeaveTheAveragesAlone();
+    void thisMonth_data();
+    void thisMonth();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -65,6 +74,59 @@ void TestStatisticsFigures::figures_data() {
         << QStringList{"1", "00:00:00", "$00.00", "100.0%"}
         << QStringList{"1.0", "00:00:00", "$00.00"} << QStringList{"30.0", "00:00:00", "$00.00"}
         << qint64(1);
+}
+
+void TestStatisticsFigures::thisMonth_data() {
+    QTest::addColumn<QList<Row>>("rows");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<double>("freeSeconds"); // 0: no limit
+    QTest::addColumn<QStringList>("texts");  // cost, time, both projected, free time
+
+    // 30 minutes and $3.10 in the first ten days, none of November's or
+    // January's: at that pace 3.1 times as much by the 31st.
+    const QList<Row> december = {{QDate(2026, 11, 30), 3600, 5},
+                                 {QDate(2026, 12, 2), 600, 1},
+                                 {QDate(2026, 12, 5), 1200, 2.10},
+                                 {QDate(2027, 1, 1), 3600, 5}};
+    const QStringList soFar = {"$03.10", "00:30:00", "$09.61", "01:33:00"};
+    QTest::newRow("no limit") << december << kDecember11 << 0.0 << soFar + QStringList{"No limit"};
+    // Half an hour a ten days: the second half hour lasts to the 21st.
+    QTest::newRow("one free hour")
+        << december << kDecember11 << 3600.0 << soFar + QStringList{"21/12/2026 00:00"};
+    // 600 s on the 2nd, then 300 s into the dial of the 5th, begun 14:05:09.
+    QTest::newRow("a quarter hour, used up")
+        << december << kDecember11 << 900.0 << soFar + QStringList{"Used up 05/12/2026 14:10"};
+    QTest::newRow("ten hours last the month")
+        << december << kDecember11 << 36000.0 << soFar + QStringList{"Not this month"};
+    QList<Row> twoProfiles = december;
+    twoProfiles[2].profile = QStringLiteral("Work");
+    QTest::newRow("two profiles") << twoProfiles << kDecember11 << 3600.0
+                                  << soFar + QStringList{"Several profiles: filter one"};
+    QTest::newRow("no dial this month")
+        << december << QDateTime(QDate(2027, 2, 10), QTime(9, 0)) << 3600.0
+        << QStringList{"$00.00", "00:00:00", "$00.00", "00:00:00", "No dials this month"};
+    // A dial an hour into the month counts as a day's pace, not a month's.
+    QTest::newRow("first hour of the month")
+        << QList<Row>{{QDate(2026, 12, 1), 600, 1, "Default", "MyISP", false, {}, QTime(0, 0)}}
+        << QDateTime(QDate(2026, 12, 1), QTime(1, 0)) << 0.0
+        << QStringList{"$01.00", "00:10:00", "$31.00", "05:10:00", "No limit"};
+}
+
+// The month's figures from the shown dials on a fixed "now"; the free time
+// is asked of the profile the month's dials share.
+void TestStatisticsFigures::thisMonth() {
+    QFETCH(QList<Row>, rows);
+    QFETCH(QDateTime, now);
+    QFETCH(double, freeSeconds);
+    QFETCH(QStringList, texts);
+    ReportsFixture::ShownLog shown(m_folder->file("log.dat"), rows);
+    QStringList asked;
+    const auto freeTimeOf = [&](const QString& profile) -> std::optional<double> {
+        asked << profile;
+        return freeSeconds > 0 ? std::optional<double>(freeSeconds) : std::nullopt;
+    };
+    QCOMPARE(monthTexts(StatisticsFigures::thisMonth(shown.view, now, freeTimeOf)), texts);
+    QVERIFY(asked.isEmpty() || asked == QStringList{"Default"});
 }
 
 void TestStatisticsFigures::figures() {

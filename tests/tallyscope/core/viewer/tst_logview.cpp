@@ -56,6 +56,8 @@ private Q_SLOTS:
     void connectionNamesKeepLetterCase();
     void deleteKeepsTheShownListValid();
     void settingsFromTheRegistry();
+    void freeTimeFromTheRegistry_data();
+    void freeTimeFromTheRegistry();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -327,6 +329,42 @@ void TestLogView::settingsFromTheRegistry() {
     QCOMPARE(settings.writeFailure(), QString());
     QCOMPARE(LogFixture::registryText("Software\\Brindle\\Linktally", "tallyscope\\Profile"),
              QStringLiteral("Work"));
+}
+
+void TestLogView::freeTimeFromTheRegistry_data() {
+    QTest::addColumn<QString>("unlimited"); // empty: not stored
+    QTest::addColumn<QString>("freeTime");
+    QTest::addColumn<std::optional<double>>("seconds");
+    QTest::newRow("nothing stored: no limit") << QString() << QString() << std::optional<double>();
+    QTest::newRow("False, ten hours") << "False"
+                                      << "36000" << std::optional<double>(36000);
+    QTest::newRow("0, one hour") << "0"
+                                 << "3600" << std::optional<double>(3600);
+    QTest::newRow("True") << "True"
+                          << "3600" << std::optional<double>();
+    QTest::newRow("-1") << "-1"
+                        << "3600" << std::optional<double>();
+    QTest::newRow("a flag linktally can't read keeps no limit")
+        << "yes"
+        << "3600" << std::optional<double>();
+    QTest::newRow("limited, no time") << "false"
+                                      << "0" << std::optional<double>();
+    QTest::newRow("limited, not a number") << "False"
+                                           << "lots" << std::optional<double>();
+}
+
+// The Work profile's ISP free time, as linktally stores it.
+void TestLogView::freeTimeFromTheRegistry() {
+    QFETCH(QString, unlimited);
+    QFETCH(QString, freeTime);
+    QFETCH(std::optional<double>, seconds);
+    const QString section = ViewerSettings::programKey() + "Work\\ISP Charges";
+    if (!unlimited.isNull())
+        LogFixture::setRegistryText(section, "UnlimitedTime", unlimited);
+    if (!freeTime.isNull())
+        LogFixture::setRegistryText(section, "FreeTimePerMonth", freeTime);
+    QCOMPARE(ViewerSettings::freeTimePerMonth("Work"), seconds);
+    QCOMPARE(ViewerSettings::freeTimePerMonth("Home"), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestLogView)

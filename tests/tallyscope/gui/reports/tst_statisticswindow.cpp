@@ -1,8 +1,10 @@
 #include "DaysGraph.h"
 #include "LocaleGuard.h"
+#include "RegistryValues.h"
 #include "ReportsFixture.h"
 #include "StatisticsWindow.h"
 #include "TempDataFolder.h"
+#include "ViewerSettings.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -27,11 +29,18 @@ const QStringList kValueLabels = {"lblTotalDials",          "lblAverageTimePerDi
                                   "lblAverageCostPerDay",   "lblAverageDialsPerMonth",
                                   "lblAverageTimePerMonth", "lblAverageCostPerMonth"};
 
-QStringList valueTexts(const QWidget& window) {
+const QStringList kMonthLabels = {"lblMonthCostSoFar", "lblMonthTimeSoFar", "lblMonthProjectedCost",
+                                  "lblMonthProjectedTime", "lblFreeTimeRunsOut"};
+
+QStringList texts(const QWidget& window, const QStringList& names) {
     QStringList texts;
-    for (const QString& name : kValueLabels)
+    for (const QString& name : names)
         texts << labelText(window, name);
     return texts;
+}
+
+QStringList valueTexts(const QWidget& window) {
+    return texts(window, kValueLabels);
 }
 
 } // namespace
@@ -47,6 +56,7 @@ private Q_SLOTS:
     void barsAfterAResize();
     void captionsAndTextsAtLoad();
     void reCalcFollowsTheRefresh();
+    void thisMonthOnAFixedClock();
     void exitCloses();
 
 private:
@@ -136,13 +146,17 @@ void TestStatisticsWindow::captionsAndTextsAtLoad() {
     QStringList frames;
     for (const QGroupBox* box : window.findChildren<QGroupBox*>())
         frames << box->title();
-    QCOMPARE(frames, (QStringList{"Per Dial", "Per Day", "Per Month"}));
+    QCOMPARE(frames, (QStringList{"Per Dial", "Per Day", "Per Month", "This Month"}));
+    QCOMPARE(texts(window, kMonthLabels),
+             (QStringList{"$00.00", "00:00:00", "$00.00", "00:00:00", "No dials this month"}));
     QStringList captions;
     for (const QLabel* label : window.findChildren<QLabel*>())
         if (label->objectName().isEmpty())
             captions << label->text();
-    for (const char* caption : {"Total Dials:", "Average Time:", "Average Cost:", "Failure rate:",
-                                "Average Dials:", "Percent of usage for each day of week"})
+    for (const char* caption :
+         {"Total Dials:", "Average Time:", "Average Cost:", "Failure rate:", "Average Dials:",
+          "Percent of usage for each day of week", "Cost so far:", "Time so far:",
+          "Cost by month end:", "Time by month end:", "Free time runs out:"})
         QVERIFY2(captions.contains(caption), caption);
     QStringList days;
     for (int i = 0; i < 7; ++i)
@@ -179,6 +193,33 @@ void TestStatisticsWindow::reCalcFollowsTheRefresh() {
     QCOMPARE(labelText(window, "lblTotalDials"), QStringLiteral("2"));
     QCOMPARE(window.graph()->graphData(4), 600.0);
     QCOMPARE(window.graph()->layout().days[2].amountText, QStringLiteral("80.0%"));
+}
+
+// The month's figures on a fixed "now", with the free time linktally keeps
+// for the profile in the store, following the viewer's filter.
+void TestStatisticsWindow::thisMonthOnAFixedClock() {
+    const QString isp = ViewerSettings::programKey() + "Default\\ISP Charges";
+    for (const auto& [name, text] :
+         {std::pair{"UnlimitedTime", "False"}, std::pair{"FreeTimePerMonth", "3600"}})
+        RegistryValues::write(Registry::HKEY_LOCAL_MACHINE, isp, name, text, Registry::REG_SZ);
+    // 30 minutes in ten days of December's 31, and a dial of another
+    // profile.
+    ReportsFixture::ShownLog shown(m_folder->file("log.dat"),
+                                   {{QDate(2026, 12, 2), 600, 1},
+                                    {QDate(2026, 12, 5), 1200, 2.10},
+                                    {QDate(2026, 12, 6), 60, 0.5, "Work"}});
+    StatisticsWindow window(shown.view);
+    window.setClock([] { return QDateTime(QDate(2026, 12, 11), QTime(0, 0)); });
+    window.reCalc();
+    QCOMPARE(texts(window, kMonthLabels), (QStringList{"$03.60", "00:31:00", "$11.16", "01:36:06",
+                                                       "Several profiles: filter one"}));
+
+    LogFilter onlyDefault;
+    onlyDefault.profile = QStringLiteral("Default");
+    shown.view.displayLog(onlyDefault);
+    window.reCalc();
+    QCOMPARE(texts(window, kMonthLabels),
+             (QStringList{"$03.10", "00:30:00", "$09.61", "01:33:00", "21/12/2026 00:00"}));
 }
 
 void TestStatisticsWindow::exitCloses() {
