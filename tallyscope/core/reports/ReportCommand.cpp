@@ -5,6 +5,7 @@
 #include "LogView.h"
 #include "MonthProjection.h"
 #include "ProgramCommandLine.h"
+#include "StatisticsFigures.h"
 #include "SummaryText.h"
 #include "ViewerSettings.h"
 
@@ -47,7 +48,13 @@ QByteArray summaryBytes(const ReportCommand::Request& request, const LogSummary&
     if (request.period != LogSummary::Period::Monthly)
         return SummaryText::text(summary, view);
     const MonthProjection projection(MonthProjection::usagesOf(view), request.now);
-    return SummaryText::text(summary, view, &projection);
+    QByteArray text = SummaryText::text(summary, view, &projection);
+    if (projection.hasUsage())
+        text += QStringLiteral("Free time runs out: %1\n")
+                    .arg(StatisticsFigures::freeTimeRunsOut(view, request.now,
+                                                            &ViewerSettings::freeTimePerMonth))
+                    .toUtf8();
+    return text;
 }
 
 } // namespace

@@ -61,27 +61,6 @@ QString moment(const QDateTime& when) {
     return when.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
 }
 
-// When the free time runs out, or why that can't be told.
-QString freeTimeText(const LogView& view, const QList<MonthProjection::Usage>& usages,
-                     const MonthProjection& month, const QDateTime& now,
-                     const StatisticsFigures::FreeTimeOf& freeTimeOf) {
-    if (!month.hasUsage())
-        return QStringLiteral("No dials this month");
-    const std::optional<QString> profile = soleProfileOf(view, month.month());
-    if (!profile)
-        return QStringLiteral("Several profiles: filter one");
-    const std::optional<double> freeSeconds = freeTimeOf(*profile);
-    if (!freeSeconds)
-        return QStringLiteral("No limit");
-    const std::optional<QDateTime> runsOut =
-        MonthProjection(usages, now, *freeSeconds / 3600).freeTimeRunsOut();
-    if (!runsOut)
-        return QStringLiteral("Not this month");
-    if (*runsOut <= now)
-        return QStringLiteral("Used up %1").arg(moment(*runsOut));
-    return moment(*runsOut);
-}
-
 // A projected amount, held to the largest number rather than shown as
 // infinite when the month's costs are near it.
 double heldFinite(double amount) {
@@ -98,7 +77,28 @@ StatisticsFigures::ThisMonth StatisticsFigures::thisMonth(const LogView& view, c
             DisplayFormats::formatDuration(month.secondsSoFar()),
             view.formatMoney(heldFinite(month.projectedCost()), 0),
             DisplayFormats::formatDuration(heldFinite(month.projectedSeconds())),
-            freeTimeText(view, usages, month, now, freeTimeOf)};
+            freeTimeRunsOut(view, now, freeTimeOf)};
+}
+
+QString StatisticsFigures::freeTimeRunsOut(const LogView& view, const QDateTime& now,
+                                           const FreeTimeOf& freeTimeOf) {
+    const QList<MonthProjection::Usage> usages = MonthProjection::usagesOf(view);
+    const MonthProjection month(usages, now);
+    if (!month.hasUsage())
+        return QStringLiteral("No dials this month");
+    const std::optional<QString> profile = soleProfileOf(view, month.month());
+    if (!profile)
+        return QStringLiteral("Several profiles: filter one");
+    const std::optional<double> freeSeconds = freeTimeOf(*profile);
+    if (!freeSeconds)
+        return QStringLiteral("No limit");
+    const std::optional<QDateTime> runsOut =
+        MonthProjection(usages, now, *freeSeconds / 3600).freeTimeRunsOut();
+    if (!runsOut)
+        return QStringLiteral("Not this month");
+    if (*runsOut <= now)
+        return QStringLiteral("Used up %1").arg(moment(*runsOut));
+    return moment(*runsOut);
 }
 
 qint64 StatisticsFigures::daysCovered(const LogView& view) {

@@ -47,6 +47,10 @@ struct StatisticsFigures {
     static std::optional<StatisticsFigures> reCalc(const LogView& view);
     static ThisMonth thisMonth(const LogView& view, const QDateTime& now,
                                const FreeTimeOf& freeTimeOf);
+    // When the month's free time runs out at its pace, or why that can't be
+    // told: the last of thisMonth's figures, also in the monthly report.
+    static QString freeTimeRunsOut(const LogView& view, const QDateTime& now,
+                                   const FreeTimeOf& freeTimeOf);
 
     // Calendar days from the earliest shown entry to the log's last entry,
     // both included; 0 or less when the log's dates are out of order.

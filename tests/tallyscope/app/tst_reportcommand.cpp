@@ -1,5 +1,7 @@
+#include "RegistryValues.h"
 #include "TallyscopeRun.h"
 #include "TempDataFolder.h"
+#include "ViewerSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +89,7 @@ private Q_SLOTS:
 
     void forms_data();
     void forms();
+    void tableHasTotalsAndTheMonthsProjection_data();
     void tableHasTotalsAndTheMonthsProjection();
     void errors_data();
     void errors();
@@ -202,8 +205,28 @@ void TestReportCommand::forms() {
     QVERIFY(table.last().startsWith("total"));
 }
 
+void TestReportCommand::tableHasTotalsAndTheMonthsProjection_data() {
+    QTest::addColumn<QString>("freeTime");
+    QTest::addColumn<QString>("runsOut");
+    QTest::newRow("no free time") << QString() << "No limit";
+    // The dial of the 1st from 14:05:09 used the half hour up at 14:35:09.
+    QTest::newRow("half an hour free") << "1800"
+                                       << "Used up 01/%1 14:35";
+}
+
 void TestReportCommand::tableHasTotalsAndTheMonthsProjection() {
+    QFETCH(QString, freeTime);
+    QFETCH(QString, runsOut);
     const QDate today = QDate::currentDate();
+    if (!freeTime.isNull()) {
+        const QString charges = ViewerSettings::programKey() + "Home\\ISP Charges";
+        const auto write = [&](const QString& name, const QString& value) {
+            RegistryValues::write(Registry::HKEY_LOCAL_MACHINE, charges, name, value,
+                                  Registry::REG_SZ);
+        };
+        write("UnlimitedTime", "False");
+        write("FreeTimePerMonth", freeTime);
+    }
     QFile log(m_folder->file("log.dat"));
     QVERIFY(log.open(QIODevice::Append));
     const QByteArray date = QDate(today.year(), today.month(), 1).toString(Qt::ISODate).toUtf8();
@@ -214,12 +237,14 @@ void TestReportCommand::tableHasTotalsAndTheMonthsProjection() {
     QCOMPARE(run.exitCode, 0);
     const QStringList table = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     const QString month = today.toString("yyyy-MM");
-    QCOMPARE(table.size(), 3 + 4 + 1);
+    QCOMPARE(table.size(), 3 + 4 + 2);
     QCOMPARE(table.at(6).split(' ', Qt::SkipEmptyParts),
              QStringList({"total", "4", "1", "02:11:00", "$03.60"}));
-    QVERIFY2(table.last().startsWith(month + " so far: $02.00 in 01:00:00; at this pace by the "
-                                             "month's end: $"),
-             qPrintable(table.last()));
+    QVERIFY2(table.at(7).startsWith(month + " so far: $02.00 in 01:00:00; at this pace by the "
+                                            "month's end: $"),
+             qPrintable(table.at(7)));
+    QCOMPARE(table.last(),
+             "Free time runs out: " + runsOut.arg(today.toString(QStringLiteral("MM/yyyy"))));
 
     // Scripts get rows only.
     const Run json = tallyscope({"--report", "monthly", "--format", "json"});
