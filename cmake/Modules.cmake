@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One static library per subsystem folder: every .cpp of the folder (not of
 # its sub-folders) is part of it, and its dependencies are named explicitly,
 # so the link graph is the architecture.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in the build folder. It holds both
 # programs, the settings tool and their desktop files; the libraries come
 # from Debian 12.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make test` runs every fuzz target for a short bounded time over its
 # committed corpus, in a clang build of its own inside this build folder.
 add_test(NAME fuzz_smoke

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log.dat reader on arbitrary bytes. The first byte picks how many
 // bytes the device hands out per read, so lines also cross the reader's
 // refills, and where the file is split for a read in two parts; the rest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's load and save of log.dat on arbitrary bytes: a save must
 // keep every entry with its dates, times and numbers exactly, and what one
 // save writes must load and save again to the same bytes, so repeated

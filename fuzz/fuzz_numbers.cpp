@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number readings of stored settings and the texts made from numbers.
 // Byte 0 picks the user's locale, byte 1 the optional decimals of money;
 // the rest is the text read. Bytes 2..9 also serve as a raw double, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .reg parser on arbitrary bytes, decoded as the importer decodes a
 // file; every change it hands out must be one the store could take.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A backup must restore: whatever a .reg file puts into the store, the
 // store's export imports into a fresh store, and that store exports the
 // same text again (import, export, import, export).

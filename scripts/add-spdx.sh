@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Gives every tracked source file that lacks it the licence line that
 # scripts/check-spdx.sh asks for: first line, or right after a #! line.
 # Running it again changes nothing.

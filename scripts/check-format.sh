@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ file of the project differs from what .clang-format
 # makes of it; lists the files. `make format` rewrites them.
 set -euo pipefail

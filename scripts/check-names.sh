@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a function, method, public member, parameter or local variable
 # is not spelled the Qt way (.clang-tidy holds the rules); lists each name
 # once with where it is declared. Needs a built tree: the compile database

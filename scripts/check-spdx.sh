@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists the tracked source files whose licence line is missing: C++ files
 # want "// SPDX-License-Identifier: GPL-3.0-or-later" as their first line,
 # CMake, shell and Python files the same after "#" (after the #! line, if

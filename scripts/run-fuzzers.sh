@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (fuzz/) with clang in a build folder of their
 # own and runs each for a bounded time over a copy of its committed corpus
 # (fuzz/corpus/<name>/). Any crash, leak, sanitizer report or slow input

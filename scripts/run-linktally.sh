@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the freshly built linktally, or says plainly why it can't.
 set -euo pipefail
 build=${1:-build}

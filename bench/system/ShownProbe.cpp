@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded (LD_PRELOAD) into a Qt Widgets program under measurement: the
 // first time its top-level widget named $LT_PROBE_WINDOW (frmMain unless
 // set) is painted, writes "shown NS" to standard output, NS being the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for linktally's figures: a Qt Widgets program with a small main
 // window (objectName frmMain) and the same two timers as linktally's main
 // window (500 ms and 2000 ms), which do nothing. Runs until it is ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the programs cost as whole processes, each figure beside the same
 // figure of a minimal Qt Widgets program measured in the same run (the
 // floor: a small window and linktally's two timers doing nothing):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an SVG application icon into the PNG sizes of the hicolor theme:
 //   lt_render_icons ICON.svg OUTPUT_DIR NAME SIZE...
 // writes OUTPUT_DIR/<size>x<size>/apps/NAME.png for each size.

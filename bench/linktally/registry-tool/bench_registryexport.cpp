@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `linktally-registry export` of a store of 20,000 and of 200,000 keys,
 // each beside the import that filled the store, measured in the same run:
 // an export that lists every key's subkeys from an index grows with the keys

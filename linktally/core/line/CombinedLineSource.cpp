@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CombinedLineSource.h"
 
 CombinedLineSource::CombinedLineSource(std::vector<std::unique_ptr<LineSource>> parts)

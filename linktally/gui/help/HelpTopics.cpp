@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "HelpTopics.h"
 
 // The pages live in this static library: register them before use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real linktally on a real line: the stand-in pppd dials, brings up its
 // ppp0 in a network namespace of its own and is hung up; linktally, started
 // in the same namespace with detection mode 1, times the connection from

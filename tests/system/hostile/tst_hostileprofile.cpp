@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProfileSettingsLoader.h"
 #include "RegistryStore.h"
 #include "Settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the meter through short connections on a scripted line and a fast
 // fake clock, appending one record per connection to log.dat in the data
 // folder (LINKTALLY_HOME) with the real log writer, as linktally does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer saving edits while linktally's log writer appends, round after
 // round: each round loads log.dat afresh, deletes a record, changes a
 // comment and saves. No appended record is lost or doubled, and the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // log.dat under a writer that dies: connection-cycler makes short
 // connections as fast as it can and is killed with SIGKILL at random
 // moments. After every kill the log reads back with every record that was

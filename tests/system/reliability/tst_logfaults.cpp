@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter's log when the data folder can't take a record: a full file
 // system and a read-only data folder. The record is refused whole with
 // "Unable to open log file", the file stays as it was, nothing crashes, and

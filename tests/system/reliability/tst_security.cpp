@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the programs promise about the user's data and the system: the data
 // folder and the files in it are the user's alone, whatever the umask, and
 // no shell is ever involved in starting a program. (Hang-up signals only a

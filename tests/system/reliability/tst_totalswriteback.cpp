@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running totals are written back while the program runs, not only at
 // exit, so a crash loses at most a minute of metering: every minute of the
 // slow tick while anything changed, and whenever a connection ends. The

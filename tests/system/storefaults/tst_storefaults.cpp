@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "MountOver.h"
 #include "ProfileSettingsLoader.h"
 #include "RegistryStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallyscope as the desktop sees it: a log named on the command line
 // (tallyscope FILE) shown and saved in place, and the program's identity
 // (desktop entry id, every window's icon).

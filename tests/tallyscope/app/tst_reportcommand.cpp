@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegistryValues.h"
 #include "TallyscopeRun.h"
 #include "TempDataFolder.h"

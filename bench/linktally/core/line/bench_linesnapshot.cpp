@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one look at the dial-up line costs on this machine's real /proc, beside
 // what listing /proc once costs (the least any process scan can do), and a
 // whole tick's five questions, which must cost about one look.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the meter's work of one tick costs (fastTick and slowTick together, on a
 // connection being timed, with the alarm, free-time and rate checks live)
 // beside one money text, the smallest piece of that work. The line is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tallyscope does after the load, on a log of a million records, each
 // against its floor measured in the same run: the export against the load
 // alone (time and peak memory), a click on a text column, a refresh while

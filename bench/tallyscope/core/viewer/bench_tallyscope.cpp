@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and filtering a log of a million records: the load against reading
 // the same file into memory unparsed, the refresh against a bare walk over
 // the entries, and the memory the loaded log takes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "MeterBus.h"
 #include "MeterRig.h"
 #include "PrivateSessionBus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for pppd where the kernel has no PPP: started as
 // "pppd call NAME ...", it "dials" for a moment (FAKE_PPPD_DIAL_MS, default
 // 1000 ms), then creates its own TUN interface (FAKE_PPPD_IFNAME, default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The NetworkManager line source against python3-dbusmock's NetworkManager on
 // a private bus: a mobile broadband connection activating, activated and
 // deactivated by the hang-up; what is and isn't a dial-up connection; the

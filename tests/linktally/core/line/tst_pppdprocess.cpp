@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ppp source on the machine's real /proc with a real process named pppd:
 // seen while dialling, seen connected once its link is up inside a network
 // namespace of its own, and ended by the hang-up together with its link; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ppp line source and the line queries against made-up /proc and /sys
 // trees: what is listed, what each query answers in each detection mode, and
 // how a whole dial reads tick by tick.

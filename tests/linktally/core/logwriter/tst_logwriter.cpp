@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DayNumber.h"
 #include "LinktallyLog.h"
 #include "LogFileLock.h"

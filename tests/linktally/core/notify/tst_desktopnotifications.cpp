@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alarm notices against python3-dbusmock's notification server on a private
 // session bus: what the server is sent, the "Disconnect now" action, and a
 // server that is missing or hangs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppState.h"
 #include "ProfileWorkingCopy.h"
 #include "ReadOnlyStore.h"

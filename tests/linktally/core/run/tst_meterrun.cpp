@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole run of the meter without a window: the profile loaded from the
 // real store in a private data folder, a connection timed on a fake clock,
 // the run closed, and what it left in the store and in log.dat; then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alarms as desktop notifications, against python3-dbusmock's
 // notification server on a private session bus: the running window's
 // countdown (whose "Disconnect now" hangs the scripted line up), a plain
