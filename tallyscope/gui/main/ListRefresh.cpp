@@ -16,8 +16,9 @@ ListRefresh::~ListRefresh() {
 }
 
 void ListRefresh::refresh(const LogFilter& filter, const Order& order, bool rowsEvenIfInvalid) {
-    submit([this, filter, order, rowsEvenIfInvalid] {
-        return refreshNow(filter, order, rowsEvenIfInvalid);
+    StatisticsWork statistics = m_statisticsWork ? m_statisticsWork() : StatisticsWork();
+    submit([this, filter, order, rowsEvenIfInvalid, statistics = std::move(statistics)] {
+        return refreshNow(filter, order, rowsEvenIfInvalid, statistics);
     });
 }
 
@@ -26,19 +27,22 @@ void ListRefresh::sortRows(const QList<qsizetype>& rows, const Order& order) {
 }
 
 ListRefresh::Outcome ListRefresh::refreshNow(const LogFilter& filter, const Order& order,
-                                             bool rowsEvenIfInvalid) {
+                                             bool rowsEvenIfInvalid,
+                                             const StatisticsWork& statistics) {
     Outcome outcome;
     outcome.refresh = m_view.displayLog(filter, order.logOrder);
     if (outcome.refresh == LogView::Refresh::Done || rowsEvenIfInvalid)
         outcome.rows = shownRows(order);
+    if (outcome.refresh == LogView::Refresh::Done && statistics)
+        outcome.statistics = statistics();
     return outcome;
 }
 
 ListRefresh::Outcome ListRefresh::sortNow(const QList<qsizetype>& rows, const Order& order) {
     if (rows == m_view.shownIndexes())
-        return {LogView::Refresh::Done, shownRows(order)};
+        return {LogView::Refresh::Done, shownRows(order), std::nullopt};
     Outcome outcome{LogView::Refresh::Done,
-                    TextOrder::sorted(m_view, rows, order.column, order.textOrder)};
+                    TextOrder::sorted(m_view, rows, order.column, order.textOrder), std::nullopt};
     m_sortedLog.prepare(m_view, order.column);
     return outcome;
 }

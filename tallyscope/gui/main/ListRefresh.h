@@ -3,6 +3,7 @@
 
 #include "LogView.h"
 #include "SortedLog.h"
+#include "StatisticsWindow.h"
 
 #include <QList>
 #include <QObject>
@@ -24,7 +25,9 @@ class QThread;
 //
 // While work runs, it owns the view's figures and the sorted log; the
 // window reads only the log's entries (the cells on screen) and its own
-// rows. Anything else that uses the view calls finish() first.
+// rows. Anything else that uses the view calls finish() first. The
+// statistics window's figures are worked out within each refresh, by the
+// same owner, and come with its outcome.
 class ListRefresh : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +42,10 @@ public:
         LogView::Refresh refresh = LogView::Refresh::Done;
         // The rows to show, in order; none when nothing changed.
         std::optional<QList<qsizetype>> rows;
+        // The statistics of a refresh that went well, when they were asked for.
+        std::optional<StatisticsWindow::Figures> statistics;
     };
+    using StatisticsWork = std::function<StatisticsWindow::Figures()>;
 
     // From this many entries on, the work runs on a thread of its own.
     static constexpr qsizetype kBackgroundFrom = 50'000;
@@ -51,6 +57,11 @@ public:
     // rowsEvenIfInvalid the rows come also when a date filter stops the
     // refresh: the view's entries changed and the list must follow.
     void refresh(const LogFilter& filter, const Order& order, bool rowsEvenIfInvalid = false);
+    // Asked at each refresh request for the statistics work to run after
+    // that refresh; an empty one when none is wanted.
+    void setStatisticsWork(std::function<StatisticsWork()> statisticsWork) {
+        m_statisticsWork = std::move(statisticsWork);
+    }
     // Sorts the rows shown by the order's column: equal texts keep the
     // order they have, rows in the refresh's order sort as the refreshes
     // after will, and the log is sorted once for the keystrokes that follow.
@@ -68,7 +79,8 @@ Q_SIGNALS:
 private:
     using Job = std::function<Outcome()>;
 
-    Outcome refreshNow(const LogFilter& filter, const Order& order, bool rowsEvenIfInvalid);
+    Outcome refreshNow(const LogFilter& filter, const Order& order, bool rowsEvenIfInvalid,
+                       const StatisticsWork& statistics);
     Outcome sortNow(const QList<qsizetype>& rows, const Order& order);
     QList<qsizetype> shownRows(const Order& order);
     void submit(Job job);
@@ -78,6 +90,7 @@ private:
 
     LogView& m_view;
     SortedLog m_sortedLog;
+    std::function<StatisticsWork()> m_statisticsWork;
     std::unique_ptr<QThread> m_thread;
     quint64 m_threadSerial = 0;
     Outcome m_threadOutcome;

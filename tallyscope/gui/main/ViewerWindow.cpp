@@ -133,6 +133,9 @@ ViewerWindow::ViewerWindow(const QString& logPath, QWidget* parent)
     applySavedFilters();
     connectRefreshes();
     connect(&m_refresh, &ListRefresh::done, this, &ViewerWindow::showRefresh);
+    m_refresh.setStatisticsWork([this] {
+        return m_statistics ? m_statistics->figuresWork() : ListRefresh::StatisticsWork();
+    });
     m_refreshNotice.setObjectName(QStringLiteral("refreshNotice"));
     m_refreshNotice.setSingleShot(true);
     m_refreshNotice.setInterval(500);
@@ -419,6 +422,8 @@ void ViewerWindow::showRefresh(const ListRefresh::Outcome& outcome) {
         invalid->setFocus();
         return;
     }
+    if (outcome.statistics && m_statistics)
+        m_statistics->showFigures(*outcome.statistics);
     Q_EMIT logRefreshed();
 }
 
@@ -622,14 +627,14 @@ void ViewerWindow::showAbout() {
     m_about->raise();
 }
 
-// The statistics follow every refresh of the list while the window is open;
-// "Exit" unloads it and the next click loads it again.
+// The statistics follow every refresh of the list while the window is open,
+// worked out within the refresh; "Exit" unloads it and the next click loads
+// it again.
 void ViewerWindow::showStatistics() {
     m_refresh.finish();
     if (!m_statistics) {
         m_statistics = new StatisticsWindow(m_view, this);
         m_statistics->setAttribute(Qt::WA_DeleteOnClose);
-        connect(this, &ViewerWindow::logRefreshed, m_statistics, &StatisticsWindow::reCalc);
     }
     m_statistics->show();
     m_statistics->raise();

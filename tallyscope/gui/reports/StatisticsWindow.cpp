@@ -137,30 +137,55 @@ QWidget* StatisticsWindow::buildThisMonth() {
     return box;
 }
 
+std::function<StatisticsWindow::Figures()> StatisticsWindow::figuresWork() {
+    for (auto it = m_freeTimes.begin(); it != m_freeTimes.end(); ++it)
+        it.value() = m_freeTimeOf(it.key());
+    return [&view = m_view, now = m_now(), freeTimes = m_freeTimes] {
+        Figures figures{StatisticsFigures::reCalc(view), {}, now, std::nullopt};
+        const auto knownFreeTime = [&](const QString& profile) -> std::optional<double> {
+            const auto known = freeTimes.constFind(profile);
+            if (known != freeTimes.cend())
+                return *known;
+            figures.unknownProfile = profile;
+            return std::nullopt;
+        };
+        figures.month = StatisticsFigures::thisMonth(view, now, knownFreeTime);
+        return figures;
+    };
+}
+
+void StatisticsWindow::reCalc() {
+    showFigures(figuresWork()());
+}
+
+void StatisticsWindow::showFigures(const Figures& figures) {
+    showThisMonth(figures);
+    if (!figures.figures)
+        return;
+    const StatisticsFigures& f = *figures.figures;
+    totalDialsLabel->setText(f.totalDials);
+    averageTimePerDialLabel->setText(f.averageTimePerDial);
+    averageCostPerDialLabel->setText(f.averageCostPerDial);
+    failureRateLabel->setText(f.failureRate);
+    showAverages(averageDialsPerDayLabel, averageTimePerDayLabel, averageCostPerDayLabel, f.perDay);
+    showAverages(averageDialsPerMonthLabel, averageTimePerMonthLabel, averageCostPerMonthLabel,
+                 f.perMonth);
+    m_graph->setValues(f.dayTotals);
+}
+
 // Follows every refresh, even one that shows no entry: the month's figures
-// are then honestly nothing so far.
-void StatisticsWindow::showThisMonth() {
-    const StatisticsFigures::ThisMonth month =
-        StatisticsFigures::thisMonth(m_view, m_now(), m_freeTimeOf);
+// are then honestly nothing so far. A profile first met here has its free
+// time read now, on the window's thread, where the settings are read.
+void StatisticsWindow::showThisMonth(const Figures& figures) {
+    StatisticsFigures::ThisMonth month = figures.month;
+    if (figures.unknownProfile) {
+        m_freeTimes.insert(*figures.unknownProfile, m_freeTimeOf(*figures.unknownProfile));
+        month.freeTimeRunsOut =
+            StatisticsFigures::freeTimeRunsOut(m_view, figures.now, m_freeTimeOf);
+    }
     monthCostSoFarLabel->setText(month.costSoFar);
     monthTimeSoFarLabel->setText(month.timeSoFar);
     monthProjectedCostLabel->setText(month.projectedCost);
     monthProjectedTimeLabel->setText(month.projectedTime);
     freeTimeRunsOutLabel->setText(month.freeTimeRunsOut);
-}
-
-void StatisticsWindow::reCalc() {
-    showThisMonth();
-    const std::optional<StatisticsFigures> figures = StatisticsFigures::reCalc(m_view);
-    if (!figures)
-        return;
-    totalDialsLabel->setText(figures->totalDials);
-    averageTimePerDialLabel->setText(figures->averageTimePerDial);
-    averageCostPerDialLabel->setText(figures->averageCostPerDial);
-    failureRateLabel->setText(figures->failureRate);
-    showAverages(averageDialsPerDayLabel, averageTimePerDayLabel, averageCostPerDayLabel,
-                 figures->perDay);
-    showAverages(averageDialsPerMonthLabel, averageTimePerMonthLabel, averageCostPerMonthLabel,
-                 figures->perMonth);
-    m_graph->setValues(figures->dayTotals);
 }

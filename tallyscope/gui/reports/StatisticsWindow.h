@@ -6,7 +6,10 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <QHash>
+
 #include <functional>
+#include <optional>
 
 class DaysGraph;
 class LogView;
@@ -16,15 +19,35 @@ class QLabel;
 // day and month, the failure rate, the current month so far and projected
 // to its end, and the weekday graph. It holds no data
 // of its own; reCalc reads the figures of the viewer's last refresh.
+//
+// The figures of a large log take a pass over its shown entries: the
+// viewer works them out with its refresh, beside the window (figuresWork),
+// and hands them here (showFigures).
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
+    // Every text the window shows after a refresh.
+    struct Figures {
+        std::optional<StatisticsFigures> figures;
+        StatisticsFigures::ThisMonth month;
+        QDateTime now;
+        // A profile whose free time was not known when the work was made:
+        // freeTimeRunsOut is then worked out again here.
+        std::optional<QString> unknownProfile;
+    };
+
     explicit StatisticsWindow(const LogView& view, QWidget* parent = nullptr);
 
     // Recomputes every figure and the graph. With no entry shown only the
     // month's figures change (to nothing so far); the per-day and per-month
     // averages stay as they were when the shown entries span no whole day.
     void reCalc();
+    // The work of reCalc but the showing, to run wherever the view is the
+    // runner's (a refresh's thread included): it takes "now" and the free
+    // time of the profiles seen so far here, as the settings hold them at
+    // this call, and asks nothing of this window or the settings itself.
+    std::function<Figures()> figuresWork();
+    void showFigures(const Figures& figures);
 
     DaysGraph* graph() const { return m_graph; }
 
@@ -40,11 +63,13 @@ private:
     QWidget* buildPerPeriod(const QString& title, const QString& suffix, QLabel*& dials,
                             QLabel*& time, QLabel*& cost);
     QWidget* buildThisMonth();
-    void showThisMonth();
+    void showThisMonth(const Figures& figures);
 
     const LogView& m_view;
     std::function<QDateTime()> m_now;
     StatisticsFigures::FreeTimeOf m_freeTimeOf;
+    // The free time of every profile a month's figures asked for.
+    QHash<QString, std::optional<double>> m_freeTimes;
     DaysGraph* m_graph = nullptr;
     QLabel* totalDialsLabel = nullptr;
     QLabel* averageTimePerDialLabel = nullptr;

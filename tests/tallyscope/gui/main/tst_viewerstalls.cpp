@@ -6,6 +6,8 @@
 #include "LogFormat.h"
 #include "LogTableModel.h"
 #include "ProgressAnswer.h"
+#include "StatisticsFigures.h"
+#include "StatisticsWindow.h"
 #include "TempDataFolder.h"
 #include "TextOrder.h"
 #include "ViewerWindow.h"
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
@@ -105,6 +108,38 @@ QList<qsizetype> costingMoreThan(const QString& path, const QString& cost) {
     return view.shownIndexes();
 }
 
+// The statistics window's texts, in the order of its figures.
+QStringList statisticsTexts(const StatisticsWindow& statistics) {
+    QStringList texts;
+    for (const char* name :
+         {"lblTotalDials", "lblAverageTimePerDial", "lblAverageCostPerDial", "lblFailureRate",
+          "lblAverageDialsPerDay", "lblAverageTimePerDay", "lblAverageCostPerDay",
+          "lblAverageDialsPerMonth", "lblAverageTimePerMonth", "lblAverageCostPerMonth",
+          "lblMonthCostSoFar", "lblMonthTimeSoFar", "lblMonthProjectedCost",
+          "lblMonthProjectedTime", "lblFreeTimeRunsOut"})
+        texts << statistics.findChild<QLabel*>(QLatin1String(name))->text();
+    return texts;
+}
+
+// The same texts worked out afresh from a view of the log with this cost threshold.
+QStringList statisticsCostingMoreThan(const QString& path, const QString& cost,
+                                      const QDateTime& now,
+                                      const StatisticsFigures::FreeTimeOf& freeTimeOf) {
+    LinktallyLog log(path);
+    LogView view(log, QStringLiteral("$"));
+    LogFilter filter;
+    filter.cost = cost;
+    view.displayLog(filter);
+    const std::optional<StatisticsFigures> f = StatisticsFigures::reCalc(view);
+    const StatisticsFigures::ThisMonth m = StatisticsFigures::thisMonth(view, now, freeTimeOf);
+    if (!f || !f->perDay || !f->perMonth)
+        return {};
+    return {f->totalDials,     f->averageTimePerDial, f->averageCostPerDial, f->failureRate,
+            f->perDay->dials,  f->perDay->time,       f->perDay->cost,       f->perMonth->dials,
+            f->perMonth->time, f->perMonth->cost,     m.costSoFar,           m.timeSoFar,
+            m.projectedCost,   m.projectedTime,       m.freeTimeRunsOut};
+}
+
 QList<qsizetype> inIndexOrder(QList<qsizetype> rows) {
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -126,6 +161,7 @@ private Q_SLOTS:
     void aLongRefreshSaysSoInPlaceOfTheTotals();
     void typingACostWhileSortedNeverFreezesTheWindow_data();
     void typingACostWhileSortedNeverFreezesTheWindow();
+    void typingACostWithTheStatisticsOpenNeverFreezesTheWindow();
 
 private:
     TempDataFolder m_folder;
@@ -236,6 +272,54 @@ void TestViewerStalls::typingACostWhileSortedNeverFreezesTheWindow() {
     QCOMPARE(model->rows(), TextOrder::sorted(window.view(), window.view().shownIndexes(), column,
                                               header->sortIndicatorOrder()));
     qInfo() << "longest stall of the event loop while typing:" << longest
+            << "ms; most GUI-thread processor time between two turns:" << longestWork << "ms";
+    QVERIFY2(longest < kLongestStallMs,
+             qPrintable(QStringLiteral("the window froze for %1 ms").arg(longest)));
+    QVERIFY2(longestWork < kLongestWorkMs,
+             qPrintable(QStringLiteral("the window worked %1 ms without turning its event loop")
+                            .arg(longestWork)));
+}
+
+// The statistics window follows every refresh while it is open: at a
+// million entries its figures are worked out beside the window too, and it
+// ends up showing those of the last text typed.
+void TestViewerStalls::typingACostWithTheStatisticsOpenNeverFreezesTheWindow() {
+    const QDateTime now(QDate(2020, 6, 15), QTime(12, 0));
+    const StatisticsFigures::FreeTimeOf freeTimeOf = [](const QString& profile) {
+        return profile == QStringLiteral("Home") ? std::optional<double>(36000) : std::nullopt;
+    };
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdStatistics")),
+                      Qt::LeftButton);
+    auto* statistics = window.findChild<StatisticsWindow*>(QStringLiteral("frmStatistics"));
+    QVERIFY(statistics);
+    statistics->setClock([now] { return now; });
+    statistics->setFreeTimeOf(freeTimeOf);
+    QVERIFY(statistics->isVisible());
+
+    auto* cost = window.findChild<QLineEdit*>(QStringLiteral("txtCost"));
+    window.activateWindow();
+    cost->setFocus();
+    QTest::keyClick(cost, Qt::Key_A, Qt::ControlModifier);
+    const StallWatch watch;
+    for (const QString& keys : {QStringLiteral("$1"), QStringLiteral(".5"), QStringLiteral("0")}) {
+        QTest::keyClicks(cost, keys);
+        QTest::qWait(100);
+    }
+    QTest::keyClick(cost, Qt::Key_Backspace);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
+    QCoreApplication::processEvents();
+    const qint64 longest = watch.longestMs();
+    const qint64 longestWork = watch.longestCpuMs();
+    QCOMPARE(cost->text(), QStringLiteral("$1.5"));
+    const QStringList expected = statisticsCostingMoreThan(m_folder.file("log.dat"),
+                                                           QStringLiteral("$1.5"), now, freeTimeOf);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(statisticsTexts(*statistics), expected);
+    qInfo() << "with the statistics open: longest stall" << longest
             << "ms; most GUI-thread processor time between two turns:" << longestWork << "ms";
     QVERIFY2(longest < kLongestStallMs,
              qPrintable(QStringLiteral("the window froze for %1 ms").arg(longest)));

@@ -221,6 +221,12 @@ void TestStatisticsWindow::thisMonthOnAFixedClock() {
     window.reCalc();
     QCOMPARE(texts(window, kMonthLabels),
              (QStringList{"$03.10", "00:30:00", "$09.61", "01:33:00", "21/12/2026 00:00"}));
+
+    // linktally changes the profile's free time while the window is open.
+    RegistryValues::write(Registry::HKEY_LOCAL_MACHINE, isp, "FreeTimePerMonth", "2400",
+                          Registry::REG_SZ);
+    window.reCalc();
+    QCOMPARE(labelText(window, "lblFreeTimeRunsOut"), QStringLiteral("14/12/2026 08:00"));
 }
 
 void TestStatisticsWindow::exitCloses() {
