@@ -226,6 +226,18 @@ void TestLinktallyLog::reading_data() {
                                           QList<QByteArray>{"0", "\"\""})
                                  << QStringList{QString(kPlain).replace("Default", u"£"_qs)} << 0.83
                                  << 2401.0;
+    QTest::newRow("names alike in their first bytes or their length")
+        << lines(head("#2000-03-15#", "0.83", "\"Dial-up A\"")) + "0\r\n\"\"\r\n" +
+               lines(head("#2000-03-15#", "0.83", "\"Dial-up B\"")) + "0\r\n\"\"\r\n" +
+               lines(head("#2000-03-15#", "0.83", "\"Dial-up\"")) + "0\r\n\"\"\r\n" +
+               lines(head("#2000-03-15#", "0.83", "\"Dial\"")) + "0\r\n\"\"\r\n" +
+               lines(head("#2000-03-15#", "0.83", "\"Dial-up A\"")) + "0\r\n\"\"\r\n"
+        << QStringList{QString(kPlain).replace("Default", "Dial-up A"),
+                       QString(kPlain).replace("Default", "Dial-up B"),
+                       QString(kPlain).replace("Default", "Dial-up"),
+                       QString(kPlain).replace("Default", "Dial"),
+                       QString(kPlain).replace("Default", "Dial-up A")}
+        << 4.15 << 12005.0;
     QTest::newRow("LF-only lines")
         << lines(head() + QList<QByteArray>{"0", "\"lf\""}, "\n")
         << QStringList{QString(kPlain).replace("[]", "[lf]")} << 0.83 << 2401.0;
