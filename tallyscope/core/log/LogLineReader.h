@@ -9,6 +9,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Reads a device line by line in large blocks, without copying lines. A
 // line ends with LF or CR LF; the last line may have no line end. The view
 // of a line stays valid until the next call of peek(), take() or skip().
@@ -50,8 +54,18 @@ private:
         setLine(newline - m_data);
         return true;
     }
-    // Log lines are short: eight bytes at a time beats a call of memchr.
+    // Log lines are short: sixteen (or eight) bytes at a time beats a call
+    // of memchr.
     static const char* findNewline(const char* p, const char* end) {
+#ifdef __SSE2__
+        const __m128i newlines = _mm_set1_epi8('\n');
+        for (; end - p >= 16; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned flagged = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newlines)));
+            if (flagged)
+                return p + qCountTrailingZeroBits(flagged);
+        }
+#endif
         constexpr quint64 kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
         for (; end - p >= 8; p += 8) {
             // Read with the first byte lowest, so the lowest flagged byte is

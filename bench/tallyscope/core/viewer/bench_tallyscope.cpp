@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -22,30 +23,43 @@ using BenchLog::megabytes;
 using BenchLog::resetPeakMemory;
 using BenchLog::statusKilobytes;
 
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
 // Reading the whole file into memory is the baseline: the load parses the
 // same bytes, and should run at a third of this speed or better.
 void bmLoadAgainstRawRead(benchmark::State& state) {
     const QString& path = generatedLog();
-    double rawSeconds = 0, loadSeconds = 0;
+    double rawSeconds = 0, loadSeconds = 0, rawCpu = 0, loadCpu = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        double cpu = processCpuSeconds();
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         const QByteArray all = file.readAll();
         benchmark::DoNotOptimize(all.constData());
         rawSeconds += timer.nsecsElapsed() / 1e9;
+        rawCpu += processCpuSeconds() - cpu;
         bytes = all.size();
 
         timer.restart();
+        cpu = processCpuSeconds();
         const LinktallyLog log(path);
         if (log.entryCount() != kRecords)
             state.SkipWithError("wrong number of entries");
         benchmark::DoNotOptimize(log.totalCost());
         loadSeconds += timer.nsecsElapsed() / 1e9;
+        loadCpu += processCpuSeconds() - cpu;
     }
     const double runs = double(state.iterations());
+    // CPU time of every thread, less swayed by other work on the machine.
+    state.counters["raw_read_cpu_s"] = rawCpu / runs;
+    state.counters["load_cpu_s"] = loadCpu / runs;
     state.counters["file_MB"] = megabytes(bytes);
     state.counters["raw_read_MB_per_s"] = megabytes(bytes) / (rawSeconds / runs);
     state.counters["load_MB_per_s"] = megabytes(bytes) / (loadSeconds / runs);

@@ -150,6 +150,8 @@ private Q_SLOTS:
     void reading_data();
     void reading();
     void datesAndTimesAreWrittenAsQtWritesThem();
+    void timeItems_data();
+    void timeItems();
     void largeLogReadsAsOne();
     void missingFileIsEmpty();
     void loadsLazilyFromTheDataFolder();
@@ -226,6 +228,18 @@ void TestLinktallyLog::reading_data() {
                                           QList<QByteArray>{"0", "\"\""})
                                  << QStringList{QString(kPlain).replace("Default", u"£"_qs)} << 0.83
                                  << 2401.0;
+    QTest::newRow("names alike in their first bytes or their length")
+        << lines(head("#2000-03-15#", "0.83", "\"Dial-up A\"")) + "0\r\n\"\"\r\n" +
+               lines(head("#2000-03-15#", "0.83", "\"Dial-up B\"")) + "0\r\n\"\"\r\n" +
+               lines(head("#2000-03-15#", "0.83", "\"Dial-up\"")) + "0\r\n\"\"\r\n" +
+               lines(head("#2000-03-15#", "0.83", "\"Dial\"")) + "0\r\n\"\"\r\n" +
+               lines(head("#2000-03-15#", "0.83", "\"Dial-up A\"")) + "0\r\n\"\"\r\n"
+        << QStringList{QString(kPlain).replace("Default", "Dial-up A"),
+                       QString(kPlain).replace("Default", "Dial-up B"),
+                       QString(kPlain).replace("Default", "Dial-up"),
+                       QString(kPlain).replace("Default", "Dial"),
+                       QString(kPlain).replace("Default", "Dial-up A")}
+        << 4.15 << 12005.0;
     QTest::newRow("LF-only lines")
         << lines(head() + QList<QByteArray>{"0", "\"lf\""}, "\n")
         << QStringList{QString(kPlain).replace("[]", "[lf]")} << 0.83 << 2401.0;
@@ -264,6 +278,41 @@ void TestLinktallyLog::reading() {
     QCOMPARE(describeAll(log), entries);
     QCOMPARE(log.totalCost(), totalCost);
     QCOMPARE(log.totalTime(), totalTime);
+}
+
+// A time item is "hh:mm:ss" in range; anything else leaves the time at
+// midnight and keeps the record out of the totals.
+void TestLinktallyLog::timeItems_data() {
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<QString>("started");
+    QTest::addColumn<bool>("totalled");
+
+    QTest::newRow("first second") << QByteArray("00:00:00") << "00:00:00" << true;
+    QTest::newRow("last second") << QByteArray("23:59:59") << "23:59:59" << true;
+    QTest::newRow("with a date") << QByteArray("2000-03-15 09:08:07") << "09:08:07" << true;
+    QTest::newRow("hour 24") << QByteArray("24:00:00") << "00:00:00" << false;
+    QTest::newRow("minute 60") << QByteArray("14:60:00") << "00:00:00" << false;
+    QTest::newRow("second 60") << QByteArray("14:05:60") << "00:00:00" << false;
+    QTest::newRow("letter") << QByteArray("14:05:0x") << "00:00:00" << false;
+    QTest::newRow("byte below the digits") << QByteArray("1/:05:09") << "00:00:00" << false;
+    QTest::newRow("colon for a digit") << QByteArray("14:0::09") << "00:00:00" << false;
+    QTest::newRow("high byte") << QByteArray("14:05:\xB9"
+                                             "9")
+                               << "00:00:00" << false;
+    QTest::newRow("dots") << QByteArray("14.05.09") << "00:00:00" << false;
+    QTest::newRow("digit for a colon") << QByteArray("1405:090") << "00:00:00" << false;
+}
+
+void TestLinktallyLog::timeItems() {
+    QFETCH(QByteArray, item);
+    QFETCH(QString, started);
+    QFETCH(bool, totalled);
+    writeFile(logPath(), lines({"\"LINKTALLY\"", "#2000-03-15#", "#" + item + "#", "#14:45:10#",
+                                "2401", "0.83", "\"Default\"", "\"MyISP\"", "0", "\"\""}) +
+                             record10());
+    const LinktallyLog log(logPath());
+    QCOMPARE(describeAll(log), (QStringList{QString(kPlain).replace("14:05:09", started), kPlain}));
+    QCOMPARE(log.totalCost(), totalled ? 1.66 : 0.83);
 }
 
 // Large logs are read in parts split at a marker; the split must not
