@@ -77,6 +77,26 @@ private:
     qint64 m_longestCpu = 0;
 };
 
+// Types "$1.50", then a backspace, in bursts that come while the refreshes
+// of the keys before still run.
+void typeCostInBursts(QWidget* target) {
+    for (const QString& keys : {QStringLiteral("$1"), QStringLiteral(".5"), QStringLiteral("0")}) {
+        QTest::keyClicks(target, keys);
+        QTest::qWait(100);
+    }
+    QTest::keyClick(target, Qt::Key_Backspace);
+}
+
+// What held the window up beyond the bounds above; empty when nothing did.
+QString freezeFound(qint64 longestMs, qint64 longestWorkMs) {
+    if (longestMs >= kLongestStallMs)
+        return QStringLiteral("the window froze for %1 ms").arg(longestMs);
+    if (longestWorkMs >= kLongestWorkMs)
+        return QStringLiteral("the window worked %1 ms without turning its event loop")
+            .arg(longestWorkMs);
+    return {};
+}
+
 bool writeLargeLog(const QString& path) {
     QRandomGenerator random(16);
     const QString names[] = {QStringLiteral("Home"), QStringLiteral("work"),
@@ -257,11 +277,7 @@ void TestViewerStalls::typingACostWhileSortedNeverFreezesTheWindow() {
     QCOMPARE(QApplication::focusWidget(), cost);
     QTest::keyClick(cost, Qt::Key_A, Qt::ControlModifier);
     const StallWatch watch;
-    for (const QString& keys : {QStringLiteral("$1"), QStringLiteral(".5"), QStringLiteral("0")}) {
-        QTest::keyClicks(QApplication::focusWidget(), keys);
-        QTest::qWait(100);
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    typeCostInBursts(QApplication::focusWidget());
     QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
     const qint64 longest = watch.longestMs();
     const qint64 longestWork = watch.longestCpuMs();
@@ -273,11 +289,8 @@ void TestViewerStalls::typingACostWhileSortedNeverFreezesTheWindow() {
                                               header->sortIndicatorOrder()));
     qInfo() << "longest stall of the event loop while typing:" << longest
             << "ms; most GUI-thread processor time between two turns:" << longestWork << "ms";
-    QVERIFY2(longest < kLongestStallMs,
-             qPrintable(QStringLiteral("the window froze for %1 ms").arg(longest)));
-    QVERIFY2(longestWork < kLongestWorkMs,
-             qPrintable(QStringLiteral("the window worked %1 ms without turning its event loop")
-                            .arg(longestWork)));
+    const QString freeze = freezeFound(longest, longestWork);
+    QVERIFY2(freeze.isEmpty(), qPrintable(freeze));
 }
 
 // The statistics window follows every refresh while it is open: at a
@@ -305,11 +318,7 @@ void TestViewerStalls::typingACostWithTheStatisticsOpenNeverFreezesTheWindow() {
     cost->setFocus();
     QTest::keyClick(cost, Qt::Key_A, Qt::ControlModifier);
     const StallWatch watch;
-    for (const QString& keys : {QStringLiteral("$1"), QStringLiteral(".5"), QStringLiteral("0")}) {
-        QTest::keyClicks(cost, keys);
-        QTest::qWait(100);
-    }
-    QTest::keyClick(cost, Qt::Key_Backspace);
+    typeCostInBursts(cost);
     QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
     QCoreApplication::processEvents();
     const qint64 longest = watch.longestMs();
@@ -321,11 +330,8 @@ void TestViewerStalls::typingACostWithTheStatisticsOpenNeverFreezesTheWindow() {
     QCOMPARE(statisticsTexts(*statistics), expected);
     qInfo() << "with the statistics open: longest stall" << longest
             << "ms; most GUI-thread processor time between two turns:" << longestWork << "ms";
-    QVERIFY2(longest < kLongestStallMs,
-             qPrintable(QStringLiteral("the window froze for %1 ms").arg(longest)));
-    QVERIFY2(longestWork < kLongestWorkMs,
-             qPrintable(QStringLiteral("the window worked %1 ms without turning its event loop")
-                            .arg(longestWork)));
+    const QString freeze = freezeFound(longest, longestWork);
+    QVERIFY2(freeze.isEmpty(), qPrintable(freeze));
 }
 
 QTEST_MAIN(TestViewerStalls)
