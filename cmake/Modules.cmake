@@ -84,7 +84,7 @@ function(lt_tests)
     set_tests_properties(${test_name} PROPERTIES
       # No session bus of the desktop the tests run in: alarms would reach its
       # notification server instead of the tray; tests that need a bus start their own.
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_GB.UTF-8;LC_ALL=;QTEST_FUNCTION_TIMEOUT=60000;LINKTALLY_BUILD_DIR=${CMAKE_BINARY_DIR};LINKTALLY_SOURCE_DIR=${CMAKE_SOURCE_DIR};DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/no-session-bus-in-tests"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_GB.UTF-8;LC_ALL=;LANGUAGE=;QTEST_FUNCTION_TIMEOUT=60000;LINKTALLY_BUILD_DIR=${CMAKE_BINARY_DIR};LINKTALLY_SOURCE_DIR=${CMAKE_SOURCE_DIR};DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/no-session-bus-in-tests"
       TIMEOUT 300
       LABELS "${T_LABELS}")
   endforeach()

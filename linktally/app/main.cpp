@@ -8,6 +8,7 @@
 #include "ProgramStart.h"
 #include "SessionState.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 #include "WindowSystem.h"
 
 #include <QApplication>
@@ -28,11 +29,14 @@ QStringList argumentsOf(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    Translations::load(
+        {QStringLiteral("common"), QStringLiteral("linktally-core"), QStringLiteral("linktally")});
     const QStringList arguments = argumentsOf(argc, argv);
     const ProgramOptions options = ProgramOptions::parse(arguments);
     if (options.action == ProgramOptions::Action::Status) {
         // No window: a panel or a script asks, with or without a display.
         QCoreApplication app(argc, argv);
+        Translations::install();
         return MeterStatus::print(CommandLine::getCommandLineArgs(options.commandLine),
                                   options.json, stdout, stderr);
     }
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    Translations::install();
     // No display name: X11 and Wayland would add it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("linktally"));
     QApplication::setApplicationVersion(QStringLiteral(LINKTALLY_VERSION));

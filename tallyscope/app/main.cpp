@@ -6,6 +6,7 @@
 #include "ProgramIdentity.h"
 #include "RegistryStore.h"
 #include "ReportCommand.h"
+#include "Translations.h"
 #include "ViewerWindow.h"
 #include "WindowSystem.h"
 
@@ -53,6 +54,8 @@ QString storeProblem() {
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("tallyscope"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LINKTALLY_VERSION));
+    Translations::load({QStringLiteral("common"), QStringLiteral("tallyscope-core"),
+                        QStringLiteral("tallyscope")});
 
     // Read before any window system is needed, so --help works anywhere.
     ProgramCommandLine line(kProgram);
@@ -91,6 +94,7 @@ int main(int argc, char** argv) {
     if (windowless) {
         // No window and no display: export and report run in scripts and over ssh.
         QCoreApplication app(argc, argv);
+        Translations::install();
         if (!storeProblem().isEmpty())
             return 1;
         return exporting ? exportCommand.run(parser, stdout, stderr)
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    Translations::install();
     ProgramIdentity::apply();
     Dialogs::setProgramTitle(QStringLiteral("Tallyscope"));
     if (const QString problem = storeProblem(); !problem.isEmpty()) {
