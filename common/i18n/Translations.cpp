@@ -58,14 +58,16 @@ QString chosenLanguage(const QStringList& uiLanguages, const QString& catalog) {
 }
 
 void load(const QStringList& catalogs) {
+    loadLanguage(catalogs, catalogs.isEmpty()
+                               ? QString()
+                               : chosenLanguage(QLocale::system().uiLanguages(), catalogs.last()));
+}
+
+void loadLanguage(const QStringList& catalogs, const QString& language) {
     loaded().clear();
-    chosen().clear();
-    if (catalogs.isEmpty())
-        return;
-    const QString language = chosenLanguage(QLocale::system().uiLanguages(), catalogs.last());
+    chosen() = language;
     if (language.isEmpty())
         return;
-    chosen() = language;
     for (const QString& catalog : catalogs)
         loadInto(catalog + QLatin1Char('_') + language, kBuiltInFolder);
     loadInto(QStringLiteral("qtbase_") + language,

@@ -16,6 +16,10 @@ void load(const QStringList& catalogs);
 // The language load() chose ("de"), empty for English.
 QString language();
 
+// Loads the catalogs of one language ("de"; empty for English) whatever the
+// system's; what was loaded before is dropped. Windows made afterwards show it.
+void loadLanguage(const QStringList& catalogs, const QString& language);
+
 // Hands what load() found to the application object, once it exists.
 void install();
 
