@@ -3,6 +3,7 @@
 #include "MountOver.h"
 #include "NumberText.h"
 #include "PppLineSource.h"
+#include "PrivateXServer.h"
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
 #include "Settings.h"
@@ -94,33 +95,6 @@ private:
 namespace {
 
 constexpr int kWaitMs = 15000;
-
-QString runX11Tool(const QString& display, const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(env);
-    process.start(QStandardPaths::findExecutable(tool), arguments);
-    process.waitForFinished(kWaitMs);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// What a window manager shows as the caption of the window whose name
-// starts with name: its _NET_WM_NAME; empty while there is no such window.
-QString desktopCaption(const QString& display, const QString& name) {
-    const QRegularExpression window(QStringLiteral("^\\s*(0x[0-9a-f]+) \"") +
-                                        QRegularExpression::escape(name),
-                                    QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch found =
-        window.match(runX11Tool(display, QStringLiteral("xwininfo"), {"-root", "-tree"}));
-    if (!found.hasMatch())
-        return {};
-    const QString property =
-        runX11Tool(display, QStringLiteral("xprop"), {"-id", found.captured(1), "_NET_WM_NAME"})
-            .trimmed();
-    const qsizetype quote = property.indexOf(u'"');
-    return quote < 0 ? QString() : property.mid(quote + 1).chopped(1);
-}
 
 // The first child of a process (0 while it has none): the program a
 // wrapper (unshare, nsenter) started.
@@ -225,8 +199,8 @@ bool askWindowToClose(const QString& display, const QString& title) {
                                         QRegularExpression::escape(title) +
                                         QStringLiteral("\": \\(\"linktally\""),
                                     QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch found =
-        window.match(runX11Tool(display, QStringLiteral("xwininfo"), {"-root", "-tree"}));
+    const QRegularExpressionMatch found = window.match(
+        PrivateXServer::runTool(display, QStringLiteral("xwininfo"), {"-root", "-tree"}));
     if (!found.hasMatch())
         return false;
     const auto id = xcb_window_t(found.captured(1).toUInt(nullptr, 16));
@@ -325,17 +299,9 @@ QProcess* tst_ProgramRun::launchProgram(const QString& program, const QStringLis
 }
 
 QString tst_ProgramRun::startXServer() {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        return {};
     auto* server = new QProcess(this);
     m_started << server;
-    server->start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
-    QByteArray number;
-    while (!number.contains('\n') && server->waitForReadyRead(kWaitMs))
-        number += server->readAllStandardOutput();
-    number = number.trimmed();
-    return number.isEmpty() ? QString() : u':' + QString::fromLatin1(number);
+    return PrivateXServer::start(*server);
 }
 
 int tst_ProgramRun::runToEnd(QProcess& process) {
@@ -927,9 +893,8 @@ void tst_ProgramRun::anotherProgramsDatabaseIsLeftAlone() {
 // On a real desktop a window's caption is its own text, with nothing of the
 // program's name added to it.
 void tst_ProgramRun::captionOnTheDesktopIsTheWindowsOwn() {
-    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
-        QSKIP("xprop and xwininfo (package x11-utils) are needed to read window captions");
+    if (const QString missing = PrivateXServer::toolsMissing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
     const QString display = startXServer();
     if (display.isEmpty())
         QSKIP("no X server: Xvfb (package xvfb) is needed");
@@ -937,9 +902,11 @@ void tst_ProgramRun::captionOnTheDesktopIsTheWindowsOwn() {
     auto process = launch({}, QStringLiteral("xcb"), display);
     const QString chooser = QStringLiteral("Linktally - Select Profile");
     QString caption;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] { return !(caption = desktopCaption(display, chooser)).isEmpty(); }, kWaitMs),
-             "the profile chooser did not open");
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] { return !(caption = PrivateXServer::desktopCaption(display, chooser)).isEmpty(); },
+            kWaitMs),
+        "the profile chooser did not open");
     QCOMPARE(caption, chooser);
     ::kill(pid_t(process->processId()), SIGTERM);
     QVERIFY(runToEnd(*process) != -1);
