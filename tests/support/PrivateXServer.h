@@ -62,4 +62,20 @@ inline QString desktopCaption(const QString& display, const QString& name) {
     return quote < 0 ? QString() : property.mid(quote + 1).chopped(1);
 }
 
+// Whether a window named name (exactly) of program is mapped and viewable.
+inline bool isViewable(const QString& display, const QString& name, const QString& program) {
+    const QRegularExpression window(
+        QStringLiteral("^\\s*(0x[0-9a-f]+) \"") + QRegularExpression::escape(name) +
+            QStringLiteral("\": \\(\"") + QRegularExpression::escape(program),
+        QRegularExpression::MultilineOption);
+    QRegularExpressionMatchIterator found =
+        window.globalMatch(runTool(display, QStringLiteral("xwininfo"), {"-root", "-tree"}));
+    while (found.hasNext()) {
+        if (runTool(display, QStringLiteral("xwininfo"), {"-id", found.next().captured(1)})
+                .contains(QLatin1String("Map State: IsViewable")))
+            return true;
+    }
+    return false;
+}
+
 } // namespace PrivateXServer

@@ -6,6 +6,7 @@
 #include "PrivateXServer.h"
 #include "RegistryStore.h"
 #include "RegistryTypes.h"
+#include "SessionState.h"
 #include "Settings.h"
 #include "SettingsWriter.h"
 #include "SingleInstance.h"
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void helpAndVersionOpenNoWindow();
     void withoutADisplayItSaysSoAndEnds();
     void sessionManagersOptionsAreAccepted();
+    void sessionRestoresTheWindowWhereItWas_data();
+    void sessionRestoresTheWindowWhereItWas();
     void firstRunWritesTheWholeLayout();
     void signalsCloseAndSaveTheTotals_data();
     void signalsCloseAndSaveTheTotals();
@@ -190,6 +193,37 @@ private:
     pid_t m_pppd = 0;
     QByteArray m_said;
 };
+
+#ifdef HAVE_XCB
+// An XEmbed system tray on the display, as a panel provides one: the owner
+// of the _NET_SYSTEM_TRAY_S0 selection. Icons asking to dock are not shown.
+class OwnTray {
+public:
+    explicit OwnTray(const QString& display)
+        : m_connection(xcb_connect(qPrintable(display), nullptr)) {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const char* name = "_NET_SYSTEM_TRAY_S0";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        if (!atom)
+            return;
+        xcb_set_selection_owner(m_connection, window, atom->atom, XCB_CURRENT_TIME);
+        std::free(atom);
+        m_owned = xcb_flush(m_connection) > 0;
+    }
+    ~OwnTray() { xcb_disconnect(m_connection); }
+    bool owned() const { return m_owned; }
+
+private:
+    xcb_connection_t* m_connection;
+    bool m_owned = false;
+};
+#endif
 
 // Asks the window named title to close, as a window manager does when the
 // user clicks its close box (WM_DELETE_WINDOW).
@@ -399,6 +433,48 @@ void tst_ProgramRun::sessionManagersOptionsAreAccepted() {
     ::kill(pid_t(process->processId()), SIGTERM);
     QCOMPARE(runToEnd(*process), 0);
     QVERIFY(!process->readAllStandardError().contains("unknown option"));
+}
+
+void tst_ProgramRun::sessionRestoresTheWindowWhereItWas_data() {
+    QTest::addColumn<bool>("savedInTray");
+    QTest::newRow("in the tray") << true;
+    QTest::newRow("shown") << false;
+}
+
+// A session manager restarts the program with the id it saved it under;
+// the window comes back hidden in the tray, or shown, as it was.
+void tst_ProgramRun::sessionRestoresTheWindowWhereItWas() {
+#ifndef HAVE_XCB
+    QSKIP("the xcb headers (package libxcb1-dev) are needed to put a tray on the display");
+#else
+    QFETCH(bool, savedInTray);
+    if (const QString missing = PrivateXServer::toolsMissing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    const QString display = startXServer();
+    if (display.isEmpty())
+        QSKIP("no X server: Xvfb (package xvfb) is needed");
+    OwnTray tray(display);
+    QVERIFY(tray.owned());
+    // Restarted as Qt's session management asks: -session <id>_<key>.
+    const QString sessionId = QStringLiteral("10d5a3c4e2f1");
+    QVERIFY(SessionState::save(sessionId, savedInTray));
+
+    auto process = launch({"-session", sessionId + QStringLiteral("_42")}, QStringLiteral("xcb"),
+                          display);
+    QVERIFY(waitUntilLoaded());
+    const auto shown = [&] {
+        return PrivateXServer::isViewable(display, QStringLiteral("Linktally"),
+                                          QStringLiteral("linktally"));
+    };
+    if (savedInTray) {
+        QTest::qWait(1500); // time enough for a window to appear
+        QVERIFY(!shown());
+    } else {
+        QVERIFY(QTest::qWaitFor(shown, kWaitMs));
+    }
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*process), 0);
+#endif
 }
 
 void tst_ProgramRun::firstRunWritesTheWholeLayout() {
