@@ -12,7 +12,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   python3 python3-dbusmock python3-dbus dbus iproute2 procps
-  poppler-utils xvfb xauth x11-utils libxcb1-dev
+  poppler-utils xvfb xauth x11-utils libxcb1-dev zsh
   desktop-file-utils appstream groff-base lintian
 )
 

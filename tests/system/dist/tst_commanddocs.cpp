@@ -101,6 +101,8 @@ private Q_SLOTS:
     void manualLogRecordReadsAsDescribed();
     void bashCompletes_data();
     void bashCompletes();
+    void zshCompletes_data();
+    void zshCompletes();
 };
 
 void tst_commanddocs::environmentIsDocumented_data() {
@@ -244,6 +246,46 @@ void tst_commanddocs::bashCompletes() {
     QVERIFY2(bash.exitCode() == 0 && err.isEmpty(), qPrintable(err));
     QCOMPARE(QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
              expected);
+}
+
+void tst_commanddocs::zshCompletes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("offered");
+    QTest::newRow("linktally options")
+        << "linktally --" << QStringList{"--help", "--version", "--status", "--json"};
+    QTest::newRow("tallyscope option") << "tallyscope --rep" << QStringList{"--report"};
+    QTest::newRow("report period")
+        << "tallyscope --report=" << QStringList{"daily", "monthly", "weekday"};
+    QTest::newRow("export layout")
+        << "tallyscope --format=" << QStringList{"human", "comma", "tab", "csv", "text", "json"};
+    QTest::newRow("registry command") << "linktally-registry e" << QStringList{"export"};
+    QTest::newRow("registry type") << "linktally-registry set --type "
+                                   << QStringList{"sz", "expand_sz", "multi_sz", "dword", "binary"};
+}
+
+// The completion functions, found on zsh's fpath as the package installs
+// them, offer what a Tab after the words typed should offer.
+void tst_commanddocs::zshCompletes() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, offered);
+    if (QStandardPaths::findExecutable(QStringLiteral("zsh")).isEmpty())
+        QSKIP("zsh is missing (package zsh)");
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("offered"));
+    QProcess zsh;
+    zsh.setWorkingDirectory(folder.path());
+    zsh.start(QStringLiteral("zsh"),
+              {QStringLiteral("-f"),
+               QDir(sourceDir()).filePath(QStringLiteral("tests/system/dist/zsh-complete.zsh")),
+               QDir(sourceDir()).filePath(QStringLiteral("dist/completions/zsh")), output, typed});
+    QVERIFY(zsh.waitForFinished(20000));
+    QCOMPARE(zsh.exitCode(), 0);
+    QFile file(output);
+    QVERIFY2(file.open(QIODevice::ReadOnly), "nothing was offered");
+    // zsh may add a candidate more than once (listed, then inserted).
+    QStringList candidates = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    candidates.removeDuplicates();
+    QCOMPARE(candidates, offered);
 }
 
 QTEST_GUILESS_MAIN(tst_commanddocs)
