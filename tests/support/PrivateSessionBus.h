@@ -7,13 +7,17 @@
 #include <QStandardPaths>
 #include <QTest>
 
-// A session bus of the test's own: a dbus-daemon started for it, which this
-// process takes as its session bus (start() must run before anything here
-// uses the session bus); programs the test starts get it through
-// environment().
-class PrivateSessionBus {
+// A message bus of the test's own: a dbus-daemon started for it, which this
+// process and the programs the test starts take as the session bus or the
+// system bus (start() must run before anything here uses that bus).
+class PrivateBus {
 public:
-    ~PrivateSessionBus() {
+    enum class Stands { ForTheSessionBus, ForTheSystemBus };
+
+    explicit PrivateBus(Stands standsFor)
+        : m_standsFor(standsFor) {}
+
+    ~PrivateBus() {
         if (m_daemon.state() == QProcess::NotRunning)
             return;
         m_daemon.terminate();
@@ -35,22 +39,41 @@ public:
             !QTest::qWaitFor([this] { return m_daemon.canReadLine(); }, kWaitMs))
             return false;
         m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toLocal8Bit());
-        return QDBusConnection::sessionBus().isConnected();
+        qputenv(addressVariable(), m_address.toLocal8Bit());
+        return connection().isConnected();
     }
 
     QString address() const { return m_address; }
 
-    // The system's environment with this bus as the session bus.
+    // This process's connection to the bus.
+    QDBusConnection connection() const {
+        return m_standsFor == Stands::ForTheSessionBus ? QDBusConnection::sessionBus()
+                                                       : QDBusConnection::systemBus();
+    }
+
+    // The system's environment with this bus in the place it stands for.
     QProcessEnvironment environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        environment.insert(QString::fromLatin1(addressVariable()), m_address);
         return environment;
     }
 
 private:
     static constexpr int kWaitMs = 10000;
 
+    const char* addressVariable() const {
+        return m_standsFor == Stands::ForTheSessionBus ? "DBUS_SESSION_BUS_ADDRESS"
+                                                       : "DBUS_SYSTEM_BUS_ADDRESS";
+    }
+
+    Stands m_standsFor;
     QProcess m_daemon;
     QString m_address;
+};
+
+// The private bus most tests need: the session bus.
+class PrivateSessionBus : public PrivateBus {
+public:
+    PrivateSessionBus()
+        : PrivateBus(Stands::ForTheSessionBus) {}
 };

@@ -12,6 +12,7 @@
 #include "LineSourceFactory.h"
 #include "NetworkManagerLineSource.h"
 #include "PppLineSource.h"
+#include "PrivateSessionBus.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -55,7 +56,6 @@ class TestNetworkManagerLine : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void cleanup();
 
     void autoChoosesNetworkManagerOnlyWhenItIsThere();
@@ -82,36 +82,22 @@ private:
                                 uint state);
     void setState(const QString& activePath, uint state);
 
-    QProcess m_busDaemon;
-    QString m_busAddress;
+    PrivateBus m_privateBus{PrivateBus::Stands::ForTheSystemBus};
     QDBusConnection m_bus{QString()};
     QProcess m_networkManager;
     int m_objects = 0;
 };
 
 void TestNetworkManagerLine::initTestCase() {
-    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-        QSKIP("dbus-daemon is not installed (Debian package dbus)");
+    if (const QString missing = PrivateBus::missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
     if (QProcess::execute(kPython, {QStringLiteral("-c"), QStringLiteral("import dbusmock")}) != 0)
         QSKIP("python3-dbusmock is not installed for /usr/bin/python3");
     qDBusRegisterMetaType<ConnectionSettings>();
 
-    m_busDaemon.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address=1")});
-    QVERIFY(m_busDaemon.waitForStarted());
-    QTRY_VERIFY(m_busDaemon.canReadLine());
-    m_busAddress = QString::fromLocal8Bit(m_busDaemon.readLine()).trimmed();
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS",
-            m_busAddress.toLocal8Bit()); // before the first use of the system bus
-    m_bus = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("private system bus"));
-    QVERIFY2(m_bus.isConnected(), qPrintable(m_busAddress));
-}
-
-void TestNetworkManagerLine::cleanupTestCase() {
-    QDBusConnection::disconnectFromBus(QStringLiteral("private system bus"));
-    m_busDaemon.terminate();
-    m_busDaemon.waitForFinished();
+    // Before the first use of the system bus.
+    QVERIFY(m_privateBus.start());
+    m_bus = m_privateBus.connection();
 }
 
 void TestNetworkManagerLine::cleanup() {
@@ -130,9 +116,7 @@ void TestNetworkManagerLine::stopNetworkManager() {
 // NetworkManager (the mock) on the private bus, which it takes for the
 // system bus.
 void TestNetworkManagerLine::startNetworkManager() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_busAddress);
-    m_networkManager.setProcessEnvironment(environment);
+    m_networkManager.setProcessEnvironment(m_privateBus.environment());
     m_networkManager.setStandardOutputFile(QProcess::nullDevice());
     m_networkManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_networkManager.start(kPython,
