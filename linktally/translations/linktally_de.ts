@@ -51,7 +51,7 @@
     </message>
     <message>
         <source>Edit Auto Select for %1</source>
-        <translation>Automatische Auswahl für %1</translation>
+        <translation>Tarifzeiten für %1</translation>
     </message>
     <message>
         <source>The rule could not be saved (error #%1: %2).</source>
@@ -350,7 +350,7 @@
     </message>
     <message>
         <source>Edit Auto Select</source>
-        <translation>Automatische Auswahl</translation>
+        <translation>Tarifzeiten</translation>
     </message>
     <message>
         <source>Costs</source>
