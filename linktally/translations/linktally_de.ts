@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>Keep track of how much money and time you spend on the Internet.,</source>
-        <translation>Behalten Sie im Blick, wie viel Geld und Zeit Sie im Internet verbringen.,</translation>
+        <translation>Behalten Sie im Blick, wie viel Geld und Zeit Sie im Internet verbringen.</translation>
     </message>
     <message>
         <source>Minimises the window: this desktop has no system tray to hide it in.</source>
