@@ -14,7 +14,9 @@ constexpr int kMainWindow = 1002;
 // Every context number the program's windows open.
 QList<int> numbers();
 
-// The page of a context number (the contents page for an unknown one).
+// The page of a context number (the contents page for an unknown one), in
+// the language the program speaks where the page is translated, else in
+// English.
 QUrl page(int contextNumber);
 
 } // namespace HelpTopics

@@ -19,8 +19,8 @@ QPointer<HelpWindow>& theWindow() {
     return window;
 }
 
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = WidgetNames::named(new QPushButton(QString::fromUtf8(caption), parent), name);
+QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
+    auto* b = WidgetNames::named(new QPushButton(caption, parent), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -31,16 +31,16 @@ HelpWindow::HelpWindow(QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_browser(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("frmHelp"));
-    setWindowTitle(QStringLiteral("Linktally Help"));
+    setWindowTitle(tr("Linktally Help"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_browser->setObjectName(QStringLiteral("txtHelp"));
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
 
-    QPushButton* contents = button("cmdContents", "Contents", this);
-    QPushButton* back = button("cmdBack", "Back", this);
-    QPushButton* close = button("cmdClose", "Close", this);
+    QPushButton* contents = button("cmdContents", tr("Contents"), this);
+    QPushButton* back = button("cmdBack", tr("Back"), this);
+    QPushButton* close = button("cmdClose", tr("Close"), this);
     back->setEnabled(false);
     connect(contents, &QPushButton::clicked, this, [this] { showPage(HelpTopics::kContents); });
     connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);

@@ -15,7 +15,7 @@ AlarmWindow::AlarmWindow(const QString& message, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_text = AlarmWindowLayout::addMessage(this, layout, message);
     auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    m_ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     m_ok->setObjectName(QStringLiteral("Command1"));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);

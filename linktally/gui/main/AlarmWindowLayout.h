@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class QBoxLayout;
@@ -12,7 +13,7 @@ class QWidget;
 namespace AlarmWindowLayout {
 
 inline QString caption() {
-    return QStringLiteral("Linktally Alarm");
+    return QCoreApplication::translate("AlarmWindowLayout", "Linktally Alarm");
 }
 
 // Sets the window's caption and puts the warning sign and the message label

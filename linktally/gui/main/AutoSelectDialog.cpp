@@ -20,8 +20,8 @@
 
 namespace {
 
-QLabel* label(const char* text, QWidget* parent) {
-    return new QLabel(QString::fromUtf8(text), parent);
+QLabel* label(const QString& text, QWidget* parent) {
+    return new QLabel(text, parent);
 }
 
 } // namespace
@@ -39,28 +39,28 @@ AutoSelectDialog::AutoSelectDialog(AppState& state, Meter& meter, int editedRate
     , m_afterHour(WidgetNames::named(new HourBox(this), "AfterHour")) {
     setObjectName(QStringLiteral("frmAutoSelect"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(label("Automatically switch to this charge rate between the days:", this), 0, 0,
-                    1, 4);
+    grid->addWidget(label(tr("Automatically switch to this charge rate between the days:"), this),
+                    0, 0, 1, 4);
     grid->addWidget(m_fromDay, 1, 0);
-    grid->addWidget(label("and", this), 1, 1, Qt::AlignCenter);
+    grid->addWidget(label(tr("and"), this), 1, 1, Qt::AlignCenter);
     grid->addWidget(m_toDay, 1, 2);
-    grid->addWidget(label("And before:", this), 2, 0, 1, 4);
+    grid->addWidget(label(tr("And before:"), this), 2, 0, 1, 4);
     grid->addWidget(m_beforeHour, 3, 0);
-    grid->addWidget(label("O-Clock and after", this), 3, 1, Qt::AlignCenter);
+    grid->addWidget(label(tr("O-Clock and after"), this), 3, 1, Qt::AlignCenter);
     grid->addWidget(m_afterHour, 3, 2);
-    grid->addWidget(label("O-Clock", this), 3, 3);
+    grid->addWidget(label(tr("O-Clock"), this), 3, 3);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowMinimumHeight(2, 28);
     grid->setVerticalSpacing(8);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = WidgetNames::named(
-        buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command1");
+    QPushButton* ok =
+        WidgetNames::named(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), "Command1");
     QPushButton* cancel = WidgetNames::named(
-        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "Command2");
-    QPushButton* help = WidgetNames::named(
-        buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole), "Command3");
+        buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), "Command2");
+    QPushButton* help =
+        WidgetNames::named(buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole), "Command3");
     ok->setDefault(true);
     grid->addWidget(buttons, 4, 0, 1, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -80,7 +80,7 @@ void AutoSelectDialog::done(int result) {
 
 void AutoSelectDialog::showRule() {
     const ChargeRate& rate = m_state.profile.rate(m_editedRate);
-    setWindowTitle(QStringLiteral("Edit Auto Select for ") + rate.name);
+    setWindowTitle(tr("Edit Auto Select for %1").arg(rate.name));
     const QStringList days = m_state.dayNames.mid(1, 7);
     m_fromDay->addItems(days);
     m_toDay->addItems(days);
@@ -96,11 +96,10 @@ void AutoSelectDialog::showDay(QComboBox* box, double day) {
     box->setCurrentIndex(weekday ? int(day) - 1 : -1);
 }
 
-double AutoSelectDialog::chosenDay(const QComboBox* box, double stored) const {
-    for (int i = 1; i <= 7 && i < m_state.dayNames.size(); ++i)
-        if (m_state.dayNames.at(i) == box->currentText())
-            return i;
-    return stored;
+// By its place in the list, whatever language the names are shown in.
+double AutoSelectDialog::chosenDay(const QComboBox* box, double stored) {
+    const int index = box->currentIndex();
+    return index >= 0 ? index + 1 : stored;
 }
 
 void AutoSelectDialog::saveRule() {
@@ -124,7 +123,7 @@ void AutoSelectDialog::saveRule() {
     } catch (const RegistryError& error) {
         // The rule in use stays as it was; the editor stays open to try again.
         Dialogs::message(this,
-                         QStringLiteral("The rule could not be saved (error #%1: %2).")
+                         tr("The rule could not be saved (error #%1: %2).")
                              .arg(error.number())
                              .arg(error.description()),
                          QMessageBox::Critical);

@@ -29,13 +29,13 @@ public:
     void done(int result) override;
 
     static QString emptyHourMessage() {
-        return QStringLiteral("Please enter an hour from 0 to 23 in both hour boxes.");
+        return tr("Please enter an hour from 0 to 23 in both hour boxes.");
     }
 
 private:
     void showRule();
     void showDay(QComboBox* box, double day);
-    double chosenDay(const QComboBox* box, double stored) const;
+    static double chosenDay(const QComboBox* box, double stored);
     void saveRule();
 
     AppState& m_state;

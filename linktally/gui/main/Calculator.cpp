@@ -33,8 +33,8 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     , m_hours(WidgetNames::named(new QLineEdit(QStringLiteral("0"), this), "txtHours"))
     , m_minutes(WidgetNames::named(new QLineEdit(QStringLiteral("0"), this), "Time"))
     , m_rate(WidgetNames::named(new QComboBox(this), "Rate"))
-    , m_includeIsp(WidgetNames::named(new QCheckBox(QStringLiteral("Include ISP charges"), this),
-                                      "chkIncludeISP"))
+    , m_includeIsp(
+          WidgetNames::named(new QCheckBox(tr("Include ISP charges"), this), "chkIncludeISP"))
     , m_cost(WidgetNames::named(new ElidingLabel(this), "Cost"))
     , m_timer(WidgetNames::named(new QTimer(this), "Timer1")) {
     setObjectName(QStringLiteral("Calculator"));
@@ -42,7 +42,7 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     // its room is shortened, whole in its tooltip.
     m_cost->setText(money(0, settings));
     // Beside the desktop's own calculator in a task switcher.
-    setWindowTitle(QStringLiteral("Linktally Calculator"));
+    setWindowTitle(tr("Linktally Calculator"));
 
     for (int i = 1; i <= 5; ++i)
         m_rate->addItem(settings.rate(i).name);
@@ -57,25 +57,22 @@ Calculator::Calculator(const ProfileSettings& settings, int rateIndex, QWidget* 
     m_cost->setFont(bold);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(
-        WidgetNames::named(new QLabel(QStringLiteral("Time .................."), this), "Label1"),
-        0, 0);
+    grid->addWidget(WidgetNames::named(new QLabel(tr("Time .................."), this), "Label1"),
+                    0, 0);
     grid->addWidget(m_hours, 0, 1);
     grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral(":"), this), "Label4"), 0, 2);
     grid->addWidget(m_minutes, 0, 3);
     grid->addWidget(
-        WidgetNames::named(
-            new QLabel(QStringLiteral("Rate....................................."), this),
-            "Label3"),
+        WidgetNames::named(new QLabel(tr("Rate....................................."), this),
+                           "Label3"),
         1, 0);
     grid->addWidget(m_rate, 1, 1, 1, 4);
     grid->addWidget(m_includeIsp, 2, 0, 1, 5);
-    grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral("Result  = "), this), "Label2"), 3,
-                    0);
+    grid->addWidget(WidgetNames::named(new QLabel(tr("Result  = "), this), "Label2"), 3, 0);
     grid->addWidget(m_cost, 3, 1, 1, 4);
     auto* buttons = new QDialogButtonBox(this);
-    m_ok = WidgetNames::named(
-        buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command1");
+    m_ok =
+        WidgetNames::named(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), "Command1");
     grid->addWidget(buttons, 4, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);

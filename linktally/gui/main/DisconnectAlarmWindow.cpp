@@ -33,14 +33,13 @@ DisconnectAlarmWindow::DisconnectAlarmWindow(const QString& message, int countdo
     auto* countdown = new QHBoxLayout(m_countdown);
     countdown->setContentsMargins(0, 0, 0, 0);
     countdown->addWidget(WidgetNames::label(
-        "Label1", QStringLiteral("Linktally will disconnect you from the Internet in"),
-        m_countdown));
+        "Label1", tr("Linktally will disconnect you from the Internet in"), m_countdown));
     m_secondsLeft = WidgetNames::label("lblSecondsToDiscon", QStringLiteral("00"), m_countdown);
     QFont font = m_secondsLeft->font();
     font.setBold(true);
     m_secondsLeft->setFont(font);
     countdown->addWidget(m_secondsLeft);
-    countdown->addWidget(WidgetNames::label("Label2", QStringLiteral("seconds"), m_countdown));
+    countdown->addWidget(WidgetNames::label("Label2", tr("seconds"), m_countdown));
     countdown->addStretch();
     layout->addWidget(m_countdown);
 
@@ -50,16 +49,14 @@ DisconnectAlarmWindow::DisconnectAlarmWindow(const QString& message, int countdo
     m_hangUpFailed->hide();
     layout->addWidget(m_hangUpFailed);
 
-    m_dontDisconnect = new QCheckBox(QStringLiteral("Don't ever automatically disconnect"), this);
+    m_dontDisconnect = new QCheckBox(tr("Don't ever automatically disconnect"), this);
     m_dontDisconnect->setObjectName(QStringLiteral("chkDontDisconnect"));
     layout->addWidget(m_dontDisconnect);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_disconnectNow =
-        buttons->addButton(QStringLiteral("Disconnect Now"), QDialogButtonBox::ActionRole);
+    m_disconnectNow = buttons->addButton(tr("Disconnect Now"), QDialogButtonBox::ActionRole);
     m_disconnectNow->setObjectName(QStringLiteral("cmdDisconnectNow"));
-    m_stayConnected =
-        buttons->addButton(QStringLiteral("Don't Disconnect"), QDialogButtonBox::AcceptRole);
+    m_stayConnected = buttons->addButton(tr("Don't Disconnect"), QDialogButtonBox::AcceptRole);
     m_stayConnected->setObjectName(QStringLiteral("cmdStayConnected"));
     // Enter must never hang up.
     m_stayConnected->setDefault(true);
@@ -89,7 +86,7 @@ void DisconnectAlarmWindow::countDown() {
         m_countdownOver = true;
         if (!hangUpNow())
             return;
-        m_stayConnected->setText(QStringLiteral("OK"));
+        m_stayConnected->setText(tr("OK"));
         m_disconnectNow->setEnabled(false);
         m_dontDisconnect->setEnabled(false);
         return;

@@ -31,19 +31,18 @@ FreeTimeDialog::FreeTimeDialog(Meter& meter, QWidget* parent)
     , m_hours(numberBox("txtHours", this))
     , m_minutes(numberBox("txtMins", this)) {
     setObjectName(QStringLiteral("frmSetFreeTimeLeft"));
-    setWindowTitle(QStringLiteral("Set ISP Free Time Left"));
-    auto* explanation = WidgetNames::named(
-        new QLabel(QStringLiteral("This form is useful if you have been surfing without "
-                                  "Linktally or when you use Linktally for the first time."),
-                   this),
-        "Label1");
+    setWindowTitle(tr("Set ISP Free Time Left"));
+    auto* explanation =
+        WidgetNames::named(new QLabel(tr("This form is useful if you have been surfing without "
+                                         "Linktally or when you use Linktally for the first time."),
+                                      this),
+                           "Label1");
     explanation->setWordWrap(true);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(explanation, 0, 0, 1, 5);
     grid->addWidget(
-        WidgetNames::named(
-            new QLabel(QStringLiteral("Set free time left for this month to:"), this), "Label3"),
+        WidgetNames::named(new QLabel(tr("Set free time left for this month to:"), this), "Label3"),
         1, 0);
     grid->addWidget(m_hours, 1, 1);
     grid->addWidget(WidgetNames::named(new QLabel(QStringLiteral(":"), this), "Label2"), 1, 2);
@@ -52,10 +51,10 @@ FreeTimeDialog::FreeTimeDialog(Meter& meter, QWidget* parent)
     grid->setColumnMinimumWidth(0, 240);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = WidgetNames::named(
-        buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "Command3");
+    QPushButton* ok =
+        WidgetNames::named(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), "Command3");
     QPushButton* cancel = WidgetNames::named(
-        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "Command1");
+        buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), "Command1");
     ok->setDefault(true);
     grid->addWidget(buttons, 2, 0, 1, 5);
     grid->setSizeConstraint(QLayout::SetFixedSize);

@@ -33,7 +33,7 @@ constexpr int kFastTickMs = 500;
 constexpr int kSlowTickMs = 2000;
 
 QString startStopCaption(bool timing) {
-    return timing ? QStringLiteral("Stop") : QStringLiteral("Start");
+    return timing ? MainWindow::tr("Stop") : MainWindow::tr("Start");
 }
 
 } // namespace
@@ -163,7 +163,7 @@ void MainWindow::focusFirstCommand() {
 
 void MainWindow::showDetectionMode() {
     if (m_state.profile.detectAutomatically)
-        showStartStop(false, QStringLiteral("Auto"));
+        showStartStop(false, tr("Auto"));
 }
 
 // Under automatic detection neither the button nor the menu item can start
@@ -304,11 +304,11 @@ void MainWindow::showAutoSelectEditor(int rate) {
 
 void MainWindow::showAbout() {
     if (!m_about) {
-        m_about = new AboutBox(
-            {QStringLiteral("About Linktally"), QStringLiteral("Linktally"),
-             QStringLiteral("Keep track of how much money and time you spend on the Internet.,"),
-             QStringLiteral(LINKTALLY_VERSION), ProgramIcon::icon()},
-            this);
+        m_about =
+            new AboutBox({tr("About Linktally"), QStringLiteral("Linktally"),
+                          tr("Keep track of how much money and time you spend on the Internet.,"),
+                          QStringLiteral(LINKTALLY_VERSION), ProgramIcon::icon()},
+                         this);
         m_about->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_about->show();
@@ -356,8 +356,7 @@ void MainWindow::explainHide() {
     m_c.hideButton->setToolTip(
         QSystemTrayIcon::isSystemTrayAvailable()
             ? QString()
-            : QStringLiteral(
-                  "Minimises the window: this desktop has no system tray to hide it in."));
+            : tr("Minimises the window: this desktop has no system tray to hide it in."));
 }
 
 void MainWindow::startTimers() {

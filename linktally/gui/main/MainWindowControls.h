@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -13,6 +15,9 @@ class QWidget;
 // tests) know them. Texts are the design-time texts shown until the load
 // and the first tick fill them.
 struct MainWindowControls {
+    Q_DECLARE_TR_FUNCTIONS(MainWindowControls)
+
+public:
     QGroupBox* sessionFrame = nullptr; // This session
     QLabel* sessionTimeLabel = nullptr;
     QLabel* sessionMoneyLabel = nullptr;

@@ -22,9 +22,9 @@ constexpr int kListCharacters = 24;
 ProfileChooser::ProfileChooser(const QStringList& profileNames, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
     , m_list(new QListWidget(this))
-    , m_ok(new QPushButton(QStringLiteral("Ok"), this)) {
+    , m_ok(new QPushButton(tr("Ok"), this)) {
     setObjectName(QStringLiteral("frmChooseProfile"));
-    setWindowTitle(QStringLiteral("Linktally - Select Profile"));
+    setWindowTitle(tr("Linktally - Select Profile"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_list->setObjectName(QStringLiteral("lstProfiles"));

@@ -200,8 +200,10 @@ void ProgramStart::publishOnBus() {
                                        m_state.currentProfileName());
     const std::optional<QString> note = m_bus->registerOn(QDBusConnection::sessionBus());
     if (!m_bus->isOnBus()) {
-        std::fprintf(stderr, "linktally: scripts and panels can't reach this copy: %s\n",
-                     qUtf8Printable(note.value_or(QString())));
+        std::fprintf(
+            stderr, "linktally: %s\n",
+            qUtf8Printable(
+                tr("scripts and panels can't reach this copy: %1").arg(note.value_or(QString()))));
         m_bus.reset();
         return;
     }

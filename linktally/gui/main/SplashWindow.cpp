@@ -51,6 +51,7 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     painter.setFont(small);
     painter.drawText(area.adjusted(area.width() / 10, area.height() / 3, -area.width() / 10, 0),
                      Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("Keep track of how much money and time you spend on the "
-                                    "Internet.\n\nVersion " LINKTALLY_VERSION));
+                     tr("Keep track of how much money and time you spend on the "
+                        "Internet.\n\nVersion %1")
+                         .arg(QStringLiteral(LINKTALLY_VERSION)));
 }

@@ -16,14 +16,14 @@ TrayIcon::TrayIcon(QObject* parent)
     , m_menu(std::make_unique<QMenu>()) {
     setObjectName(QStringLiteral("ZTray"));
     m_menu->setObjectName(QStringLiteral("TrayMenu"));
-    m_items.startStopAction = addItem("mStartStop", "Start");
-    m_items.showAction = addItem("mShow", "Show Main Window");
-    m_items.viewLogAction = addItem("mViewLog", "View Log");
-    m_items.changeProfileAction = addItem("mChgProfile", "Change Current Profile");
-    m_items.optionsAction = addItem("mOptions", "Options");
+    m_items.startStopAction = addItem("mStartStop", tr("Start"));
+    m_items.showAction = addItem("mShow", tr("Show Main Window"));
+    m_items.viewLogAction = addItem("mViewLog", tr("View Log"));
+    m_items.changeProfileAction = addItem("mChgProfile", tr("Change Current Profile"));
+    m_items.optionsAction = addItem("mOptions", tr("Options"));
     m_items.separator = m_menu->addSeparator();
     m_items.separator->setObjectName(QStringLiteral("mLine1"));
-    m_items.exitAction = addItem("mExit", "Exit");
+    m_items.exitAction = addItem("mExit", tr("Exit"));
     // The desktop shows the menu itself (over dbusmenu where it can), so
     // that it opens on Wayland hosts too.
     setContextMenu(m_menu.get());
@@ -31,8 +31,8 @@ TrayIcon::TrayIcon(QObject* parent)
 
 TrayIcon::~TrayIcon() = default;
 
-QAction* TrayIcon::addItem(const char* name, const char* caption) {
-    return WidgetNames::named(m_menu->addAction(QString::fromUtf8(caption)), name);
+QAction* TrayIcon::addItem(const char* name, const QString& caption) {
+    return WidgetNames::named(m_menu->addAction(caption), name);
 }
 
 void TrayIcon::enableMenu(bool enabled, bool startStopEnabled) {

@@ -46,7 +46,7 @@ Q_SIGNALS:
     void notified(const QString& message);
 
 private:
-    QAction* addItem(const char* name, const char* caption);
+    QAction* addItem(const char* name, const QString& caption);
 
     std::unique_ptr<QMenu> m_menu;
     MenuItems m_items;

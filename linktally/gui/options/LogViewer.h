@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The log viewer, tallyscope, installed beside linktally.
@@ -15,7 +16,8 @@ QString programPath();
 bool start();
 
 inline QString cantStartMessage() {
-    return QStringLiteral("Unable to run log viewer. Try starting it from the start menu.");
+    return QCoreApplication::translate(
+        "LogViewer", "Unable to run log viewer. Try starting it from the start menu.");
 }
 
 } // namespace LogViewer

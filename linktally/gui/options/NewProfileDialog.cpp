@@ -17,12 +17,12 @@ NewProfileDialog::NewProfileDialog(ProfileWorkingCopy& profiles, int baseIndex,
     , m_profiles(profiles)
     , m_baseIndex(baseIndex)
     , m_prompts(prompts)
-    , m_nameLabel(new QLabel(QStringLiteral("Name:")))
+    , m_nameLabel(new QLabel(tr("Name:")))
     , m_nameEdit(new QLineEdit)
-    , m_okButton(new QPushButton(QStringLiteral("OK")))
-    , m_cancelButton(new QPushButton(QStringLiteral("Cancel"))) {
+    , m_okButton(new QPushButton(tr("OK")))
+    , m_cancelButton(new QPushButton(tr("Cancel"))) {
     setObjectName(QStringLiteral("frmNewProfile"));
-    setWindowTitle(QStringLiteral("New Profile"));
+    setWindowTitle(tr("New Profile"));
     m_nameLabel->setObjectName(QStringLiteral("Label1"));
     m_nameEdit->setObjectName(QStringLiteral("txtName"));
     m_okButton->setObjectName(QStringLiteral("btnOK"));

@@ -24,16 +24,16 @@ namespace {
 
 using WidgetNames::named;
 
-QCheckBox* checkBox(const char* name, const char* text) {
-    return named(new QCheckBox(QString::fromUtf8(text)), QString::fromLatin1(name));
+QCheckBox* checkBox(const char* name, const QString& text) {
+    return named(new QCheckBox(text), QString::fromLatin1(name));
 }
 
-QRadioButton* radio(const QString& name, const char* text) {
-    return named(new QRadioButton(QString::fromUtf8(text)), name);
+QRadioButton* radio(const QString& name, const QString& text) {
+    return named(new QRadioButton(text), name);
 }
 
-QPushButton* button(const QString& name, const char* text) {
-    return named(new QPushButton(QString::fromUtf8(text)), name);
+QPushButton* button(const QString& name, const QString& text) {
+    return named(new QPushButton(text), name);
 }
 
 QLineEdit* textBox(const QString& name, int widthInCharacters = 0) {
@@ -43,8 +43,8 @@ QLineEdit* textBox(const QString& name, int widthInCharacters = 0) {
     return box;
 }
 
-QLabel* label(const char* text) {
-    return new QLabel(QString::fromUtf8(text));
+QLabel* label(const QString& text) {
+    return new QLabel(text);
 }
 
 QString indexed(const char* name, int i) {
@@ -80,8 +80,8 @@ OptionsControls OptionsControls::create(QWidget* dialog) {
     for (int k = 0; k < kPageCount; ++k) {
         c.pages[k] = named(new QWidget, indexed("PicOptions", k));
         const OptionsPages::Page& page = OptionsPages::kPages[k];
-        c.pageTabs->addTab(c.pages[k], QString::fromUtf8(page.caption));
-        c.pageTabs->setTabToolTip(k, QString::fromUtf8(page.tooltip));
+        c.pageTabs->addTab(c.pages[k], OptionsPages::shown(page.caption));
+        c.pageTabs->setTabToolTip(k, OptionsPages::shown(page.tooltip));
     }
     c.createMiscPage(c.pages[0]);
     c.createAutoPage(c.pages[1]);
@@ -92,8 +92,8 @@ OptionsControls OptionsControls::create(QWidget* dialog) {
     c.createTaskBarPage(c.pages[6]);
     c.createProfilesPage(c.pages[7]);
 
-    c.okButton = button(QStringLiteral("cmdOK"), "OK");
-    c.cancelButton = button(QStringLiteral("cmdCancel"), "Cancel");
+    c.okButton = button(QStringLiteral("cmdOK"), tr("OK"));
+    c.cancelButton = button(QStringLiteral("cmdCancel"), tr("Cancel"));
     c.okButton->setDefault(true);
 
     auto* layout = new QVBoxLayout(dialog);
@@ -107,29 +107,31 @@ OptionsControls OptionsControls::create(QWidget* dialog) {
 }
 
 void OptionsControls::createMiscPage(QWidget* page) {
-    hideOnStartCheck = checkBox("chkHideOnStart", "When the program is started.");
-    hideOnLogonCheck = checkBox("chkHideOnLogon", "When you connect to the internet.");
+    hideOnStartCheck = checkBox("chkHideOnStart", tr("When the program is started."));
+    hideOnLogonCheck = checkBox("chkHideOnLogon", tr("When you connect to the internet."));
     currencySymbolEdit = textBox(QStringLiteral("Cur"), 6);
 
     auto* layout = pageLayout(page);
-    layout->addWidget(label("Automatically hide to the system tray:"));
+    layout->addWidget(label(tr("Automatically hide to the system tray:")));
     layout->addWidget(hideOnStartCheck);
     layout->addWidget(hideOnLogonCheck);
     layout->addSpacing(12);
-    layout->addLayout(row({label("Currency Letter:"), currencySymbolEdit}));
+    layout->addLayout(row({label(tr("Currency Letter:")), currencySymbolEdit}));
 }
 
 void OptionsControls::createAutoPage(QWidget* page) {
-    startWithDesktopCheck = checkBox("chkAutoRun", "Start Linktally when I log in.");
-    autoDetectCheck = checkBox("AutoCheckbox", "Automatically detect connection and start timing.");
+    startWithDesktopCheck = checkBox("chkAutoRun", tr("Start Linktally when I log in."));
+    autoDetectCheck =
+        checkBox("AutoCheckbox", tr("Automatically detect connection and start timing."));
     detectionModeGroup = named(new QGroupBox, QStringLiteral("frmAuto"));
-    timeFromDialRadio =
-        radio(QStringLiteral("optStart"), "Automatically start timing when I start to connect.");
-    timeWhenConnectedRadio = radio(QStringLiteral("optFully"),
-                                   "Automatically start timing only when I am properly connected.");
+    timeFromDialRadio = radio(QStringLiteral("optStart"),
+                              tr("Automatically start timing when I start to connect."));
+    timeWhenConnectedRadio =
+        radio(QStringLiteral("optFully"),
+              tr("Automatically start timing only when I am properly connected."));
     compatibilityModeRadio =
         radio(QStringLiteral("optNT"),
-              "Compatibility mode: time from the dial on, and log no failed dials.");
+              tr("Compatibility mode: time from the dial on, and log no failed dials."));
 
     auto* modes = new QVBoxLayout(detectionModeGroup);
     modes->addWidget(timeFromDialRadio);
@@ -147,39 +149,39 @@ void OptionsControls::createPhoneChargesPage(QWidget* page) {
     for (int i = 0; i < kRateCount; ++i) {
         rateNameEdits[i] = textBox(indexed("RateName", i));
         ratePerMinuteEdits[i] = textBox(indexed("PerMin", i), 10);
-        editAutoSelectButtons[i] = button(indexed("ConfigAutoSelect", i), "Edit Auto Select");
+        editAutoSelectButtons[i] = button(indexed("ConfigAutoSelect", i), tr("Edit Auto Select"));
         rates->addWidget(rateNameEdits[i], i, 0);
-        rates->addWidget(label("Costs"), i, 1);
+        rates->addWidget(label(tr("Costs")), i, 1);
         rates->addWidget(ratePerMinuteEdits[i], i, 2);
-        rates->addWidget(label("Per Minute"), i, 3);
+        rates->addWidget(label(tr("Per Minute")), i, 3);
         rates->addWidget(editAutoSelectButtons[i], i, 4);
     }
     minChargeEdit = textBox(QStringLiteral("txtMinCharge"), 10);
     failedDialCostEdit = textBox(QStringLiteral("txtFailCost"), 10);
-    askBeforeRateChangeCheck =
-        checkBox("chkAskBeforeChanging", "Ask me before automatically changing the charge rate.");
+    askBeforeRateChangeCheck = checkBox(
+        "chkAskBeforeChanging", tr("Ask me before automatically changing the charge rate."));
 
     auto* layout = pageLayout(page);
     layout->addLayout(rates);
     layout->addSpacing(8);
-    layout->addLayout(row({label("Minimum charge:"), minChargeEdit, label("Failed dials cost:"),
-                           failedDialCostEdit}));
+    layout->addLayout(row({label(tr("Minimum charge:")), minChargeEdit,
+                           label(tr("Failed dials cost:")), failedDialCostEdit}));
     layout->addWidget(askBeforeRateChangeCheck);
 }
 
 void OptionsControls::createIspChargesPage(QWidget* page) {
     ispChargesGroup = named(new QGroupBox, QStringLiteral("frmISPcharges"));
     freeTimeEdit = textBox(QStringLiteral("txtFreeTime"), 8);
-    unlimitedTimeCheck = checkBox("ChkUnlimitedTime", "Unlimited free time");
+    unlimitedTimeCheck = checkBox("ChkUnlimitedTime", tr("Unlimited free time"));
     costPerHourEdit = textBox(QStringLiteral("txtCostPerHour"), 10);
     resetDayEdit = textBox(QStringLiteral("txtResetDay"), 4);
-    setFreeTimeLeftButton = button(QStringLiteral("cmdSetFreeTimeLeft"), "Set free time left");
-    helpButton = button(QStringLiteral("Command2"), "Help");
+    setFreeTimeLeftButton = button(QStringLiteral("cmdSetFreeTimeLeft"), tr("Set free time left"));
+    helpButton = button(QStringLiteral("Command2"), tr("Help"));
 
-    QLabel* freeTime = label("Free time ..................................");
-    QLabel* perMonth = label("hours per month");
-    QLabel* costPerHour = label("Cost Per Hour (After free time) ......");
-    QLabel* resetDay = label("Reset day ..................................");
+    QLabel* freeTime = label(tr("Free time .................................."));
+    QLabel* perMonth = label(tr("hours per month"));
+    QLabel* costPerHour = label(tr("Cost Per Hour (After free time) ......"));
+    QLabel* resetDay = label(tr("Reset day .................................."));
     ispLabels = {freeTime, perMonth, costPerHour, resetDay};
 
     auto* grid = new QGridLayout(ispChargesGroup);
@@ -198,7 +200,7 @@ void OptionsControls::createIspChargesPage(QWidget* page) {
 }
 
 void OptionsControls::createAlarmPage(QWidget* page) {
-    useAlarmCheck = checkBox("chkUseAlarm", "Warn me when my");
+    useAlarmCheck = checkBox("chkUseAlarm", tr("Warn me when my"));
     alarmTotalCombo = named(new QComboBox, QStringLiteral("cboATotal"));
     alarmKindCombo = named(new QComboBox, QStringLiteral("cboACostDuration"));
     // Filled when the dialog opens, after it has been sized: room for
@@ -210,18 +212,18 @@ void OptionsControls::createAlarmPage(QWidget* page) {
     alarmMoneyEdit = textBox(QStringLiteral("txtAMoney"), 10);
     alarmHoursEdit = textBox(QStringLiteral("txtATimeHours"), 5);
     alarmMinutesEdit = textBox(QStringLiteral("txtATimeMins"), 4);
-    ispAlarmCheck = checkBox("chkISPAlarm", "Warn me when I run out of ISP free time");
+    ispAlarmCheck = checkBox("chkISPAlarm", tr("Warn me when I run out of ISP free time"));
     autoDisconnectCheck =
-        checkBox("chkAutoDisconnect", "Automatically disconnect from the Internet in");
+        checkBox("chkAutoDisconnect", tr("Automatically disconnect from the Internet in"));
     autoDisconnectSecondsEdit = textBox(QStringLiteral("chkAutoDisconnectTime"), 5);
 
     alarmTimeFrame = named(new QFrame, QStringLiteral("frmAlarmTime"));
     auto* time = new QHBoxLayout(alarmTimeFrame);
     time->setContentsMargins(0, 0, 0, 0);
     time->addWidget(alarmHoursEdit);
-    time->addWidget(label("hours"));
+    time->addWidget(label(tr("hours")));
     time->addWidget(alarmMinutesEdit);
-    time->addWidget(label("minutes"));
+    time->addWidget(label(tr("minutes")));
 
     alarmLimit = new QStackedWidget;
     alarmLimit->addWidget(alarmMoneyEdit);
@@ -229,18 +231,18 @@ void OptionsControls::createAlarmPage(QWidget* page) {
     alarmLimit->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
     auto* layout = pageLayout(page);
-    layout->addLayout(row(
-        {useAlarmCheck, alarmTotalCombo, label("total exceeds the "), alarmKindCombo, alarmLimit}));
+    layout->addLayout(row({useAlarmCheck, alarmTotalCombo, label(tr("total exceeds the ")),
+                           alarmKindCombo, alarmLimit}));
     layout->addSpacing(8);
     layout->addWidget(ispAlarmCheck);
-    layout->addLayout(row({autoDisconnectCheck, autoDisconnectSecondsEdit, label("seconds")}));
+    layout->addLayout(row({autoDisconnectCheck, autoDisconnectSecondsEdit, label(tr("seconds"))}));
 }
 
 void OptionsControls::createLogPage(QWidget* page) {
-    logCheck = checkBox("Log", "Log all Internet time.");
-    logFailedDialsCheck = checkBox("chkLogFails", "Log failed dials.");
-    logCommentsCheck = checkBox("chkLogComments", " Add comments to log file.");
-    viewLogButton = button(QStringLiteral("Command3"), "View Log");
+    logCheck = checkBox("Log", tr("Log all Internet time."));
+    logFailedDialsCheck = checkBox("chkLogFails", tr("Log failed dials."));
+    logCommentsCheck = checkBox("chkLogComments", tr(" Add comments to log file."));
+    viewLogButton = button(QStringLiteral("Command3"), tr("View Log"));
 
     auto* layout = pageLayout(page);
     layout->addWidget(logCheck);
@@ -251,10 +253,10 @@ void OptionsControls::createLogPage(QWidget* page) {
 }
 
 void OptionsControls::createTaskBarPage(QWidget* page) {
-    taskBarShowsRadios = {radio(indexed("TimeOrMoney", 0), "Time spent"),
-                          radio(indexed("TimeOrMoney", 1), "Money spent")};
-    taskBarFromRadios = {radio(indexed("ThisSesOrCum", 0), "This session"),
-                         radio(indexed("ThisSesOrCum", 1), "Cumulative total")};
+    taskBarShowsRadios = {radio(indexed("TimeOrMoney", 0), tr("Time spent")),
+                          radio(indexed("TimeOrMoney", 1), tr("Money spent"))};
+    taskBarFromRadios = {radio(indexed("ThisSesOrCum", 0), tr("This session")),
+                         radio(indexed("ThisSesOrCum", 1), tr("Cumulative total"))};
     // Two choices on one page: each pair is a group of its own.
     for (const auto& pair : {taskBarShowsRadios, taskBarFromRadios}) {
         auto* group = new QButtonGroup(page);
@@ -263,10 +265,10 @@ void OptionsControls::createTaskBarPage(QWidget* page) {
     }
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label("In TaskBar display:"), 0, 0);
+    grid->addWidget(label(tr("In TaskBar display:")), 0, 0);
     grid->addWidget(taskBarShowsRadios[0], 0, 1);
     grid->addWidget(taskBarShowsRadios[1], 1, 1);
-    grid->addWidget(label("From:"), 2, 0);
+    grid->addWidget(label(tr("From:")), 2, 0);
     grid->addWidget(taskBarFromRadios[0], 2, 1);
     grid->addWidget(taskBarFromRadios[1], 3, 1);
     grid->setColumnStretch(2, 1);
@@ -275,8 +277,8 @@ void OptionsControls::createTaskBarPage(QWidget* page) {
 
 void OptionsControls::createProfilesPage(QWidget* page) {
     profileList = named(new QListWidget, QStringLiteral("lstProfiles"));
-    newProfileButton = button(QStringLiteral("Command4"), "New Profile");
-    deleteProfileButton = button(QStringLiteral("Command5"), "Delete Profile");
+    newProfileButton = button(QStringLiteral("Command4"), tr("New Profile"));
+    deleteProfileButton = button(QStringLiteral("Command5"), tr("Delete Profile"));
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(newProfileButton);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <array>
@@ -24,8 +25,16 @@ class QWidget;
 // RateName4, TimeOrMoney0 and TimeOrMoney1, the pages PicOptions0 to
 // PicOptions7.
 struct OptionsControls {
+    Q_DECLARE_TR_FUNCTIONS(OptionsControls)
+
+public:
     static constexpr int kPageCount = 8;
     static constexpr int kRateCount = 5;
+    // The items of the alarm's two drop-downs, by place.
+    static constexpr int kAlarmOnThisSession = 0;
+    static constexpr int kAlarmOnCumulative = 1;
+    static constexpr int kAlarmOnCost = 0;
+    static constexpr int kAlarmOnDuration = 1;
 
     QTabWidget* pageTabs = nullptr;
     std::array<QWidget*, kPageCount> pages{};

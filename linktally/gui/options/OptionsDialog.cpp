@@ -37,12 +37,9 @@ using NumberText::defaultNumberText;
 
 namespace {
 
-const QString kCost = QStringLiteral("Cost");
-const QString kThisSession = QStringLiteral("This Session");
-
 QString settingsNotSaved(const QStringList& failures) {
     return StartupMessages::withContact(
-        QStringLiteral(
+        OptionsDialog::tr(
             "Some settings could not be saved (%1). They are in use now, but Linktally will "
             "have forgotten them the next time it starts.")
             .arg(failures.first()));
@@ -73,7 +70,7 @@ OptionsDialog::OptionsDialog(AppState& state, Meter& meter, UserPrompts& prompts
     , m_profiles(state.profileNames, state.profileIndex)
     , m_openingSymbol(state.profile.currencySymbol) {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Linktally Options"));
+    setWindowTitle(tr("Linktally Options"));
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
@@ -112,8 +109,10 @@ void OptionsDialog::connectReactions() {
 void OptionsDialog::showSettings() {
     m_helpTopic = OptionsPages::kPages[0].helpTopic;
     centreOnScreen();
-    m_c.alarmTotalCombo->addItems({kThisSession, QStringLiteral("Cumulative")});
-    m_c.alarmKindCombo->addItems({kCost, QStringLiteral("Duration")});
+    // In the order of OptionsControls' kAlarm... indexes: what is saved is
+    // the place of the item, whatever language it is shown in.
+    m_c.alarmTotalCombo->addItems({tr("This Session"), tr("Cumulative")});
+    m_c.alarmKindCombo->addItems({tr("Cost"), tr("Duration")});
     showFlags();
     m_c.startWithDesktopCheck->setChecked(StartWithDesktop::entryExists());
     showCharges();
@@ -166,17 +165,18 @@ void OptionsDialog::showCharges() {
 void OptionsDialog::showAlarm() {
     const ProfileSettings& s = m_state.profile;
     m_c.useAlarmCheck->setChecked(s.alarm != AlarmKind::None);
-    m_c.alarmKindCombo->setCurrentText(s.alarm == AlarmKind::Money || s.alarm == AlarmKind::None
-                                           ? kCost
-                                           : QStringLiteral("Duration"));
+    m_c.alarmKindCombo->setCurrentIndex(s.alarm == AlarmKind::Money || s.alarm == AlarmKind::None
+                                            ? OptionsControls::kAlarmOnCost
+                                            : OptionsControls::kAlarmOnDuration);
 
     showMoney(m_c.alarmMoneyEdit, s.alarmMoney, 1);
     const double hours = std::trunc(s.alarmTime / 3600);
     m_shown.show(m_c.alarmHoursEdit, defaultNumberText(hours), hours);
     const double minutes = s.alarmTime / 60 - hours * 60;
     m_shown.show(m_c.alarmMinutesEdit, defaultNumberText(minutes), minutes);
-    m_c.alarmTotalCombo->setCurrentText(
-        s.total == AlarmTotal::ThisSession ? kThisSession : QStringLiteral("Cumulative"));
+    m_c.alarmTotalCombo->setCurrentIndex(s.total == AlarmTotal::ThisSession
+                                             ? OptionsControls::kAlarmOnThisSession
+                                             : OptionsControls::kAlarmOnCumulative);
 
     m_c.autoDisconnectCheck->setChecked(s.autoDisconnect);
     m_c.ispAlarmCheck->setChecked(s.ispAlarm);
@@ -266,7 +266,8 @@ bool OptionsDialog::handleKey(const QKeyEvent* key) {
 }
 
 void OptionsDialog::showAlarmLimitBox() {
-    m_c.alarmLimit->setCurrentWidget(m_c.alarmKindCombo->currentText() == kCost
+    m_c.alarmLimit->setCurrentWidget(m_c.alarmKindCombo->currentIndex() ==
+                                             OptionsControls::kAlarmOnCost
                                          ? static_cast<QWidget*>(m_c.alarmMoneyEdit)
                                          : m_c.alarmTimeFrame);
 }
@@ -322,9 +323,9 @@ void OptionsDialog::saveAndClose() {
     save.alarm();
     save.log();
     const bool automatic = m_state.profile.detectAutomatically;
-    Q_EMIT startStopChanged(!automatic, automatic                ? QStringLiteral("Auto")
-                                        : m_meter.state().timing ? QStringLiteral("Stop")
-                                                                 : QStringLiteral("Start"));
+    Q_EMIT startStopChanged(!automatic, automatic                ? tr("Auto")
+                                        : m_meter.state().timing ? tr("Stop")
+                                                                 : tr("Start"));
     save.display();
     save.ispCharges();
     save.attempt([this] { m_profiles.commit(m_state); });

@@ -43,7 +43,7 @@ void OptionsSaver::attempt(const std::function<void()>& step) {
     try {
         step();
     } catch (const RegistryError& error) {
-        m_failures << QStringLiteral("error #%1: %2").arg(error.number()).arg(error.description());
+        m_failures << tr("error #%1: %2").arg(error.number()).arg(error.description());
     } catch (const StartWithDesktop::AutostartError& error) {
         m_failures << error.description();
     }
@@ -121,7 +121,9 @@ void OptionsSaver::alarm() {
     if (!m_c.useAlarmCheck->isChecked())
         s.alarm = AlarmKind::None;
     else
-        s.alarm = m_c.alarmKindCombo->currentText() == u"Cost" ? AlarmKind::Money : AlarmKind::Time;
+        s.alarm = m_c.alarmKindCombo->currentIndex() == OptionsControls::kAlarmOnCost
+                      ? AlarmKind::Money
+                      : AlarmKind::Time;
     write(kAlarmKind, s.alarm);
 
     // A new limit arms the alarm again; a new kind or total alone does not.
@@ -134,8 +136,9 @@ void OptionsSaver::alarm() {
     s.alarmTime = newTime;
     write(kAlarmTime, s.alarmTime);
 
-    s.total = m_c.alarmTotalCombo->currentText() == u"This Session" ? AlarmTotal::ThisSession
-                                                                    : AlarmTotal::Cumulative;
+    s.total = m_c.alarmTotalCombo->currentIndex() == OptionsControls::kAlarmOnThisSession
+                  ? AlarmTotal::ThisSession
+                  : AlarmTotal::Cumulative;
     write(kAlarmTotal, s.total);
 
     flag(s.autoDisconnect, m_c.autoDisconnectCheck, kAutoDisconnect);

@@ -3,6 +3,7 @@
 
 #include "SettingsSchema.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,8 @@ struct ProfileSettings;
 // once. A text that isn't a number for a direct conversion (alarm hours
 // and minutes, disconnect seconds) leaves the setting as it was.
 class OptionsSaver {
+    Q_DECLARE_TR_FUNCTIONS(OptionsSaver)
+
 public:
     // openingSymbol: the currency symbol the money boxes were shown with.
     OptionsSaver(const OptionsControls& controls, const ShownNumbers& shown,

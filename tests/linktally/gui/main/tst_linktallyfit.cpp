@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../InEveryLanguage.h"
 #include "AboutBox.h"
 #include "AlarmWindow.h"
 #include "AutoSelectDialog.h"
@@ -23,7 +24,8 @@
 // Every window of linktally at the font sizes of common desktops, with a
 // long currency symbol, large amounts and long names: no text may be cut,
 // no window wider than the screen, and a window's caption must have room
-// in its title bar. Run a second time by CTest at twice the scale.
+// in its title bar. Run a second time by CTest at twice the scale; each run
+// checks the English and the German texts.
 class tst_LinktallyFit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -177,8 +179,8 @@ void tst_LinktallyFit::smallWindowsFit() {
         shown = std::make_unique<DisconnectAlarmWindow>(alarm, 30, clock, [] { return QString(); });
     else if (window == QLatin1String("about"))
         shown = std::make_unique<AboutBox>(AboutBox::Contents{
-            QStringLiteral("About Linktally"), QStringLiteral("Linktally"),
-            QStringLiteral("Keep track of how much money and time you spend on the Internet."),
+            MainWindow::tr("About Linktally"), QStringLiteral("Linktally"),
+            MainWindow::tr("Keep track of how much money and time you spend on the Internet.,"),
             QStringLiteral(LINKTALLY_VERSION), QIcon()});
     else
         help = HelpWindow::showTopic(1000);
@@ -274,5 +276,5 @@ void tst_LinktallyFit::screenshotsAt11Points() {
     options->close();
 }
 
-QTEST_MAIN(tst_LinktallyFit)
+LT_TEST_MAIN_IN_EVERY_LANGUAGE(tst_LinktallyFit)
 #include "tst_linktallyfit.moc"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../InEveryLanguage.h"
 #include "NewProfileDialog.h"
 #include "OptionsRig.h"
 #include "TextFit.h"
@@ -11,7 +12,8 @@
 // Every page of the options dialog and the New Profile dialog at the font
 // sizes of common desktops, with a long currency symbol and large amounts:
 // no text may be cut, no window wider than the screen. Run a second time by
-// CTest at twice the scale.
+// CTest at twice the scale; each run checks the English and the German
+// texts.
 class tst_OptionsFit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -83,5 +85,5 @@ void tst_OptionsFit::newProfileFits() {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
-QTEST_MAIN(tst_OptionsFit)
+LT_TEST_MAIN_IN_EVERY_LANGUAGE(tst_OptionsFit)
 #include "tst_optionsfit.moc"
