@@ -115,8 +115,7 @@ void TestTranslations::choosesTheLanguage() {
 // The command line's texts are asked for before the application object is made.
 void TestTranslations::textsTranslateWithoutAnApplication() {
     QVERIFY(!QCoreApplication::instance());
-    qputenv("LANGUAGE", "de");
-    Translations::load({QStringLiteral("common")});
+    Translations::loadLanguage({QStringLiteral("common")}, QStringLiteral("de"));
     QCOMPARE(Translations::language(), QStringLiteral("de"));
     QCOMPARE(Translations::text("NoSuchContext", "Not in any catalog"),
              QStringLiteral("Not in any catalog"));
