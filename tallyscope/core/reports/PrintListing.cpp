@@ -5,6 +5,8 @@
 #include "LogView.h"
 #include "ViewerText.h"
 
+#include <QCoreApplication>
+
 namespace PrintListing {
 
 namespace {
@@ -35,20 +37,27 @@ QString text(const Line& line) {
     return text;
 }
 
+// The listing is printed for a person: its words are in the user's language.
 QList<Line> totalsBlock(const LogView& view) {
     // The listing starts underlined: the space before the title is too.
-    return {
-        {{QStringLiteral(" "), false, true}, {QStringLiteral("Totals"), true, true}},
-        {plain(QStringLiteral(" Total time: ") + DisplayFormats::formatDuration(view.shownTime()))},
-        {plain(QStringLiteral(" Total cost: ") + view.formatMoney(view.shownCost(), 0))},
-        {}};
+    return {{{QStringLiteral(" "), false, true},
+             {QCoreApplication::translate("PrintListing", "Totals"), true, true}},
+            {plain(u' ' + QCoreApplication::translate("PrintListing", "Total time: %1")
+                              .arg(DisplayFormats::formatDuration(view.shownTime())))},
+            {plain(u' ' + QCoreApplication::translate("PrintListing", "Total cost: %1")
+                              .arg(view.formatMoney(view.shownCost(), 0)))},
+            {}};
 }
 
 Line headerRow() {
     return {plain(QStringLiteral(" ")),
-            {columns(QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Duration"),
-                     QStringLiteral("Cost"), QStringLiteral("Profile"),
-                     QStringLiteral("Connection"), QStringLiteral("Comments")),
+            {columns(QCoreApplication::translate("PrintListing", "Date"),
+                     QCoreApplication::translate("PrintListing", "Time"),
+                     QCoreApplication::translate("PrintListing", "Duration"),
+                     QCoreApplication::translate("PrintListing", "Cost"),
+                     QCoreApplication::translate("PrintListing", "Profile"),
+                     QCoreApplication::translate("PrintListing", "Connection"),
+                     QCoreApplication::translate("PrintListing", "Comments")),
              true, true}};
 }
 
