@@ -196,7 +196,7 @@
     </message>
     <message>
         <source>Only show log entries:</source>
-        <translation>Nur Protokolleinträge zeigen:</translation>
+        <translation>Nur Einträge zeigen:</translation>
     </message>
     <message>
         <source>Show successful dials</source>
@@ -212,7 +212,7 @@
     </message>
     <message>
         <source>Using connection:</source>
-        <translation>Über Verbindung:</translation>
+        <translation>Verbindung:</translation>
     </message>
     <message>
         <source>After:</source>
@@ -224,7 +224,7 @@
     </message>
     <message>
         <source>Costing more than:</source>
-        <translation>Kosten über:</translation>
+        <translation>Teurer als:</translation>
     </message>
     <message>
         <source>Total time:</source>
