@@ -229,6 +229,10 @@
         <source>No</source>
         <translation>Nein</translation>
     </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
 </context>
 <context>
     <name>PrintListing</name>
@@ -243,34 +247,6 @@
     <message>
         <source>Total cost: %1</source>
         <translation>Gesamtkosten: %1</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Time</source>
-        <translation>Zeit</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation>Dauer</translation>
-    </message>
-    <message>
-        <source>Cost</source>
-        <translation>Kosten</translation>
-    </message>
-    <message>
-        <source>Profile</source>
-        <translation>Profil</translation>
-    </message>
-    <message>
-        <source>Connection</source>
-        <translation>Verbindung</translation>
-    </message>
-    <message>
-        <source>Comments</source>
-        <translation>Kommentare</translation>
     </message>
 </context>
 <context>
@@ -290,10 +266,6 @@
     <message>
         <source>--%1 goes with --export, not with --report</source>
         <translation>--%1 gehört zu --export, nicht zu --report</translation>
-    </message>
-    <message>
-        <source>cannot write to standard output</source>
-        <translation>in die Standardausgabe kann nicht geschrieben werden</translation>
     </message>
     <message>
         <source>1 entry left out: its date could not be read</source>

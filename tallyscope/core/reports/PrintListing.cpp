@@ -49,15 +49,12 @@ QList<Line> totalsBlock(const LogView& view) {
             {}};
 }
 
+// The list's own words for its columns.
 Line headerRow() {
     return {plain(QStringLiteral(" ")),
-            {columns(QCoreApplication::translate("PrintListing", "Date"),
-                     QCoreApplication::translate("PrintListing", "Time"),
-                     QCoreApplication::translate("PrintListing", "Duration"),
-                     QCoreApplication::translate("PrintListing", "Cost"),
-                     QCoreApplication::translate("PrintListing", "Profile"),
-                     QCoreApplication::translate("PrintListing", "Connection"),
-                     QCoreApplication::translate("PrintListing", "Comments")),
+            {columns(LogView::tr("Date"), LogView::tr("Time"), LogView::tr("Duration"),
+                     LogView::tr("Cost"), LogView::tr("Profile"), LogView::tr("Connection"),
+                     LogView::tr("Comments")),
              true, true}};
 }
 

@@ -119,7 +119,7 @@ int ReportCommand::run(const Request& request, std::FILE* out, std::FILE* err) {
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) != size_t(bytes.size()) ||
         std::fflush(out) != 0) {
         std::fprintf(err, "tallyscope: %s\n",
-                     qUtf8Printable(tr("cannot write to standard output")));
+                     qUtf8Printable(ExportCommand::tr("cannot write to standard output")));
         return kFailure;
     }
     if (const qsizetype undated = summary.undated())
