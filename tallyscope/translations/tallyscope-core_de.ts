@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>Failed</source>
-        <translation>Fehlgeschl.</translation>
+        <translation>Fehlgeschlagen</translation>
     </message>
     <message>
         <source>Time Started</source>
@@ -280,11 +280,11 @@
     <name>StatisticsFigures</name>
     <message>
         <source>No dials this month</source>
-        <translation>Keine Einwahl diesen Monat</translation>
+        <translation>Diesen Monat keine Einwahlen</translation>
     </message>
     <message>
         <source>Several profiles: filter one</source>
-        <translation>Mehrere Profile: eines filtern</translation>
+        <translation>Mehrere Profile: nach einem filtern</translation>
     </message>
     <message>
         <source>No limit</source>
@@ -292,11 +292,11 @@
     </message>
     <message>
         <source>Not this month</source>
-        <translation>Nicht diesen Monat</translation>
+        <translation>Nicht in diesem Monat</translation>
     </message>
     <message>
         <source>Used up %1</source>
-        <translation>Verbraucht %1</translation>
+        <translation>Aufgebraucht am %1</translation>
     </message>
 </context>
 <context>

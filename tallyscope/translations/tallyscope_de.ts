@@ -47,11 +47,11 @@
     </message>
     <message>
         <source>Human readable format</source>
-        <translation>Format zum Lesen</translation>
+        <translation>Für Menschen lesbar</translation>
     </message>
     <message>
         <source>Machine readable format</source>
-        <translation>Format für Programme</translation>
+        <translation>Maschinenlesbar</translation>
     </message>
     <message>
         <source>Include totals</source>
@@ -141,15 +141,15 @@
     </message>
     <message>
         <source>Total Dials:</source>
-        <translation>Einwahlen:</translation>
+        <translation>Einwahlen gesamt:</translation>
     </message>
     <message>
         <source>Average Time:</source>
-        <translation>Mittlere Zeit:</translation>
+        <translation>Zeit im Schnitt:</translation>
     </message>
     <message>
         <source>Average Cost:</source>
-        <translation>Mittlere Kosten:</translation>
+        <translation>Kosten im Schnitt:</translation>
     </message>
     <message>
         <source>Failure rate:</source>
@@ -157,7 +157,7 @@
     </message>
     <message>
         <source>Average Dials:</source>
-        <translation>Mittl. Einwahlen:</translation>
+        <translation>Einwahlen im Schnitt:</translation>
     </message>
     <message>
         <source>This Month</source>
@@ -343,7 +343,7 @@
     </message>
     <message>
         <source>tallyscope --export works without one</source>
-        <translation>tallyscope --export geht auch ohne</translation>
+        <translation>tallyscope --export kommt ohne aus</translation>
     </message>
 </context>
 </TS>
