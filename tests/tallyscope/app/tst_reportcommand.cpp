@@ -378,6 +378,9 @@ void TestReportCommand::whatScriptsReadIsTheSameInGerman_data() {
     QTest::newRow("an option that makes no sense")
         << QStringList{"--report", "daily", "--totals"} << 2
         << "tallyscope: --totals gehört zu --export, nicht zu --report\n";
+    // Told before the program has made its application object.
+    QTest::newRow("a word too many") << QStringList{"--export", "-", "extra"} << 2
+                                     << "tallyscope: unerwartetes Argument „extra“\n";
 }
 
 // The report, the exports and the free time's words are read by scripts: in
