@@ -20,10 +20,15 @@ namespace {
 
 const QString kProgram = QStringLiteral("tallyscope");
 
+// A text of this file, also before the application object exists.
+QString text(const char* sourceText) {
+    return Translations::text("main", sourceText);
+}
+
 // The options, then the environment and the manual page.
 QString helpText(const ProgramCommandLine& line) {
     return line.optionsHelp() +
-           EnvironmentHelp::section(QStringLiteral("Environment"),
+           EnvironmentHelp::section(text(QT_TRANSLATE_NOOP("main", "Environment")),
                                     EnvironmentHelp::dataFolder() +
                                         EnvironmentHelp::messageAids()) +
            EnvironmentHelp::manualPointer(kProgram);
@@ -61,14 +66,15 @@ int main(int argc, char** argv) {
     ProgramCommandLine line(kProgram);
     QCommandLineParser& parser = line.parser();
     parser.setApplicationDescription(
-        QStringLiteral("Linktally log viewer: lists, filters and edits the log of "
-                       "connections kept by linktally. With --export it writes the "
-                       "log entries to a file instead, and with --report it adds them "
-                       "up by day, month or weekday, without a window."));
+        text(QT_TRANSLATE_NOOP("main", "Linktally log viewer: lists, filters and edits the log of "
+                                       "connections kept by linktally. With --export it writes the "
+                                       "log entries to a file instead, and with --report it adds "
+                                       "them up by day, month or weekday, without a window.")));
     parser.addPositionalArgument(
-        QStringLiteral("FILE"),
-        QStringLiteral("Show this log instead of log.dat in the data folder (saved back to it)."),
-        QStringLiteral("[FILE]"));
+        text(QT_TRANSLATE_NOOP("main", "FILE")),
+        text(QT_TRANSLATE_NOOP(
+            "main", "Show this log instead of log.dat in the data folder (saved back to it).")),
+        text(QT_TRANSLATE_NOOP("main", "[FILE]")));
     const ExportCommand exportCommand(parser);
     const ReportCommand reportCommand(parser, exportCommand);
     // Its -reverse is declared with the export options.
@@ -82,13 +88,15 @@ int main(int argc, char** argv) {
     const bool reporting = reportCommand.requested(parser);
     if (exporting && reporting) {
         return ProgramCommandLine::reportBadArguments(
-            kProgram, QStringLiteral("--export and --report go one at a time"), stderr);
+            kProgram, text(QT_TRANSLATE_NOOP("main", "--export and --report go one at a time")),
+            stderr);
     }
     const bool windowless = exporting || reporting;
     if (words.size() > (windowless ? 0 : 1)) {
         const QString extra = words.at(windowless ? 0 : 1);
         return ProgramCommandLine::reportBadArguments(
-            kProgram, QStringLiteral("unexpected argument '%1'").arg(extra), stderr);
+            kProgram, text(QT_TRANSLATE_NOOP("main", "unexpected argument '%1'")).arg(extra),
+            stderr);
     }
 
     if (windowless) {
@@ -102,14 +110,18 @@ int main(int argc, char** argv) {
     }
     if (const QString stray = exportCommand.strayOption(parser); !stray.isEmpty()) {
         return ProgramCommandLine::reportBadArguments(
-            kProgram, QStringLiteral("--%1 needs --export or --report").arg(stray), stderr);
+            kProgram, text(QT_TRANSLATE_NOOP("main", "--%1 needs --export or --report")).arg(stray),
+            stderr);
     }
 
     QString logPath;
     if (!words.isEmpty()) {
         const QFileInfo file(words.first());
         if (!file.exists()) {
-            std::fprintf(stderr, "tallyscope: %s: no such file\n", qUtf8Printable(words.first()));
+            std::fprintf(
+                stderr, "tallyscope: %s\n",
+                qUtf8Printable(
+                    text(QT_TRANSLATE_NOOP("main", "%1: no such file")).arg(words.first())));
             return ProgramCommandLine::Failed;
         }
         logPath = file.absoluteFilePath();
@@ -119,7 +131,8 @@ int main(int argc, char** argv) {
     if (!WindowSystem::hasDisplay(arguments(argc, argv),
                                   QProcessEnvironment::systemEnvironment())) {
         std::fputs(qUtf8Printable(WindowSystem::noDisplayText(
-                       kProgram, QStringLiteral("tallyscope --export works without one"))),
+                       kProgram,
+                       text(QT_TRANSLATE_NOOP("main", "tallyscope --export works without one")))),
                    stderr);
         return ProgramCommandLine::Failed;
     }

@@ -8,6 +8,7 @@
 #include "RegularFile.h"
 #include "WholeFileWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +36,9 @@ std::optional<std::pair<quint64, quint64>> identityOf(const QString& path) {
 }
 
 QString saveMessage(int number, const QString& description) {
-    return QStringLiteral("Error # %1 (%2) saving log.").arg(number).arg(description);
+    return QCoreApplication::translate("LinktallyLog", "Error # %1 (%2) saving log.")
+        .arg(number)
+        .arg(description);
 }
 
 // A save writes the new log.dat beside the old one and renames it, so a
@@ -46,8 +49,9 @@ LinktallyLog::SaveError readOnlyFolder(const QString& filePath) {
         return std::nullopt;
     if (errno != EROFS && errno != EACCES && errno != EPERM)
         return std::nullopt;
-    return saveMessage(
-        EACCES, QStringLiteral("the folder %1 is read-only").arg(QDir::toNativeSeparators(folder)));
+    return saveMessage(EACCES,
+                       QCoreApplication::translate("LinktallyLog", "the folder %1 is read-only")
+                           .arg(QDir::toNativeSeparators(folder)));
 }
 
 } // namespace
@@ -83,7 +87,9 @@ void LinktallyLog::loadEntries() const {
     if (const RegularFile::Opened opened = RegularFile::openForReading(file, m_path, &why);
         opened != RegularFile::Opened::Yes) {
         if (opened == RegularFile::Opened::NotRegular)
-            m_loadProblem = QStringLiteral("Unable to read the log %1: %2").arg(m_path, why);
+            m_loadProblem =
+                QCoreApplication::translate("LinktallyLog", "Unable to read the log %1: %2")
+                    .arg(m_path, why);
         return;
     }
     m_fileIdentity = identityOf(m_path);
@@ -286,11 +292,13 @@ LinktallyLog::SaveError LinktallyLog::checkSameFile() const {
     if (m_fileIdentity && now && *now != *m_fileIdentity)
         return saveMessage(
             QFileDevice::UnspecifiedError,
-            QStringLiteral("log.dat was replaced by another program after it was loaded"));
+            QCoreApplication::translate(
+                "LinktallyLog", "log.dat was replaced by another program after it was loaded"));
     if (m_fileIdentity && now && QFileInfo(m_path).size() < m_keepFrom + m_rawEntryLength)
         return saveMessage(
             QFileDevice::UnspecifiedError,
-            QStringLiteral("log.dat was shortened by another program after it was loaded"));
+            QCoreApplication::translate(
+                "LinktallyLog", "log.dat was shortened by another program after it was loaded"));
     return std::nullopt;
 }
 
@@ -363,13 +371,15 @@ LinktallyLog::SaveError LinktallyLog::saveEntries(const SaveProgress& progress) 
         return error;
     const LogFileLock lock(m_path);
     if (!lock.isLocked())
-        return saveMessage(QFileDevice::TimeOutError,
-                           QStringLiteral("log.dat is locked by another program"));
+        return saveMessage(
+            QFileDevice::TimeOutError,
+            QCoreApplication::translate("LinktallyLog", "log.dat is locked by another program"));
     // Renaming the new log over a FIFO or a device would destroy it, and
     // writing into one would lose the entries.
     if (const std::optional<QString> kind = RegularFile::otherKind(m_path))
-        return saveMessage(QFileDevice::OpenError,
-                           QStringLiteral("log.dat is %1, not a file").arg(*kind));
+        return saveMessage(
+            QFileDevice::OpenError,
+            QCoreApplication::translate("LinktallyLog", "log.dat is %1, not a file").arg(*kind));
     if (SaveError error = checkSameFile())
         return error;
     const QByteArray kept = keptBytes();

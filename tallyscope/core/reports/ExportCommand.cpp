@@ -5,6 +5,7 @@
 #include "LogView.h"
 #include "ProgramCommandLine.h"
 #include "RegularFile.h"
+#include "Translations.h"
 #include "ViewerSettings.h"
 #include "ViewerText.h"
 
@@ -20,6 +21,11 @@ constexpr int kFailure = 1;
 QCommandLineOption valueOption(const QString& name, const QString& description,
                                const QString& valueName) {
     return QCommandLineOption(name, description, valueName);
+}
+
+// Built before the application object exists, for --help.
+QString helpText(const char* text) {
+    return Translations::text("ExportCommand", text);
 }
 
 void report(std::FILE* err, const QString& message) {
@@ -48,13 +54,14 @@ std::optional<QString> unreadableLog(const QString& path, bool named) {
     case RegularFile::Opened::Missing:
         if (!named)
             return std::nullopt;
-        why = QStringLiteral("no such file");
+        why = QCoreApplication::translate("ExportCommand", "no such file");
         break;
     case RegularFile::Opened::NotRegular:
     case RegularFile::Opened::Failed:
         break;
     }
-    return QStringLiteral("cannot read the log %1: %2").arg(path, why);
+    return QCoreApplication::translate("ExportCommand", "cannot read the log %1: %2")
+        .arg(path, why);
 }
 
 bool writeToStream(std::FILE* out, const LogView& view, const ExportText::Options& options) {
@@ -69,50 +76,65 @@ bool writeToStream(std::FILE* out, const LogView& view, const ExportText::Option
 ExportCommand::ExportCommand(QCommandLineParser& parser)
     : m_export(valueOption(
           QStringLiteral("export"),
-          QStringLiteral("Export the log entries to <file> (- for standard output) and end, "
-                         "without opening a window. The options below choose what is "
-                         "exported."),
-          QStringLiteral("file")))
+          helpText(QT_TRANSLATE_NOOP(
+              "ExportCommand", "Export the log entries to <file> (- for standard output) and end, "
+                               "without opening a window. The options below choose what is "
+                               "exported.")),
+          helpText(QT_TRANSLATE_NOOP("ExportCommand", "file"))))
     , m_format(valueOption(
           QStringLiteral("format"),
-          QStringLiteral("Layout of the export: human (default), comma or tab (delimited "
-                         "lines) or csv (RFC 4180, for spreadsheets). Of the "
-                         "report: text (default), json or csv."),
-          QStringLiteral("form")))
+          helpText(QT_TRANSLATE_NOOP(
+              "ExportCommand", "Layout of the export: human (default), comma or tab (delimited "
+                               "lines) or csv (RFC 4180, for spreadsheets). Of the "
+                               "report: text (default), json or csv.")),
+          helpText(QT_TRANSLATE_NOOP("ExportCommand", "form"))))
     , m_totals(QStringLiteral("totals"),
-               QStringLiteral("Start with the total time and cost (human layout only: "
-                              "refused with comma, tab or csv)."))
-    , m_comments(QStringLiteral("comments"), QStringLiteral("Include the comments."))
+               helpText(QT_TRANSLATE_NOOP("ExportCommand",
+                                          "Start with the total time and cost (human layout only: "
+                                          "refused with comma, tab or csv).")))
+    , m_comments(QStringLiteral("comments"),
+                 helpText(QT_TRANSLATE_NOOP("ExportCommand", "Include the comments.")))
     , m_profile(valueOption(
           QStringLiteral("profile"),
-          QStringLiteral("Only entries of this profile (any letter case; Any or All: every "
-                         "profile)."),
-          QStringLiteral("name")))
+          helpText(QT_TRANSLATE_NOOP(
+              "ExportCommand", "Only entries of this profile (any letter case; Any or All: every "
+                               "profile).")),
+          helpText(QT_TRANSLATE_NOOP("ExportCommand", "name"))))
     , m_connection(valueOption(
           QStringLiteral("connection"),
-          QStringLiteral("Only entries of this connection (any letter case; Any or All: "
-                         "every connection)."),
-          QStringLiteral("name")))
+          helpText(QT_TRANSLATE_NOOP(
+              "ExportCommand", "Only entries of this connection (any letter case; Any or All: "
+                               "every connection).")),
+          helpText(QT_TRANSLATE_NOOP("ExportCommand", "name"))))
     , m_after(valueOption(
           QStringLiteral("after"),
-          QStringLiteral("Only entries started on or after this date (yyyy-mm-dd or the "
-                         "system's short date)."),
-          QStringLiteral("date")))
+          helpText(QT_TRANSLATE_NOOP(
+              "ExportCommand", "Only entries started on or after this date (yyyy-mm-dd or the "
+                               "system's short date).")),
+          helpText(QT_TRANSLATE_NOOP("ExportCommand", "date"))))
     , m_before(valueOption(QStringLiteral("before"),
-                           QStringLiteral("Only entries started on or before this date."),
-                           QStringLiteral("date")))
+                           helpText(QT_TRANSLATE_NOOP(
+                               "ExportCommand", "Only entries started on or before this date.")),
+                           helpText(QT_TRANSLATE_NOOP("ExportCommand", "date"))))
     , m_costOver(valueOption(
           QStringLiteral("cost-over"),
-          QStringLiteral("Only entries costing more than this amount (a point as decimal "
-                         "separator)."),
-          QStringLiteral("amount")))
-    , m_noSuccessful(QStringLiteral("no-successful"), QStringLiteral("Leave out successful dials."))
-    , m_noFailed(QStringLiteral("no-failed"), QStringLiteral("Leave out failed dials."))
+          helpText(QT_TRANSLATE_NOOP(
+              "ExportCommand", "Only entries costing more than this amount (a point as decimal "
+                               "separator).")),
+          helpText(QT_TRANSLATE_NOOP("ExportCommand", "amount"))))
+    , m_noSuccessful(QStringLiteral("no-successful"),
+                     helpText(QT_TRANSLATE_NOOP("ExportCommand", "Leave out successful dials.")))
+    , m_noFailed(QStringLiteral("no-failed"),
+                 helpText(QT_TRANSLATE_NOOP("ExportCommand", "Leave out failed dials.")))
     , m_reverse(QStringLiteral("reverse"),
-                QStringLiteral("Newest entry first (default: oldest first, the order of the log)."))
-    , m_log(valueOption(QStringLiteral("log"),
-                        QStringLiteral("Read this log file instead of log.dat in the data folder."),
-                        QStringLiteral("path"))) {
+                helpText(QT_TRANSLATE_NOOP(
+                    "ExportCommand",
+                    "Newest entry first (default: oldest first, the order of the log).")))
+    , m_log(valueOption(
+          QStringLiteral("log"),
+          helpText(QT_TRANSLATE_NOOP("ExportCommand",
+                                     "Read this log file instead of log.dat in the data folder.")),
+          helpText(QT_TRANSLATE_NOOP("ExportCommand", "path")))) {
     for (const QCommandLineOption* option :
          {&m_export, &m_format, &m_totals, &m_comments, &m_profile, &m_connection, &m_after,
           &m_before, &m_costOver, &m_noSuccessful, &m_noFailed, &m_reverse, &m_log})
@@ -138,7 +160,7 @@ std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLinePars
     Request request;
     request.output = parser.value(m_export);
     if (request.output.isEmpty()) {
-        error = QStringLiteral("--export needs a file name (- for standard output)");
+        error = tr("--export needs a file name (- for standard output)");
         return std::nullopt;
     }
 
@@ -152,13 +174,12 @@ std::optional<ExportCommand::Request> ExportCommand::read(const QCommandLinePars
     } else if (format == u"csv") {
         request.options.layout = ExportText::Layout::Csv;
     } else {
-        error = QStringLiteral("--format: '%1' is not human, comma, tab or csv").arg(format);
+        error = tr("--format: '%1' is not human, comma, tab or csv").arg(format);
         return std::nullopt;
     }
     // Delimited lines are for other programs: a totals line would be read as an entry.
     if (parser.isSet(m_totals) && request.options.layout != ExportText::Layout::Human) {
-        error = QStringLiteral("--totals goes with --format human only, not with --format %1")
-                    .arg(format);
+        error = tr("--totals goes with --format human only, not with --format %1").arg(format);
         return std::nullopt;
     }
     request.options.totals = parser.isSet(m_totals);
@@ -188,7 +209,7 @@ std::optional<LogFilter> ExportCommand::readFilter(const QCommandLineParser& par
         *ticked = true;
         *text = parser.value(*option);
         if (!ViewerText::parseDate(*text)) {
-            error = QStringLiteral("--%1: '%2' is not a date (yyyy-mm-dd or %3)")
+            error = tr("--%1: '%2' is not a date (yyyy-mm-dd or %3)")
                         .arg(option->names().first(), *text, ViewerText::dateFormat().toLower());
             return std::nullopt;
         }
@@ -196,14 +217,14 @@ std::optional<LogFilter> ExportCommand::readFilter(const QCommandLineParser& par
     if (parser.isSet(m_costOver)) {
         filter.cost = parser.value(m_costOver);
         if (!isAmount(filter.cost, ViewerSettings::firstProfileCurrencySymbol())) {
-            error = QStringLiteral("--cost-over: '%1' is not an amount").arg(filter.cost);
+            error = tr("--cost-over: '%1' is not an amount").arg(filter.cost);
             return std::nullopt;
         }
     }
     filter.showSuccessful = !parser.isSet(m_noSuccessful);
     filter.showFailed = !parser.isSet(m_noFailed);
     if (!filter.showSuccessful && !filter.showFailed) {
-        error = QStringLiteral("--no-successful and --no-failed together leave nothing to export");
+        error = tr("--no-successful and --no-failed together leave nothing to export");
         return std::nullopt;
     }
     return filter;
@@ -232,7 +253,7 @@ int ExportCommand::showFiltered(LogView& view, bool logNamed, const LogFilter& f
         return kFailure;
     }
     if (view.displayLog(filter, order) != LogView::Refresh::Done) {
-        report(err, QStringLiteral("a date filter holds no date"));
+        report(err, tr("a date filter holds no date"));
         return kUsageError;
     }
     return 0;
@@ -246,12 +267,12 @@ int ExportCommand::run(const Request& request, std::FILE* out, std::FILE* err) {
     if (request.output == u"-") {
         if (writeToStream(out, view, request.options))
             return 0;
-        report(err, QStringLiteral("cannot write to standard output"));
+        report(err, tr("cannot write to standard output"));
         return kFailure;
     }
     if (const std::optional<QString> failure =
             ExportText::save(request.output, view, request.options)) {
-        report(err, QStringLiteral("cannot write %1: %2").arg(request.output, *failure));
+        report(err, tr("cannot write %1: %2").arg(request.output, *failure));
         return kFailure;
     }
     return 0;

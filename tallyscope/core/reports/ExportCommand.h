@@ -6,6 +6,7 @@
 #include "LogView.h"
 
 #include <QCommandLineOption>
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdio>
@@ -17,6 +18,8 @@ class QCommandLineParser;
 // entries that the viewer window would show under the same filters, in the
 // same layouts, without any window.
 class ExportCommand {
+    Q_DECLARE_TR_FUNCTIONS(ExportCommand)
+
 public:
     // Everything one export needs, read from the command line.
     struct Request {

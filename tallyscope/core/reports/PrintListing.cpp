@@ -5,6 +5,8 @@
 #include "LogView.h"
 #include "ViewerText.h"
 
+#include <QCoreApplication>
+
 namespace PrintListing {
 
 namespace {
@@ -35,20 +37,24 @@ QString text(const Line& line) {
     return text;
 }
 
+// The listing is printed for a person: its words are in the user's language.
 QList<Line> totalsBlock(const LogView& view) {
     // The listing starts underlined: the space before the title is too.
-    return {
-        {{QStringLiteral(" "), false, true}, {QStringLiteral("Totals"), true, true}},
-        {plain(QStringLiteral(" Total time: ") + DisplayFormats::formatDuration(view.shownTime()))},
-        {plain(QStringLiteral(" Total cost: ") + view.formatMoney(view.shownCost(), 0))},
-        {}};
+    return {{{QStringLiteral(" "), false, true},
+             {QCoreApplication::translate("PrintListing", "Totals"), true, true}},
+            {plain(u' ' + QCoreApplication::translate("PrintListing", "Total time: %1")
+                              .arg(DisplayFormats::formatDuration(view.shownTime())))},
+            {plain(u' ' + QCoreApplication::translate("PrintListing", "Total cost: %1")
+                              .arg(view.formatMoney(view.shownCost(), 0)))},
+            {}};
 }
 
+// The list's own words for its columns.
 Line headerRow() {
     return {plain(QStringLiteral(" ")),
-            {columns(QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Duration"),
-                     QStringLiteral("Cost"), QStringLiteral("Profile"),
-                     QStringLiteral("Connection"), QStringLiteral("Comments")),
+            {columns(LogView::tr("Date"), LogView::tr("Time"), LogView::tr("Duration"),
+                     LogView::tr("Cost"), LogView::tr("Profile"), LogView::tr("Connection"),
+                     LogView::tr("Comments")),
              true, true}};
 }
 

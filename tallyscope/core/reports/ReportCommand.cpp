@@ -8,6 +8,7 @@
 #include "ProgramCommandLine.h"
 #include "StatisticsFigures.h"
 #include "SummaryText.h"
+#include "Translations.h"
 #include "ViewerSettings.h"
 
 #include <QCommandLineParser>
@@ -53,7 +54,8 @@ QByteArray summaryBytes(const ReportCommand::Request& request, const LogSummary&
     if (projection.hasUsage())
         text += QStringLiteral("Free time runs out: %1\n")
                     .arg(StatisticsFigures::freeTimeRunsOut(view, request.now,
-                                                            &ViewerSettings::freeTimePerMonth))
+                                                            &ViewerSettings::freeTimePerMonth,
+                                                            StatisticsFigures::Words::Fixed))
                     .toUtf8();
     return text;
 }
@@ -62,11 +64,15 @@ QByteArray summaryBytes(const ReportCommand::Request& request, const LogSummary&
 
 ReportCommand::ReportCommand(QCommandLineParser& parser, const ExportCommand& exportCommand)
     : m_export(exportCommand)
-    , m_report(QStringLiteral("report"),
-               QStringLiteral("Add up the log entries by day, by month or by weekday and write "
-                              "the summary to standard output, without opening a window. The "
-                              "export's filters and --format text, json or csv apply."),
-               QStringLiteral("daily|monthly|weekday")) {
+    , m_report(
+          QStringLiteral("report"),
+          Translations::text(
+              "ReportCommand",
+              QT_TRANSLATE_NOOP("ReportCommand",
+                                "Add up the log entries by day, by month or by weekday and write "
+                                "the summary to standard output, without opening a window. The "
+                                "export's filters and --format text, json or csv apply.")),
+          QStringLiteral("daily|monthly|weekday")) {
     parser.addOption(m_report);
 }
 
@@ -79,21 +85,19 @@ std::optional<ReportCommand::Request> ReportCommand::read(const QCommandLinePars
     Request request;
     const std::optional<LogSummary::Period> period = periodNamed(parser.value(m_report));
     if (!period) {
-        error = QStringLiteral("--report: '%1' is not daily, monthly or weekday")
-                    .arg(parser.value(m_report));
+        error = tr("--report: '%1' is not daily, monthly or weekday").arg(parser.value(m_report));
         return std::nullopt;
     }
     request.period = *period;
     const QString formName = m_export.format(parser, QStringLiteral("text"));
     const std::optional<Form> form = formNamed(formName);
     if (!form) {
-        error =
-            QStringLiteral("--format: '%1' is not text, json or csv with --report").arg(formName);
+        error = tr("--format: '%1' is not text, json or csv with --report").arg(formName);
         return std::nullopt;
     }
     request.form = *form;
     if (const QString option = m_export.exportOnlyOption(parser); !option.isEmpty()) {
-        error = QStringLiteral("--%1 goes with --export, not with --report").arg(option);
+        error = tr("--%1 goes with --export, not with --report").arg(option);
         return std::nullopt;
     }
     std::optional<LogFilter> filter = m_export.readFilter(parser, error);
@@ -114,13 +118,17 @@ int ReportCommand::run(const Request& request, std::FILE* out, std::FILE* err) {
     const QByteArray bytes = summaryBytes(request, summary, view);
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) != size_t(bytes.size()) ||
         std::fflush(out) != 0) {
-        std::fputs("tallyscope: cannot write to standard output\n", err);
+        std::fprintf(err, "tallyscope: %s\n",
+                     qUtf8Printable(ExportCommand::tr("cannot write to standard output")));
         return kFailure;
     }
     if (const qsizetype undated = summary.undated())
-        std::fprintf(err, "tallyscope: %lld %s left out: %s date could not be read\n",
-                     static_cast<long long>(undated), undated == 1 ? "entry" : "entries",
-                     undated == 1 ? "its" : "their");
+        std::fprintf(
+            err, "tallyscope: %s\n",
+            qUtf8Printable(
+                undated == 1
+                    ? tr("1 entry left out: its date could not be read")
+                    : tr("%1 entries left out: their date could not be read").arg(undated)));
     return 0;
 }
 

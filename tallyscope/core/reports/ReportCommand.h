@@ -5,6 +5,7 @@
 #include "LogSummary.h"
 
 #include <QCommandLineOption>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 
@@ -18,6 +19,8 @@ class QCommandLineParser;
 // weekday adds up the entries the export would write under the same
 // filters, as a table, JSON or comma-separated values, without any window.
 class ReportCommand {
+    Q_DECLARE_TR_FUNCTIONS(ReportCommand)
+
 public:
     enum class Form { Text, Json, Csv };
 

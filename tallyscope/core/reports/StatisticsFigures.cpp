@@ -58,6 +58,12 @@ std::optional<QString> soleProfileOf(const LogView& view, const QDate& month) {
     return profile;
 }
 
+QString wordsFor(const char* english, StatisticsFigures::Words words) {
+    return words == StatisticsFigures::Words::Shown
+               ? QCoreApplication::translate("StatisticsFigures", english)
+               : QString::fromLatin1(english);
+}
+
 QString moment(const QDateTime& when) {
     return when.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
 }
@@ -82,23 +88,25 @@ StatisticsFigures::ThisMonth StatisticsFigures::thisMonth(const LogView& view, c
 }
 
 QString StatisticsFigures::freeTimeRunsOut(const LogView& view, const QDateTime& now,
-                                           const FreeTimeOf& freeTimeOf) {
+                                           const FreeTimeOf& freeTimeOf, Words words) {
     const QList<MonthProjection::Usage> usages = MonthProjection::usagesOf(view);
     const MonthProjection month(usages, now);
     if (!month.hasUsage())
-        return QStringLiteral("No dials this month");
+        return wordsFor(QT_TRANSLATE_NOOP("StatisticsFigures", "No dials this month"), words);
     const std::optional<QString> profile = soleProfileOf(view, month.month());
     if (!profile)
-        return QStringLiteral("Several profiles: filter one");
+        return wordsFor(QT_TRANSLATE_NOOP("StatisticsFigures", "Several profiles: filter one"),
+                        words);
     const std::optional<double> freeSeconds = freeTimeOf(*profile);
     if (!freeSeconds)
-        return QStringLiteral("No limit");
+        return wordsFor(QT_TRANSLATE_NOOP("StatisticsFigures", "No limit"), words);
     const std::optional<QDateTime> runsOut =
         MonthProjection(usages, now, *freeSeconds / 3600).freeTimeRunsOut();
     if (!runsOut)
-        return QStringLiteral("Not this month");
+        return wordsFor(QT_TRANSLATE_NOOP("StatisticsFigures", "Not this month"), words);
     if (*runsOut <= now)
-        return QStringLiteral("Used up %1").arg(moment(*runsOut));
+        return wordsFor(QT_TRANSLATE_NOOP("StatisticsFigures", "Used up %1"), words)
+            .arg(moment(*runsOut));
     return moment(*runsOut);
 }
 

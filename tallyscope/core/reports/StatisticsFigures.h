@@ -41,6 +41,9 @@ struct StatisticsFigures {
         QString projectedTime;
         QString freeTimeRunsOut;
     };
+    // The words of a figure: in the user's language for the window, in
+    // English, always the same, for what scripts read (the report).
+    enum class Words { Shown, Fixed };
     // Seconds of free time a profile has each month; nothing for no limit.
     using FreeTimeOf = std::function<std::optional<double>(const QString& profile)>;
 
@@ -51,7 +54,7 @@ struct StatisticsFigures {
     // When the month's free time runs out at its pace, or why that can't be
     // told: the last of thisMonth's figures, also in the monthly report.
     static QString freeTimeRunsOut(const LogView& view, const QDateTime& now,
-                                   const FreeTimeOf& freeTimeOf);
+                                   const FreeTimeOf& freeTimeOf, Words words = Words::Shown);
 
     // Calendar days from the earliest shown entry to the log's last entry,
     // both included; 0 or less when the log's dates are out of order.

@@ -16,6 +16,16 @@
 
 namespace {
 
+// The weekdays as the "Date" column names them, index = weekday (Monday = 1).
+const char* const kDayAbbrevs[8] = {"null",
+                                    QT_TRANSLATE_NOOP("LogView", "Mon"),
+                                    QT_TRANSLATE_NOOP("LogView", "Tue"),
+                                    QT_TRANSLATE_NOOP("LogView", "Wed"),
+                                    QT_TRANSLATE_NOOP("LogView", "Thu"),
+                                    QT_TRANSLATE_NOOP("LogView", "Fri"),
+                                    QT_TRANSLATE_NOOP("LogView", "Sat"),
+                                    QT_TRANSLATE_NOOP("LogView", "Sun")};
+
 // A date filter's limit as a day number: the whole day of the date given.
 std::optional<double> dateLimit(bool ticked, const QString& text, double whenUnticked) {
     if (!ticked)
@@ -206,24 +216,23 @@ double LogView::parseMoney(const QString& text) const {
 }
 
 const std::array<QString, 8>& LogView::dayAbbrevs() {
-    static const std::array<QString, 8> names = {QStringLiteral("null"), QStringLiteral("Mon"),
-                                                 QStringLiteral("Tue"),  QStringLiteral("Wed"),
-                                                 QStringLiteral("Thu"),  QStringLiteral("Fri"),
-                                                 QStringLiteral("Sat"),  QStringLiteral("Sun")};
+    static const std::array<QString, 8> names = [] {
+        std::array<QString, 8> latin;
+        for (size_t day = 0; day < latin.size(); ++day)
+            latin[day] = QString::fromLatin1(kDayAbbrevs[day]);
+        return latin;
+    }();
     return names;
 }
 
 QStringList LogView::columnTitles() {
-    return {QStringLiteral("Date"),         QStringLiteral("Failed"),
-            QStringLiteral("Time Started"), QStringLiteral("Time Finished"),
-            QStringLiteral("Duration"),     QStringLiteral("Cost"),
-            QStringLiteral("Profile"),      QStringLiteral("Connection"),
-            QStringLiteral("Comments")};
+    return {tr("Date"), tr("Failed"),  tr("Time Started"), tr("Time Finished"), tr("Duration"),
+            tr("Cost"), tr("Profile"), tr("Connection"),   tr("Comments")};
 }
 
 QString LogView::dateCellText(double dayNumber) {
     return ViewerText::dateText(dayNumber) + QStringLiteral(" (") +
-           dayAbbrevs()[size_t(ViewerText::weekday(dayNumber))] + u')';
+           tr(kDayAbbrevs[size_t(ViewerText::weekday(dayNumber))]) + u')';
 }
 
 QString LogView::cellText(qsizetype logIndex, LogColumn column) const {
@@ -239,7 +248,7 @@ QString LogView::cellText(qsizetype logIndex, LogColumn column, EntryTexts& text
             return {};
         return dateCellText(e.dateStarted);
     case LogColumn::Failed:
-        return e.failed ? QStringLiteral("Yes") : QStringLiteral("No");
+        return e.failed ? m_yesText : m_noText;
     case LogColumn::TimeStarted:
         return texts.time(e.timeStarted);
     case LogColumn::TimeFinished:

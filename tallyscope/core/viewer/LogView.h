@@ -5,6 +5,7 @@
 #include "LinktallyLog.h"
 #include "LogFilter.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,8 @@ enum class LogOrder { NewestFirst, OldestFirst };
 // which order, and the figures of the last refresh that the statistics,
 // export and print use. No widgets: the window only shows these.
 class LogView {
+    Q_DECLARE_TR_FUNCTIONS(LogView)
+
 public:
     enum class Refresh { Done, InvalidBefore, InvalidAfter };
 
@@ -128,4 +131,7 @@ private:
     double m_lastLogDate = 0;
     std::array<double, 7> m_dayTotals{};
     QList<qsizetype> m_shownIndexes;
+    // The "Failed" column's texts, translated once for a walk over many entries.
+    const QString m_yesText = tr("Yes");
+    const QString m_noText = tr("No");
 };

@@ -5,6 +5,8 @@
 #include "ProgramKey.h"
 #include "RegistryValues.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -94,7 +96,8 @@ void ViewerSettings::setValue(const QString& name, const QString& text) {
                               text, Registry::REG_SZ);
     } catch (const RegistryError& error) {
         if (m_writeFailure.isEmpty())
-            m_writeFailure =
-                QStringLiteral("Error %1 (%2)").arg(error.number()).arg(error.description());
+            m_writeFailure = QCoreApplication::translate("ViewerSettings", "Error %1 (%2)")
+                                 .arg(error.number())
+                                 .arg(error.description());
     }
 }

@@ -61,6 +61,9 @@ constexpr int kNameFilterLength = 12;
 
 using WidgetNames::named;
 
+// The name filter's word for every name, as stored.
+const QString kAnyName = QStringLiteral("Any");
+
 QComboBox* editableCombo(const QString& name, int characters, QWidget* parent) {
     auto* combo = named(new QComboBox(parent), name);
     combo->setEditable(true);
@@ -121,7 +124,7 @@ ViewerWindow::ViewerWindow(const QString& logPath, QWidget* parent)
     , m_log(logPath)
     , m_view(m_log, ViewerSettings::firstProfileCurrencySymbol()) {
     setObjectName(QStringLiteral("frmMain"));
-    const QString title = QStringLiteral("Linktally log viewer");
+    const QString title = tr("Linktally log viewer");
     setWindowTitle(logPath == LinktallyLog::defaultLogPath()
                        ? title
                        : QStringLiteral("%1 - %2").arg(title, logPath));
@@ -158,8 +161,7 @@ ViewerWindow::~ViewerWindow() {
 void ViewerWindow::loadLargeLog() {
     if (QFileInfo(m_log.logPath()).size() < kLoadBesideFromBytes)
         return;
-    BackgroundWork::run(this, QStringLiteral("Loading the log..."),
-                        BackgroundWork::Cancel::NotOffered,
+    BackgroundWork::run(this, tr("Loading the log..."), BackgroundWork::Cancel::NotOffered,
                         [this](BackgroundWork::Progress& progress) {
                             progress.report(0, 0);
                             m_log.entryCount();
@@ -204,12 +206,12 @@ void ViewerWindow::buildControls() {
 }
 
 QWidget* ViewerWindow::buildFilterPanel() {
-    auto* frame = named(new QGroupBox(QStringLiteral("Only show log entries:"), this),
-                        QStringLiteral("Frame1"));
-    showSuccessfulCheck = named(new QCheckBox(QStringLiteral("Show successful dials"), frame),
+    auto* frame =
+        named(new QGroupBox(tr("Only show log entries:"), this), QStringLiteral("Frame1"));
+    showSuccessfulCheck = named(new QCheckBox(tr("Show successful dials"), frame),
                                 QStringLiteral("chkShowSuccessful"));
-    showFailedCheck = named(new QCheckBox(QStringLiteral("Show failed dials"), frame),
-                            QStringLiteral("chkShowFailes"));
+    showFailedCheck =
+        named(new QCheckBox(tr("Show failed dials"), frame), QStringLiteral("chkShowFailes"));
     showSuccessfulCheck->setChecked(true);
     showFailedCheck->setChecked(true);
     const int dateLength = int(ViewerText::dateText(QDate(2000, 12, 28)).size()) + 1;
@@ -226,17 +228,17 @@ QWidget* ViewerWindow::buildFilterPanel() {
     auto* grid = new QGridLayout(frame);
     grid->addWidget(showSuccessfulCheck, 0, 0, 1, 2);
     grid->addWidget(showFailedCheck, 1, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("For profile:"), frame), 0, 2);
+    grid->addWidget(new QLabel(tr("For profile:"), frame), 0, 2);
     grid->addWidget(profileCombo, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Using connection:"), frame), 1, 2);
+    grid->addWidget(new QLabel(tr("Using connection:"), frame), 1, 2);
     grid->addWidget(connectionCombo, 1, 3);
     grid->addWidget(afterCheck, 0, 4);
-    grid->addWidget(new QLabel(QStringLiteral("After:"), frame), 0, 5);
+    grid->addWidget(new QLabel(tr("After:"), frame), 0, 5);
     grid->addWidget(afterCombo, 0, 6);
     grid->addWidget(beforeCheck, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Before:"), frame), 1, 5);
+    grid->addWidget(new QLabel(tr("Before:"), frame), 1, 5);
     grid->addWidget(beforeCombo, 1, 6);
-    grid->addWidget(new QLabel(QStringLiteral("Costing more than:"), frame), 2, 2);
+    grid->addWidget(new QLabel(tr("Costing more than:"), frame), 2, 2);
     grid->addWidget(costEdit, 2, 3);
     grid->setColumnStretch(3, 1); // the names take what room is left
     return frame;
@@ -247,16 +249,16 @@ QWidget* ViewerWindow::buildTotals() {
     totalTimeLabel = named(new ElidingLabel(frame), QStringLiteral("lblTotalTime"));
     totalCostLabel = named(new ElidingLabel(frame), QStringLiteral("lblTotalCost"));
     auto* form = new QFormLayout(frame);
-    form->addRow(QStringLiteral("Total time:"), totalTimeLabel);
-    form->addRow(QStringLiteral("Total cost:"), totalCostLabel);
+    form->addRow(tr("Total time:"), totalTimeLabel);
+    form->addRow(tr("Total cost:"), totalCostLabel);
     return frame;
 }
 
 QWidget* ViewerWindow::buildReportButtons() {
     QWidget* frame = buttonFrame(QStringLiteral("frmButtons1"),
-                                 {{QStringLiteral("cmdExport"), QStringLiteral("Export log")},
-                                  {QStringLiteral("cmdStatistics"), QStringLiteral("Statistics")},
-                                  {QStringLiteral("cmdPrint"), QStringLiteral("Print")}},
+                                 {{QStringLiteral("cmdExport"), tr("Export log")},
+                                  {QStringLiteral("cmdStatistics"), tr("Statistics")},
+                                  {QStringLiteral("cmdPrint"), tr("Print")}},
                                  this);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdExport")), &QPushButton::clicked,
             this, &ViewerWindow::showExport);
@@ -271,10 +273,10 @@ QWidget* ViewerWindow::buildReportButtons() {
 }
 
 QWidget* ViewerWindow::buildWindowButtons() {
-    QWidget* frame = buttonFrame(QStringLiteral("frmButtons2"),
-                                 {{QStringLiteral("cmdAbout"), QStringLiteral("About")},
-                                  {QStringLiteral("Command3"), QStringLiteral("Exit")}},
-                                 this);
+    QWidget* frame = buttonFrame(
+        QStringLiteral("frmButtons2"),
+        {{QStringLiteral("cmdAbout"), tr("About")}, {QStringLiteral("Command3"), tr("Exit")}},
+        this);
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdAbout")), &QPushButton::clicked, this,
             &ViewerWindow::showAbout);
     connect(frame->findChild<QPushButton*>(QStringLiteral("Command3")), &QPushButton::clicked, this,
@@ -320,20 +322,20 @@ void ViewerWindow::fillFilters() {
         afterCombo->addItem(ViewerText::dateText(today.addDays(-back)));
     afterCombo->setCurrentText(ViewerText::dateText(today.addMonths(-1)));
 
-    profileCombo->addItem(QStringLiteral("Any"));
+    profileCombo->addItem(tr("Any"));
     profileCombo->addItems(ViewerSettings::profileNames());
-    profileCombo->setCurrentText(QStringLiteral("Any"));
-    connectionCombo->addItem(QStringLiteral("Any"));
+    profileCombo->setCurrentText(tr("Any"));
+    connectionCombo->addItem(tr("Any"));
     connectionCombo->addItems(m_view.connectionNames());
-    connectionCombo->setCurrentText(QStringLiteral("Any"));
+    connectionCombo->setCurrentText(tr("Any"));
     costEdit->setText(m_view.formatMoney(0, 0));
 }
 
 void ViewerWindow::applySavedFilters() {
     if (auto text = ViewerSettings::value(ViewerSettings::kConnectionFilter))
-        connectionCombo->setCurrentText(*text);
+        connectionCombo->setCurrentText(shownName(*text));
     if (auto text = ViewerSettings::value(ViewerSettings::kProfileFilter))
-        profileCombo->setCurrentText(*text);
+        profileCombo->setCurrentText(shownName(*text));
     if (auto text = ViewerSettings::value(ViewerSettings::kCostFilter))
         costEdit->setText(*text);
     if (auto text = ViewerSettings::value(ViewerSettings::kShowFailed))
@@ -384,12 +386,26 @@ void ViewerWindow::showEvent(QShowEvent* event) {
         });
 }
 
+// "Any" is filtered by and stored in English, whatever the language shown:
+// the word shown (in any letter case) stands for it.
+QString ViewerWindow::nameFilter(const QComboBox* combo) {
+    const QString text = combo->currentText();
+    const QString shownAny = tr("Any");
+    if (shownAny != kAnyName && text.compare(shownAny, Qt::CaseInsensitive) == 0)
+        return kAnyName;
+    return text;
+}
+
+QString ViewerWindow::shownName(const QString& stored) {
+    return stored == kAnyName ? tr("Any") : stored;
+}
+
 LogFilter ViewerWindow::currentFilter() const {
     LogFilter filter;
     filter.showSuccessful = showSuccessfulCheck->isChecked();
     filter.showFailed = showFailedCheck->isChecked();
-    filter.profile = profileCombo->currentText();
-    filter.connection = connectionCombo->currentText();
+    filter.profile = nameFilter(profileCombo);
+    filter.connection = nameFilter(connectionCombo);
     filter.cost = costEdit->text();
     filter.afterTicked = afterCheck->isChecked();
     filter.after = afterCombo->currentText();
@@ -418,7 +434,7 @@ void ViewerWindow::showRefresh(const ListRefresh::Outcome& outcome) {
     if (outcome.refresh != LogView::Refresh::Done) {
         QComboBox* invalid =
             outcome.refresh == LogView::Refresh::InvalidBefore ? beforeCombo : afterCombo;
-        Dialogs::message(this, QStringLiteral("Invalid date."), QMessageBox::Warning);
+        Dialogs::message(this, tr("Invalid date."), QMessageBox::Warning);
         invalid->setFocus();
         return;
     }
@@ -456,7 +472,7 @@ void ViewerWindow::refreshBusyChanged(bool busy) {
 void ViewerWindow::showRefreshUnderWay() {
     if (!m_refresh.isBusy())
         return;
-    const QString notice = QStringLiteral("Counting...");
+    const QString notice = tr("Counting...");
     totalTimeLabel->setText(notice);
     totalCostLabel->setText(notice);
 }
@@ -500,8 +516,8 @@ void ViewerWindow::deleteSelectedEntry() {
     if (indexes.isEmpty())
         return;
     std::sort(indexes.begin(), indexes.end());
-    const QString question = indexes.size() == 1 ? QStringLiteral("Delete selected log entry?")
-                                                 : QStringLiteral("Delete selected log entries?");
+    const QString question =
+        indexes.size() == 1 ? tr("Delete selected log entry?") : tr("Delete selected log entries?");
     if (Dialogs::question(this, question, QString(), QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
@@ -518,9 +534,8 @@ void ViewerWindow::editComments() {
     const QList<qsizetype> indexes = selectedLogIndexes();
     if (indexes.isEmpty())
         return;
-    const QString prompt = indexes.size() == 1
-                               ? QStringLiteral("Please enter comment for this log entry")
-                               : QStringLiteral("Please enter comment for these log entries");
+    const QString prompt = indexes.size() == 1 ? tr("Please enter comment for this log entry")
+                                               : tr("Please enter comment for these log entries");
     const std::optional<QString> comment =
         Dialogs::inputText(this, prompt, QString(), m_log.comments(indexes.first()));
     if (!comment)
@@ -555,7 +570,7 @@ bool ViewerWindow::askToSave() {
     if (!m_view.logChanged())
         return true;
     const QMessageBox::StandardButton answer =
-        Dialogs::question(this, QStringLiteral("Save changes to log file?"), QString(),
+        Dialogs::question(this, tr("Save changes to log file?"), QString(),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No)
         return true;
@@ -573,8 +588,7 @@ bool ViewerWindow::askToSave() {
 // progress once it takes more than half a second.
 LinktallyLog::SaveError ViewerWindow::saveLog() {
     LinktallyLog::SaveError error;
-    BackgroundWork::run(this, QStringLiteral("Saving the log..."),
-                        BackgroundWork::Cancel::NotOffered,
+    BackgroundWork::run(this, tr("Saving the log..."), BackgroundWork::Cancel::NotOffered,
                         [&](BackgroundWork::Progress& progress) {
                             error = m_log.saveEntries([&](qint64 written, qint64 total) {
                                 progress.report(written, total);
@@ -603,26 +617,24 @@ void ViewerWindow::saveSettings() {
     settings.setValue(ViewerSettings::kWindowHeight, QString::number(*placement.height));
     settings.setValue(ViewerSettings::kWindowLeft, QString::number(*placement.left));
     settings.setValue(ViewerSettings::kWindowWidth, QString::number(*placement.width));
-    settings.setValue(ViewerSettings::kConnectionFilter, connectionCombo->currentText());
-    settings.setValue(ViewerSettings::kProfileFilter, profileCombo->currentText());
+    settings.setValue(ViewerSettings::kConnectionFilter, nameFilter(connectionCombo));
+    settings.setValue(ViewerSettings::kProfileFilter, nameFilter(profileCombo));
     settings.setValue(ViewerSettings::kCostFilter, costEdit->text());
     settings.setValue(ViewerSettings::kShowFailed, flagText(showFailedCheck->isChecked()));
     settings.setValue(ViewerSettings::kShowSuccessful, flagText(showSuccessfulCheck->isChecked()));
     if (!settings.writeFailure().isEmpty())
-        Dialogs::message(
-            this,
-            QStringLiteral("The viewer's window and filter settings could not be saved: ") +
-                settings.writeFailure() + u'.',
-            QMessageBox::Warning);
+        Dialogs::message(this,
+                         tr("The viewer's window and filter settings could not be saved: %1.")
+                             .arg(settings.writeFailure()),
+                         QMessageBox::Warning);
 }
 
 void ViewerWindow::showAbout() {
     if (!m_about)
-        m_about = new AboutBox(
-            {QStringLiteral("About Linktally log viewer"), QStringLiteral("Linktally log viewer"),
-             QStringLiteral("A viewer/exporter/printer for Linktally's log file."),
-             QStringLiteral(LINKTALLY_VERSION), QIcon()},
-            this);
+        m_about = new AboutBox({tr("About Linktally log viewer"), tr("Linktally log viewer"),
+                                tr("A viewer/exporter/printer for Linktally's log file."),
+                                QStringLiteral(LINKTALLY_VERSION), QIcon()},
+                               this);
     m_about->show();
     m_about->raise();
 }

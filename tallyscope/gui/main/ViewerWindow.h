@@ -67,6 +67,8 @@ private:
     int openingColumnWidth(LogColumn column) const;
     void saveSettings();
     LogFilter currentFilter() const;
+    static QString nameFilter(const QComboBox* combo);
+    static QString shownName(const QString& stored);
     Qt::SortOrder headerSortOrder() const;
     ListRefresh::Order listOrder() const;
     void showRefresh(const ListRefresh::Outcome& outcome);

@@ -117,8 +117,9 @@ void BackgroundWork::run(QWidget* window, const QString& label, Cancel cancel,
     poll.setInterval(kProgressPollMs);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (!dialog) {
-            dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0,
-                                                       kProgressSteps, window);
+            dialog = std::make_unique<QProgressDialog>(
+                label, QCoreApplication::translate("BackgroundWork", "Cancel"), 0, kProgressSteps,
+                window);
             dialog->setObjectName(QStringLiteral("workProgress"));
             dialog->setWindowModality(Qt::WindowModal);
             dialog->setMinimumDuration(0);

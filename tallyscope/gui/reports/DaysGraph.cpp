@@ -12,8 +12,11 @@
 
 namespace {
 
-const char* const kDayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                  "Friday", "Saturday", "Sunday"};
+const char* const kDayNames[7] = {
+    QT_TRANSLATE_NOOP("DaysGraph", "Monday"),    QT_TRANSLATE_NOOP("DaysGraph", "Tuesday"),
+    QT_TRANSLATE_NOOP("DaysGraph", "Wednesday"), QT_TRANSLATE_NOOP("DaysGraph", "Thursday"),
+    QT_TRANSLATE_NOOP("DaysGraph", "Friday"),    QT_TRANSLATE_NOOP("DaysGraph", "Saturday"),
+    QT_TRANSLATE_NOOP("DaysGraph", "Sunday")};
 
 // The graph's size as designed, and the least it was designed to shrink to.
 constexpr QSize kDesignedSize(560, 200);
@@ -37,7 +40,7 @@ DaysGraph::DaysGraph(QWidget* parent)
         bars[i]->setFrameShape(QFrame::Box);
         bars[i]->setPalette(barColours);
         bars[i]->setAutoFillBackground(true);
-        dayLabels[i] = new QLabel(QString::fromLatin1(kDayNames[i]), this);
+        dayLabels[i] = new QLabel(tr(kDayNames[i]), this);
         dayLabels[i]->setObjectName(arrayName("lblDay", i));
         dayLabels[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         amountLabels[i] = new QLabel(this);

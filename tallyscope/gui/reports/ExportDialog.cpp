@@ -39,23 +39,21 @@ ExportDialog::ExportDialog(const LogView& view, ReportPrompts prompts, QWidget* 
     , m_view(view)
     , m_prompts(std::move(prompts)) {
     setObjectName(QStringLiteral("frmExport"));
-    setWindowTitle(QStringLiteral("Export log"));
+    setWindowTitle(tr("Export log"));
 
-    humanFormatOption = named(new QRadioButton(QStringLiteral("Human readable format"), this),
+    humanFormatOption = named(new QRadioButton(tr("Human readable format"), this),
                               QStringLiteral("optHumanMachine(0)"));
-    machineFormatOption = named(new QRadioButton(QStringLiteral("Machine readable format"), this),
+    machineFormatOption = named(new QRadioButton(tr("Machine readable format"), this),
                                 QStringLiteral("optHumanMachine(1)"));
-    totalsCheck =
-        named(new QCheckBox(QStringLiteral("Include totals"), this), QStringLiteral("chkTotals"));
-    commentsCheck = named(new QCheckBox(QStringLiteral("Include Comments"), this),
-                          QStringLiteral("chkComments"));
-    commaOption = named(new QRadioButton(QStringLiteral("Comma delimited"), this),
-                        QStringLiteral("optCommaTab(0)"));
-    tabOption = named(new QRadioButton(QStringLiteral("Tab delimited"), this),
-                      QStringLiteral("optCommaTab(1)"));
-    auto* ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
-    auto* cancel =
-        named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
+    totalsCheck = named(new QCheckBox(tr("Include totals"), this), QStringLiteral("chkTotals"));
+    commentsCheck =
+        named(new QCheckBox(tr("Include Comments"), this), QStringLiteral("chkComments"));
+    commaOption =
+        named(new QRadioButton(tr("Comma delimited"), this), QStringLiteral("optCommaTab(0)"));
+    tabOption =
+        named(new QRadioButton(tr("Tab delimited"), this), QStringLiteral("optCommaTab(1)"));
+    auto* ok = named(new QPushButton(tr("OK"), this), QStringLiteral("cmdOK"));
+    auto* cancel = named(new QPushButton(tr("Cancel"), this), QStringLiteral("cmdCancel"));
     ok->setDefault(true);
 
     auto* format = new QGroupBox(this);
@@ -112,8 +110,8 @@ void ExportDialog::exportToFile() {
     // leaves no file.
     std::optional<QString> failure;
     const ExportText::Options chosen = options();
-    BackgroundWork::run(this, QStringLiteral("Exporting the log..."),
-                        BackgroundWork::Cancel::Offered, [&](BackgroundWork::Progress& progress) {
+    BackgroundWork::run(this, tr("Exporting the log..."), BackgroundWork::Cancel::Offered,
+                        [&](BackgroundWork::Progress& progress) {
                             failure = ExportText::save(*file, m_view, chosen,
                                                        [&](qsizetype written, qsizetype total) {
                                                            progress.report(written, total);
@@ -123,7 +121,7 @@ void ExportDialog::exportToFile() {
     if (failure && failure->isEmpty())
         return; // cancelled: the dialog stays for another try
     if (failure) {
-        m_prompts.message(this, QStringLiteral("Unable to create file."), QMessageBox::Warning);
+        m_prompts.message(this, tr("Unable to create file."), QMessageBox::Warning);
         return;
     }
     accept();

@@ -5,6 +5,7 @@
 #include "LogView.h"
 #include "PrintListing.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
@@ -100,10 +101,10 @@ std::optional<QString> abortPrint(QPrinter& printer, QPainter& painter) {
 } // namespace
 
 std::optional<QString> printLog(QPrinter& printer, const LogView& view, const Progress& progress) {
-    printer.setDocName(QStringLiteral("Linktally log"));
+    printer.setDocName(QCoreApplication::translate("LogPrinter", "Linktally log"));
     QPainter painter;
     if (!painter.begin(&printer))
-        return QStringLiteral("The printer could not be started.");
+        return QCoreApplication::translate("LogPrinter", "The printer could not be started.");
     PageWriter writer(printer, painter);
     for (const Line& line : PrintListing::totalsBlock(view))
         writer.write(line);
@@ -131,18 +132,19 @@ std::optional<QString> printLog(QPrinter& printer, const LogView& view, const Pr
         writer.write(row);
     }
     if (!painter.end() || !pagesOk || printer.printerState() == QPrinter::Error)
-        return QStringLiteral("The listing could not be sent to the printer.");
+        return QCoreApplication::translate("LogPrinter",
+                                           "The listing could not be sent to the printer.");
     return std::nullopt;
 }
 
 void printToDefaultPrinter(QWidget* parent, const LogView& view, const ReportPrompts& prompts) {
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) {
-        prompts.message(
-            parent,
-            QStringLiteral("There is no printer to print on. Set up a printer and make it the "
-                           "default one, then print again."),
-            QMessageBox::Warning);
+        prompts.message(parent,
+                        QCoreApplication::translate(
+                            "LogPrinter", "There is no printer to print on. Set up a printer and "
+                                          "make it the default one, then print again."),
+                        QMessageBox::Warning);
         return;
     }
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
@@ -152,7 +154,7 @@ void printToDefaultPrinter(QWidget* parent, const LogView& view, const ReportPro
 void printInBackground(QWidget* parent, QPrinter& printer, const LogView& view,
                        const ReportPrompts& prompts) {
     std::optional<QString> failure;
-    BackgroundWork::run(parent, QStringLiteral("Printing the log..."),
+    BackgroundWork::run(parent, QCoreApplication::translate("LogPrinter", "Printing the log..."),
                         BackgroundWork::Cancel::Offered, [&](BackgroundWork::Progress& work) {
                             failure =
                                 printLog(printer, view, [&](qsizetype printed, qsizetype total) {
@@ -161,8 +163,10 @@ void printInBackground(QWidget* parent, QPrinter& printer, const LogView& view,
                                 });
                         });
     if (failure && !failure->isEmpty())
-        prompts.message(parent, QStringLiteral("Unable to print the log: ") + *failure,
-                        QMessageBox::Warning);
+        prompts.message(
+            parent,
+            QCoreApplication::translate("LogPrinter", "Unable to print the log: %1").arg(*failure),
+            QMessageBox::Warning);
 }
 
 } // namespace LogPrinter

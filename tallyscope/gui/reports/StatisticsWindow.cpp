@@ -51,19 +51,19 @@ StatisticsWindow::StatisticsWindow(const LogView& view, QWidget* parent)
     , m_now(&QDateTime::currentDateTime)
     , m_freeTimeOf(&ViewerSettings::freeTimePerMonth) {
     setObjectName(QStringLiteral("frmStatistics"));
-    setWindowTitle(QStringLiteral("Statistics"));
+    setWindowTitle(tr("Statistics"));
 
     auto* frames = new QHBoxLayout;
     frames->addWidget(buildPerDial());
-    frames->addWidget(buildPerPeriod(QStringLiteral("Per Day"), QStringLiteral("PerDay"),
+    frames->addWidget(buildPerPeriod(tr("Per Day"), QStringLiteral("PerDay"),
                                      averageDialsPerDayLabel, averageTimePerDayLabel,
                                      averageCostPerDayLabel));
-    frames->addWidget(buildPerPeriod(QStringLiteral("Per Month"), QStringLiteral("PerMonth"),
+    frames->addWidget(buildPerPeriod(tr("Per Month"), QStringLiteral("PerMonth"),
                                      averageDialsPerMonthLabel, averageTimePerMonthLabel,
                                      averageCostPerMonthLabel));
 
     m_graph = new DaysGraph(this);
-    auto* exit = new QPushButton(QStringLiteral("Exit"), this);
+    auto* exit = new QPushButton(tr("Exit"), this);
     exit->setObjectName(QStringLiteral("Command1"));
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
@@ -73,7 +73,7 @@ StatisticsWindow::StatisticsWindow(const LogView& view, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(frames);
     layout->addWidget(buildThisMonth());
-    layout->addWidget(new QLabel(QStringLiteral("Percent of usage for each day of week"), this));
+    layout->addWidget(new QLabel(tr("Percent of usage for each day of week"), this));
     layout->addWidget(m_graph, 1);
     layout->addLayout(buttons);
     reCalc();
@@ -81,17 +81,17 @@ StatisticsWindow::StatisticsWindow(const LogView& view, QWidget* parent)
 
 QWidget* StatisticsWindow::buildPerDial() {
     QFormLayout* form = nullptr;
-    QGroupBox* box = frame(QStringLiteral("Per Dial"), this, form);
+    QGroupBox* box = frame(tr("Per Dial"), this, form);
     const QString noCost = m_view.formatMoney(0, 0);
     totalDialsLabel = valueLabel(QStringLiteral("lblTotalDials"), QStringLiteral("0"), box);
     averageTimePerDialLabel =
         valueLabel(QStringLiteral("lblAverageTimePerDial"), QStringLiteral("00:00:00"), box);
     averageCostPerDialLabel = valueLabel(QStringLiteral("lblAverageCostPerDial"), noCost, box);
     failureRateLabel = valueLabel(QStringLiteral("lblFailureRate"), QStringLiteral("0%"), box);
-    form->addRow(QStringLiteral("Total Dials:"), totalDialsLabel);
-    form->addRow(QStringLiteral("Average Time:"), averageTimePerDialLabel);
-    form->addRow(QStringLiteral("Average Cost:"), averageCostPerDialLabel);
-    form->addRow(QStringLiteral("Failure rate:"), failureRateLabel);
+    form->addRow(tr("Total Dials:"), totalDialsLabel);
+    form->addRow(tr("Average Time:"), averageTimePerDialLabel);
+    form->addRow(tr("Average Cost:"), averageCostPerDialLabel);
+    form->addRow(tr("Failure rate:"), failureRateLabel);
     return box;
 }
 
@@ -102,16 +102,16 @@ QWidget* StatisticsWindow::buildPerPeriod(const QString& title, const QString& s
     dials = valueLabel(QStringLiteral("lblAverageDials") + suffix, QStringLiteral("0"), box);
     time = valueLabel(QStringLiteral("lblAverageTime") + suffix, QStringLiteral("00:00:00"), box);
     cost = valueLabel(QStringLiteral("lblAverageCost") + suffix, m_view.formatMoney(0, 0), box);
-    form->addRow(QStringLiteral("Average Dials:"), dials);
-    form->addRow(QStringLiteral("Average Time:"), time);
-    form->addRow(QStringLiteral("Average Cost:"), cost);
+    form->addRow(tr("Average Dials:"), dials);
+    form->addRow(tr("Average Time:"), time);
+    form->addRow(tr("Average Cost:"), cost);
     return box;
 }
 
 // The month so far on the left, the same at its pace by the month's end on
 // the right, the free time below.
 QWidget* StatisticsWindow::buildThisMonth() {
-    auto* box = new QGroupBox(QStringLiteral("This Month"), this);
+    auto* box = new QGroupBox(tr("This Month"), this);
     auto* grid = new QGridLayout(box);
     const QString noCost = m_view.formatMoney(0, 0);
     const QString noTime = QStringLiteral("00:00:00");
@@ -125,11 +125,11 @@ QWidget* StatisticsWindow::buildThisMonth() {
         grid->addWidget(value, row, column + 1);
     };
     // Column 2 keeps the two halves apart.
-    addRow(0, QStringLiteral("Cost so far:"), monthCostSoFarLabel, 0);
-    addRow(1, QStringLiteral("Time so far:"), monthTimeSoFarLabel, 0);
-    addRow(0, QStringLiteral("Cost by month end:"), monthProjectedCostLabel, 3);
-    addRow(1, QStringLiteral("Time by month end:"), monthProjectedTimeLabel, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Free time runs out:"), box), 2, 0);
+    addRow(0, tr("Cost so far:"), monthCostSoFarLabel, 0);
+    addRow(1, tr("Time so far:"), monthTimeSoFarLabel, 0);
+    addRow(0, tr("Cost by month end:"), monthProjectedCostLabel, 3);
+    addRow(1, tr("Time by month end:"), monthProjectedTimeLabel, 3);
+    grid->addWidget(new QLabel(tr("Free time runs out:"), box), 2, 0);
     grid->addWidget(freeTimeRunsOutLabel, 2, 1, 1, 4);
     grid->setColumnMinimumWidth(2, box->fontMetrics().horizontalAdvance(QStringLiteral("MM")));
     grid->setColumnStretch(1, 1);

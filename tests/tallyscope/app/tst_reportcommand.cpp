@@ -75,6 +75,15 @@ std::optional<QList<QStringList>> readCsv(const QByteArray& text) {
     return rows;
 }
 
+// A run with German dates and numbers, and its texts in `language`.
+Run withTextsIn(const QByteArray& language, const QStringList& arguments) {
+    const QByteArray before = qgetenv("LANGUAGE");
+    qputenv("LANGUAGE", language);
+    Run run = tallyscope(arguments, nullptr, "de_DE.UTF-8");
+    qputenv("LANGUAGE", before);
+    return run;
+}
+
 // Every line ends with CR LF.
 bool crlfLines(const QByteArray& text) {
     return text.endsWith("\r\n") && text.count("\r\n") == text.count('\n');
@@ -98,6 +107,8 @@ private Q_SLOTS:
     void fullOutputFails();
     void csvExportReadsBack_data();
     void csvExportReadsBack();
+    void whatScriptsReadIsTheSameInGerman_data();
+    void whatScriptsReadIsTheSameInGerman();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -345,6 +356,63 @@ void TestReportCommand::csvExportReadsBack() {
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY(crlfLines(run.out));
     QCOMPARE(readCsv(run.out), records);
+}
+
+void TestReportCommand::whatScriptsReadIsTheSameInGerman_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("germanErr"); // how its standard error starts in German
+    const QString undated = "tallyscope: 1 Eintrag ausgelassen: sein Datum war nicht lesbar\n";
+    QTest::newRow("monthly table") << QStringList{"--report", "monthly"} << 0 << undated;
+    QTest::newRow("weekday table") << QStringList{"--report", "weekday"} << 0 << undated;
+    QTest::newRow("weekday json") << QStringList{"--report", "weekday", "--format", "json"} << 0
+                                  << undated;
+    QTest::newRow("human export") << QStringList{"--export", "-", "--totals", "--comments"} << 0
+                                  << QString();
+    QTest::newRow("comma export") << QStringList{"--export", "-", "--format", "comma", "--comments"}
+                                  << 0 << QString();
+    QTest::newRow("tab export") << QStringList{"--export", "-", "--format", "tab"} << 0
+                                << QString();
+    QTest::newRow("csv export") << QStringList{"--export", "-", "--format", "csv", "--comments"}
+                                << 0 << QString();
+    QTest::newRow("an option that makes no sense")
+        << QStringList{"--report", "daily", "--totals"} << 2
+        << "tallyscope: --totals gehört zu --export, nicht zu --report\n";
+    // Told before the program has made its application object.
+    QTest::newRow("a word too many") << QStringList{"--export", "-", "extra"} << 2
+                                     << "tallyscope: unerwartetes Argument „extra“\n";
+}
+
+// The report, the exports and the free time's words are read by scripts: in
+// German they are the same bytes as in English; only what is said to the
+// person on standard error is German.
+void TestReportCommand::whatScriptsReadIsTheSameInGerman() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, germanErr);
+    const QString charges = ViewerSettings::programKey() + "Home\\ISP Charges";
+    RegistryValues::write(Registry::HKEY_LOCAL_MACHINE, charges, "UnlimitedTime", "False",
+                          Registry::REG_SZ);
+    RegistryValues::write(Registry::HKEY_LOCAL_MACHINE, charges, "FreeTimePerMonth", "1800",
+                          Registry::REG_SZ);
+    // This month's dial, so the monthly table tells when the free time ran out.
+    QFile log(m_folder->file("log.dat"));
+    QVERIFY(log.open(QIODevice::Append));
+    const QDate today = QDate::currentDate();
+    const QByteArray date = QDate(today.year(), today.month(), 1).toString(Qt::ISODate).toUtf8();
+    QVERIFY(log.write(record(date, "3600", "2", "Home", "MyISP", "0", "ein Kommentar")) > 0);
+    log.close();
+
+    const Run english = withTextsIn("en", arguments);
+    const Run german = withTextsIn("de", arguments);
+    QCOMPARE(german.exitCode, exitCode);
+    QCOMPARE(english.exitCode, exitCode);
+    QCOMPARE(german.out, english.out);
+    QVERIFY2(german.err.startsWith(germanErr), qPrintable(german.err));
+    if (germanErr.isEmpty())
+        QCOMPARE(german.err, QString());
+    if (arguments.contains("monthly"))
+        QVERIFY2(german.out.contains("\nFree time runs out: Used up 01/"), german.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestReportCommand)

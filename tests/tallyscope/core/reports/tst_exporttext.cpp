@@ -3,11 +3,13 @@
 #include "LocaleGuard.h"
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
+#include "Translations.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -144,6 +146,7 @@ void TestExportText::listOrder() {
 }
 
 void TestExportText::everyKindOfEntryKeepsItsBytes_data() {
+    QTest::addColumn<QString>("language"); // of the texts: empty for English
     QTest::addColumn<QString>("locale");
     QTest::addColumn<ExportText::Options>("options");
     QTest::addColumn<QString>("golden");
@@ -153,22 +156,28 @@ void TestExportText::everyKindOfEntryKeepsItsBytes_data() {
         {"comma", options(Layout::Machine, false, true), "comma"},
         {"tab", options(Layout::Machine, false, true, Delimiter::Tab), "tab"},
     };
-    for (const char* locale : {"en_GB", "de_DE"})
-        for (const auto& [name, layoutOptions, file] : layouts)
-            QTest::addRow("%s, %s", locale, name)
-                << QString::fromLatin1(locale) << layoutOptions
-                << QStringLiteral("%1-%2.txt").arg(QLatin1String(file), QLatin1String(locale));
+    for (const char* language : {"", "de"})
+        for (const char* locale : {"en_GB", "de_DE"})
+            for (const auto& [name, layoutOptions, file] : layouts)
+                QTest::addRow("%s, %s%s", locale, name, *language ? ", German texts" : "")
+                    << QString::fromLatin1(language) << QString::fromLatin1(locale) << layoutOptions
+                    << QStringLiteral("%1-%2.txt").arg(QLatin1String(file), QLatin1String(locale));
 }
 
 // The export of a log holding every kind of entry stays what it was, byte
 // for byte: failed dials, a record without a date, comments holding the
 // delimiters and line ends, names beyond ASCII, costs huge, tiny, negative
-// and not a number, and a currency symbol that is a word.
+// and not a number, and a currency symbol that is a word. The program's
+// language leaves it as it is: scripts read it.
 void TestExportText::everyKindOfEntryKeepsItsBytes() {
+    QFETCH(QString, language);
     QFETCH(QString, locale);
     QFETCH(ExportText::Options, options);
     QFETCH(QString, golden);
     const LocaleGuard guard(locale);
+    const auto english = qScopeGuard([] { Translations::loadLanguage({}, QString()); });
+    Translations::loadLanguage({"common", "tallyscope-core", "tallyscope"}, language);
+    Translations::install();
     const QString logPath = m_folder->file("log.dat");
     QVERIFY(ReportsFixture::writeLog(
         logPath, {{QDate(2000, 3, 15), 2401, 123.456, "Default", "MyISP", false, "a, b\tc"},

@@ -6,6 +6,7 @@
 #include "MountOver.h"
 #include "ProgressAnswer.h"
 #include "TempDataFolder.h"
+#include "Translations.h"
 #include "ViewerSettings.h"
 #include "ViewerWindow.h"
 
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void placement_data();
     void placement();
     void filterValuesSurviveARestart();
+    void anyIsStoredInEnglishWhateverTheLanguage();
     void aboutWindow();
 
 private:
@@ -634,6 +636,42 @@ void TestViewerWindow::filterValuesSurviveARestart() {
     QCOMPARE(registryText("tallyscope\\Profile"), QStringLiteral("default"));
     openWindow();
     QCOMPARE(shownRows(), (QList<qsizetype>{5, 2}));
+}
+
+// The filter word for every name shows in the user's language and is typed in
+// it, but the store keeps the English word, which the window in any language reads.
+void TestViewerWindow::anyIsStoredInEnglishWhateverTheLanguage() {
+    const QStringList catalogs = {"common", "tallyscope-core", "tallyscope"};
+    const auto english = qScopeGuard([] { Translations::loadLanguage({}, QString()); });
+    Translations::loadLanguage(catalogs, "de");
+    Translations::install();
+    setRegistryText("tallyscope\\Profile", "Any");
+    openWindow();
+    auto* profiles = child<QComboBox>("cboProfile");
+    auto* connections = child<QComboBox>("cboDunCon");
+    QCOMPARE(profiles->currentText(), QStringLiteral("Alle"));
+    QCOMPARE(profiles->itemText(0), QStringLiteral("Alle"));
+    QCOMPARE(connections->currentText(), QStringLiteral("Alle"));
+    auto* list = child<QTableView>("lstLogView");
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Datum"));
+    QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("20/03/2000 (Mo)"));
+    QCOMPARE(shownRows(), (QList<qsizetype>{6, 5, 4, 3, 2, 1}));
+
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    typeInto(profiles, "work");
+    QCOMPARE(shownRows(), (QList<qsizetype>{6, 4, 3}));
+    typeInto(profiles, "ALLE");
+    QCOMPARE(shownRows(), (QList<qsizetype>{6, 5, 4, 3, 2, 1}));
+    QVERIFY(m_window->close());
+    QCOMPARE(registryText("tallyscope\\Profile"), QStringLiteral("Any"));
+    QCOMPARE(registryText("tallyscope\\Connection"), QStringLiteral("Any"));
+
+    Translations::loadLanguage({}, QString());
+    openWindow();
+    QCOMPARE(child<QComboBox>("cboProfile")->currentText(), QStringLiteral("Any"));
+    QCOMPARE(shownRows(), (QList<qsizetype>{6, 5, 4, 3, 2, 1}));
+    QCOMPARE(Dialogs::takeShownTexts(), QStringList());
 }
 
 void TestViewerWindow::aboutWindow() {

@@ -6,10 +6,12 @@
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
 #include "TextFit.h"
+#include "Translations.h"
 #include "ViewerSettings.h"
 #include "ViewerWindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -76,6 +78,15 @@ QStringList faultsOfModal(const std::function<void()>& open) {
     return faults;
 }
 
+// The windows' texts in a language: empty for English.
+void showLanguage(const QString& language) {
+    Translations::loadLanguage({"common", "tallyscope-core", "tallyscope"}, language);
+    Translations::install();
+}
+
+// The languages the windows are checked in, with their names for the rows.
+const std::pair<const char*, const char*> kLanguages[] = {{"English", ""}, {"German", "de"}};
+
 void click(QWidget& window, const char* button) {
     QTest::mouseClick(window.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
 }
@@ -123,10 +134,12 @@ void TestTallyscopeFit::init() {
 
 void TestTallyscopeFit::cleanup() {
     QApplication::setFont(m_defaultFont);
+    showLanguage(QString());
     m_folder.reset();
 }
 
 void TestTallyscopeFit::windowsFit_data() {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<int>("points");
     QTest::addColumn<Window>("window");
     const std::pair<const char*, Window> windows[] = {
@@ -134,14 +147,18 @@ void TestTallyscopeFit::windowsFit_data() {
         {"export", Window::Export},   {"about", Window::About},
         {"message", Window::Message}, {"question", Window::Question},
         {"input", Window::Input}};
-    for (int points : TextFit::kDesktopFontSizes)
-        for (const auto& [name, window] : windows)
-            QTest::addRow("%s at %d pt", name, points) << points << window;
+    for (const auto& [languageName, language] : kLanguages)
+        for (int points : TextFit::kDesktopFontSizes)
+            for (const auto& [name, window] : windows)
+                QTest::addRow("%s at %d pt, %s", name, points, languageName)
+                    << QString::fromLatin1(language) << points << window;
 }
 
 void TestTallyscopeFit::windowsFit() {
+    QFETCH(QString, language);
     QFETCH(int, points);
     QFETCH(Window, window);
+    showLanguage(language);
     TextFit::setFontSize(points);
     ViewerWindow viewer;
     viewer.show();
@@ -164,22 +181,29 @@ void TestTallyscopeFit::windowsFit() {
         break;
     case Window::Message:
         faults = faultsOfModal([&] {
-            Dialogs::message(&viewer,
-                             QStringLiteral("Error # 13 (the folder %1 is read-only) saving log.")
-                                 .arg(m_folder->path()),
-                             QMessageBox::Critical);
+            const QString folder =
+                QCoreApplication::translate("LinktallyLog", "the folder %1 is read-only")
+                    .arg(m_folder->path());
+            Dialogs::message(
+                &viewer,
+                QCoreApplication::translate("LinktallyLog", "Error # %1 (%2) saving log.")
+                    .arg(13)
+                    .arg(folder),
+                QMessageBox::Critical);
         });
         break;
     case Window::Question:
         faults = faultsOfModal([&] {
-            Dialogs::question(&viewer, QStringLiteral("Save changes to log file?"), QString(),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            Dialogs::question(
+                &viewer, QCoreApplication::translate("ViewerWindow", "Save changes to log file?"),
+                QString(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         });
         break;
     case Window::Input:
         faults = faultsOfModal([&] {
             Dialogs::inputText(&viewer,
-                               QStringLiteral("Please enter comment for these log entries"),
+                               QCoreApplication::translate(
+                                   "ViewerWindow", "Please enter comment for these log entries"),
                                QString(), kLongComment);
         });
         break;
@@ -188,17 +212,23 @@ void TestTallyscopeFit::windowsFit() {
 }
 
 void TestTallyscopeFit::viewerShowsWholeDatesAndTitles_data() {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<int>("points");
-    QTest::newRow("default font") << 0;
-    QTest::newRow("9 pt") << 9;
-    QTest::newRow("11 pt") << 11;
-    QTest::newRow("14 pt") << 14;
+    QTest::addColumn<QString>("firstDate");
+    // 0: the desktop's own font. The first row's date names its weekday in the language.
+    for (int points : {0, 9, 11, 14}) {
+        QTest::addRow("%d pt, English", points) << QString() << points << "26/10/2000 (Thu)";
+        QTest::addRow("%d pt, German", points) << "de" << points << "26/10/2000 (Do)";
+    }
 }
 
 // At the window's own size the dates show their weekday, whole, and no column title is cut.
 void TestTallyscopeFit::viewerShowsWholeDatesAndTitles() {
+    QFETCH(QString, language);
     QFETCH(int, points);
-    if (points > 0) // 0: the desktop's own font
+    QFETCH(QString, firstDate);
+    showLanguage(language);
+    if (points > 0)
         TextFit::setFontSize(points);
     ViewerWindow viewer;
     viewer.show();
@@ -206,7 +236,7 @@ void TestTallyscopeFit::viewerShowsWholeDatesAndTitles() {
     auto* list = viewer.findChild<QTableView*>(QStringLiteral("lstLogView"));
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
     const QModelIndex first = list->model()->index(0, int(LogColumn::Date));
-    QCOMPARE(first.data().toString(), QStringLiteral("26/10/2000 (Thu)"));
+    QCOMPARE(first.data().toString(), firstDate);
     for (int row = 0; row < 7; ++row) {
         const QString date = list->model()->index(row, int(LogColumn::Date)).data().toString();
         QVERIFY2(std::ceil(QFontMetricsF(list->font()).horizontalAdvance(date)) + 2 * margin <=
