@@ -15,6 +15,8 @@ struct Variable {
 
 // A blank line, the title and a colon, then one entry per variable.
 QString section(const QString& title, const QList<Variable>& variables);
+// The same under the title "Environment", in the language shown.
+QString section(const QList<Variable>& variables);
 
 // What every program reads to find its data folder and settings store.
 QList<Variable> dataFolder();

@@ -1,11 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramCommandLine.h"
 
+#include "Translations.h"
+
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace {
 
 const QString kEndOfOptions = QStringLiteral("--");
+
+// QCommandLineParser's own texts. It translates them only through an
+// application object, and the programs read their command line before one
+// exists; Qt's catalog holds their translations.
+const char* const kParserContext = "QCommandLineParser";
+const char* const kParserErrors[] = {"Missing value after '%1'.", "Unexpected value after '%1'.",
+                                     "Unknown option '%1'.", "Unknown options: %1."};
+
+QString parserText(const char* sourceText) {
+    return Translations::text(kParserContext, sourceText);
+}
+
+// The parser's English error in the language shown.
+QString translatedParserError(const QString& error) {
+    if (QCoreApplication::instance())
+        return error;
+    for (const char* form : kParserErrors) {
+        const QString english = QString::fromUtf8(form);
+        const QString before = english.section(QStringLiteral("%1"), 0, 0);
+        const QString after = english.section(QStringLiteral("%1"), 1);
+        if (error.size() >= english.size() - 2 && error.startsWith(before) && error.endsWith(after))
+            return parserText(form).arg(
+                error.mid(before.size(), error.size() - before.size() - after.size()));
+    }
+    return error;
+}
+
+// The parser's words in its help (the usage line it starts with and the
+// headings) in the language shown.
+QString translatedParserHelp(const QString& help) {
+    const QString usage = QStringLiteral("Usage: ");
+    if (QCoreApplication::instance() || !help.startsWith(usage))
+        return help;
+    QStringList lines = help.split(u'\n');
+    QString call = lines.first().mid(usage.size());
+    call.replace(QStringLiteral("[options]"), parserText("[options]"));
+    lines.first() = parserText("Usage: %1").arg(call);
+    for (QString& line : lines) {
+        for (const char* heading : {"Options:", "Arguments:"}) {
+            if (line == QLatin1String(heading))
+                line = parserText(heading);
+        }
+    }
+    return lines.join(u'\n');
+}
 
 bool isOptionWord(const QString& argument) {
     return argument.size() > 1 && argument.startsWith(u'-');
@@ -25,9 +74,12 @@ QString optionName(const QString& argument) {
 
 ProgramCommandLine::ProgramCommandLine(QString program)
     : m_program(std::move(program))
-    , m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."))
+    , m_help({QStringLiteral("h"), QStringLiteral("help")},
+             Translations::text("ProgramCommandLine",
+                                QT_TRANSLATE_NOOP("ProgramCommandLine", "Show this help.")))
     , m_version({QStringLiteral("v"), QStringLiteral("version")},
-                QStringLiteral("Show the version.")) {
+                Translations::text("ProgramCommandLine",
+                                   QT_TRANSLATE_NOOP("ProgramCommandLine", "Show the version."))) {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.addOption(m_help);
     m_parser.addOption(m_version);
@@ -82,8 +134,11 @@ ProgramCommandLine::Request ProgramCommandLine::parse(const QStringList& argumen
     if (wellFormed)
         return Request::Run;
     const QString unknown = unknownOptionWord(line);
-    m_error =
-        unknown.isEmpty() ? m_parser.errorText() : QStringLiteral("unknown option %1").arg(unknown);
+    m_error = unknown.isEmpty()
+                  ? translatedParserError(m_parser.errorText())
+                  : Translations::text("ProgramCommandLine",
+                                       QT_TRANSLATE_NOOP("ProgramCommandLine", "unknown option %1"))
+                        .arg(unknown);
     return Request::BadArguments;
 }
 
@@ -126,7 +181,7 @@ QString ProgramCommandLine::unknownOptionWord(const QStringList& arguments) cons
 QString ProgramCommandLine::optionsHelp() const {
     QString text = m_parser.helpText();
     text.replace(QStringLiteral("<executable_name>"), m_program);
-    return text;
+    return translatedParserHelp(text);
 }
 
 QString ProgramCommandLine::versionText(const QString& program) {
@@ -151,7 +206,9 @@ int ProgramCommandLine::answer(Request request, const QString& helpText, std::FI
 }
 
 QString ProgramCommandLine::badArgumentsText(const QString& program, const QString& message) {
-    return QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, message);
+    const QString pointer = Translations::text(
+        "ProgramCommandLine", QT_TRANSLATE_NOOP("ProgramCommandLine", "Try '%1 --help'."));
+    return QStringLiteral("%1: %2\n").arg(program, message) + pointer.arg(program) + u'\n';
 }
 
 int ProgramCommandLine::reportBadArguments(const QString& program, const QString& message,

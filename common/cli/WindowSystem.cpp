@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowSystem.h"
 
+#include "Translations.h"
+
+#include <QCoreApplication>
+
 namespace WindowSystem {
 
 namespace {
@@ -52,8 +56,11 @@ bool hasDisplay(const QStringList& arguments, const QProcessEnvironment& environ
 }
 
 QString noDisplayText(const QString& program, const QString& hint) {
-    QString text =
-        QStringLiteral("%1: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)").arg(program);
+    const QString problem = Translations::text(
+        "WindowSystem",
+        QT_TRANSLATE_NOOP("WindowSystem",
+                          "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"));
+    QString text = program + QStringLiteral(": ") + problem;
     if (!hint.isEmpty())
         text += QStringLiteral("; ") + hint;
     return text + u'\n';

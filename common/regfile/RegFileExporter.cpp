@@ -102,7 +102,7 @@ std::optional<QString> RegFileExporter::exportText(const QList<RegKeyPath>& tree
 
 bool RegFileExporter::writeTree(const RegKeyPath& tree, QString& out) {
     if (!m_store.keyExists(tree.root, tree.path)) {
-        m_error = QStringLiteral("the key %1 does not exist").arg(tree.toString());
+        m_error = tr("the key %1 does not exist").arg(tree.toString());
         return false;
     }
     // Depth first without recursion: keys may nest deeper than a stack allows.
@@ -120,7 +120,7 @@ bool RegFileExporter::writeTree(const RegKeyPath& tree, QString& out) {
 
 bool RegFileExporter::writeSection(const RegKeyPath& key, QString& out) {
     if (const QString problem = key.problem(); !problem.isEmpty()) {
-        m_error = QStringLiteral("the key %1 can't be written to a .reg file: %2")
+        m_error = tr("the key %1 can't be written to a .reg file: %2")
                       .arg(key.toString().simplified().left(kShownNameLength), problem);
         return false;
     }
@@ -133,7 +133,7 @@ bool RegFileExporter::writeSection(const RegKeyPath& key, QString& out) {
         if (const QString problem = RegistryNames::valueNameProblem(value.name);
             !problem.isEmpty()) {
             m_error =
-                QStringLiteral("the value \"%1\" of %2 can't be written to a .reg file: %3")
+                tr("the value \"%1\" of %2 can't be written to a .reg file: %3")
                     .arg(value.name.simplified().left(kShownNameLength), key.toString(), problem);
             return false;
         }

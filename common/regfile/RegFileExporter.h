@@ -4,6 +4,7 @@
 #include "RegKeyPath.h"
 #include "RegistryStore.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,8 @@
 // its values, CR LF line ends. Text values that a quoted string can't carry
 // (line breaks, NULs, no single terminating NUL) go out as hex(1).
 class RegFileExporter {
+    Q_DECLARE_TR_FUNCTIONS(RegFileExporter)
+
 public:
     explicit RegFileExporter(const RegistryStore& store)
         : m_store(store) {}

@@ -11,7 +11,7 @@ using WriteStatus = RegistryStore::WriteStatus;
 bool RegFileImporter::importFile(const QString& filePath) {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("%1: can't be read: %2").arg(filePath, file.errorString());
+        m_error = tr("%1: can't be read: %2").arg(filePath, file.errorString());
         return false;
     }
     return importFrom(file, filePath);
@@ -21,7 +21,7 @@ bool RegFileImporter::importFrom(QIODevice& device, const QString& fileName) {
     // One byte more than allowed tells a file that is too large.
     const QByteArray bytes = device.read(kMaxFileSize + 1);
     if (bytes.size() > kMaxFileSize) {
-        m_error = QStringLiteral("%1: larger than %2 MB, too large for a settings file")
+        m_error = tr("%1: larger than %2 MB, too large for a settings file")
                       .arg(fileName)
                       .arg(kMaxFileSize / (1024 * 1024));
         return false;
@@ -48,12 +48,11 @@ bool RegFileImporter::importBytes(const QByteArray& bytes, const QString& fileNa
     if (status == WriteStatus::Ok)
         return true;
     const WriteStatus cause = m_status != WriteStatus::Ok ? m_status : status;
-    m_error =
-        cause == WriteStatus::KeyNotWritable
-            ? QStringLiteral("%1: the settings store %2 can't be written; nothing was imported")
-                  .arg(fileName, m_store.filePath())
-            : QStringLiteral("%1: the settings store %2 refused a change; nothing was imported")
-                  .arg(fileName, m_store.filePath());
+    m_error = cause == WriteStatus::KeyNotWritable
+                  ? tr("%1: the settings store %2 can't be written; nothing was imported")
+                        .arg(fileName, m_store.filePath())
+                  : tr("%1: the settings store %2 refused a change; nothing was imported")
+                        .arg(fileName, m_store.filePath());
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "RegFileChange.h"
 #include "RegistryStore.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QString>
 
@@ -11,6 +12,8 @@
 // the registry store: the whole file in one transaction, or nothing when a
 // line is malformed or the store refuses a change.
 class RegFileImporter {
+    Q_DECLARE_TR_FUNCTIONS(RegFileImporter)
+
 public:
     // Far more than any settings export; keeps a hostile file from
     // exhausting memory.

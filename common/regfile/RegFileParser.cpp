@@ -127,7 +127,7 @@ bool RegFileParser::readHeader() {
         break;
     }
     m_lineNumber = qMax(m_lineNumber, 1);
-    return fail(QStringLiteral("not a registry file: the first line must be \"%1\" or \"%2\"")
+    return fail(tr("not a registry file: the first line must be \"%1\" or \"%2\"")
                     .arg(QLatin1String(kVersion5Header), QLatin1String(kRegedit4Header)));
 }
 
@@ -135,7 +135,7 @@ bool RegFileParser::parseLine(QStringView line, const Apply& apply) {
     if (line.isEmpty() || line.startsWith(u';'))
         return true;
     if (line.contains(QChar(0)))
-        return fail(QStringLiteral("the line holds a NUL character"));
+        return fail(tr("the line holds a NUL character"));
     if (line.startsWith(u'['))
         return parseKeyLine(line, apply);
     return parseValueLine(line, apply);
@@ -145,27 +145,24 @@ bool RegFileParser::parseKeyLine(QStringView line, const Apply& apply) {
     // A key name may hold "]", so the last one closes it.
     const qsizetype close = line.lastIndexOf(u']');
     if (close < 0)
-        return fail(QStringLiteral("a key line without its closing \"]\""));
+        return fail(tr("a key line without its closing \"]\""));
     if (!onlyCommentLeft(line.mid(close + 1)))
-        return fail(QStringLiteral("unexpected text after the key: \"%1\"")
-                        .arg(excerpt(line.mid(close + 1))));
+        return fail(tr("unexpected text after the key: \"%1\"").arg(excerpt(line.mid(close + 1))));
     QStringView name = line.mid(1, close - 1);
     const bool deletion = name.startsWith(u'-');
     if (deletion)
         name = name.mid(1);
     const std::optional<RegKeyPath> key = RegKeyPath::parse(name.toString());
     if (!key)
-        return fail(
-            QStringLiteral("the key \"%1\" is not below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER")
-                .arg(excerpt(name)));
+        return fail(tr("the key \"%1\" is not below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER")
+                        .arg(excerpt(name)));
     if (const QString problem = key->problem(); !problem.isEmpty())
         return fail(problem);
     if (deletion && key->isRoot())
-        return fail(QStringLiteral("a root key can't be deleted"));
+        return fail(tr("a root key can't be deleted"));
     m_keyVolume += keyLineCost(*key, deletion);
     if (m_keyVolume > kMaxKeyVolume)
-        return fail(
-            QStringLiteral("the file names more and longer keys than one import may create"));
+        return fail(tr("the file names more and longer keys than one import may create"));
     m_key = deletion ? std::nullopt : key;
     RegFileChange change;
     change.kind = deletion ? RegFileChange::Kind::DeleteKey : RegFileChange::Kind::CreateKey;
@@ -175,7 +172,7 @@ bool RegFileParser::parseKeyLine(QStringView line, const Apply& apply) {
 
 bool RegFileParser::parseValueLine(QStringView line, const Apply& apply) {
     if (!m_key)
-        return fail(QStringLiteral("a value without a [key] line before it"));
+        return fail(tr("a value without a [key] line before it"));
     RegFileChange change;
     change.kind = RegFileChange::Kind::SetValue;
     change.key = *m_key;
@@ -185,18 +182,17 @@ bool RegFileParser::parseValueLine(QStringView line, const Apply& apply) {
     } else if (rest.startsWith(u'"')) {
         const std::optional<QString> name = quotedText(rest);
         if (!name)
-            return fail(QStringLiteral("a value name without its closing quote"));
+            return fail(tr("a value name without its closing quote"));
         change.name = *name;
         if (const QString problem = RegistryNames::valueNameProblem(change.name);
             !problem.isEmpty())
             return fail(problem);
     } else {
-        return fail(QStringLiteral("\"%1\" is not a [key], a \"name\"=value or a comment")
-                        .arg(excerpt(rest)));
+        return fail(tr("\"%1\" is not a [key], a \"name\"=value or a comment").arg(excerpt(rest)));
     }
     rest = rest.trimmed();
     if (!rest.startsWith(u'='))
-        return fail(QStringLiteral("\"=\" expected after the value name"));
+        return fail(tr("\"=\" expected after the value name"));
     return parseData(rest.mid(1).trimmed(), change) && apply(change);
 }
 
@@ -208,10 +204,9 @@ bool RegFileParser::parseData(QStringView data, RegFileChange& change) {
     if (data.startsWith(u'"')) {
         const std::optional<QString> text = quotedText(data);
         if (!text)
-            return fail(QStringLiteral("a text without its closing quote"));
+            return fail(tr("a text without its closing quote"));
         if (!onlyCommentLeft(data))
-            return fail(QStringLiteral("unexpected text after the closing quote: \"%1\"")
-                            .arg(excerpt(data)));
+            return fail(tr("unexpected text after the closing quote: \"%1\"").arg(excerpt(data)));
         change.type = REG_SZ;
         change.data = text->toUtf8() + '\0';
         return true;
@@ -220,13 +215,12 @@ bool RegFileParser::parseData(QStringView data, RegFileChange& change) {
         return parseDword(beforeComment(data.mid(6)), change);
     if (data.startsWith(u"hex", Qt::CaseInsensitive))
         return parseHex(data.mid(3), change);
-    return fail(QStringLiteral("unknown value data \"%1\"").arg(excerpt(data)));
+    return fail(tr("unknown value data \"%1\"").arg(excerpt(data)));
 }
 
 bool RegFileParser::parseDword(QStringView digits, RegFileChange& change) {
     if (!allHex(digits, 8))
-        return fail(
-            QStringLiteral("a dword needs 1 to 8 hex digits, not \"%1\"").arg(excerpt(digits)));
+        return fail(tr("a dword needs 1 to 8 hex digits, not \"%1\"").arg(excerpt(digits)));
     const quint32 number = digits.toUInt(nullptr, 16);
     change.type = REG_DWORD;
     change.data.resize(4);
@@ -240,12 +234,12 @@ bool RegFileParser::parseHex(QStringView rest, RegFileChange& change) {
         const qsizetype close = rest.indexOf(u')');
         const QStringView type = close < 0 ? QStringView() : rest.mid(1, close - 1);
         if (!allHex(type, 8))
-            return fail(QStringLiteral("a value type \"hex(N)\" needs N in hex digits"));
+            return fail(tr("a value type \"hex(N)\" needs N in hex digits"));
         change.type = qint32(type.toUInt(nullptr, 16));
         rest = rest.mid(close + 1);
     }
     if (!rest.startsWith(u':'))
-        return fail(QStringLiteral("\":\" expected after \"hex\""));
+        return fail(tr("\":\" expected after \"hex\""));
     QStringView list = beforeComment(rest.mid(1));
     if (list.endsWith(u','))
         list.chop(1);
@@ -255,7 +249,7 @@ bool RegFileParser::parseHex(QStringView rest, RegFileChange& change) {
         for (QStringView token : list.tokenize(u',')) {
             token = token.trimmed();
             if (!allHex(token, 2))
-                return fail(QStringLiteral("\"%1\" is not a hex byte").arg(excerpt(token)));
+                return fail(tr("\"%1\" is not a hex byte").arg(excerpt(token)));
             bytes.append(char(token.toUInt(nullptr, 16)));
         }
     }
@@ -264,8 +258,8 @@ bool RegFileParser::parseHex(QStringView rest, RegFileChange& change) {
     } else if (!m_unicode) {
         change.data = RegFileText::fromEightBit(bytes).toUtf8();
     } else if (bytes.size() % 2 != 0) {
-        return fail(QStringLiteral("the UTF-16 text of a hex(%1) value has an odd number of bytes")
-                        .arg(change.type));
+        return fail(
+            tr("the UTF-16 text of a hex(%1) value has an odd number of bytes").arg(change.type));
     } else {
         change.data = RegFileText::utf16LeToUtf8(bytes);
     }

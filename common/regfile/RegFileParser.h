@@ -3,6 +3,7 @@
 
 #include "RegFileChange.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QString>
 #include <QStringView>
@@ -15,6 +16,8 @@
 // "text", dword:, hex: and hex(N): data, "name"=- deletions, lines
 // continued with a trailing "\" and ";" comments.
 class RegFileParser {
+    Q_DECLARE_TR_FUNCTIONS(RegFileParser)
+
 public:
     using Apply = std::function<bool(const RegFileChange&)>;
 

@@ -148,7 +148,7 @@ void RegistryStore::open(bool readOnly) {
     }
     if (rc != SQLITE_OK) {
         if (existed)
-            m_healthError = QStringLiteral("The settings store %1 can't be opened: %2.")
+            m_healthError = tr("The settings store %1 can't be opened: %2.")
                                 .arg(m_filePath, QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -182,8 +182,8 @@ bool RegistryStore::checkHealth() {
         verdict << QString::fromUtf8(sqlite3_errmsg(m_db));
     if (verdict == QStringList{QStringLiteral("ok")})
         return true;
-    refuse(QStringLiteral("The settings store %1 is damaged or is not a settings store. "
-                          "It has been left as it is; move it away to start with fresh settings.")
+    refuse(tr("The settings store %1 is damaged or is not a settings store. "
+              "It has been left as it is; move it away to start with fresh settings.")
                .arg(m_filePath),
            verdict.join(u'\n'));
     return false;
@@ -208,9 +208,8 @@ bool RegistryStore::checkOwnership() {
         m_needsMark = true;
         return true;
     }
-    refuse(QStringLiteral(
-               "The file %1 is not a Linktally settings store: it belongs to another program. "
-               "It has been left as it is; move it away to start with fresh settings.")
+    refuse(tr("The file %1 is not a Linktally settings store: it belongs to another program. "
+              "It has been left as it is; move it away to start with fresh settings.")
                .arg(m_filePath),
            QStringLiteral("application_id %1, tables: %2")
                .arg(applicationId)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,8 @@ struct sqlite3;
 // they were created with. Every change is one transaction, so two programs
 // can use the store at once and a crash loses nothing committed.
 class RegistryStore {
+    Q_DECLARE_TR_FUNCTIONS(RegistryStore)
+
 public:
     struct StoredValue {
         QString name;

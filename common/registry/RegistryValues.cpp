@@ -32,7 +32,7 @@ QByteArray textBytes(const QString& text) {
 
 QString writeFailureDescription(qint32 root, const QString& keyPath, const QString& name,
                                 const RegistryValue& value) {
-    return QStringLiteral(
+    return RegistryValues::tr(
                "Failed to set registry value Key: '%1',Section: '%2',Key: '%3' to value: '%4'")
         .arg(QString::number(root), keyPath, name, value.toText());
 }

@@ -5,6 +5,7 @@
 #include "RegistryTypes.h"
 #include "RegistryValue.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -13,6 +14,8 @@
 // by root (HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER), key path and value name.
 // A read never raises; a write raises RegistryError when it fails.
 class RegistryValues {
+    Q_DECLARE_TR_FUNCTIONS(RegistryValues)
+
 public:
     // A value as it was found, with the type it is stored as.
     struct Found {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -9,6 +10,14 @@
 #include <unistd.h>
 
 namespace RegularFile {
+
+namespace {
+
+QString translated(const char* sourceText) {
+    return QCoreApplication::translate("RegularFile", sourceText);
+}
+
+} // namespace
 
 Opened openForReading(QFile& file, const QString& path, QString* why) {
     const auto failed = [why](Opened opened, const QString& text) {
@@ -23,7 +32,9 @@ Opened openForReading(QFile& file, const QString& path, QString* why) {
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const QString kind = kindName(info.st_mode);
         ::close(fd);
-        return failed(Opened::NotRegular, QStringLiteral("it is %1, not a file").arg(kind));
+        return failed(
+            Opened::NotRegular,
+            translated(QT_TRANSLATE_NOOP("RegularFile", "it is %1, not a file")).arg(kind));
     }
     // Reads of a regular file never wait: the flag changes nothing more.
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -43,19 +54,19 @@ std::optional<QString> otherKind(const QString& path) {
 QString kindName(unsigned mode) {
     switch (mode & S_IFMT) {
     case S_IFREG:
-        return QStringLiteral("a file");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a file"));
     case S_IFDIR:
-        return QStringLiteral("a folder");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a folder"));
     case S_IFIFO:
-        return QStringLiteral("a FIFO");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a FIFO"));
     case S_IFCHR:
-        return QStringLiteral("a character device");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a character device"));
     case S_IFBLK:
-        return QStringLiteral("a block device");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a block device"));
     case S_IFSOCK:
-        return QStringLiteral("a socket");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a socket"));
     default:
-        return QStringLiteral("a special file");
+        return translated(QT_TRANSLATE_NOOP("RegularFile", "a special file"));
     }
 }
 

@@ -29,10 +29,10 @@ AboutBox::AboutBox(const Contents& contents, QWidget* parent)
     QLabel* description = WidgetNames::label("lblDescription", contents.description, this);
     description->setWordWrap(true);
     QLabel* versionLabel =
-        WidgetNames::label("lblVersion", QStringLiteral("Version: ") + contents.version, this);
+        WidgetNames::label("lblVersion", tr("Version: %1").arg(contents.version), this);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -26,41 +26,37 @@ RegistryTool::RegistryTool() {
 }
 
 QString RegistryTool::usage() {
-    const QString commands = QStringLiteral(
-        "Usage: linktally-registry COMMAND [ARGUMENTS]\n"
-        "\n"
-        "Reads and changes the Linktally settings store: registry.db in the data\n"
-        "folder, $LINKTALLY_HOME, else $XDG_DATA_HOME/linktally, else\n"
-        "~/.local/share/linktally.\n"
-        "\n"
-        "Commands:\n"
-        "  export [FILE|-] [KEY]    Write KEY and everything below it (default: both\n"
-        "                           roots, everything) as a \"Windows Registry Editor\n"
-        "                           Version 5.00\" file to FILE, or to standard output\n"
-        "                           when FILE is - or left out. A single word that\n"
-        "                           names a key is taken as KEY.\n"
-        "  import FILE|-            Apply a REGEDIT4 or Version 5.00 .reg file: all of\n"
-        "                           it, or nothing when a line is malformed.\n"
-        "  set KEY NAME VALUE... [--type TYPE]\n"
-        "                           Set a value, creating KEY when missing. TYPE is\n"
-        "                           sz (default), expand_sz, multi_sz (items as several\n"
-        "                           VALUEs or as lines of one), dword (decimal or 0x hex)\n"
-        "                           or binary (hex bytes, e.g. 01,ff). NAME \"\" or @ is\n"
-        "                           the key's default value.\n"
-        "  delete KEY [NAME]        Delete the value NAME of KEY, or without NAME the key\n"
-        "                           and everything below it.\n"
-        "\n"
-        "KEY is a root and a path, e.g. HKEY_LOCAL_MACHINE\\Software\\Brindle\\Linktally;\n"
-        "HKLM and HKCU abbreviate the roots.\n"
-        "\n"
-        "Options:\n"
-        "  --type TYPE              The type of the value of \"set\".\n"
-        "  -h, --help               Show this help.\n"
-        "  -v, --version            Show the version.\n"
-        "\n"
-        "Exit status: 0 done, 1 failed (nothing changed), 2 bad arguments.\n");
-    return commands +
-           EnvironmentHelp::section(QStringLiteral("Environment"), EnvironmentHelp::dataFolder()) +
+    // Paragraph by paragraph, each lined up in columns as the program prints it.
+    const QStringList paragraphs = {
+        tr("Usage: linktally-registry COMMAND [ARGUMENTS]\n"
+           "\n"
+           "Reads and changes the Linktally settings store: registry.db in the data\n"
+           "folder, $LINKTALLY_HOME, else $XDG_DATA_HOME/linktally, else\n"
+           "~/.local/share/linktally.\n"),
+        tr("Commands:\n"
+           "  export [FILE|-] [KEY]    Write KEY and everything below it (default: both\n"
+           "                           roots, everything) as a \"Windows Registry Editor\n"
+           "                           Version 5.00\" file to FILE, or to standard output\n"
+           "                           when FILE is - or left out. A single word that\n"
+           "                           names a key is taken as KEY.\n"
+           "  import FILE|-            Apply a REGEDIT4 or Version 5.00 .reg file: all of\n"
+           "                           it, or nothing when a line is malformed.\n"
+           "  set KEY NAME VALUE... [--type TYPE]\n"
+           "                           Set a value, creating KEY when missing. TYPE is\n"
+           "                           sz (default), expand_sz, multi_sz (items as several\n"
+           "                           VALUEs or as lines of one), dword (decimal or 0x hex)\n"
+           "                           or binary (hex bytes, e.g. 01,ff). NAME \"\" or @ is\n"
+           "                           the key's default value.\n"
+           "  delete KEY [NAME]        Delete the value NAME of KEY, or without NAME the key\n"
+           "                           and everything below it.\n"),
+        tr("KEY is a root and a path, e.g. HKEY_LOCAL_MACHINE\\Software\\Brindle\\Linktally;\n"
+           "HKLM and HKCU abbreviate the roots.\n"),
+        tr("Options:\n"
+           "  --type TYPE              The type of the value of \"set\".\n"
+           "  -h, --help               Show this help.\n"
+           "  -v, --version            Show the version.\n"),
+        tr("Exit status: 0 done, 1 failed (nothing changed), 2 bad arguments.\n")};
+    return paragraphs.join(u'\n') + EnvironmentHelp::section(EnvironmentHelp::dataFolder()) +
            EnvironmentHelp::manualPointer(kProgram);
 }
 
@@ -76,7 +72,7 @@ int RegistryTool::run(const ToolArguments& arguments) {
     if (!arguments.error.isEmpty())
         return badArguments(arguments.error);
     if (arguments.typeGiven && arguments.command != u"set")
-        return badArguments(QStringLiteral("--type belongs to \"set\""));
+        return badArguments(tr("--type belongs to \"set\""));
     if (arguments.command == u"export")
         return exportKeys(arguments.words);
     if (arguments.command == u"import")
@@ -86,13 +82,13 @@ int RegistryTool::run(const ToolArguments& arguments) {
     if (arguments.command == u"delete")
         return deleteKeyOrValue(arguments.words);
     if (arguments.command.isEmpty())
-        return badArguments(QStringLiteral("a command is missing"));
-    return badArguments(QStringLiteral("unknown command \"%1\"").arg(arguments.command));
+        return badArguments(tr("a command is missing"));
+    return badArguments(tr("unknown command \"%1\"").arg(arguments.command));
 }
 
 int RegistryTool::exportKeys(const QStringList& words) {
     if (words.size() > 2)
-        return badArguments(QStringLiteral("export takes at most FILE and KEY"));
+        return badArguments(tr("export takes at most FILE and KEY"));
     const bool onlyKey = words.size() == 1 && isKeyName(words.first());
     const QString fileName = words.isEmpty() || onlyKey ? QStringLiteral("-") : words.first();
     QList<RegKeyPath> trees;
@@ -114,7 +110,7 @@ int RegistryTool::exportKeys(const QStringList& words) {
 
 int RegistryTool::importFile(const QStringList& words) {
     if (words.size() != 1)
-        return badArguments(QStringLiteral("import takes one FILE"));
+        return badArguments(tr("import takes one FILE"));
     RegistryStore* store = openStore(true);
     if (!store)
         return Failure;
@@ -123,7 +119,7 @@ int RegistryTool::importFile(const QStringList& words) {
     if (words.first() == u"-") {
         QFile in;
         in.open(stdin, QIODevice::ReadOnly);
-        imported = importer.importFrom(in, QStringLiteral("(standard input)"));
+        imported = importer.importFrom(in, tr("(standard input)"));
     } else {
         imported = importer.importFile(words.first());
     }
@@ -136,11 +132,11 @@ int RegistryTool::importFile(const QStringList& words) {
 int RegistryTool::setValue(const ToolArguments& arguments) {
     const QStringList& words = arguments.words;
     if (words.size() < 3)
-        return badArguments(QStringLiteral("set takes KEY, NAME and VALUE"));
+        return badArguments(tr("set takes KEY, NAME and VALUE"));
     const std::optional<qint32> type = ValueArguments::typeCode(arguments.type);
     if (!type)
-        return badArguments(QStringLiteral("unknown type \"%1\" (%2)")
-                                .arg(arguments.type, ValueArguments::typeNames()));
+        return badArguments(
+            tr("unknown type \"%1\" (%2)").arg(arguments.type, ValueArguments::typeNames()));
     const auto key = keyArgument(words[0], false);
     if (!key)
         return BadArguments;
@@ -155,14 +151,13 @@ int RegistryTool::setValue(const ToolArguments& arguments) {
     if (!store)
         return Failure;
     if (store->setValue(key->root, key->path, name, *type, *data) != RegistryStore::WriteStatus::Ok)
-        return report(
-            QStringLiteral("the settings store %1 can't be written").arg(store->filePath()));
+        return report(tr("the settings store %1 can't be written").arg(store->filePath()));
     return Success;
 }
 
 int RegistryTool::deleteKeyOrValue(const QStringList& words) {
     if (words.isEmpty() || words.size() > 2)
-        return badArguments(QStringLiteral("delete takes KEY and perhaps NAME"));
+        return badArguments(tr("delete takes KEY and perhaps NAME"));
     const bool wholeKey = words.size() == 1;
     const auto key = keyArgument(words[0], !wholeKey);
     if (!key)
@@ -172,14 +167,13 @@ int RegistryTool::deleteKeyOrValue(const QStringList& words) {
         return Failure;
     const QString name = wholeKey || words[1] == u"@" ? QString() : words[1];
     if (!store->keyExists(key->root, key->path))
-        return report(QStringLiteral("the key %1 does not exist").arg(key->toString()));
+        return report(tr("the key %1 does not exist").arg(key->toString()));
     if (!wholeKey && !store->value(key->root, key->path, name))
-        return report(QStringLiteral("the key %1 has no value \"%2\"").arg(key->toString(), name));
+        return report(tr("the key %1 has no value \"%2\"").arg(key->toString(), name));
     const auto status = wholeKey ? store->deleteKey(key->root, key->path)
                                  : store->deleteValue(key->root, key->path, name);
     if (status != RegistryStore::WriteStatus::Ok)
-        return report(
-            QStringLiteral("the settings store %1 can't be written").arg(store->filePath()));
+        return report(tr("the settings store %1 can't be written").arg(store->filePath()));
     return Success;
 }
 
@@ -192,9 +186,8 @@ RegistryStore* RegistryTool::openStore(bool forWriting) {
         return nullptr;
     }
     if (forWriting && !store.isWritable()) {
-        report(
-            QStringLiteral("the settings store %1 can't be written (it or its folder is read-only)")
-                .arg(store.filePath()));
+        report(tr("the settings store %1 can't be written (it or its folder is read-only)")
+                   .arg(store.filePath()));
         return nullptr;
     }
     return &store;
@@ -205,12 +198,10 @@ std::optional<RegKeyPath> RegistryTool::keyArgument(const QString& word, bool ma
     QString problem;
     if (!key)
         problem =
-            QStringLiteral(
-                "\"%1\" does not start with HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKLM or HKCU")
+            tr("\"%1\" does not start with HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKLM or HKCU")
                 .arg(word);
     else if (!mayBeRoot && key->isRoot())
-        problem =
-            QStringLiteral("name a key below the root, e.g. %1\\Software").arg(key->toString());
+        problem = tr("name a key below the root, e.g. %1\\Software").arg(key->toString());
     else
         problem = key->problem();
     if (problem.isEmpty())
@@ -225,7 +216,7 @@ bool RegistryTool::writeOutput(const QString& fileName, const QByteArray& bytes)
     // A failed export never leaves half a file in place of a good one.
     const std::optional<QString> error = WholeFileWriter::writeWhole(fileName, bytes);
     if (error)
-        report(QStringLiteral("%1 can't be written: %2").arg(fileName, *error));
+        report(tr("%1 can't be written: %2").arg(fileName, *error));
     return !error;
 }
 

@@ -4,6 +4,7 @@
 #include "RegKeyPath.h"
 #include "ToolArguments.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -14,6 +15,8 @@ class RegistryStore;
 // The commands of linktally-registry on the settings store of the data
 // folder: export, import, set and delete.
 class RegistryTool {
+    Q_DECLARE_TR_FUNCTIONS(RegistryTool)
+
 public:
     enum ExitCode { Success = 0, Failure = 1, BadArguments = 2 };
 

@@ -5,9 +5,8 @@
 
 ToolArguments ToolArguments::parse(const QStringList& arguments) {
     ProgramCommandLine line(QStringLiteral("linktally-registry"));
-    const QCommandLineOption typeOption(QStringLiteral("type"),
-                                        QStringLiteral("The type of the value of \"set\"."),
-                                        QStringLiteral("TYPE"));
+    const QCommandLineOption typeOption(
+        QStringLiteral("type"), tr("The type of the value of \"set\"."), QStringLiteral("TYPE"));
     line.addOption(typeOption);
     // "-5" is a number to set; "-" (standard input or output) is a word anyway.
     line.setNumbersAreWords(true);

@@ -41,7 +41,7 @@ std::optional<QByteArray> ValueArguments::encode(qint32 type, const QStringList&
     if (type == REG_MULTI_SZ)
         return multiText(words);
     if (words.size() != 1) {
-        m_error = QStringLiteral("only multi_sz takes more than one VALUE");
+        m_error = tr("only multi_sz takes more than one VALUE");
         return std::nullopt;
     }
     if (type == REG_DWORD)
@@ -59,8 +59,8 @@ std::optional<QByteArray> ValueArguments::dword(const QString& word) {
                               : digits.toLongLong(&ok, 10);
     if (!ok || number < std::numeric_limits<qint32>::min() ||
         number > std::numeric_limits<quint32>::max()) {
-        m_error = QStringLiteral("a dword is a whole number from -2147483648 to 4294967295 "
-                                 "or 0x and up to 8 hex digits, not \"%1\"")
+        m_error = tr("a dword is a whole number from -2147483648 to 4294967295 "
+                     "or 0x and up to 8 hex digits, not \"%1\"")
                       .arg(word);
         return std::nullopt;
     }
@@ -76,8 +76,7 @@ std::optional<QByteArray> ValueArguments::binary(const QString& word) {
     digits.remove(separators);
     if (!hexDigits.match(digits).hasMatch()) {
         m_error =
-            QStringLiteral("binary data is pairs of hex digits (e.g. 01,ff or 01ff), not \"%1\"")
-                .arg(word);
+            tr("binary data is pairs of hex digits (e.g. 01,ff or 01ff), not \"%1\"").arg(word);
         return std::nullopt;
     }
     return QByteArray::fromHex(digits.toLatin1());

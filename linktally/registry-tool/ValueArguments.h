@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,8 @@
 // words, or lines of one word) each with its NUL and one more NUL at the
 // end; dword decimal or 0x hex as 4 bytes little-endian; binary hex bytes.
 class ValueArguments {
+    Q_DECLARE_TR_FUNCTIONS(ValueArguments)
+
 public:
     // Nothing when the type is unknown; typeNames() lists the known ones.
     static std::optional<qint32> typeCode(const QString& typeName);

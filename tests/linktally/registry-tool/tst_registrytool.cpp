@@ -19,6 +19,12 @@ struct ToolRun {
 
 const QString kKey = QStringLiteral("HKLM\\Software\\Brindle\\Linktally\\Default\\Country");
 
+QProcessEnvironment german() {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+    return env;
+}
+
 } // namespace
 
 // Runs the built linktally-registry on a data folder of its own.
@@ -40,11 +46,15 @@ private Q_SLOTS:
     void helpAndVersion();
     void exportGoesWhereItIsSent_data();
     void exportGoesWhereItIsSent();
+    void speaksGermanToPeople_data();
+    void speaksGermanToPeople();
+    void storeAndExportKeepTheirBytesInGerman();
 
 private:
     ToolRun run(const QStringList& arguments, const QProcessEnvironment& extra = {},
                 const ExportTarget* target = nullptr);
     QString writeFile(const QString& name, const QByteArray& content);
+    QString setSampleValues(const QProcessEnvironment& language);
 
     QString m_program;
     std::unique_ptr<TempDataFolder> m_folder;
@@ -326,6 +336,87 @@ void TestRegistryTool::exportGoesWhereItIsSent() {
     QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
     QCOMPARE(target.received(exported.out.toUtf8()), target.expected(sent));
     QVERIFY(target.unchanged());
+}
+
+// Messages, help and errors in the system's language (here German); what
+// scripts read (exit statuses, exports) stays as it is.
+void TestRegistryTool::speaksGermanToPeople_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // on standard output, else on standard error
+
+    QTest::newRow("help") << QStringList{"--help"} << 0
+                          << "Aufruf: linktally-registry BEFEHL [ARGUMENTE]\n";
+    QTest::newRow("help's environment")
+        << QStringList{"--help"} << 0
+        << "\nUmgebung:\n  LINKTALLY_HOME                der Datenordner";
+    QTest::newRow("unknown option") << QStringList{"export", "--all"} << 2
+                                    << "linktally-registry: unbekannte Option --all\n"
+                                       "Weitere Informationen mit 'linktally-registry --help'.\n";
+    QTest::newRow("the parser's own error")
+        << QStringList{"set", kKey, "A", "1", "--type"} << 2
+        << "linktally-registry: Nach '--type' fehlt der Wert.\n";
+    QTest::newRow("no command") << QStringList() << 2 << "linktally-registry: ein Befehl fehlt\n";
+    QTest::newRow("dword not a number")
+        << QStringList{"set", kKey, "A", "ten", "--type", "dword"} << 2
+        << "ein dword ist eine ganze Zahl von -2147483648 bis 4294967295";
+    QTest::newRow("name the store can't hold")
+        << QStringList{"set", kKey, "A\nB", "x"} << 2
+        << "ein Wertname enthält einen Zeilenumbruch oder ein NUL-Zeichen";
+    QTest::newRow("export missing key") << QStringList{"export", "-", "HKCU\\Nothing"} << 1
+                                        << "den Schlüssel HKEY_CURRENT_USER\\Nothing gibt es nicht";
+    QTest::newRow("import of no registry file")
+        << QStringList{"import", "/dev/null"} << 1
+        << "/dev/null:1: keine Registrierungsdatei: die erste Zeile muss";
+    QTest::newRow("export to a folder")
+        << QStringList{"export", "/"} << 1 << "/ kann nicht geschrieben werden";
+}
+
+void TestRegistryTool::speaksGermanToPeople() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const ToolRun result = run(arguments, german());
+    QCOMPARE(result.exitCode, exitCode);
+    const QString& told = exitCode == 0 ? result.out : result.err;
+    QVERIFY2(told.contains(said), qPrintable(told));
+    // The help is laid out for a terminal 80 columns wide in German too.
+    for (const QString& line : result.out.split(u'\n'))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+}
+
+// Sets values of every type; the export of everything, or the error.
+QString TestRegistryTool::setSampleValues(const QProcessEnvironment& language) {
+    const QList<QStringList> sets = {
+        {"set", kKey, "Double", "€"},
+        {"set", kKey, "Count", "-2", "--type", "dword"},
+        {"set", kKey, "@", "one\ntwo", "three", "--type=multi_sz"},
+        {"set", kKey, "Rate", "%HOME%", "--type", "expand_sz"},
+        {"set", "HKCU\\Software\\X", "B", "01,ff", "--type", "binary"}};
+    for (const QStringList& set : sets) {
+        const ToolRun result = run(set, language);
+        if (result.exitCode != 0)
+            return result.err;
+    }
+    return run({QStringLiteral("export")}, language).out;
+}
+
+void TestRegistryTool::storeAndExportKeepTheirBytesInGerman() {
+    const QString inEnglish = setSampleValues({});
+    QVERIFY2(inEnglish.startsWith(QStringLiteral("Windows Registry Editor Version 5.00\r\n")),
+             qPrintable(inEnglish));
+    m_folder = std::make_unique<TempDataFolder>();
+    QCOMPARE(setSampleValues(german()), inEnglish);
+    // Read by the other language: an export to a file, and its import.
+    const QString saved = m_folder->file(QStringLiteral("saved.reg"));
+    QCOMPARE(run({QStringLiteral("export"), saved}, german()).exitCode, 0);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), inEnglish);
+    QCOMPARE(run({QStringLiteral("delete"), QStringLiteral("HKLM\\Software")}, german()).exitCode,
+             0);
+    QCOMPARE(run({QStringLiteral("import"), saved}, german()).exitCode, 0);
+    QCOMPARE(run({QStringLiteral("export")}).out, inEnglish);
 }
 
 QTEST_GUILESS_MAIN(TestRegistryTool)
