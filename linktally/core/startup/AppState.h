@@ -42,13 +42,13 @@ struct AppState {
     }
 
     static QStringList buildDayNames() {
-        static const char* const kDays[] = {
+        static const char* const days[] = {
             QT_TRANSLATE_NOOP("AppState", "Monday"),    QT_TRANSLATE_NOOP("AppState", "Tuesday"),
             QT_TRANSLATE_NOOP("AppState", "Wednesday"), QT_TRANSLATE_NOOP("AppState", "Thursday"),
             QT_TRANSLATE_NOOP("AppState", "Friday"),    QT_TRANSLATE_NOOP("AppState", "Saturday"),
             QT_TRANSLATE_NOOP("AppState", "Sunday")};
         QStringList names{QStringLiteral("null")};
-        for (const char* day : kDays)
+        for (const char* day : days)
             names << QCoreApplication::translate("AppState", day);
         return names;
     }
