@@ -55,7 +55,7 @@
     </message>
     <message>
         <source>The cumulative total runs since %1, before this month. At its pace since then a whole month costs about %2.</source>
-        <translation>Die Gesamtsumme läuft seit dem %1, also seit vor diesem Monat. Bei ihrem bisherigen Tempo kostet ein ganzer Monat etwa %2.</translation>
+        <translation>Die Gesamtsumme läuft seit dem %1, also seit einem früheren Monat. Bei ihrem bisherigen Tempo kostet ein ganzer Monat etwa %2.</translation>
     </message>
 </context>
 <context>
@@ -100,7 +100,7 @@
     </message>
     <message>
         <source>The time is now: %1. Do you want to change to the &quot;%2&quot; charge rate?</source>
-        <translation>Es ist jetzt %1 Uhr. Möchten Sie zum Tarif „%2“ wechseln?</translation>
+        <translation>Es ist jetzt %1. Möchten Sie zum Tarif „%2“ wechseln?</translation>
     </message>
     <message>
         <source>Are you sure you went to reset your total for this session? (It will be retained in the cumulative total)</source>
@@ -365,7 +365,7 @@ dem Systembus läuft</translation>
     </message>
     <message>
         <source>save the totals every N s while timing, not 60</source>
-        <translation>die Summen beim Messen alle N s speichern, statt 60</translation>
+        <translation>Summen beim Messen alle N s speichern, statt 60</translation>
     </message>
     <message>
         <source>Usage: linktally [--] [PROFILE]

@@ -118,6 +118,9 @@ void TestCommandLineLanguage::germanHelpKeepsEveryOptionAndVariable() {
     for (const QString& pattern : {QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"),
                                    QStringLiteral("\\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\\b")})
         QCOMPARE(matches(germanText, pattern), matches(englishText, pattern));
+    // Its columns are laid out for an 80-column terminal, as the English ones.
+    for (const QString& line : germanText.split(u'\n'))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
 }
 
 void TestCommandLineLanguage::statusForPeopleIsGermanAndForScriptsUnchanged() {
