@@ -40,25 +40,25 @@ MeterBus::~MeterBus() {
 
 std::optional<QString> MeterBus::registerOn(QDBusConnection bus) {
     if (!bus.isConnected())
-        return QStringLiteral("there is no session bus (%1)").arg(bus.lastError().message());
+        return tr("there is no session bus (%1)").arg(bus.lastError().message());
     if (!bus.registerObject(latin(kPath), latin(kInterface), this,
                             QDBusConnection::ExportScriptableSlots |
                                 QDBusConnection::ExportAllProperties))
-        return QStringLiteral("the object %1 is taken on the session bus").arg(latin(kPath));
+        return tr("the object %1 is taken on the session bus").arg(latin(kPath));
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> claim =
         bus.interface()->registerService(latin(kService), QDBusConnectionInterface::QueueService,
                                          QDBusConnectionInterface::DontAllowReplacement);
     if (!claim.isValid()) {
         bus.unregisterObject(latin(kPath));
-        return QStringLiteral("the name %1 can't be had on the session bus (%2)")
+        return tr("the name %1 can't be had on the session bus (%2)")
             .arg(latin(kService), claim.error().message());
     }
     m_bus = bus;
     m_announced = m_shown;
     m_announcedAt = m_clock.secondsCounter();
     if (claim.value() == QDBusConnectionInterface::ServiceQueued)
-        return QStringLiteral("the name %1 is held by another copy of Linktally on the session "
-                              "bus; this copy takes it over when that one ends")
+        return tr("the name %1 is held by another copy of Linktally on the session "
+                  "bus; this copy takes it over when that one ends")
             .arg(latin(kService));
     return std::nullopt;
 }
@@ -109,13 +109,13 @@ void MeterBus::StopTiming() {
 void MeterBus::setTiming(bool on) {
     if (m_settings.detectAutomatically) {
         refuse(kErrorNotManual,
-               QStringLiteral("Linktally detects connections by itself in this profile; timing "
-                              "can be started and stopped only in manual mode."));
+               tr("Linktally detects connections by itself in this profile; timing "
+                  "can be started and stopped only in manual mode."));
         return;
     }
     if (!m_meter.trayReady()) {
-        refuse(kErrorBusy, QStringLiteral("Linktally is waiting for an answer in one of its "
-                                          "windows; try again once it is closed."));
+        refuse(kErrorBusy, tr("Linktally is waiting for an answer in one of its "
+                              "windows; try again once it is closed."));
         return;
     }
     if (m_meter.state().timing != on)

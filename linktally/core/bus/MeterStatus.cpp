@@ -12,6 +12,7 @@
 #include "RegistryStore.h"
 #include "Settings.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -93,9 +94,10 @@ Stored readStored(const QStringList& words) {
     const ProfileList profiles = readProfiles(settings);
     const int index = chosenProfile(words, profiles);
     if (index == 0) {
-        result.error = QStringLiteral("there are %1 profiles and no word names one of them: %2")
-                           .arg(profiles.count())
-                           .arg(profiles.names.join(QStringLiteral(", ")));
+        result.error =
+            QCoreApplication::translate("MeterStatus",
+                                        "there are %1 profiles and no word names one of them: %2")
+                .arg(QString::number(profiles.count()), profiles.names.join(QStringLiteral(", ")));
         return result;
     }
     const QString name = profiles.names.at(index - 1);
@@ -123,21 +125,27 @@ QString text(const MeterFigures& f, bool running) {
     const auto money = [&](double amount) {
         return DisplayFormats::formatMoney(amount, 1, f.currency);
     };
-    QString out = running ? QStringLiteral("Linktally is running with profile %1.\n").arg(f.profile)
-                          : QStringLiteral("Linktally is not running; stored totals of profile "
-                                           "%1.\n")
-                                .arg(f.profile);
+    QString out =
+        running
+            ? QCoreApplication::translate("MeterStatus", "Linktally is running with profile %1.\n")
+                  .arg(f.profile)
+            : QCoreApplication::translate("MeterStatus",
+                                          "Linktally is not running; stored totals of profile "
+                                          "%1.\n")
+                  .arg(f.profile);
     if (running)
-        out += f.timing ? QStringLiteral("Timing:           %1\n")
-                              .arg(f.connection.isEmpty() ? QStringLiteral("yes") : f.connection)
-                        : QStringLiteral("Timing:           no\n");
-    out += QStringLiteral("This session:     %1  %2\n")
+        out += f.timing ? QCoreApplication::translate("MeterStatus", "Timing:           %1\n")
+                              .arg(f.connection.isEmpty()
+                                       ? QCoreApplication::translate("MeterStatus", "yes")
+                                       : f.connection)
+                        : QCoreApplication::translate("MeterStatus", "Timing:           no\n");
+    out += QCoreApplication::translate("MeterStatus", "This session:     %1  %2\n")
                .arg(formatDuration(f.sessionSeconds), money(f.sessionMoney));
-    out += QStringLiteral("Cumulative total: %1  %2\n")
+    out += QCoreApplication::translate("MeterStatus", "Cumulative total: %1  %2\n")
                .arg(formatDuration(f.cumulativeSeconds), money(f.cumulativeMoney));
-    out += QStringLiteral("Rate:             %1\n").arg(f.rate);
-    out += QStringLiteral("Free time left:   %1\n")
-               .arg(f.freeTimeUnlimited ? QStringLiteral("Unlimited")
+    out += QCoreApplication::translate("MeterStatus", "Rate:             %1\n").arg(f.rate);
+    out += QCoreApplication::translate("MeterStatus", "Free time left:   %1\n")
+               .arg(f.freeTimeUnlimited ? QCoreApplication::translate("MeterStatus", "Unlimited")
                                         : formatDuration(f.freeTimeLeft));
     return out;
 }
@@ -164,8 +172,11 @@ int print(const QStringList& words, bool asJson, std::FILE* out, std::FILE* err)
     // A copy runs but can't tell its figures: the stored ones would be
     // passed off as the whole truth.
     if (!why.isEmpty()) {
-        std::fprintf(err, "linktally: a copy runs in this session but did not answer: %s\n",
-                     qUtf8Printable(why));
+        std::fprintf(
+            err, "linktally: %s\n",
+            qUtf8Printable(QCoreApplication::translate(
+                               "MeterStatus", "a copy runs in this session but did not answer: %1")
+                               .arg(why)));
         return kNoAnswer;
     }
     if (!running) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CombinedLineSource.h"
 
+#include <QCoreApplication>
+
 CombinedLineSource::CombinedLineSource(std::vector<std::unique_ptr<LineSource>> parts)
     : m_parts(std::move(parts)) {}
 
@@ -32,6 +34,7 @@ LineSnapshot CombinedLineSource::snapshotOf(const QList<LineSource*>& parts) {
 std::optional<HangUpFailure> CombinedLineSource::hangUp(const LineConnection& connection) {
     if (LineSource* part = m_listedBy.value(connection.handle))
         return part->hangUp(connection);
-    return HangUpFailure{QStringLiteral("it is not among the connections last read"),
-                         QStringLiteral("Try again.")};
+    return HangUpFailure{QCoreApplication::translate("CombinedLineSource",
+                                                     "it is not among the connections last read"),
+                         QCoreApplication::translate("CombinedLineSource", "Try again.")};
 }

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DetectConnection.h"
 
+#include <QCoreApplication>
+
 namespace {
 
-const QString kTryAgain =
-    QStringLiteral("Try again, or hang up with \"poff\" or in your network settings.");
+QString tryAgain() {
+    return QCoreApplication::translate(
+        "DetectConnection", "Try again, or hang up with \"poff\" or in your network settings.");
+}
 
 QString describe(const LineConnection& connection, const HangUpFailure& failure) {
-    QString text = QStringLiteral("Linktally could not hang up \"%1\": %2.")
-                       .arg(connection.entryName, failure.reason);
+    QString text =
+        QCoreApplication::translate("DetectConnection", "Linktally could not hang up \"%1\": %2.")
+            .arg(connection.entryName, failure.reason);
     if (!failure.remedy.isEmpty())
         text += u' ' + failure.remedy;
     return text;
@@ -65,17 +70,20 @@ QString DetectConnection::connectionName() {
 QString hangUp(LineSource& source) {
     const LineSnapshot s = source.snapshot();
     if (!s.listReadable)
-        return QStringLiteral("Linktally could not hang up: the dial-up connections could not "
-                              "be read just now. ") +
-               kTryAgain;
+        return QCoreApplication::translate("DetectConnection",
+                                           "Linktally could not hang up: the dial-up connections "
+                                           "could not be read just now. %1")
+            .arg(tryAgain());
     QStringList failures;
     for (const LineConnection& c : s.connections) {
         if (const std::optional<HangUpFailure> failure = source.hangUp(c))
             failures.append(describe(c, *failure));
     }
     if (s.readFailed)
-        failures.append(QStringLiteral("Linktally could not read all the dial-up connections just "
-                                       "now, so some may still be up. ") +
-                        kTryAgain);
+        failures.append(QCoreApplication::translate("DetectConnection",
+                                                    "Linktally could not read all the dial-up "
+                                                    "connections just now, so some may still "
+                                                    "be up. %1")
+                            .arg(tryAgain()));
     return failures.join(QStringLiteral("\n\n"));
 }

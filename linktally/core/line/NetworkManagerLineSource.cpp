@@ -211,12 +211,12 @@ std::optional<HangUpFailure> NetworkManagerLineSource::hangUp(const LineConnecti
     if (reply.type() == QDBusMessage::ReplyMessage)
         return std::nullopt;
     const QString why = reply.type() == QDBusMessage::ErrorMessage
-                            ? QStringLiteral("NetworkManager did not deactivate it (%1: %2)")
+                            ? tr("NetworkManager did not deactivate it (%1: %2)")
                                   .arg(reply.errorName(), reply.errorMessage())
-                            : QStringLiteral("NetworkManager could not be asked (no system bus)");
-    return HangUpFailure{why, QStringLiteral("Disconnect it in your network settings, where "
-                                             "NetworkManager may ask for a password, or try "
-                                             "again.")};
+                            : tr("NetworkManager could not be asked (no system bus)");
+    return HangUpFailure{why, tr("Disconnect it in your network settings, where "
+                                 "NetworkManager may ask for a password, or try "
+                                 "again.")};
 }
 
 bool NetworkManagerLineSource::isRunningOn(const QDBusConnection& bus, int timeoutMs) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PppLineSource.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -457,13 +458,16 @@ bool PppLineSource::someUpPppInterfaceInSysfs(bool& readFailed) const {
 
 std::optional<HangUpFailure> PppLineSource::hangUp(const LineConnection& connection) {
     if (!m_realRoot)
-        return HangUpFailure{QStringLiteral("the line is read from %1, where there is no process "
-                                            "to stop")
-                                 .arg(m_root),
-                             QString()};
+        return HangUpFailure{
+            QCoreApplication::translate("PppLineSource",
+                                        "the line is read from %1, where there is no process "
+                                        "to stop")
+                .arg(m_root),
+            QString()};
     const qint64 pid = parsePid(connection.handle);
     if (pid <= 0)
-        return HangUpFailure{QStringLiteral("\"%1\" names no process").arg(connection.handle),
+        return HangUpFailure{QCoreApplication::translate("PppLineSource", "\"%1\" names no process")
+                                 .arg(connection.handle),
                              QString()};
     // Hold the process by a pidfd while checking its name, so that a pid
     // reused by another program in the meantime is never signalled.
@@ -484,28 +488,35 @@ std::optional<HangUpFailure> PppLineSource::hangUp(const LineConnection& connect
     if (error == EPERM)
         return notPermitted(pid);
     if (error)
-        return HangUpFailure{QStringLiteral("SIGTERM to its pppd (process %1) failed: %2")
-                                 .arg(pid)
-                                 .arg(QString::fromLocal8Bit(std::strerror(error))),
-                             QStringLiteral("Hang it up with \"%1\" or in your network settings.")
-                                 .arg(stopCommand(pid))};
+        return HangUpFailure{
+            QCoreApplication::translate("PppLineSource",
+                                        "SIGTERM to its pppd (process %1) failed: %2")
+                .arg(QString::number(pid), QString::fromLocal8Bit(std::strerror(error))),
+            QCoreApplication::translate("PppLineSource",
+                                        "Hang it up with \"%1\" or in your network settings.")
+                .arg(stopCommand(pid))};
     return std::nullopt;
 }
 
 HangUpFailure PppLineSource::hasEnded(qint64 pid) {
-    return HangUpFailure{QStringLiteral("its pppd (process %1) has already ended").arg(pid),
-                         QStringLiteral("If the line is still up, try again, or hang it up with "
-                                        "\"poff\" or in your network settings.")};
+    return HangUpFailure{
+        QCoreApplication::translate("PppLineSource", "its pppd (process %1) has already ended")
+            .arg(pid),
+        QCoreApplication::translate("PppLineSource",
+                                    "If the line is still up, try again, or hang it up with "
+                                    "\"poff\" or in your network settings.")};
 }
 
 HangUpFailure PppLineSource::notPermitted(qint64 pid) {
-    return HangUpFailure{QStringLiteral("its pppd (process %1) belongs to %2, and Linktally may "
-                                        "stop only a pppd of your own")
-                             .arg(pid)
-                             .arg(ownerOf(pid)),
-                         QStringLiteral("Hang it up as that user or as root, for example with "
-                                        "\"sudo %1\", or in your network settings.")
-                             .arg(stopCommand(pid))};
+    return HangUpFailure{
+        QCoreApplication::translate("PppLineSource",
+                                    "its pppd (process %1) belongs to %2, and Linktally may "
+                                    "stop only a pppd of your own")
+            .arg(QString::number(pid), ownerOf(pid)),
+        QCoreApplication::translate("PppLineSource",
+                                    "Hang it up as that user or as root, for example with "
+                                    "\"sudo %1\", or in your network settings.")
+            .arg(stopCommand(pid))};
 }
 
 // The user name of the process's real user, from /proc/PID/status.
@@ -516,13 +527,13 @@ QString PppLineSource::ownerOf(qint64 pid) {
     const uid_t uid =
         at < 0 ? 0 : uid_t(status.mid(at + 5).simplified().split(' ').value(0).toUInt(&ok));
     if (!ok)
-        return QStringLiteral("another user");
+        return QCoreApplication::translate("PppLineSource", "another user");
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
     if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
         return QString::fromLocal8Bit(found->pw_name);
-    return QStringLiteral("user %1").arg(uid);
+    return QCoreApplication::translate("PppLineSource", "user %1").arg(uid);
 }
 
 // `poff NAME` for a pppd started with "call NAME" (or given a linkname),

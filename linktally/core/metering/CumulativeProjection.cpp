@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CumulativeProjection.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -47,14 +48,20 @@ QString CumulativeProjection::text(const std::function<QString(double)>& money) 
     const std::optional<double> amount = projected();
     const QString since = shortDate(m_lastReset);
     if (!amount)
-        return QStringLiteral("No projection: the cumulative total was reset on %1, a day "
-                              "still to come.")
+        return QCoreApplication::translate(
+                   "CumulativeProjection",
+                   "No projection: the cumulative total was reset on %1, a day "
+                   "still to come.")
             .arg(since);
     if (resetThisMonth())
-        return QStringLiteral("%1 since the reset on %2. At that pace the cumulative total will "
-                              "be about %3 at the end of the month.")
+        return QCoreApplication::translate(
+                   "CumulativeProjection",
+                   "%1 since the reset on %2. At that pace the cumulative total will "
+                   "be about %3 at the end of the month.")
             .arg(money(m_money), since, money(*amount));
-    return QStringLiteral("The cumulative total runs since %1, before this month. At its pace "
-                          "since then a whole month costs about %2.")
+    return QCoreApplication::translate(
+               "CumulativeProjection",
+               "The cumulative total runs since %1, before this month. At its pace "
+               "since then a whole month costs about %2.")
         .arg(since, money(*amount));
 }

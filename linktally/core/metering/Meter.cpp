@@ -138,13 +138,13 @@ void Meter::checkAlarms() {
         const double limit = finiteOrZero(m_settings.alarmMoney);
         const double spent = cumulative ? c.cumulativeMoneyNow() : c.sessionMoney();
         if (spent > limit)
-            raiseAlarm(QStringLiteral("You have spent more than ") + money(limit));
+            raiseAlarm(tr("You have spent more than %1").arg(money(limit)));
     } else if (m_settings.alarm == AlarmKind::Time) {
         const double limit = finiteOrZero(m_settings.alarmTime);
         const double spent = cumulative ? c.cumulativeTimeNow() : c.sessionTime();
         if (spent > limit)
-            raiseAlarm(QStringLiteral("You have spent longer than ") + formatDuration(limit) +
-                       QStringLiteral(" on the internet"));
+            raiseAlarm(
+                tr("You have spent longer than %1 on the internet").arg(formatDuration(limit)));
     }
 }
 
@@ -191,7 +191,7 @@ void Meter::checkFreeTimeOut() {
     m_state.freeTimeOut = true;
     if (!m_settings.ispAlarm)
         return;
-    m_state.alarmMessage = QStringLiteral("You have run out of ISP free time");
+    m_state.alarmMessage = tr("You have run out of ISP free time");
     const QScopedValueRollback alarmOpen(m_alarmOpen, true);
     modal([&] { m_prompts.showAlarm(m_state.alarmMessage); });
 }
@@ -238,11 +238,10 @@ void Meter::autoChangeRate() {
     if (chosen == m_state.rateIndex || chosen == chosenBefore)
         return;
     if (m_settings.askBeforeChanging) {
-        const QString question = QStringLiteral("The time is now: ") +
-                                 QLocale().toString(now.time(), QLocale::ShortFormat) +
-                                 QStringLiteral(". Do you want to change to the \"") +
-                                 m_settings.rate(chosen).name.trimmed() +
-                                 QStringLiteral("\" charge rate?");
+        const QString question =
+            tr("The time is now: %1. Do you want to change to the \"%2\" charge rate?")
+                .arg(QLocale().toString(now.time(), QLocale::ShortFormat),
+                     m_settings.rate(chosen).name.trimmed());
         if (!modal([&] { return m_prompts.askYesNo(question, kTitle); }))
             return;
     }
@@ -369,8 +368,8 @@ void Meter::foldSession() {
 void Meter::sessionReset(bool askFirst) {
     if (askFirst && !modal([&] {
             return m_prompts.askOkCancel(
-                QStringLiteral("Are you sure you went to reset your total for this "
-                               "session? (It will be retained in the cumulative total)"),
+                tr("Are you sure you went to reset your total for this "
+                   "session? (It will be retained in the cumulative total)"),
                 kTitle);
         }))
         return;
@@ -387,12 +386,12 @@ void Meter::sessionReset(bool askFirst) {
 void Meter::cumulativeReset() {
     if (!modal([&] {
             return m_prompts.askOkCancel(
-                QStringLiteral("Are you sure you went to reset your cumulative total? "), kTitle);
+                tr("Are you sure you went to reset your cumulative total? "), kTitle);
         }))
         return;
     if (modal([&] {
-            return m_prompts.askYesNo(
-                QStringLiteral("Do you want to also reset the total for this session?"), kTitle);
+            return m_prompts.askYesNo(tr("Do you want to also reset the total for this session?"),
+                                      kTitle);
         }))
         sessionReset(false);
     m_settings.cumulativeMoney = 0;
@@ -449,13 +448,13 @@ void Meter::retryStoreWrites() {
     const QString store = QDir::toNativeSeparators(SettingsWriter::storePath());
     const QString text =
         notice == SettingsWriter::Notice::Busy
-            ? QStringLiteral("The settings store %1 is busy: another program is writing to it. "
-                             "Linktally goes on timing and will save the totals as soon as the "
-                             "store is free.")
+            ? tr("The settings store %1 is busy: another program is writing to it. "
+                 "Linktally goes on timing and will save the totals as soon as the "
+                 "store is free.")
                   .arg(store)
-            : QStringLiteral("The totals can't be saved in the settings store %1 (is the disk "
-                             "full?). Linktally goes on timing and will save them as soon as it "
-                             "can.")
+            : tr("The totals can't be saved in the settings store %1 (is the disk "
+                 "full?). Linktally goes on timing and will save them as soon as it "
+                 "can.")
                   .arg(store);
     modal([&] { m_prompts.message(text, kTitle); });
 }
@@ -491,8 +490,8 @@ void Meter::writeLogRecord(LogEntry record) {
     if (m_settings.logComments) {
         record.comments = modal([&] {
             return m_prompts.inputBox(
-                QStringLiteral("What comments would you like to add to the log for this dial?"),
-                QStringLiteral("Linktally - Comments"), QString());
+                tr("What comments would you like to add to the log for this dial?"),
+                tr("Linktally - Comments"), QString());
         });
     }
     m_log.append(record);
@@ -508,7 +507,7 @@ void Meter::retryLogRecords() {
 
 void Meter::tellOfLogFailure() {
     if (m_log.takeFailureNotice())
-        modal([&] { m_prompts.message(QStringLiteral("Unable to open log file"), kTitle); });
+        modal([&] { m_prompts.message(tr("Unable to open log file"), kTitle); });
 }
 
 // The last try for records still waiting; what the log can't take now is
@@ -519,13 +518,12 @@ void Meter::keepLogRecords() {
         return;
     const QString what =
         finish == LogWriter::Finish::KeptForNextTime
-            ? QStringLiteral("The records not yet written were kept in %1 and will be added to "
-                             "the log when the next record is written.")
+            ? tr("The records not yet written were kept in %1 and will be added to "
+                 "the log when the next record is written.")
                   .arg(QDir::toNativeSeparators(m_log.pendingPath()))
-            : QStringLiteral("The records not yet written could not be kept and are lost.");
+            : tr("The records not yet written could not be kept and are lost.");
     modal([&] {
-        m_prompts.message(QStringLiteral("Unable to open log file") + QStringLiteral("\n\n") + what,
-                          kTitle);
+        m_prompts.message(tr("Unable to open log file") + QStringLiteral("\n\n") + what, kTitle);
     });
 }
 
@@ -545,8 +543,8 @@ void Meter::refreshLabels() {
             });
     m_display.costPerMinute = money(m_settings.rate(m_state.rateIndex).amount);
     if (m_settings.unlimitedTime) {
-        m_display.freeTimeLeft = QStringLiteral("Unlimited");
-        m_display.ispCostPerHour = QStringLiteral("n/a");
+        m_display.freeTimeLeft = tr("Unlimited");
+        m_display.ispCostPerHour = tr("n/a");
     } else {
         m_display.freeTimeLeft = formatDuration(c.freeTimeLeftNow());
         m_display.ispCostPerHour = money(m_settings.costPerHour);

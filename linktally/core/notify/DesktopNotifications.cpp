@@ -83,9 +83,9 @@ void DesktopNotifications::askCapabilitiesThenNotify(Ticket ticket, const Notice
 void DesktopNotifications::notify(Ticket ticket, const Notice& notice, bool withAction,
                                   const std::function<void()>& notDelivered) {
     const QString desktopEntry = QString::fromLatin1(kDesktopEntry);
-    const QStringList actions = withAction ? QStringList{QString::fromLatin1(kDisconnectAction),
-                                                         QStringLiteral("Disconnect now")}
-                                           : QStringList{};
+    const QStringList actions =
+        withAction ? QStringList{QString::fromLatin1(kDisconnectAction), tr("Disconnect now")}
+                   : QStringList{};
     const QVariantMap hints{
         {QStringLiteral("desktop-entry"), desktopEntry},
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(notice.urgency))}};

@@ -5,44 +5,46 @@
 #include "RegistryNames.h"
 #include "StartupMessages.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 // What the profile dialogs tell and ask the user.
 namespace ProfileMessages {
 
 inline QString enterName() {
-    return QStringLiteral("You must enter a name.");
+    return QCoreApplication::translate("ProfileMessages", "You must enter a name.");
 }
 inline QString duplicateName() {
-    return QStringLiteral("There is already a profile with that name.");
+    return QCoreApplication::translate("ProfileMessages",
+                                       "There is already a profile with that name.");
 }
 inline QString nameNotStorable(const QString& problem) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "ProfileMessages",
                "That name can't be used for a profile: %1. A profile name can have at most %2 "
                "characters (between any two \"\\\"), and no line break.")
-        .arg(problem)
-        .arg(RegistryNames::kMaxKeyNameLength);
+        .arg(problem, QString::number(RegistryNames::kMaxKeyNameLength));
 }
 inline QString deleteQuestion() {
-    return QStringLiteral("Delete profile?");
+    return QCoreApplication::translate("ProfileMessages", "Delete profile?");
 }
 inline QString deleteTitle() {
-    return QStringLiteral("Delete");
+    return QCoreApplication::translate("ProfileMessages", "Delete");
 }
 
 inline QString profileInUse(const QString& name) {
-    return QStringLiteral("The profile \"%1\" is the one in use, so it can't be deleted. "
-                          "Change to another profile first, then delete this one.")
+    return QCoreApplication::translate(
+               "ProfileMessages", "The profile \"%1\" is the one in use, so it can't be deleted. "
+                                  "Change to another profile first, then delete this one.")
         .arg(name);
 }
 
 inline QString profileNotCreated(const QString& name, const RegistryError& error) {
     return StartupMessages::withContact(
-        QStringLiteral("The profile \"%1\" could not be created (error #%2: %3). The profile list "
-                       "is unchanged.")
-            .arg(name)
-            .arg(error.number())
-            .arg(error.description()));
+        QCoreApplication::translate("ProfileMessages",
+                                    "The profile \"%1\" could not be created (error #%2: %3). The "
+                                    "profile list is unchanged.")
+            .arg(name, QString::number(error.number()), error.description()));
 }
 
 } // namespace ProfileMessages

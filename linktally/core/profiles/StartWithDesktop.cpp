@@ -7,6 +7,7 @@
 #include "SettingsPaths.h"
 #include "WholeFileWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,10 +27,14 @@ void writeAutostartEntry(const QString& programPath) {
     // The session runs whatever the entry says: nobody else may change it.
     const QString path = autostartFilePath();
     if (!NewFolders::create(QFileInfo(path).path(), 0755))
-        throw AutostartError(QStringLiteral("The folder of %1 can't be created.").arg(path));
+        throw AutostartError(
+            QCoreApplication::translate("StartWithDesktop", "The folder of %1 can't be created.")
+                .arg(path));
     if (const std::optional<QString> error =
             WholeFileWriter::writeWhole(path, desktopEntry(programPath).toUtf8(), 0644))
-        throw AutostartError(QStringLiteral("%1 can't be written: %2").arg(path, *error));
+        throw AutostartError(
+            QCoreApplication::translate("StartWithDesktop", "%1 can't be written: %2")
+                .arg(path, *error));
 }
 
 // A plain string value of a desktop entry: \ and line breaks escaped.
@@ -46,7 +51,8 @@ void removeAutostartEntry() {
     QFile file(autostartFilePath());
     if (file.exists() && !file.remove())
         throw AutostartError(
-            QStringLiteral("%1 can't be removed: %2").arg(file.fileName(), file.errorString()));
+            QCoreApplication::translate("StartWithDesktop", "%1 can't be removed: %2")
+                .arg(file.fileName(), file.errorString()));
 }
 
 } // namespace

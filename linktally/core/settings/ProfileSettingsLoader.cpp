@@ -8,6 +8,7 @@
 #include "SettingsWriter.h"
 #include "StoredForms.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 using namespace SettingsSchema;
@@ -109,9 +110,11 @@ void ProfileSettingsLoader::applyKeptTotals() {
         return;
     m_keptTexts = SettingsWriter::keptTexts();
     m_report.add(Registry::kErrKeyNotWritable,
-                 QStringLiteral("The totals kept in %1 at the last exit can't be written to the "
-                                "settings store %2 yet; Linktally goes on from them and writes "
-                                "them with its next save.")
+                 QCoreApplication::translate(
+                     "ProfileSettingsLoader",
+                     "The totals kept in %1 at the last exit can't be written to the "
+                     "settings store %2 yet; Linktally goes on from them and writes "
+                     "them with its next save.")
                      .arg(SettingsWriter::keptPath(), SettingsWriter::storePath()));
 }
 

@@ -3,6 +3,7 @@
 
 #include "NumberText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -68,11 +69,11 @@ Conversion numberText(const QString& text) {
 QString errorDescription(int error) {
     switch (error) {
     case kErrOverflow:
-        return QStringLiteral("Overflow");
+        return QCoreApplication::translate("StoredForms", "Overflow");
     case kErrTypeMismatch:
-        return QStringLiteral("Type mismatch");
+        return QCoreApplication::translate("StoredForms", "Type mismatch");
     default:
-        return QStringLiteral("Error %1").arg(error);
+        return QCoreApplication::translate("StoredForms", "Error %1").arg(error);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ProfileSettings.h"
 #include "Settings.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -41,8 +42,14 @@ struct AppState {
     }
 
     static QStringList buildDayNames() {
-        return {QStringLiteral("null"),      QStringLiteral("Monday"),   QStringLiteral("Tuesday"),
-                QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
-                QStringLiteral("Saturday"),  QStringLiteral("Sunday")};
+        static const char* const days[] = {
+            QT_TRANSLATE_NOOP("AppState", "Monday"),    QT_TRANSLATE_NOOP("AppState", "Tuesday"),
+            QT_TRANSLATE_NOOP("AppState", "Wednesday"), QT_TRANSLATE_NOOP("AppState", "Thursday"),
+            QT_TRANSLATE_NOOP("AppState", "Friday"),    QT_TRANSLATE_NOOP("AppState", "Saturday"),
+            QT_TRANSLATE_NOOP("AppState", "Sunday")};
+        QStringList names{QStringLiteral("null")};
+        for (const char* day : days)
+            names << QCoreApplication::translate("AppState", day);
+        return names;
     }
 };

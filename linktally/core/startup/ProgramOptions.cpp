@@ -4,10 +4,16 @@
 #include "CommandLine.h"
 #include "EnvironmentHelp.h"
 #include "ProgramCommandLine.h"
+#include "Translations.h"
 
 namespace {
 
 const QString kProgram = QStringLiteral("linktally");
+
+// The command line is read before the application object exists.
+QString text(const char* sourceText) {
+    return Translations::text("ProgramOptions", sourceText);
+}
 
 } // namespace
 
@@ -40,7 +46,7 @@ ProgramOptions ProgramOptions::parse(const QStringList& arguments) {
             options.action = Action::Status;
         } else if (options.json) {
             options.action = Action::BadArguments;
-            options.error = QStringLiteral("--json goes with --status");
+            options.error = text(QT_TRANSLATE_NOOP("ProgramOptions", "--json goes with --status"));
         }
         break;
     }
@@ -69,18 +75,23 @@ QString ProgramOptions::helpText() {
     const QList<Variable> environment =
         EnvironmentHelp::dataFolder() +
         QList<Variable>{{QStringLiteral("XDG_CONFIG_HOME"),
-                         QStringLiteral("the autostart entry's base; default ~/.config")},
+                         text(QT_TRANSLATE_NOOP("ProgramOptions",
+                                                "the autostart entry's base; default ~/.config"))},
                         {QStringLiteral("LINKTALLY_LINE=ppp|networkmanager|auto"),
-                         QStringLiteral("how the line is watched; auto (the default)\n"
-                                        "uses NetworkManager when it runs on the\n"
-                                        "system bus")}};
+                         text(QT_TRANSLATE_NOOP("ProgramOptions",
+                                                "how the line is watched; auto (the default)\n"
+                                                "uses NetworkManager when it runs on the\n"
+                                                "system bus"))}};
     const QList<Variable> testingAids =
         EnvironmentHelp::messageAids() +
-        QList<Variable>{{QStringLiteral("LINKTALLY_SPLASH_MS=N"),
-                         QStringLiteral("keep the start-up logo up N ms, not 2000")},
-                        {QStringLiteral("LINKTALLY_TOTALS_WRITEBACK_S=N"),
-                         QStringLiteral("save the totals every N s while timing, not 60")}};
-    const QString usage = QStringLiteral(
+        QList<Variable>{
+            {QStringLiteral("LINKTALLY_SPLASH_MS=N"),
+             text(QT_TRANSLATE_NOOP("ProgramOptions", "keep the start-up logo up N ms, not 2000"))},
+            {QStringLiteral("LINKTALLY_TOTALS_WRITEBACK_S=N"),
+             text(QT_TRANSLATE_NOOP("ProgramOptions",
+                                    "save the totals every N s while timing, not 60"))}};
+    const QString usage = text(QT_TRANSLATE_NOOP(
+        "ProgramOptions",
         "Usage: linktally [--] [PROFILE]\n"
         "       linktally --status [--json] [--] [PROFILE]\n"
         "Times dial-up connections and keeps their cost, from an icon in the tray.\n"
@@ -96,8 +107,12 @@ QString ProgramOptions::helpText() {
         "  -h, --help     show this text and end\n"
         "  -v, --version  show the version and end\n"
         "\n"
-        "Settings and log live in the data folder. Only one copy runs at a time.\n");
-    return usage + EnvironmentHelp::section(QStringLiteral("Environment"), environment) +
-           EnvironmentHelp::section(QStringLiteral("Testing aids (environment)"), testingAids) +
+        "Settings and log live in the data folder. Only one copy runs at a time.\n"));
+    return usage +
+           EnvironmentHelp::section(text(QT_TRANSLATE_NOOP("ProgramOptions", "Environment")),
+                                    environment) +
+           EnvironmentHelp::section(
+               text(QT_TRANSLATE_NOOP("ProgramOptions", "Testing aids (environment)")),
+               testingAids) +
            EnvironmentHelp::manualPointer(kProgram);
 }

@@ -5,6 +5,7 @@
 #include "SettingsWriter.h"
 #include "StoredTotals.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace UnloadSave {
@@ -19,14 +20,17 @@ LoadReport saveAtExit(SettingsWriter& writer, const ProfileSettings& profile, in
         break;
     case SettingsWriter::Finish::KeptForNextTime:
         report.add(Registry::kErrKeyNotWritable,
-                   QStringLiteral("The settings store %1 is busy or can't be written; the totals "
-                                  "were kept in %2 and will be saved at the next start")
+                   QCoreApplication::translate(
+                       "UnloadSave",
+                       "The settings store %1 is busy or can't be written; the totals "
+                       "were kept in %2 and will be saved at the next start")
                        .arg(store, QDir::toNativeSeparators(SettingsWriter::keptPath())));
         break;
     case SettingsWriter::Finish::Lost:
         report.add(Registry::kErrKeyNotWritable,
-                   QStringLiteral("The settings store %1 is busy or can't be written, and the "
-                                  "totals could not be kept beside it")
+                   QCoreApplication::translate(
+                       "UnloadSave", "The settings store %1 is busy or can't be written, and the "
+                                     "totals could not be kept beside it")
                        .arg(store));
         break;
     }
