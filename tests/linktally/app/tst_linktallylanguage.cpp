@@ -11,7 +11,7 @@
 
 // The real linktally, started in the system's language: what it prints for
 // people speaks it; what it prints for scripts never changes.
-class TestCommandLineLanguage : public QObject {
+class TestLinktallyLanguage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -59,16 +59,16 @@ QSet<qsizetype> valueColumns(const QString& status) {
 
 } // namespace
 
-void TestCommandLineLanguage::init() {
+void TestLinktallyLanguage::init() {
     m_folder = std::make_unique<TempDataFolder>();
 }
 
-void TestCommandLineLanguage::cleanup() {
+void TestLinktallyLanguage::cleanup() {
     m_folder.reset();
 }
 
 // language: "de" for German, empty for English.
-TestCommandLineLanguage::Run TestCommandLineLanguage::linktally(const QStringList& arguments,
+TestLinktallyLanguage::Run TestLinktallyLanguage::linktally(const QStringList& arguments,
                                                                 const QString& language) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -88,7 +88,7 @@ TestCommandLineLanguage::Run TestCommandLineLanguage::linktally(const QStringLis
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-void TestCommandLineLanguage::badCommandLineIsToldInTheSystemsLanguage_data() {
+void TestLinktallyLanguage::badCommandLineIsToldInTheSystemsLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("error");
     QTest::newRow("English") << QString() << "linktally: --json goes with --status\n";
@@ -97,7 +97,7 @@ void TestCommandLineLanguage::badCommandLineIsToldInTheSystemsLanguage_data() {
 }
 
 // Told before the program has its application object.
-void TestCommandLineLanguage::badCommandLineIsToldInTheSystemsLanguage() {
+void TestLinktallyLanguage::badCommandLineIsToldInTheSystemsLanguage() {
     QFETCH(QString, language);
     QFETCH(QString, error);
     const Run run = linktally({QStringLiteral("--json"), QStringLiteral("Home")}, language);
@@ -107,7 +107,7 @@ void TestCommandLineLanguage::badCommandLineIsToldInTheSystemsLanguage() {
 }
 
 // A translation that lost an option or a variable would hide it from people.
-void TestCommandLineLanguage::germanHelpKeepsEveryOptionAndVariable() {
+void TestLinktallyLanguage::germanHelpKeepsEveryOptionAndVariable() {
     const Run english = linktally({QStringLiteral("--help")}, QString());
     const Run german = linktally({QStringLiteral("--help")}, QStringLiteral("de"));
     QCOMPARE(english.exitCode, 0);
@@ -123,7 +123,7 @@ void TestCommandLineLanguage::germanHelpKeepsEveryOptionAndVariable() {
         QVERIFY2(line.size() <= 80, qPrintable(line));
 }
 
-void TestCommandLineLanguage::statusForPeopleIsGermanAndForScriptsUnchanged() {
+void TestLinktallyLanguage::statusForPeopleIsGermanAndForScriptsUnchanged() {
     StoredSettings::writeProfiles({QStringLiteral("Default")});
     StoredSettings::write(QStringLiteral("Default"), QStringLiteral("CumulativeTotal"),
                           QStringLiteral("Time"), QStringLiteral("5400"));
@@ -152,5 +152,5 @@ void TestCommandLineLanguage::statusForPeopleIsGermanAndForScriptsUnchanged() {
     QCOMPARE(germanJson.err, englishJson.err);
 }
 
-QTEST_GUILESS_MAIN(TestCommandLineLanguage)
-#include "tst_commandlinelanguage.moc"
+QTEST_GUILESS_MAIN(TestLinktallyLanguage)
+#include "tst_linktallylanguage.moc"
