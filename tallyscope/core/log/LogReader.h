@@ -7,6 +7,8 @@
 
 #include <QIODevice>
 
+#include <optional>
+
 // Reads the records of log.dat one after the other. Text before a marker
 // is skipped; a marker always starts a new record, so a damaged or short
 // record never swallows the one after it.
@@ -38,11 +40,23 @@ public:
     qint64 offset() const { return m_lines.offset(); }
 
 private:
+    // The items of one record after its marker, as far as they were read.
+    struct Items {
+        static constexpr int kMost = 9;
+        QByteArrayView item[kMost];
+        int count = 0;
+        // A lone "0" or "1" in the eighth item is the record's failed
+        // flag, unless it is the comment of a nine-line record.
+        std::optional<bool> flag;
+        bool flagIsComment = false;
+    };
+
+    bool takeWholeRecord(Items& items, qint64& markerOffset);
+    void readItemByItem(Items& items);
     bool findMarker(qint64& markerOffset);
     bool takeField(QByteArrayView& content);
     bool atEnd();
-    void readFields(LogEntry& entry, Record& record);
-    void readFlagAndComment(LogEntry& entry, Record& record);
+    bool fillEntry(LogEntry& entry, Record& record, const Items& items);
     void cutShort(Record& record);
 
     LogLineReader m_lines;
