@@ -5,6 +5,8 @@
 #include "LogText.h"
 #include "RecordLines.h"
 
+#include <cstring>
+
 namespace {
 
 void setDay(double& field, QByteArrayView content, LogReader::Record& record) {
@@ -43,14 +45,16 @@ qint64 LogReader::markerAfter(QIODevice& device, qint64 from) {
     }
 }
 
+// Takes lines up to a marker. markerOffset holds the next line's offset on
+// the way in, the marker's on the way out.
 bool LogReader::findMarker(qint64& markerOffset) {
     QByteArrayView line;
     for (;;) {
-        markerOffset = m_lines.offset();
         if (!m_lines.take(line))
             return false;
         if (LogItem::isMarker(line))
             return true;
+        markerOffset = m_lines.offset();
     }
 }
 
@@ -75,6 +79,21 @@ void LogReader::cutShort(Record& record) {
     record.cutShortByEnd = atEnd();
 }
 
+void LogReader::setDate(LogEntry& e, QByteArrayView item, Record& record) {
+    const bool sameAsBefore = item.size() == kDateItemLength && m_lastDate &&
+                              std::memcmp(item.data(), m_lastDateItem, kDateItemLength) == 0;
+    const std::optional<double> date = sameAsBefore ? m_lastDate : LogItem::dayNumber(item);
+    if (date && item.size() == kDateItemLength && !sameAsBefore) {
+        std::memcpy(m_lastDateItem, item.data(), kDateItemLength);
+        m_lastDate = date;
+    }
+    e.hasDate = date.has_value();
+    if (date)
+        e.dateStarted = *date;
+    else
+        record.complete = false;
+}
+
 // Turns the items read into the entry; false when the record ends before
 // its last item.
 bool LogReader::fillEntry(LogEntry& e, Record& record, const Items& items) {
@@ -82,8 +101,7 @@ bool LogReader::fillEntry(LogEntry& e, Record& record, const Items& items) {
     e.hasDate = false;
     if (n < 1)
         return false;
-    setDay(e.dateStarted, items.item[0], record);
-    e.hasDate = record.complete;
+    setDate(e, items.item[0], record);
     if (n < 2)
         return false;
     setDay(e.timeStarted, items.item[1], record);
@@ -122,22 +140,30 @@ bool LogReader::fillEntry(LogEntry& e, Record& record, const Items& items) {
 // The item after the connection name is the failed flag of a ten-line
 // record, or the comment of an older nine-line record. A lone "0" or "1"
 // counts as the flag only when the item after it is not a marker.
-void LogReader::readItemByItem(Items& items) {
-    QByteArrayView c;
-    while (items.count < 8 && takeField(c))
-        items.item[items.count++] = c;
+void LogReader::readItemByItem(Items& items, HeldItems& held) {
+    auto takeItem = [&] {
+        QByteArrayView content;
+        if (!takeField(content))
+            return false;
+        held[items.count] = content.toByteArray();
+        items.item[items.count] = held[items.count];
+        ++items.count;
+        return true;
+    };
+    while (items.count < 8 && takeItem()) {
+    }
     if (items.count < 8 || !(items.flag = LogItem::flag(items.item[7])))
         return;
     QByteArrayView line;
     items.flagIsComment = m_lines.peek(line) ? LogItem::isMarker(line) : m_endsAtMarker;
-    if (!items.flagIsComment && takeField(c))
-        items.item[items.count++] = c;
+    if (!items.flagIsComment)
+        takeItem();
 }
 
 // The common case, read in one sweep: a marker and nine or ten items, all
 // ending among the bytes read, none of them a marker. False, with nothing
 // consumed, for anything else.
-bool LogReader::takeWholeRecord(Items& items, qint64& markerOffset) {
+bool LogReader::takeWholeRecord(Items& items) {
     RecordLines lines(m_lines.unread());
     if (lines.count() < RecordLines::kMaxLines && m_lines.readMore())
         lines = RecordLines(m_lines.unread());
@@ -157,30 +183,40 @@ bool LogReader::takeWholeRecord(Items& items, qint64& markerOffset) {
         items.item[items.count++] = LogItem::content(lines.line(9));
         last = 9;
     }
-    markerOffset = m_lines.offset();
     m_lines.consume(lines.lengthThrough(last));
     return true;
 }
 
 bool LogReader::next(LogEntry& entry, Record& record) {
     record = Record();
+    // Before anything is read: a byte-order mark is part of the first line.
+    const qint64 lineOffset = m_lines.offset();
     Items items;
-    qint64 markerOffset = 0;
-    if (takeWholeRecord(items, markerOffset)) {
-        record.offset = markerOffset;
-        fillEntry(entry, record, items);
-        record.length = m_lines.offset() - markerOffset;
-        return true;
-    }
-    items = Items(); // what the sweep got before it gave up
+    if (!takeWholeRecord(items))
+        return readLineByLine(entry, record, lineOffset);
+    record.offset = lineOffset;
+    fillEntry(entry, record, items);
+    record.length = m_lines.offset() - record.offset;
+    return true;
+}
+
+// Anything but the common case: text before a marker, a record cut short,
+// lines longer than the bytes read at once.
+bool LogReader::readLineByLine(LogEntry& entry, Record& record, qint64 lineOffset) {
+    qint64 markerOffset = lineOffset;
     QByteArrayView line;
     // A marker on the last line, or right before another marker, starts no record.
-    do {
+    for (;;) {
         if (!findMarker(markerOffset) || !m_lines.peek(line))
             return false;
-    } while (LogItem::isMarker(line));
+        if (!LogItem::isMarker(line))
+            break;
+        markerOffset = m_lines.offset();
+    }
     record.offset = markerOffset;
-    readItemByItem(items);
+    Items items;
+    HeldItems held;
+    readItemByItem(items, held);
     if (!fillEntry(entry, record, items))
         cutShort(record);
     record.length = m_lines.offset() - record.offset;

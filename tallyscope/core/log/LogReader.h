@@ -7,6 +7,7 @@
 
 #include <QIODevice>
 
+#include <array>
 #include <optional>
 
 // Reads the records of log.dat one after the other. Text before a marker
@@ -51,16 +52,26 @@ private:
         bool flagIsComment = false;
     };
 
-    bool takeWholeRecord(Items& items, qint64& markerOffset);
-    void readItemByItem(Items& items);
+    // Read line by line, the items are copied: reading on may move the lines read.
+    using HeldItems = std::array<QByteArray, Items::kMost>;
+
+    bool takeWholeRecord(Items& items);
+    bool readLineByLine(LogEntry& entry, Record& record, qint64 lineOffset);
+    void readItemByItem(Items& items, HeldItems& held);
     bool findMarker(qint64& markerOffset);
     bool takeField(QByteArrayView& content);
     bool atEnd();
     bool fillEntry(LogEntry& entry, Record& record, const Items& items);
     void cutShort(Record& record);
+    void setDate(LogEntry& entry, QByteArrayView item, Record& record);
 
     LogLineReader m_lines;
     NameCache m_profiles;
     NameCache m_connections;
     bool m_endsAtMarker = false;
+    // The date item of the record before and its day number: records of
+    // one day follow each other.
+    static constexpr qsizetype kDateItemLength = 10; // yyyy-mm-dd
+    char m_lastDateItem[kDateItemLength] = {};
+    std::optional<double> m_lastDate;
 };
