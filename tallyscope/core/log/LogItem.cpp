@@ -3,8 +3,6 @@
 
 #include "LogFormat.h"
 
-#include <QtEndian>
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -114,26 +112,11 @@ std::optional<double> dateAt(const char* p) {
     return double(daysSinceEpoch(year, month, day));
 }
 
-// The time of day the first kTimeLength characters at p write, read as
-// one eight-byte word: every log line has two.
+// The time of day the first kTimeLength characters at p write.
 std::optional<double> timeAt(const char* p) {
-    constexpr quint64 kColons = 0x00003A00003A0000ull; // bytes 2 and 5, the first byte lowest
-    constexpr quint64 kColonBytes = 0x0000FF0000FF0000ull;
-    constexpr quint64 kZeros = 0x3030303030303030ull, kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
-    const quint64 word = qFromLittleEndian<quint64>(p);
-    if ((word & kColonBytes) != kColons)
-        return std::nullopt;
-    // The colons read as "0"; then every byte must be a digit.
-    const quint64 digits = (word & ~kColonBytes) | (kZeros & kColonBytes);
-    if ((digits & kHighNibbles) != kZeros ||
-        ((digits + 0x0606060606060606ull) & kHighNibbles) != kZeros)
-        return std::nullopt;
-    const quint64 v = digits - kZeros;
-    auto pair = [v](int at) {
-        return int((v >> (8 * at)) & 0xF) * 10 + int((v >> (8 * at + 8)) & 0xF);
-    };
-    const int hours = pair(0), minutes = pair(3), seconds = pair(6);
-    if (hours > 23 || minutes > 59 || seconds > 59)
+    const int hours = digitsAt(p, 2), minutes = digitsAt(p + 3, 2), seconds = digitsAt(p + 6, 2);
+    if (p[2] != ':' || p[5] != ':' || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 ||
+        seconds < 0 || seconds > 59)
         return std::nullopt;
     return (hours * 3600 + minutes * 60 + seconds) / 86400.0;
 }

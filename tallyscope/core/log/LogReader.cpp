@@ -165,8 +165,10 @@ void LogReader::readItemByItem(Items& items, HeldItems& held) {
 // consumed, for anything else.
 bool LogReader::takeWholeRecord(Items& items) {
     RecordLines lines(m_lines.unread());
-    if (lines.count() < RecordLines::kMaxLines && m_lines.readMore())
+    if (lines.count() < RecordLines::kMaxLines) {
+        m_lines.readMore(); // moves the bytes read, even when there are no more
         lines = RecordLines(m_lines.unread());
+    }
     if (lines.count() < 9 || !LogItem::isMarker(lines.line(0)))
         return false;
     for (int i = 1; i < 9; ++i) {
