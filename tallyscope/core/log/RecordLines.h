@@ -50,12 +50,11 @@ private:
 #ifdef __SSE2__
         if (end - p >= kChunk) {
             const __m128i lf = _mm_set1_epi8('\n');
-            quint64 mask = 0;
-            for (int k = 0; k < 4; ++k) {
+            auto newlinesIn16 = [&](int k) {
                 const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-                mask |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * k);
-            }
-            return mask;
+                return quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * k);
+            };
+            return newlinesIn16(0) | newlinesIn16(1) | newlinesIn16(2) | newlinesIn16(3);
         }
 #endif
         quint64 mask = 0;
