@@ -2,6 +2,7 @@
 #include "LinktallyLog.h"
 
 #include "DataFolder.h"
+#include "LoadTally.h"
 #include "LogFileLock.h"
 #include "LogFormat.h"
 #include "LogReader.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <exception>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -27,6 +30,8 @@ namespace {
 
 // Logs from this size on are read in two parts at once.
 constexpr qint64 kSplitFrom = 4 << 20;
+// How often the progress hears of the second part while the first is done.
+constexpr std::chrono::milliseconds kTellWhileWaiting(50);
 
 std::optional<std::pair<quint64, quint64>> identityOf(const QString& path) {
     struct stat info {};
@@ -65,10 +70,15 @@ QString LinktallyLog::defaultLogPath() {
 
 void LinktallyLog::ensureLoaded() const {
     if (!m_loaded)
-        loadEntries();
+        loadEntries({});
 }
 
-void LinktallyLog::loadEntries() const {
+void LinktallyLog::load(const LoadProgress& progress) const {
+    if (!m_loaded)
+        loadEntries(progress);
+}
+
+void LinktallyLog::loadEntries(const LoadProgress& progress) const {
     m_loaded = true;
     m_entries.clear();
     m_totalCost = m_totalTime = 0;
@@ -94,6 +104,7 @@ void LinktallyLog::loadEntries() const {
     }
     m_fileIdentity = identityOf(m_path);
     const qint64 size = file.size();
+    LoadTally tally(progress, size);
 
     // A large log is read in two parts at once, split at a marker: a marker
     // always starts a record, so the parts read exactly as the whole would.
@@ -102,34 +113,43 @@ void LinktallyLog::loadEntries() const {
                              : -1;
     file.close();
     if (split <= 0) {
-        takeParts(loadPart(m_path, 0, -1), Part());
+        takeParts(loadPart(m_path, 0, -1, tally), Part());
+        tally.finish();
         return;
     }
     Part second;
     std::exception_ptr failure;
+    std::promise<void> secondRead;
     std::thread worker([&] {
         try {
-            second = loadPart(m_path, split, -1);
+            second = loadPart(m_path, split, -1, tally);
         } catch (...) {
             failure = std::current_exception();
         }
+        secondRead.set_value();
     });
     Part first;
     try {
-        first = loadPart(m_path, 0, split);
+        first = loadPart(m_path, 0, split, tally);
     } catch (...) {
         worker.join();
         throw;
     }
+    // The second part's progress is told from here.
+    for (const std::future<void> done = secondRead.get_future();
+         done.wait_for(kTellWhileWaiting) == std::future_status::timeout;)
+        tally.tell();
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
     // The first part ends at a marker: nothing in it is cut short by the end.
     first.rawOffset = -1;
     takeParts(std::move(first), std::move(second));
+    tally.finish();
 }
 
-LinktallyLog::Part LinktallyLog::loadPart(const QString& path, qint64 from, qint64 to) {
+LinktallyLog::Part LinktallyLog::loadPart(const QString& path, qint64 from, qint64 to,
+                                          LoadTally& tally) {
     Part part;
     QFile file;
     if (RegularFile::openForReading(file, path) != RegularFile::Opened::Yes || !file.seek(from))
@@ -138,7 +158,12 @@ LinktallyLog::Part LinktallyLog::loadPart(const QString& path, qint64 from, qint
     part.entries.reserve(size_t(((to < 0 ? file.size() : to) - from) / 60 + 1));
     LogReader reader(file, from, to);
     LogReader::Record record;
+    qint64 tallied = from;
     for (;;) {
+        if (reader.offset() - tallied >= LoadTally::kStep) {
+            tally.add(reader.offset() - tallied);
+            tallied = reader.offset();
+        }
         Slot& slot = part.entries.emplace_back();
         if (!reader.next(slot, record)) {
             part.entries.pop_back();

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class LoadTally;
+
 // The viewer's copy of log.dat. It is read on first use; entries are
 // numbered 1..entryCount in file order. A per-entry query with an
 // index outside that range throws std::out_of_range.
@@ -23,6 +25,12 @@ public:
     // below 1 or bytesWritten) until the last call, which has bytesWritten ==
     // bytesTotal. A save that writes no byte does not call it.
     using SaveProgress = std::function<void(qint64 bytesWritten, qint64 bytesTotal)>;
+
+    // Told while the log loads: the bytes of log.dat read so far and its
+    // size, every few megabytes and at the end (bytesRead == bytesTotal).
+    // Called on the thread that asked for the load; a log that can't be
+    // read is not told of.
+    using LoadProgress = std::function<void(qint64 bytesRead, qint64 bytesTotal)>;
 
     explicit LinktallyLog(QString logPath = defaultLogPath());
     static QString defaultLogPath();
@@ -51,6 +59,9 @@ public:
     // The whole entry, for code that walks the log.
     const LogEntry& entry(qsizetype index) const;
 
+    // Reads log.dat now, unless it was read already.
+    void load(const LoadProgress& progress) const;
+
     // Why log.dat could not be read at all although it is there (it is a
     // FIFO or a device, not a file); nothing otherwise. Loads first.
     std::optional<QString> loadProblem() const;
@@ -75,8 +86,8 @@ private:
     };
 
     void ensureLoaded() const;
-    void loadEntries() const;
-    static Part loadPart(const QString& path, qint64 from, qint64 to);
+    void loadEntries(const LoadProgress& progress) const;
+    static Part loadPart(const QString& path, qint64 from, qint64 to, LoadTally& tally);
     void takeParts(Part&& first, Part&& second) const;
     const Slot& slot(qsizetype index) const;
     Slot& slot(qsizetype index);

@@ -45,6 +45,20 @@ public:
     // Byte offset (from the start of the device) of the next line.
     qint64 offset() const { return m_bufferOffset + m_begin; }
 
+    // For a reader that takes several lines at once: the bytes read and not
+    // consumed yet, from the next line on (valid until the next call).
+    QByteArrayView unread() const { return QByteArrayView(m_data + m_begin, m_end - m_begin); }
+    // Reads another block after the unread bytes; false at the end of the device.
+    bool readMore() {
+        m_lineEnd = -1;
+        return fill();
+    }
+    // Consumes the first count bytes of unread(), which end with a line end.
+    void consume(qsizetype count) {
+        m_begin += count;
+        m_lineEnd = -1;
+    }
+
 private:
     // The common case, kept inline: the next line ends within the bytes read.
     bool lineInBuffer() {

@@ -3,6 +3,9 @@
 
 #include "LogItem.h"
 #include "LogText.h"
+#include "RecordLines.h"
+
+#include <cstring>
 
 namespace {
 
@@ -42,14 +45,16 @@ qint64 LogReader::markerAfter(QIODevice& device, qint64 from) {
     }
 }
 
+// Takes lines up to a marker. markerOffset holds the next line's offset on
+// the way in, the marker's on the way out.
 bool LogReader::findMarker(qint64& markerOffset) {
     QByteArrayView line;
     for (;;) {
-        markerOffset = m_lines.offset();
         if (!m_lines.take(line))
             return false;
         if (LogItem::isMarker(line))
             return true;
+        markerOffset = m_lines.offset();
     }
 }
 
@@ -74,69 +79,148 @@ void LogReader::cutShort(Record& record) {
     record.cutShortByEnd = atEnd();
 }
 
-void LogReader::readFields(LogEntry& e, Record& record) {
-    QByteArrayView c;
+void LogReader::setDate(LogEntry& e, QByteArrayView item, Record& record) {
+    const bool sameAsBefore = item.size() == kDateItemLength && m_lastDate &&
+                              std::memcmp(item.data(), m_lastDateItem, kDateItemLength) == 0;
+    const std::optional<double> date = sameAsBefore ? m_lastDate : LogItem::dayNumber(item);
+    if (date && item.size() == kDateItemLength && !sameAsBefore) {
+        std::memcpy(m_lastDateItem, item.data(), kDateItemLength);
+        m_lastDate = date;
+    }
+    e.hasDate = date.has_value();
+    if (date)
+        e.dateStarted = *date;
+    else
+        record.complete = false;
+}
+
+// Turns the items read into the entry; false when the record ends before
+// its last item.
+bool LogReader::fillEntry(LogEntry& e, Record& record, const Items& items) {
+    const int n = items.count;
     e.hasDate = false;
-    if (!takeField(c))
-        return cutShort(record);
-    setDay(e.dateStarted, c, record);
-    e.hasDate = record.complete;
-    if (!takeField(c))
-        return cutShort(record);
-    setDay(e.timeStarted, c, record);
-    if (!takeField(c))
-        return cutShort(record);
-    setDay(e.timeFinished, c, record);
-    if (!takeField(c))
-        return cutShort(record);
-    setNumber(e.duration, c, record);
-    if (!takeField(c))
-        return cutShort(record);
-    setNumber(e.cost, c, record);
-    if (!takeField(c))
-        return cutShort(record);
-    e.profile = m_profiles.text(c);
-    if (!takeField(c))
-        return cutShort(record);
-    e.connectionName = m_connections.text(c);
-    readFlagAndComment(e, record);
+    if (n < 1)
+        return false;
+    setDate(e, items.item[0], record);
+    if (n < 2)
+        return false;
+    setDay(e.timeStarted, items.item[1], record);
+    if (n < 3)
+        return false;
+    setDay(e.timeFinished, items.item[2], record);
+    if (n < 4)
+        return false;
+    setNumber(e.duration, items.item[3], record);
+    if (n < 5)
+        return false;
+    setNumber(e.cost, items.item[4], record);
+    if (n < 6)
+        return false;
+    e.profile = m_profiles.text(items.item[5]);
+    if (n < 7)
+        return false;
+    e.connectionName = m_connections.text(items.item[6]);
+    if (n < 8)
+        return false;
+    if (!items.flag) {
+        e.comments = LogText::decode(items.item[7]);
+        return true;
+    }
+    if (items.flagIsComment) {
+        e.comments = *items.flag ? QStringLiteral("1") : QStringLiteral("0");
+        return true;
+    }
+    e.failed = *items.flag;
+    if (n < 9)
+        return false;
+    e.comments = LogText::decode(items.item[8]);
+    return true;
 }
 
 // The item after the connection name is the failed flag of a ten-line
 // record, or the comment of an older nine-line record. A lone "0" or "1"
 // counts as the flag only when the item after it is not a marker.
-void LogReader::readFlagAndComment(LogEntry& entry, Record& record) {
-    QByteArrayView content;
-    if (!takeField(content))
-        return cutShort(record);
-    const std::optional<bool> flag = LogItem::flag(content);
-    if (!flag) {
-        entry.comments = LogText::decode(content);
-        return;
+void LogReader::readItemByItem(Items& items, HeldItems& held) {
+    auto takeItem = [&] {
+        QByteArrayView content;
+        if (!takeField(content))
+            return false;
+        held[items.count] = content.toByteArray();
+        items.item[items.count] = held[items.count];
+        ++items.count;
+        return true;
+    };
+    while (items.count < 8 && takeItem()) {
     }
-    const bool failed = *flag;
+    if (items.count < 8 || !(items.flag = LogItem::flag(items.item[7])))
+        return;
     QByteArrayView line;
-    if (m_lines.peek(line) ? LogItem::isMarker(line) : m_endsAtMarker) {
-        entry.comments = failed ? QStringLiteral("1") : QStringLiteral("0");
-        return;
+    items.flagIsComment = m_lines.peek(line) ? LogItem::isMarker(line) : m_endsAtMarker;
+    if (!items.flagIsComment)
+        takeItem();
+}
+
+// The common case, read in one sweep: a marker and nine or ten items, all
+// ending among the bytes read, none of them a marker. False, with nothing
+// consumed, for anything else.
+bool LogReader::takeWholeRecord(Items& items) {
+    RecordLines lines(m_lines.unread());
+    if (lines.count() < RecordLines::kMaxLines) {
+        m_lines.readMore(); // moves the bytes read, even when there are no more
+        lines = RecordLines(m_lines.unread());
     }
-    entry.failed = failed;
-    if (!takeField(content))
-        return cutShort(record);
-    entry.comments = LogText::decode(content);
+    if (lines.count() < 9 || !LogItem::isMarker(lines.line(0)))
+        return false;
+    for (int i = 1; i < 9; ++i) {
+        const QByteArrayView line = lines.line(i);
+        if (LogItem::isMarker(line))
+            return false;
+        items.item[i - 1] = LogItem::content(line);
+    }
+    items.count = 8;
+    int last = 8;
+    if ((items.flag = LogItem::flag(items.item[7]))) {
+        if (lines.count() < 10 || LogItem::isMarker(lines.line(9)))
+            return false;
+        items.item[items.count++] = LogItem::content(lines.line(9));
+        last = 9;
+    }
+    m_lines.consume(lines.lengthThrough(last));
+    return true;
 }
 
 bool LogReader::next(LogEntry& entry, Record& record) {
     record = Record();
-    qint64 markerOffset = 0;
+    // Before anything is read: a byte-order mark is part of the first line.
+    const qint64 lineOffset = m_lines.offset();
+    Items items;
+    if (!takeWholeRecord(items))
+        return readLineByLine(entry, record, lineOffset);
+    record.offset = lineOffset;
+    fillEntry(entry, record, items);
+    record.length = m_lines.offset() - record.offset;
+    return true;
+}
+
+// Anything but the common case: text before a marker, a record cut short,
+// lines longer than the bytes read at once.
+bool LogReader::readLineByLine(LogEntry& entry, Record& record, qint64 lineOffset) {
+    qint64 markerOffset = lineOffset;
     QByteArrayView line;
     // A marker on the last line, or right before another marker, starts no record.
-    do {
+    for (;;) {
         if (!findMarker(markerOffset) || !m_lines.peek(line))
             return false;
-    } while (LogItem::isMarker(line));
+        if (!LogItem::isMarker(line))
+            break;
+        markerOffset = m_lines.offset();
+    }
     record.offset = markerOffset;
-    readFields(entry, record);
+    Items items;
+    HeldItems held;
+    readItemByItem(items, held);
+    if (!fillEntry(entry, record, items))
+        cutShort(record);
     record.length = m_lines.offset() - record.offset;
     return true;
 }

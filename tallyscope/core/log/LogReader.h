@@ -7,6 +7,9 @@
 
 #include <QIODevice>
 
+#include <array>
+#include <optional>
+
 // Reads the records of log.dat one after the other. Text before a marker
 // is skipped; a marker always starts a new record, so a damaged or short
 // record never swallows the one after it.
@@ -38,15 +41,37 @@ public:
     qint64 offset() const { return m_lines.offset(); }
 
 private:
+    // The items of one record after its marker, as far as they were read.
+    struct Items {
+        static constexpr int kMost = 9;
+        QByteArrayView item[kMost];
+        int count = 0;
+        // A lone "0" or "1" in the eighth item is the record's failed
+        // flag, unless it is the comment of a nine-line record.
+        std::optional<bool> flag;
+        bool flagIsComment = false;
+    };
+
+    // Read line by line, the items are copied: reading on may move the lines read.
+    using HeldItems = std::array<QByteArray, Items::kMost>;
+
+    bool takeWholeRecord(Items& items);
+    bool readLineByLine(LogEntry& entry, Record& record, qint64 lineOffset);
+    void readItemByItem(Items& items, HeldItems& held);
     bool findMarker(qint64& markerOffset);
     bool takeField(QByteArrayView& content);
     bool atEnd();
-    void readFields(LogEntry& entry, Record& record);
-    void readFlagAndComment(LogEntry& entry, Record& record);
+    bool fillEntry(LogEntry& entry, Record& record, const Items& items);
     void cutShort(Record& record);
+    void setDate(LogEntry& entry, QByteArrayView item, Record& record);
 
     LogLineReader m_lines;
     NameCache m_profiles;
     NameCache m_connections;
     bool m_endsAtMarker = false;
+    // The date item of the record before and its day number: records of
+    // one day follow each other.
+    static constexpr qsizetype kDateItemLength = 10; // yyyy-mm-dd
+    char m_lastDateItem[kDateItemLength] = {};
+    std::optional<double> m_lastDate;
 };

@@ -114,6 +114,10 @@ QString flagText(bool ticked) {
     return ticked ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+LinktallyLog::LoadProgress bytesReadTo(BackgroundWork::Progress& progress) {
+    return [&progress](qint64 read, qint64 total) { progress.report(read, total); };
+}
+
 } // namespace
 
 ViewerWindow::ViewerWindow(QWidget* parent)
@@ -164,7 +168,7 @@ void ViewerWindow::loadLargeLog() {
     BackgroundWork::run(this, tr("Loading the log..."), BackgroundWork::Cancel::NotOffered,
                         [this](BackgroundWork::Progress& progress) {
                             progress.report(0, 0);
-                            m_log.entryCount();
+                            m_log.load(bytesReadTo(progress));
                         });
 }
 

@@ -167,6 +167,8 @@ private Q_SLOTS:
     void saveKeepsRecordsAppendedMeanwhile();
     void saveTellsItsProgress_data();
     void saveTellsItsProgress();
+    void loadTellsItsProgress_data();
+    void loadTellsItsProgress();
     void replacedFileIsNotOverwritten();
     void logThatIsNotAFileIsRefused_data();
     void logThatIsNotAFileIsRefused();
@@ -629,6 +631,47 @@ void TestLinktallyLog::saveTellsItsProgress() {
     QCOMPARE(calls.last().first, QFileInfo(logPath()).size());
     QCOMPARE(calls.last().second, calls.last().first);
     QCOMPARE(LinktallyLog(logPath()).entryCount(), records + appended + int(waitingForComment));
+}
+
+void TestLinktallyLog::loadTellsItsProgress_data() {
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("leastCalls");
+    QTest::newRow("small log, told once done") << 3 << 1;
+    // Over 8 MB: read in two parts at once, each telling every few MB.
+    QTest::newRow("log read in two parts") << 90000 << 2;
+}
+
+// The window shows a load's progress from these calls: read only grows, the
+// total is the file's size, the last call says it was read whole, and all
+// come on the thread that asked, as the window's progress expects.
+void TestLinktallyLog::loadTellsItsProgress() {
+    QFETCH(int, records);
+    QFETCH(int, leastCalls);
+    QByteArray file;
+    for (int n = 1; n <= records; ++n)
+        file += LogFormat::record(numbered(n));
+    writeFile(logPath(), file);
+
+    QList<std::pair<qint64, qint64>> calls;
+    bool onAskingThread = true;
+    const LinktallyLog log(logPath());
+    log.load([&](qint64 read, qint64 total) {
+        onAskingThread = onAskingThread && QThread::currentThread() == thread();
+        calls.append({read, total});
+    });
+    QVERIFY(onAskingThread);
+    QVERIFY2(calls.size() >= leastCalls, qPrintable(QString::number(calls.size())));
+    qint64 before = 0;
+    for (const auto& [read, total] : std::as_const(calls)) {
+        QVERIFY2(read > before, qPrintable(QStringLiteral("%1 after %2").arg(read).arg(before)));
+        QCOMPARE(total, file.size());
+        before = read;
+    }
+    QCOMPARE(calls.last().first, file.size());
+    QCOMPARE(log.entryCount(), records);
+    const qsizetype told = calls.size();
+    log.load([&](qint64 read, qint64 total) { calls.append({read, total}); });
+    QCOMPARE(calls.size(), told); // loaded already: nothing more to tell
 }
 
 void TestLinktallyLog::replacedFileIsNotOverwritten() {

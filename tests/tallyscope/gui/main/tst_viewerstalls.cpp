@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "BackgroundWork.h"
 #include "DayNumber.h"
 #include "Dialogs.h"
 #include "DisplayFormats.h"
@@ -13,18 +14,22 @@
 #include "ViewerWindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <memory>
 
@@ -177,6 +182,7 @@ private Q_SLOTS:
     void cleanupTestCase() { Dialogs::setTestMode(false); }
 
     void aLargeLogLoadsBesideTheWindow();
+    void theLoadShowsHowMuchWasRead();
     void deleteWhileTheListRefreshes();
     void aLongRefreshSaysSoInPlaceOfTheTotals();
     void typingACostWhileSortedNeverFreezesTheWindow_data();
@@ -195,6 +201,44 @@ void TestViewerStalls::aLargeLogLoadsBesideTheWindow() {
     QCOMPARE(answer.label(), QStringLiteral("Loading the log..."));
     QVERIFY(!answer.offeredCancel());
     QCOMPARE(window.view().log().entryCount(), kEntries);
+}
+
+// The load's dialog shows how much of the log was read, not only that it
+// runs: the load waits at its third report until the dialog showed the
+// second one's figures.
+void TestViewerStalls::theLoadShowsHowMuchWasRead() {
+    std::atomic<bool> figuresShown{false};
+    QList<std::pair<int, int>> shown; // value and maximum, as the person saw them
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            for (auto* dialog : widget->findChildren<QProgressDialog*>(u"workProgress"_qs))
+                if (dialog->isVisible()) {
+                    shown.append({dialog->value(), dialog->maximum()});
+                    figuresShown = figuresShown || (dialog->value() > 0 && dialog->maximum() > 0);
+                }
+    });
+    look.start(10);
+    int reports = 0;
+    QDeadlineTimer giveUp(20'000);
+    BackgroundWork::setReportHookForTests([&] {
+        if (++reports == 3)
+            while (!figuresShown && !giveUp.hasExpired())
+                QThread::msleep(5);
+    });
+    {
+        const ViewerWindow window;
+        QCOMPARE(window.view().log().entryCount(), kEntries);
+    }
+    BackgroundWork::setReportHookForTests({});
+    QVERIFY2(reports > 3, "the load told no figures");
+    QVERIFY(figuresShown);
+    const auto partWay = std::find_if(shown.begin(), shown.end(), [](const auto& s) {
+        return s.first > 0 && s.first < s.second;
+    });
+    QVERIFY(partWay != shown.end());
+    QVERIFY(std::is_sorted(shown.begin(), shown.end(),
+                           [](const auto& a, const auto& b) { return a.first < b.first; }));
 }
 
 // The list shows the newest entries first; deleting the top two with the
