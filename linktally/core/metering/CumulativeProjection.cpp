@@ -6,47 +6,72 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
-QString shortDate(const QDate& date) {
-    return QLocale().toString(date, QLocale::ShortFormat);
+constexpr double kSecondsPerDay = 86400;
+
+// Its first day.
+QDate monthOf(const QDate& day) {
+    return QDate(day.year(), day.month(), 1);
 }
 
-constexpr double kSecondsPerDay = 86400;
+// Whole seconds from one moment to a later one, as QDateTime::secsTo counts.
+double secondsBetween(qint64 fromMs, qint64 toMs) {
+    return double((toMs - fromMs) / 1000);
+}
 
 } // namespace
 
+CumulativeProjection::Calendar CumulativeProjection::Calendar::of(const QDate& lastReset,
+                                                                  const QDateTime& now) {
+    Calendar c;
+    c.lastReset = lastReset;
+    c.firstOfMonth = monthOf(now.date());
+    c.utcOffset = now.offsetFromUtc();
+    c.since = c.locale.toString(lastReset, QLocale::ShortFormat);
+    c.resetStartMs = lastReset.isValid() ? lastReset.startOfDay().toMSecsSinceEpoch() : 0;
+    c.monthStartMs = c.firstOfMonth.startOfDay().toMSecsSinceEpoch();
+    c.monthEndMs = c.firstOfMonth.addMonths(1).startOfDay().toMSecsSinceEpoch();
+    return c;
+}
+
+bool CumulativeProjection::Calendar::holdsFor(const QDate& reset, const QDateTime& now) const {
+    return reset == lastReset && monthOf(now.date()) == firstOfMonth &&
+           now.offsetFromUtc() == utcOffset && QLocale() == locale;
+}
+
 CumulativeProjection::CumulativeProjection(double money, const QDate& lastReset,
                                            const QDateTime& now)
+    : CumulativeProjection(money, Calendar::of(lastReset, now), now) {}
+
+CumulativeProjection::CumulativeProjection(double money, Calendar calendar, const QDateTime& now)
     : m_money(money)
-    , m_lastReset(lastReset)
-    , m_now(now)
-    , m_monthStart(QDate(now.date().year(), now.date().month(), 1).startOfDay())
-    , m_monthEnd(m_monthStart.date().addMonths(1).startOfDay()) {}
+    , m_calendar(std::move(calendar))
+    , m_nowMs(now.toMSecsSinceEpoch()) {}
 
 bool CumulativeProjection::resetThisMonth() const {
-    return m_lastReset.isValid() && m_lastReset.startOfDay() >= m_monthStart;
+    return m_calendar.lastReset.isValid() && m_calendar.resetStartMs >= m_calendar.monthStartMs;
 }
 
 std::optional<double> CumulativeProjection::projected() const {
-    if (!m_lastReset.isValid())
+    if (!m_calendar.lastReset.isValid())
         return std::nullopt;
-    const QDateTime from = m_lastReset.startOfDay();
-    const double elapsed = double(from.secsTo(m_now));
+    const double elapsed = secondsBetween(m_calendar.resetStartMs, m_nowMs);
     if (elapsed < 0)
         return std::nullopt;
     // Never faster than a day's pace: a dial in the first minutes after a
     // reset says little about a month.
-    const double span =
-        double(resetThisMonth() ? from.secsTo(m_monthEnd) : m_monthStart.secsTo(m_monthEnd));
+    const qint64 from = resetThisMonth() ? m_calendar.resetStartMs : m_calendar.monthStartMs;
+    const double span = secondsBetween(from, m_calendar.monthEndMs);
     const double factor = span / std::max(elapsed, std::min(kSecondsPerDay, span));
     return std::min(m_money * factor, std::numeric_limits<double>::max());
 }
 
 QString CumulativeProjection::text(const std::function<QString(double)>& money) const {
     const std::optional<double> amount = projected();
-    const QString since = shortDate(m_lastReset);
+    const QString& since = m_calendar.since;
     if (!amount)
         return QCoreApplication::translate(
                    "CumulativeProjection",

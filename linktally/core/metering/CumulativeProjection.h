@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -15,8 +16,31 @@
 // month costs. The tooltip says which of the two it shows.
 class CumulativeProjection {
 public:
+    // The moments the projection counts between: the start of the reset's
+    // day and the bounds of the month of `now`, as milliseconds since the
+    // epoch, and the reset's date as shown. Working them out asks the time
+    // zone's rules and the locale, so the meter keeps them for as long as
+    // holdsFor() says they stay the same.
+    struct Calendar {
+        static Calendar of(const QDate& lastReset, const QDateTime& now);
+        // The same reset, the same month, the same offset from UTC and the
+        // same locale.
+        bool holdsFor(const QDate& lastReset, const QDateTime& now) const;
+
+        QDate lastReset;
+        QDate firstOfMonth;
+        int utcOffset = 0;
+        QLocale locale;
+        QString since;
+        qint64 resetStartMs = 0;
+        qint64 monthStartMs = 0;
+        qint64 monthEndMs = 0;
+    };
+
     // The reset counts from the start of its day.
     CumulativeProjection(double money, const QDate& lastReset, const QDateTime& now);
+    // The calendar must hold for `now` (Calendar::holdsFor).
+    CumulativeProjection(double money, Calendar calendar, const QDateTime& now);
 
     bool resetThisMonth() const;
     // The cumulative money at the month's end (reset this month) or over
@@ -29,8 +53,6 @@ public:
 
 private:
     double m_money;
-    QDate m_lastReset;
-    QDateTime m_now;
-    QDateTime m_monthStart;
-    QDateTime m_monthEnd;
+    Calendar m_calendar;
+    qint64 m_nowMs;
 };

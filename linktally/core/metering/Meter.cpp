@@ -531,24 +531,47 @@ void Meter::keepLogRecords() {
 
 void Meter::refreshLabels() {
     const ChargeCalculator c = charges();
-    m_display.sessionTime = formatDuration(c.sessionTime());
-    m_display.sessionMoney = money(c.sessionMoney());
-    m_display.totalTime = formatDuration(c.cumulativeTimeNow());
-    m_display.totalMoney = money(c.cumulativeMoneyNow());
-    m_display.totalMoneyTip =
-        CumulativeProjection(c.cumulativeMoneyNow(),
-                             DayNumber::toDate(m_settings.cumulativeLastReset), m_clock.now())
-            .text([this](double amount) { // in whole cents: it is an estimate
-                return DisplayFormats::formatMoney(amount, 0, m_settings.currencySymbol);
-            });
-    m_display.costPerMinute = money(m_settings.rate(m_state.rateIndex).amount);
+    m_display.sessionTime = durationText(m_texts.sessionTime, c.sessionTime());
+    m_display.sessionMoney = moneyText(m_texts.sessionMoney, c.sessionMoney());
+    m_display.totalTime = durationText(m_texts.totalTime, c.cumulativeTimeNow());
+    m_display.totalMoney = moneyText(m_texts.totalMoney, c.cumulativeMoneyNow());
+    m_display.totalMoneyTip = projectionText(c.cumulativeMoneyNow());
+    m_display.costPerMinute =
+        moneyText(m_texts.costPerMinute, m_settings.rate(m_state.rateIndex).amount);
     if (m_settings.unlimitedTime) {
         m_display.freeTimeLeft = tr("Unlimited");
         m_display.ispCostPerHour = tr("n/a");
     } else {
-        m_display.freeTimeLeft = formatDuration(c.freeTimeLeftNow());
-        m_display.ispCostPerHour = money(m_settings.costPerHour);
+        m_display.freeTimeLeft = durationText(m_texts.freeTimeLeft, c.freeTimeLeftNow());
+        m_display.ispCostPerHour = moneyText(m_texts.ispCostPerHour, m_settings.costPerHour);
     }
+}
+
+const QString& Meter::durationText(FigureText& text, double seconds) {
+    return text.of({seconds}, QString(), [&] { return formatDuration(seconds); });
+}
+
+const QString& Meter::moneyText(FigureText& text, double amount) {
+    return text.of({amount}, m_settings.currencySymbol, [&] { return money(amount); });
+}
+
+// The calendar of the projection is worked out again only when it can have
+// changed (a new month, another reset, another offset from UTC), its text
+// when the amounts change.
+const QString& Meter::projectionText(double cumulativeMoney) {
+    const QDate lastReset = DayNumber::toDate(m_settings.cumulativeLastReset);
+    const QDateTime now = m_clock.now();
+    if (!m_projectionCalendar || !m_projectionCalendar->holdsFor(lastReset, now)) {
+        m_projectionCalendar = CumulativeProjection::Calendar::of(lastReset, now);
+        m_texts.totalMoneyTip.forget();
+    }
+    const CumulativeProjection projection(cumulativeMoney, *m_projectionCalendar, now);
+    const double projected = projection.projected().value_or(qQNaN()); // never NaN otherwise
+    return m_texts.totalMoneyTip.of({cumulativeMoney, projected}, m_settings.currencySymbol, [&] {
+        return projection.text([this](double amount) { // in whole cents: an estimate
+            return DisplayFormats::formatMoney(amount, 0, m_settings.currencySymbol);
+        });
+    });
 }
 
 void Meter::showLastReset() {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "ChargeCalculator.h"
+#include "CumulativeProjection.h"
 #include "DetectConnection.h"
+#include "FigureText.h"
 #include "LogEntry.h"
 #include "MeterDisplay.h"
 #include "MeterState.h"
@@ -142,6 +144,9 @@ private:
     void keepLogRecords();
 
     void refreshLabels();
+    const QString& durationText(FigureText& text, double seconds);
+    const QString& moneyText(FigureText& text, double amount);
+    const QString& projectionText(double cumulativeMoney);
     void showLastReset();
     void publish();
     QString money(double amount) const;
@@ -161,6 +166,13 @@ private:
 
     MeterState m_state;
     MeterDisplay m_display;
+    // The texts of display(), each written again only when its figure
+    // changed; the projection's calendar, worked out again with the month.
+    struct FigureTexts {
+        FigureText sessionTime, sessionMoney, totalTime, totalMoney, totalMoneyTip, costPerMinute,
+            freeTimeLeft, ispCostPerHour;
+    } m_texts;
+    std::optional<CumulativeProjection::Calendar> m_projectionCalendar;
     int m_trayBlocks = 0;
     bool m_alarmOpen = false;
     SettingsWriter m_storeWriter;

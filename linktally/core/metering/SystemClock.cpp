@@ -4,7 +4,7 @@
 #include <ctime>
 
 QDateTime SystemClock::now() const {
-    return QDateTime::currentDateTime();
+    return m_offset.localTime(QDateTime::currentMSecsSinceEpoch());
 }
 
 double SystemClock::secondsCounter() const {

@@ -135,14 +135,17 @@ void MainWindow::showDisplay() {
     m_c.sessionMoneyLabel->setText(d.sessionMoney);
     m_c.totalTimeLabel->setText(d.totalTime);
     m_c.totalMoneyLabel->setText(d.totalMoney);
-    m_c.totalMoneyLabel->setToolTip(d.totalMoneyTip);
+    // A label keeps a text it already shows; a tooltip is sent again unless
+    // compared first (and the tray's goes to the desktop each time).
+    if (m_c.totalMoneyLabel->toolTip() != d.totalMoneyTip)
+        m_c.totalMoneyLabel->setToolTip(d.totalMoneyTip);
     m_c.lastResetLabel->setText(d.lastReset);
     m_c.costPerMinuteLabel->setText(d.costPerMinute);
     m_c.freeTimeLeftLabel->setText(d.freeTimeLeft);
     m_c.ispCostPerHourLabel->setText(d.ispCostPerHour);
     if (windowTitle() != d.caption)
         setWindowTitle(d.caption);
-    if (m_tray)
+    if (m_tray && m_tray->toolTip() != d.trayTooltip)
         m_tray->setToolTip(d.trayTooltip);
 }
 
