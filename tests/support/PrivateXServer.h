@@ -39,6 +39,8 @@ inline QString runTool(const QString& display, const QString& tool, const QStrin
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
+    // Names as UTF-8: in a locale the system lacks the tools escape them.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(env);
     process.start(QStandardPaths::findExecutable(tool), arguments);
     process.waitForFinished(kWaitMs);

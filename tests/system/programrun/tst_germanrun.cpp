@@ -119,17 +119,15 @@ void TestGermanRun::captionsAreGerman() {
     started << new QProcess;
     started.last()->setProcessEnvironment(env);
     started.last()->start(path);
-    // The window is found by the start of its caption, which both languages share.
-    const QString start = germanCaption.left(germanCaption.indexOf(u' '));
     QString caption;
     QVERIFY2(QTest::qWaitFor(
                  [&] {
-                     caption = PrivateXServer::desktopCaption(display, start);
+                     caption = PrivateXServer::desktopCaption(display, germanCaption);
                      return !caption.isEmpty();
                  },
                  kWaitMs),
              started.last()->readAllStandardError().constData());
-    QCOMPARE(caption.left(germanCaption.size()), germanCaption);
+    QCOMPARE(caption, germanCaption);
 }
 
 #ifdef FAKE_PPPD
