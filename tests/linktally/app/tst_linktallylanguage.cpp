@@ -69,7 +69,7 @@ void TestLinktallyLanguage::cleanup() {
 
 // language: "de" for German, empty for English.
 TestLinktallyLanguage::Run TestLinktallyLanguage::linktally(const QStringList& arguments,
-                                                                const QString& language) const {
+                                                            const QString& language) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(display));

@@ -459,8 +459,8 @@ void tst_ProgramRun::sessionRestoresTheWindowWhereItWas() {
     const QString sessionId = QStringLiteral("10d5a3c4e2f1");
     QVERIFY(SessionState::save(sessionId, savedInTray));
 
-    auto process = launch({"-session", sessionId + QStringLiteral("_42")}, QStringLiteral("xcb"),
-                          display);
+    auto process =
+        launch({"-session", sessionId + QStringLiteral("_42")}, QStringLiteral("xcb"), display);
     QVERIFY(waitUntilLoaded());
     const auto shown = [&] {
         return PrivateXServer::isViewable(display, QStringLiteral("Linktally"),
