@@ -183,6 +183,10 @@
         <source>Free time runs out:</source>
         <translation>Inklusivzeit endet:</translation>
     </message>
+    <message>
+        <source>Counting...</source>
+        <translation>Wird gezählt...</translation>
+    </message>
 </context>
 <context>
     <name>ViewerWindow</name>

@@ -438,6 +438,9 @@ void ViewerWindow::showRefresh(const ListRefresh::Outcome& outcome) {
     if (outcome.refresh != LogView::Refresh::Done) {
         QComboBox* invalid =
             outcome.refresh == LogView::Refresh::InvalidBefore ? beforeCombo : afterCombo;
+        // The statistics that waited for this refresh show the last good one's.
+        if (m_statistics && m_statistics->isCounting())
+            m_statistics->reCalc();
         Dialogs::message(this, tr("Invalid date."), QMessageBox::Warning);
         invalid->setFocus();
         return;
@@ -645,12 +648,19 @@ void ViewerWindow::showAbout() {
 
 // The statistics follow every refresh of the list while the window is open,
 // worked out within the refresh; "Exit" unloads it and the next click loads
-// it again.
+// it again. Over a large log the first figures, too, come with a refresh
+// beside the window, which shows "Counting..." until then.
 void ViewerWindow::showStatistics() {
-    m_refresh.finish();
     if (!m_statistics) {
-        m_statistics = new StatisticsWindow(m_view, this);
+        const bool large = m_view.log().entryCount() >= ListRefresh::kBackgroundFrom;
+        if (!large)
+            m_refresh.finish();
+        m_statistics = new StatisticsWindow(m_view, this,
+                                            large ? StatisticsWindow::Opening::WhileCounting
+                                                  : StatisticsWindow::Opening::WithFigures);
         m_statistics->setAttribute(Qt::WA_DeleteOnClose);
+        if (large)
+            displayLog();
     }
     m_statistics->show();
     m_statistics->raise();

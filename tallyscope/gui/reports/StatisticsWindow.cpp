@@ -45,7 +45,7 @@ void showAverages(QLabel* dials, QLabel* time, QLabel* cost,
 
 } // namespace
 
-StatisticsWindow::StatisticsWindow(const LogView& view, QWidget* parent)
+StatisticsWindow::StatisticsWindow(const LogView& view, QWidget* parent, Opening opening)
     : QWidget(parent, Qt::Window)
     , m_view(view)
     , m_now(&QDateTime::currentDateTime)
@@ -76,7 +76,17 @@ StatisticsWindow::StatisticsWindow(const LogView& view, QWidget* parent)
     layout->addWidget(new QLabel(tr("Percent of usage for each day of week"), this));
     layout->addWidget(m_graph, 1);
     layout->addLayout(buttons);
-    reCalc();
+    if (opening == Opening::WhileCounting)
+        showCounting();
+    else
+        reCalc();
+}
+
+void StatisticsWindow::showCounting() {
+    m_counting = true;
+    const QString notice = tr("Counting...");
+    for (ElidingLabel* value : findChildren<ElidingLabel*>())
+        value->setText(notice);
 }
 
 QWidget* StatisticsWindow::buildPerDial() {
@@ -159,6 +169,7 @@ void StatisticsWindow::reCalc() {
 }
 
 void StatisticsWindow::showFigures(const Figures& figures) {
+    m_counting = false;
     showThisMonth(figures);
     if (!figures.figures)
         return;

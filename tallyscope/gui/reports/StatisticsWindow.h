@@ -36,7 +36,12 @@ public:
         std::optional<QString> unknownProfile;
     };
 
-    explicit StatisticsWindow(const LogView& view, QWidget* parent = nullptr);
+    // A window opened over a large log says "Counting..." until the
+    // figures worked out beside it come (showFigures).
+    enum class Opening { WithFigures, WhileCounting };
+
+    explicit StatisticsWindow(const LogView& view, QWidget* parent = nullptr,
+                              Opening opening = Opening::WithFigures);
 
     // Recomputes every figure and the graph. With no entry shown only the
     // month's figures change (to nothing so far); the per-day and per-month
@@ -48,6 +53,8 @@ public:
     // this call, and asks nothing of this window or the settings itself.
     std::function<Figures()> figuresWork();
     void showFigures(const Figures& figures);
+    // Whether the window still waits for its first figures.
+    bool isCounting() const { return m_counting; }
 
     DaysGraph* graph() const { return m_graph; }
 
@@ -64,8 +71,10 @@ private:
                             QLabel*& time, QLabel*& cost);
     QWidget* buildThisMonth();
     void showThisMonth(const Figures& figures);
+    void showCounting();
 
     const LogView& m_view;
+    bool m_counting = false;
     std::function<QDateTime()> m_now;
     StatisticsFigures::FreeTimeOf m_freeTimeOf;
     // The free time of every profile a month's figures asked for.

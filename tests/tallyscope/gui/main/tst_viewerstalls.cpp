@@ -188,6 +188,7 @@ private Q_SLOTS:
     void typingACostWhileSortedNeverFreezesTheWindow_data();
     void typingACostWhileSortedNeverFreezesTheWindow();
     void typingACostWithTheStatisticsOpenNeverFreezesTheWindow();
+    void openingTheStatisticsNeverFreezesTheWindow();
 
 private:
     TempDataFolder m_folder;
@@ -373,6 +374,36 @@ void TestViewerStalls::typingACostWithTheStatisticsOpenNeverFreezesTheWindow() {
     QVERIFY(!expected.isEmpty());
     QCOMPARE(statisticsTexts(*statistics), expected);
     qInfo() << "with the statistics open: longest stall" << longest
+            << "ms; most GUI-thread processor time between two turns:" << longestWork << "ms";
+    const QString freeze = freezeFound(longest, longestWork);
+    QVERIFY2(freeze.isEmpty(), qPrintable(freeze));
+}
+
+// The first figures of a million entries are worked out beside the window,
+// which says "Counting..." meanwhile, and are those it would work out itself.
+void TestViewerStalls::openingTheStatisticsNeverFreezesTheWindow() {
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRefreshing(), 60'000);
+    const StallWatch watch;
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdStatistics")),
+                      Qt::LeftButton);
+    auto* statistics = window.findChild<StatisticsWindow*>(QStringLiteral("frmStatistics"));
+    QVERIFY(statistics);
+    QVERIFY(statistics->isVisible());
+    QCOMPARE(statisticsTexts(*statistics).first(), QStringLiteral("Counting..."));
+    QTRY_VERIFY_WITH_TIMEOUT(!statistics->isCounting(), 60'000);
+    QCoreApplication::processEvents();
+    const qint64 longest = watch.longestMs();
+    const qint64 longestWork = watch.longestCpuMs();
+
+    const QStringList shown = statisticsTexts(*statistics);
+    QVERIFY(!shown.contains(QStringLiteral("Counting...")));
+    statistics->reCalc();
+    // The month's figures follow the clock between the two; the rest must agree.
+    QCOMPARE(shown.mid(0, 10), statisticsTexts(*statistics).mid(0, 10));
+    qInfo() << "opening the statistics: longest stall" << longest
             << "ms; most GUI-thread processor time between two turns:" << longestWork << "ms";
     const QString freeze = freezeFound(longest, longestWork);
     QVERIFY2(freeze.isEmpty(), qPrintable(freeze));
