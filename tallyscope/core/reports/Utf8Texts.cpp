@@ -6,14 +6,23 @@
 char* Utf8Texts::writeShared(char* to, const QString& text) {
     if (text.isEmpty())
         return to;
-    const std::pair<const void*, qsizetype> key(text.constData(), text.size());
-    auto known = m_kept.constFind(key);
-    if (known == m_kept.cend()) {
-        if (m_kept.size() >= kMaxKept)
-            return write(to, text);
+    const Key key(text.constData(), text.size());
+    for (const Recent& recent : m_recent)
+        if (recent.key == key)
+            return std::copy_n(recent.bytes.constData(), recent.bytes.size(), to);
+    if (!m_kept.contains(key) && m_kept.size() >= kMaxKept)
+        return write(to, text);
+    const QByteArray& bytes = kept(text, key);
+    m_recent[m_nextRecent] = {key, bytes};
+    m_nextRecent = (m_nextRecent + 1) % kRecent;
+    return std::copy_n(bytes.constData(), bytes.size(), to);
+}
+
+const QByteArray& Utf8Texts::kept(const QString& text, const Key& key) {
+    auto known = m_kept.find(key);
+    if (known == m_kept.end())
         known = m_kept.insert(key, text.toUtf8());
-    }
-    return std::copy_n(known->constData(), known->size(), to);
+    return *known;
 }
 
 // ASCII, by far the most usual, is copied byte for byte; any other text

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <utility>
 
 // The UTF-8 of many entries' texts, written into a byte buffer without a
@@ -25,5 +26,18 @@ public:
 private:
     // Enough for the names of any real log; beyond it texts are encoded each time.
     static constexpr qsizetype kMaxKept = 1024;
-    QHash<std::pair<const void*, qsizetype>, QByteArray> m_kept;
+    using Key = std::pair<const void*, qsizetype>;
+    // The last few names written, looked at before the hash: a log's
+    // entries mostly repeat a handful of profiles and connections.
+    struct Recent {
+        Key key{nullptr, 0};
+        QByteArray bytes;
+    };
+    static constexpr size_t kRecent = 8;
+
+    const QByteArray& kept(const QString& text, const Key& key);
+
+    QHash<Key, QByteArray> m_kept;
+    std::array<Recent, kRecent> m_recent;
+    size_t m_nextRecent = 0;
 };

@@ -18,6 +18,12 @@ bool plainTimeForm(const QLocale& locale, const QString& form) {
            locale.toString(QTime(0, 9, 8), form) == u"00:09:08";
 }
 
+// The two digits of n (0 to 99) at to.
+void putTwoDigits(char* to, int n) {
+    to[0] = char('0' + n / 10);
+    to[1] = char('0' + n % 10);
+}
+
 } // namespace
 
 EntryTexts::EntryTexts()
@@ -71,13 +77,10 @@ QByteArrayView EntryTexts::timeUtf8(double dayNumber) {
     const int ms = DayNumber::msecsOfDay(dayNumber);
     if (m_plainTimes && ms % 1000 == 0) {
         const int second = ms / 1000;
-        const int digits[] = {second / 36000,   second / 3600 % 10, second / 600 % 6,
-                              second / 60 % 10, second / 10 % 6,    second % 10};
-        for (int i = 0, at = 0; i < 6; ++i, ++at) {
-            if (i == 2 || i == 4)
-                m_plainTime[at++] = ':';
-            m_plainTime[at] = char('0' + digits[i]);
-        }
+        putTwoDigits(m_plainTime, second / 3600);
+        putTwoDigits(m_plainTime + 3, second / 60 % 60);
+        putTwoDigits(m_plainTime + 6, second % 60);
+        m_plainTime[2] = m_plainTime[5] = ':';
         return QByteArrayView(m_plainTime, sizeof m_plainTime);
     }
     if (m_timesUtf8.empty())
