@@ -408,10 +408,6 @@ Instanz zugleich.
 </translation>
     </message>
     <message>
-        <source>Environment</source>
-        <translation>Umgebung</translation>
-    </message>
-    <message>
         <source>Testing aids (environment)</source>
         <translation>Testhilfen (Umgebung)</translation>
     </message>

@@ -28,9 +28,8 @@ QString text(const char* sourceText) {
 // The options, then the environment and the manual page.
 QString helpText(const ProgramCommandLine& line) {
     return line.optionsHelp() +
-           EnvironmentHelp::section(text(QT_TRANSLATE_NOOP("main", "Environment")),
-                                    EnvironmentHelp::dataFolder() +
-                                        EnvironmentHelp::messageAids()) +
+           EnvironmentHelp::section(EnvironmentHelp::dataFolder() +
+                                    EnvironmentHelp::messageAids()) +
            EnvironmentHelp::manualPointer(kProgram);
 }
 

@@ -310,10 +310,6 @@
 <context>
     <name>main</name>
     <message>
-        <source>Environment</source>
-        <translation>Umgebung</translation>
-    </message>
-    <message>
         <source>Linktally log viewer: lists, filters and edits the log of connections kept by linktally. With --export it writes the log entries to a file instead, and with --report it adds them up by day, month or weekday, without a window.</source>
         <translation>Linktally-Protokollanzeige: listet, filtert und bearbeitet das Protokoll der Verbindungen, das linktally führt. Mit --export schreibt sie die Protokolleinträge stattdessen in eine Datei, und mit --report zählt sie sie nach Tag, Monat oder Wochentag zusammen, ohne Fenster.</translation>
     </message>

@@ -108,9 +108,7 @@ QString ProgramOptions::helpText() {
         "  -v, --version  show the version and end\n"
         "\n"
         "Settings and log live in the data folder. Only one copy runs at a time.\n"));
-    return usage +
-           EnvironmentHelp::section(text(QT_TRANSLATE_NOOP("ProgramOptions", "Environment")),
-                                    environment) +
+    return usage + EnvironmentHelp::section(environment) +
            EnvironmentHelp::section(
                text(QT_TRANSLATE_NOOP("ProgramOptions", "Testing aids (environment)")),
                testingAids) +

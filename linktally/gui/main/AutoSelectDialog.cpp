@@ -18,14 +18,6 @@
 
 #include <cmath>
 
-namespace {
-
-QLabel* label(const QString& text, QWidget* parent) {
-    return new QLabel(text, parent);
-}
-
-} // namespace
-
 AutoSelectDialog::AutoSelectDialog(AppState& state, Meter& meter, int editedRate,
                                    HelpViewer showHelp, QWidget* parent)
     : QDialog(parent)
@@ -39,16 +31,17 @@ AutoSelectDialog::AutoSelectDialog(AppState& state, Meter& meter, int editedRate
     , m_afterHour(WidgetNames::named(new HourBox(this), "AfterHour")) {
     setObjectName(QStringLiteral("frmAutoSelect"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(label(tr("Automatically switch to this charge rate between the days:"), this),
-                    0, 0, 1, 4);
+    grid->addWidget(
+        new QLabel(tr("Automatically switch to this charge rate between the days:"), this), 0, 0, 1,
+        4);
     grid->addWidget(m_fromDay, 1, 0);
-    grid->addWidget(label(tr("and"), this), 1, 1, Qt::AlignCenter);
+    grid->addWidget(new QLabel(tr("and"), this), 1, 1, Qt::AlignCenter);
     grid->addWidget(m_toDay, 1, 2);
-    grid->addWidget(label(tr("And before:"), this), 2, 0, 1, 4);
+    grid->addWidget(new QLabel(tr("And before:"), this), 2, 0, 1, 4);
     grid->addWidget(m_beforeHour, 3, 0);
-    grid->addWidget(label(tr("O-Clock and after"), this), 3, 1, Qt::AlignCenter);
+    grid->addWidget(new QLabel(tr("O-Clock and after"), this), 3, 1, Qt::AlignCenter);
     grid->addWidget(m_afterHour, 3, 2);
-    grid->addWidget(label(tr("O-Clock"), this), 3, 3);
+    grid->addWidget(new QLabel(tr("O-Clock"), this), 3, 3);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowMinimumHeight(2, 28);
