@@ -57,26 +57,29 @@ std::optional<quint64> scaledWhole(double magnitude, int decimals) {
     return quint64(whole) + (up ? 1 : 0);
 }
 
+// The digits of scaled / 10^decimals at `to`, at least integerDigits of them
+// before the point (zeros in front).
+char* writeScaled(char* to, quint64 scaled, int decimals, int integerDigits,
+                  QByteArrayView decimalPoint) {
+    char whole[24];
+    const int size = int(std::to_chars(std::begin(whole), std::end(whole), scaled).ptr - whole);
+    const int integers = std::max(size - decimals, 0);
+    to = std::fill_n(to, std::max(integerDigits - integers, 0), '0');
+    to = std::copy_n(whole, integers, to);
+    if (decimals > 0) {
+        to = std::copy_n(decimalPoint.data(), decimalPoint.size(), to);
+        to = std::fill_n(to, std::max(decimals - size, 0), '0');
+        to = std::copy(whole + integers, whole + size, to);
+    }
+    return to;
+}
+
 // The digits of magnitude (>= 0, finite) with exactly `decimals` decimals
 // and '.' as point, rounded as QString::number(magnitude, 'f', decimals)
 // rounds: correctly, an exact half away from zero. Returns the length.
 size_t fixedDigits(char (&digits)[400], double magnitude, int decimals) {
-    if (const std::optional<quint64> scaled = scaledWhole(magnitude, decimals)) {
-        // The whole number's digits with the point put in, at least one before it.
-        char whole[24];
-        const int size =
-            int(std::to_chars(std::begin(whole), std::end(whole), *scaled).ptr - whole);
-        const int integers = std::max(size - decimals, 0);
-        char* to = std::copy_n(whole, integers, digits);
-        if (integers == 0)
-            *to++ = '0';
-        if (decimals > 0) {
-            *to++ = '.';
-            to = std::fill_n(to, std::max(decimals - size, 0), '0');
-            to = std::copy(whole + integers, whole + size, to);
-        }
-        return size_t(to - digits);
-    }
+    if (const std::optional<quint64> scaled = scaledWhole(magnitude, decimals))
+        return size_t(writeScaled(digits, *scaled, decimals, 1, ".") - digits);
     // magnitude * 10^decimals ends in exactly .5 only when magnitude *
     // 2^(decimals + 1) is an odd whole number; to_chars rounds such a half to
     // even, so the half is written out and rounded up here.
@@ -123,6 +126,14 @@ QString formatDuration(double seconds) {
 char* writeFixed(char* to, double value, int integerDigits, int decimals, int optionalDecimals,
                  QByteArrayView decimalPoint) {
     value = NumberText::finiteOrZero(value);
+    // Without optional decimals a whole number of the last decimal's units
+    // (every amount of money) is written as it is.
+    if (optionalDecimals == 0)
+        if (const std::optional<quint64> scaled = scaledWhole(std::fabs(value), decimals)) {
+            if (value < 0 && *scaled != 0)
+                *to++ = '-';
+            return writeScaled(to, *scaled, decimals, std::max(integerDigits, 1), decimalPoint);
+        }
     char digits[400];
     size_t length = fixedDigits(digits, std::fabs(value), decimals + optionalDecimals);
     const size_t point = std::min(std::string_view(digits, length).find('.'), length);

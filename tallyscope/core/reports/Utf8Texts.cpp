@@ -9,13 +9,13 @@ char* Utf8Texts::writeShared(char* to, const QString& text) {
     const Key key(text.constData(), text.size());
     for (const Recent& recent : m_recent)
         if (recent.key == key)
-            return std::copy_n(recent.bytes.constData(), recent.bytes.size(), to);
+            return copyBytes(to, recent.bytes);
     if (!m_kept.contains(key) && m_kept.size() >= kMaxKept)
         return write(to, text);
     const QByteArray& bytes = kept(text, key);
     m_recent[m_nextRecent] = {key, bytes};
     m_nextRecent = (m_nextRecent + 1) % kRecent;
-    return std::copy_n(bytes.constData(), bytes.size(), to);
+    return copyBytes(to, bytes);
 }
 
 const QByteArray& Utf8Texts::kept(const QString& text, const Key& key) {
@@ -25,16 +25,20 @@ const QByteArray& Utf8Texts::kept(const QString& text, const Key& key) {
     return *known;
 }
 
-// ASCII, by far the most usual, is copied byte for byte; any other text
-// goes through Qt's encoder, so the bytes are always toUtf8()'s.
+// ASCII, by far the most usual, is copied unit by unit; any other text
+// goes through Qt's encoder, so the bytes are always toUtf8()'s. Both loops
+// run without an early way out, so the compiler takes many units a step.
 char* Utf8Texts::write(char* to, QStringView text) {
-    char* const start = to;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            const QByteArray encoded = text.toUtf8();
-            return std::copy_n(encoded.constData(), encoded.size(), start);
-        }
-        *to++ = char(c.unicode());
+    const char16_t* const units = text.utf16();
+    const qsizetype size = text.size();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        all |= units[i];
+    if (all >= 0x80) {
+        const QByteArray encoded = text.toUtf8();
+        return std::copy_n(encoded.constData(), encoded.size(), to);
     }
-    return to;
+    for (qsizetype i = 0; i < size; ++i)
+        to[i] = char(units[i]);
+    return to + size;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -18,10 +19,13 @@ bool plainTimeForm(const QLocale& locale, const QString& form) {
            locale.toString(QTime(0, 9, 8), form) == u"00:09:08";
 }
 
-// The two digits of n (0 to 99) at to.
+// The two digits of n (0 to 99) at to, from a table of every pair.
 void putTwoDigits(char* to, int n) {
-    to[0] = char('0' + n / 10);
-    to[1] = char('0' + n % 10);
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    std::memcpy(to, kPairs + 2 * n, 2);
 }
 
 } // namespace
@@ -73,16 +77,25 @@ QByteArrayView EntryTexts::dateUtf8(const LogEntry& entry) {
     return m_lastDate;
 }
 
-QByteArrayView EntryTexts::timeUtf8(double dayNumber) {
+bool EntryTexts::writePlainTime(char* to, double dayNumber) const {
+    if (!m_plainTimes)
+        return false;
     const int ms = DayNumber::msecsOfDay(dayNumber);
-    if (m_plainTimes && ms % 1000 == 0) {
-        const int second = ms / 1000;
-        putTwoDigits(m_plainTime, second / 3600);
-        putTwoDigits(m_plainTime + 3, second / 60 % 60);
-        putTwoDigits(m_plainTime + 6, second % 60);
-        m_plainTime[2] = m_plainTime[5] = ':';
+    if (ms % 1000 != 0)
+        return false;
+    const int second = ms / 1000;
+    const int minute = second / 60;
+    putTwoDigits(to, minute / 60);
+    putTwoDigits(to + 3, minute % 60);
+    putTwoDigits(to + 6, second % 60);
+    to[2] = to[5] = ':';
+    return true;
+}
+
+QByteArrayView EntryTexts::timeUtf8(double dayNumber) {
+    if (writePlainTime(m_plainTime, dayNumber))
         return QByteArrayView(m_plainTime, sizeof m_plainTime);
-    }
+    const int ms = DayNumber::msecsOfDay(dayNumber);
     if (m_timesUtf8.empty())
         m_timesUtf8.resize(24 * 60 * 60 * kTimeSlot);
     char* const slot = m_timesUtf8.data() + size_t(ms / 1000) * kTimeSlot;
