@@ -9,7 +9,6 @@
 #include "ReportText.h"
 #include "WholeFileWriter.h"
 
-
 #include <algorithm>
 #include <memory>
 #include <vector>

@@ -60,8 +60,8 @@ public:
             if (m_made[slot]) {
                 lock.unlock();
                 const qsizetype writtenLines = chunkStart(m_written + 1, m_lines);
-                const bool goOn = write(m_blocks[slot].view()) &&
-                                  (writtenLines == m_lines || tell(writtenLines));
+                const bool goOn =
+                    write(m_blocks[slot].view()) && (writtenLines == m_lines || tell(writtenLines));
                 lock.lock();
                 if (!goOn)
                     return false;

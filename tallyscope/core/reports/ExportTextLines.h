@@ -70,7 +70,7 @@ private:
     EntryTexts m_texts;
     Utf8Texts m_names;
     QByteArray* m_block = nullptr;
-    char* m_at = nullptr;  // the end of what the block holds
-    char* m_end = nullptr; // the end of the block's bytes
+    char* m_at = nullptr;     // the end of what the block holds
+    char* m_end = nullptr;    // the end of the block's bytes
     qsizetype m_lineRoom = 0; // asked for the present line
 };
