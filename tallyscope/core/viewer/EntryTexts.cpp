@@ -20,7 +20,7 @@ bool plainTimeForm(const QLocale& locale, const QString& form) {
 }
 
 // The two digits of n (0 to 99) at to, from a table of every pair.
-void putTwoDigits(char* to, int n) {
+void putTwoDigits(char* to, unsigned n) {
     static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
                                      "25262728293031323334353637383940414243444546474849"
                                      "50515253545556575859606162636465666768697071727374"
@@ -80,11 +80,11 @@ QByteArrayView EntryTexts::dateUtf8(const LogEntry& entry) {
 bool EntryTexts::writePlainTime(char* to, double dayNumber) const {
     if (!m_plainTimes)
         return false;
-    const int ms = DayNumber::msecsOfDay(dayNumber);
+    const auto ms = unsigned(DayNumber::msecsOfDay(dayNumber)); // never negative
     if (ms % 1000 != 0)
         return false;
-    const int second = ms / 1000;
-    const int minute = second / 60;
+    const unsigned second = ms / 1000;
+    const unsigned minute = second / 60;
     putTwoDigits(to, minute / 60);
     putTwoDigits(to + 3, minute % 60);
     putTwoDigits(to + 6, second % 60);
