@@ -2,6 +2,7 @@
 #include "EntryTexts.h"
 
 #include "DayNumber.h"
+#include "DisplayFormats.h"
 #include "ViewerText.h"
 
 #include <algorithm>
@@ -17,15 +18,6 @@ bool plainTimeForm(const QLocale& locale, const QString& form) {
         return false;
     return locale.toString(QTime(13, 24, 57), form) == u"13:24:57" &&
            locale.toString(QTime(0, 9, 8), form) == u"00:09:08";
-}
-
-// The two digits of n (0 to 99) at to, from a table of every pair.
-void putTwoDigits(char* to, unsigned n) {
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
-                                     "25262728293031323334353637383940414243444546474849"
-                                     "50515253545556575859606162636465666768697071727374"
-                                     "75767778798081828384858687888990919293949596979899";
-    std::memcpy(to, kPairs + 2 * n, 2);
 }
 
 } // namespace
@@ -85,9 +77,9 @@ bool EntryTexts::writePlainTime(char* to, double dayNumber) const {
         return false;
     const unsigned second = ms / 1000;
     const unsigned minute = second / 60;
-    putTwoDigits(to, minute / 60);
-    putTwoDigits(to + 3, minute % 60);
-    putTwoDigits(to + 6, second % 60);
+    DisplayFormats::writeTwoDigits(to, minute / 60);
+    DisplayFormats::writeTwoDigits(to + 3, minute % 60);
+    DisplayFormats::writeTwoDigits(to + 6, second % 60);
     to[2] = to[5] = ':';
     return true;
 }
