@@ -51,7 +51,7 @@ QByteArray exportedWithHelpers(const LogView& view, const ExportText::Options& o
 // every field the export shows: names and comments beyond ASCII, failed
 // dials, huge and negative costs, times not on a whole second, and now and
 // then a record whose date can't be read.
-void writeVariedLog(const QString& path, int count) {
+bool writeVariedLog(const QString& path, int count) {
     const QStringList profiles = {"Default", "Work", "\u00dcber", "W,ork", ""};
     const QStringList connections = {"MyISP", "LongerISP", "My\tISP", "\u65e5\u672c"};
     const QStringList comments = {
@@ -76,8 +76,21 @@ void writeVariedLog(const QString& path, int count) {
         bytes += LogFormat::record(e);
     }
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// A varied log long enough to be made on several threads, every entry shown.
+struct LongShownLog {
+    LongShownLog(const QString& path, const QString& symbol, LogOrder order)
+        : written(writeVariedLog(path, 40000))
+        , log(path)
+        , view(log, symbol) {
+        view.displayLog(LogFilter(), order);
+    }
+    bool written;
+    LinktallyLog log;
+    LogView view;
+};
 
 } // namespace
 
@@ -350,12 +363,10 @@ void TestExportText::threadsMakeTheSameBytes() {
     QFETCH(QString, locale);
     QFETCH(ExportText::Options, options);
     const LocaleGuard guard(locale);
-    const QString logPath = m_folder->file("log.dat");
-    writeVariedLog(logPath, 40000);
-    LinktallyLog log(logPath);
-    LogView view(log, QStringLiteral("\u20ac"));
-    view.displayLog(LogFilter(), LogOrder::NewestFirst);
-    QVERIFY(view.shownIndexes().size() > 39000);
+    const LongShownLog shown(m_folder->file("log.dat"), QStringLiteral("\u20ac"),
+                             LogOrder::NewestFirst);
+    const LogView& view = shown.view;
+    QVERIFY(shown.written && view.shownIndexes().size() > 39000);
     const QByteArray alone = exportedWithHelpers(view, options, 0);
     QVERIFY(alone.contains("\r\n"));
     QCOMPARE(exportedWithHelpers(view, options, 1), alone);
@@ -370,11 +381,8 @@ void TestExportText::threadsMakeTheSameBytes() {
 // file keeps its bytes, and every question was asked on the caller's thread.
 void TestExportText::stoppedLongExportLeavesNoFile() {
     const LocaleGuard guard(QStringLiteral("en_GB"));
-    const QString logPath = m_folder->file("log.dat");
-    writeVariedLog(logPath, 40000);
-    LinktallyLog log(logPath);
-    LogView view(log, QStringLiteral("$"));
-    view.displayLog(LogFilter());
+    const LongShownLog shown(m_folder->file("log.dat"), QStringLiteral("$"), LogOrder::OldestFirst);
+    QVERIFY(shown.written);
     const QString old = m_folder->file("old.txt");
     QFile file(old);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
@@ -388,7 +396,8 @@ void TestExportText::stoppedLongExportLeavesNoFile() {
         return written < total / 2;
     };
     for (const QString& target : {old, m_folder->file("new.txt")}) {
-        QCOMPARE(ExportText::save(target, view, options(Layout::Machine, false, true), stopHalfway),
+        QCOMPARE(ExportText::save(target, shown.view, options(Layout::Machine, false, true),
+                                  stopHalfway),
                  QString());
         QVERIFY(lastAsked >= 20000 && lastAsked < 30000); // stopped at once
     }
@@ -404,11 +413,8 @@ void TestExportText::fullDiskStopsTheThreads() {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         QSKIP("/dev/full is not there to stand for a full disk");
     const LocaleGuard guard(QStringLiteral("en_GB"));
-    const QString logPath = m_folder->file("log.dat");
-    writeVariedLog(logPath, 40000);
-    LinktallyLog log(logPath);
-    LogView view(log, QStringLiteral("$"));
-    view.displayLog(LogFilter());
+    const LongShownLog shown(m_folder->file("log.dat"), QStringLiteral("$"), LogOrder::OldestFirst);
+    QVERIFY(shown.written);
     QFile full(QStringLiteral("/dev/full"));
     QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     qsizetype lastAsked = 0;
@@ -416,7 +422,7 @@ void TestExportText::fullDiskStopsTheThreads() {
         lastAsked = written;
         return true;
     };
-    QVERIFY(!ExportText::write(view, options(Layout::Human, true, true), full, watch, 3));
+    QVERIFY(!ExportText::write(shown.view, options(Layout::Human, true, true), full, watch, 3));
     QVERIFY2(!full.errorString().isEmpty(), "a failed write must say why");
     QCOMPARE(lastAsked, 0); // the first block already failed
 }
