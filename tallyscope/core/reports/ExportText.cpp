@@ -87,6 +87,8 @@ bool write(const LogView& view, const Options& options, QIODevice& out, const Pr
         return false;
     const std::pair<int, int> widths =
         options.layout == Layout::Human ? nameWidths(view) : std::pair(0, 0);
+    // The log reads its file on first use: here, not in the threads at once.
+    view.log().entryCount();
     // One maker of lines per thread: each keeps texts of its own.
     std::vector<std::unique_ptr<ExportTextLines>> makers;
     for (int thread = 0; thread <= helpers; ++thread)
