@@ -127,9 +127,10 @@ bool WholeFileWriter::openTemporary(const QString& target, const struct stat* ex
         const QString temp = stem + randomText(kTempRandomLength);
         m_fd = ::open(QFile::encodeName(temp).constData(),
                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, m_mode);
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
             m_tempPath = temp;
-        else if (errno != EEXIST)
+            m_synced = m_unsynced = 0;
+        } else if (errno != EEXIST)
             return fail(errno);
     }
     if (m_fd < 0)
@@ -157,7 +158,22 @@ qint64 WholeFileWriter::writeData(const char* data, qint64 length) {
         }
         written += n;
     }
+    startWriteBack(written);
     return written;
+}
+
+// Asks the kernel to start writing each few megabytes of a temporary file
+// to the disk at once, without waiting: the disk then works while the rest
+// is made, and commit()'s fsync waits for the last few only.
+void WholeFileWriter::startWriteBack(qint64 written) {
+    if (m_tempPath.isEmpty())
+        return;
+    m_unsynced += written;
+    if (m_unsynced < kWriteBackEvery)
+        return;
+    ::sync_file_range(m_fd, m_synced, m_unsynced, SYNC_FILE_RANGE_WRITE);
+    m_synced += m_unsynced;
+    m_unsynced = 0;
 }
 
 bool WholeFileWriter::commit() {

@@ -60,6 +60,7 @@ private:
     bool openTemporary(const QString& target, const struct stat* existing);
     bool fail(int error);
     void closeDescriptor();
+    void startWriteBack(qint64 written);
 
     QString m_path;
     mode_t m_mode;
@@ -67,4 +68,7 @@ private:
     QString m_tempPath; // empty when writing straight through
     int m_fd = -1;
     int m_error = 0;
+    static constexpr qint64 kWriteBackEvery = 8 << 20;
+    qint64 m_synced = 0;   // bytes of the temporary file whose write-back was started
+    qint64 m_unsynced = 0; // bytes written after those
 };

@@ -33,7 +33,12 @@ int msecsOfDay(double dayNumber) {
     if (!std::isfinite(dayNumber))
         return 0;
     const double fraction = dayNumber - std::floor(dayNumber);
-    const int ms = static_cast<int>(std::llround(fraction * msPerDay));
+    // Rounded to the nearest, a half up: the product is at most a day's
+    // milliseconds, so its part beyond the whole number is exact.
+    const double product = fraction * msPerDay;
+    int ms = static_cast<int>(product);
+    if (product - ms >= 0.5)
+        ++ms;
     return ms >= 86400000 ? 86399999 : ms;
 }
 

@@ -4,6 +4,7 @@
 #include "NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,11 +16,44 @@ namespace DisplayFormats {
 
 namespace {
 
+// 10^0 to 10^15: every power below 2^52.
+constexpr auto kPowersOfTen = [] {
+    std::array<quint64, 16> powers{};
+    quint64 power = 1;
+    for (quint64& each : powers) {
+        each = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 // At least two digits, as "%1" with a field width of 2 and '0' writes them.
-char* writeTwoDigits(char* to, qint64 n) {
-    if (n < 10)
-        *to++ = '0';
+char* writeAtLeastTwoDigits(char* to, qint64 n) {
+    if (n < 100) {
+        writeTwoDigits(to, unsigned(n));
+        return to + 2;
+    }
     return std::to_chars(to, to + 20, n).ptr;
+}
+
+// The digits of n written leftwards, ending at `end`, zeros in front up to
+// `width` digits; returns where they start.
+char* writeDigitsBefore(char* end, quint64 n, int width) {
+    char* to = end;
+    for (; n >= 10; n /= 10)
+        *--to = char('0' + n % 10);
+    *--to = char('0' + n);
+    while (end - to < width)
+        *--to = '0';
+    return to;
+}
+
+// How many decimal digits n has (one for zero).
+int digitCount(quint64 n) {
+    int count = 1;
+    for (; n >= 10; n /= 10)
+        ++count;
+    return count;
 }
 
 // Adds one unit in the last digit of a decimal text, carrying left.
@@ -43,40 +77,43 @@ void roundUpLastDigit(char* digits, size_t& length) {
 // multiple of the product's last bit, so the error can only decide a
 // product that reads as an exact half.
 std::optional<quint64> scaledWhole(double magnitude, int decimals) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (decimals >= int(std::size(kPowers)))
+    if (decimals >= int(std::size(kPowersOfTen)))
         return std::nullopt;
-    const double product = magnitude * kPowers[decimals];
+    const auto power = double(kPowersOfTen[decimals]);
+    const double product = magnitude * power;
     if (!(product < 0x1p52))
         return std::nullopt;
-    const double error = std::fma(magnitude, kPowers[decimals], -product);
+    const double error = std::fma(magnitude, power, -product);
     const double whole = std::floor(product);
     const double fraction = product - whole;
     const bool up = fraction > 0.5 || (fraction == 0.5 && error >= 0);
     return quint64(whole) + (up ? 1 : 0);
 }
 
+// The digits of scaled / 10^decimals (decimals below 16) at `to`, at least
+// integerDigits of them before the point (zeros in front).
+char* writeScaled(char* to, quint64 scaled, int decimals, int integerDigits,
+                  QByteArrayView decimalPoint) {
+    const quint64 unit = kPowersOfTen[decimals];
+    const quint64 whole = scaled / unit;
+    to += std::max(digitCount(whole), integerDigits);
+    writeDigitsBefore(to, whole, integerDigits);
+    if (decimals == 0)
+        return to;
+    if (decimalPoint.size() == 1)
+        *to++ = decimalPoint.front();
+    else
+        to = std::copy_n(decimalPoint.data(), decimalPoint.size(), to);
+    writeDigitsBefore(to + decimals, scaled % unit, decimals);
+    return to + decimals;
+}
+
 // The digits of magnitude (>= 0, finite) with exactly `decimals` decimals
 // and '.' as point, rounded as QString::number(magnitude, 'f', decimals)
 // rounds: correctly, an exact half away from zero. Returns the length.
 size_t fixedDigits(char (&digits)[400], double magnitude, int decimals) {
-    if (const std::optional<quint64> scaled = scaledWhole(magnitude, decimals)) {
-        // The whole number's digits with the point put in, at least one before it.
-        char whole[24];
-        const int size =
-            int(std::to_chars(std::begin(whole), std::end(whole), *scaled).ptr - whole);
-        const int integers = std::max(size - decimals, 0);
-        char* to = std::copy_n(whole, integers, digits);
-        if (integers == 0)
-            *to++ = '0';
-        if (decimals > 0) {
-            *to++ = '.';
-            to = std::fill_n(to, std::max(decimals - size, 0), '0');
-            to = std::copy(whole + integers, whole + size, to);
-        }
-        return size_t(to - digits);
-    }
+    if (const std::optional<quint64> scaled = scaledWhole(magnitude, decimals))
+        return size_t(writeScaled(digits, *scaled, decimals, 1, ".") - digits);
     // magnitude * 10^decimals ends in exactly .5 only when magnitude *
     // 2^(decimals + 1) is an odd whole number; to_chars rounds such a half to
     // even, so the half is written out and rounded up here.
@@ -108,11 +145,11 @@ char* writeDuration(char* to, double seconds) {
     const qint64 hours = totalMinutes / 60;
     if (s < 0)
         *to++ = '-';
-    to = writeTwoDigits(to, hours);
+    to = writeAtLeastTwoDigits(to, hours);
     *to++ = ':';
-    to = writeTwoDigits(to, totalMinutes - hours * 60);
+    to = writeAtLeastTwoDigits(to, totalMinutes - hours * 60);
     *to++ = ':';
-    return writeTwoDigits(to, magnitude % 60);
+    return writeAtLeastTwoDigits(to, magnitude % 60);
 }
 
 QString formatDuration(double seconds) {
@@ -123,6 +160,14 @@ QString formatDuration(double seconds) {
 char* writeFixed(char* to, double value, int integerDigits, int decimals, int optionalDecimals,
                  QByteArrayView decimalPoint) {
     value = NumberText::finiteOrZero(value);
+    // Without optional decimals a whole number of the last decimal's units
+    // (every amount of money) is written as it is.
+    if (optionalDecimals == 0)
+        if (const std::optional<quint64> scaled = scaledWhole(std::fabs(value), decimals)) {
+            if (value < 0 && *scaled != 0)
+                *to++ = '-';
+            return writeScaled(to, *scaled, decimals, std::max(integerDigits, 1), decimalPoint);
+        }
     char digits[400];
     size_t length = fixedDigits(digits, std::fabs(value), decimals + optionalDecimals);
     const size_t point = std::min(std::string_view(digits, length).find('.'), length);

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstring>
+
 // How durations and amounts of money are shown on screen, in exports and
 // in the alarm messages.
 namespace DisplayFormats {
@@ -20,6 +22,15 @@ QString formatMoney(double amount, int extra, const QString& currencySymbol);
 // The amount alone in the pattern "#00.00" plus `extra` optional decimals,
 // with a point as decimal separator.
 QString formatAmount(double amount, int extra);
+
+// The two digits of n (below 100) at `to`, "07" for 7.
+inline void writeTwoDigits(char* to, unsigned n) {
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    std::memcpy(to, kPairs + 2 * n, 2);
+}
 
 // The same texts written as bytes from `to` on, for writers of many lines
 // (exports, reports): no QString is made. Each returns where it stopped.

@@ -31,12 +31,18 @@ struct Options {
 // stops the export.
 using Progress = std::function<bool(qsizetype written, qsizetype total)>;
 
-// Writes the export to out entry by entry through a buffer of its own, so
-// memory does not grow with the log: each line ended by CR LF, then one
-// more line end (none after comma-separated values), in UTF-8. False when a write fails (out's
-// errorString says why) or progress stopped it.
+// Writes the export to out a few thousand entries at a time, so memory
+// does not grow with the log: each line ended by CR LF, then one more line
+// end (none after comma-separated values), in UTF-8. A long export is made
+// on several threads; progress is asked on the caller's. False when a write
+// fails (out's errorString says why) or progress stopped it.
 bool write(const LogView& view, const Options& options, QIODevice& out,
            const Progress& progress = {});
+// The same with the lines made by `helpers` threads besides the caller's
+// (none: on the caller's alone); the bytes are the same however many. The
+// write above picks them for the machine and the export's length.
+bool write(const LogView& view, const Options& options, QIODevice& out, const Progress& progress,
+           int helpers);
 
 // Writes the export to the file whole or not at all: an existing file keeps
 // its old content when the write fails or progress stops it, and no file is

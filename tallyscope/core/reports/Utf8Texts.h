@@ -2,11 +2,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 // The UTF-8 of many entries' texts, written into a byte buffer without a
@@ -22,6 +24,27 @@ public:
     char* writeShared(char* to, const QString& text);
     // A text seen once (a comment).
     static char* write(char* to, QStringView text);
+
+    // Copies bytes to `to` and returns where it stopped; a few bytes (a
+    // name, a date) are copied inline, without a call.
+    static char* copyBytes(char* to, QByteArrayView bytes) {
+        const char* from = bytes.data();
+        const size_t size = size_t(bytes.size());
+        if (size >= 8 && size <= 16) {
+            // Two copies of eight that overlap in the middle.
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4 && size < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size < 4) {
+            for (size_t i = 0; i < size; ++i)
+                to[i] = from[i];
+        } else {
+            std::memcpy(to, from, size);
+        }
+        return to + size;
+    }
 
 private:
     // Enough for the names of any real log; beyond it texts are encoded each time.

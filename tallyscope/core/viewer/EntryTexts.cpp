@@ -2,6 +2,7 @@
 #include "EntryTexts.h"
 
 #include "DayNumber.h"
+#include "DisplayFormats.h"
 #include "ViewerText.h"
 
 #include <algorithm>
@@ -16,12 +17,6 @@ bool plainTimeForm(const QLocale& locale, const QString& form) {
         return false;
     return locale.toString(QTime(13, 24, 57), form) == u"13:24:57" &&
            locale.toString(QTime(0, 9, 8), form) == u"00:09:08";
-}
-
-// The two digits of n (0 to 99) at to.
-void putTwoDigits(char* to, int n) {
-    to[0] = char('0' + n / 10);
-    to[1] = char('0' + n % 10);
 }
 
 } // namespace
@@ -73,16 +68,25 @@ QByteArrayView EntryTexts::dateUtf8(const LogEntry& entry) {
     return m_lastDate;
 }
 
+bool EntryTexts::writePlainTime(char* to, double dayNumber) const {
+    if (!m_plainTimes)
+        return false;
+    const auto ms = unsigned(DayNumber::msecsOfDay(dayNumber)); // never negative
+    if (ms % 1000 != 0)
+        return false;
+    const unsigned second = ms / 1000;
+    const unsigned minute = second / 60;
+    DisplayFormats::writeTwoDigits(to, minute / 60);
+    DisplayFormats::writeTwoDigits(to + 3, minute % 60);
+    DisplayFormats::writeTwoDigits(to + 6, second % 60);
+    to[2] = to[5] = ':';
+    return true;
+}
+
 QByteArrayView EntryTexts::timeUtf8(double dayNumber) {
-    const int ms = DayNumber::msecsOfDay(dayNumber);
-    if (m_plainTimes && ms % 1000 == 0) {
-        const int second = ms / 1000;
-        putTwoDigits(m_plainTime, second / 3600);
-        putTwoDigits(m_plainTime + 3, second / 60 % 60);
-        putTwoDigits(m_plainTime + 6, second % 60);
-        m_plainTime[2] = m_plainTime[5] = ':';
+    if (writePlainTime(m_plainTime, dayNumber))
         return QByteArrayView(m_plainTime, sizeof m_plainTime);
-    }
+    const int ms = DayNumber::msecsOfDay(dayNumber);
     if (m_timesUtf8.empty())
         m_timesUtf8.resize(24 * 60 * 60 * kTimeSlot);
     char* const slot = m_timesUtf8.data() + size_t(ms / 1000) * kTimeSlot;

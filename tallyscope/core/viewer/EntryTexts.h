@@ -27,6 +27,12 @@ public:
     // valid until the next call.
     QByteArrayView dateUtf8(const LogEntry& entry);
     QByteArrayView timeUtf8(double dayNumber);
+    // timeUtf8(dayNumber) written at `to` when the user's time form is
+    // "HH:mm:ss" in ASCII digits and the time a whole second, as nearly
+    // every time of a log is: kPlainTimeBytes bytes. False, and nothing
+    // written, for any other.
+    static constexpr qsizetype kPlainTimeBytes = 8;
+    bool writePlainTime(char* to, double dayNumber) const;
 
 private:
     QLocale m_locale;
@@ -38,7 +44,7 @@ private:
     // The time form is "HH:mm:ss" in ASCII digits: whole seconds are written
     // digit by digit into m_plainTime.
     bool m_plainTimes = false;
-    char m_plainTime[8] = {};
+    char m_plainTime[kPlainTimeBytes] = {};
     QByteArray m_otherUtf8;
     QHash<qint64, QByteArray> m_datesUtf8;
     // The last date asked for and the day number its day starts at (infinite:

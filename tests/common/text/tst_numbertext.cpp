@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DayNumber.h"
 #include "DisplayFormats.h"
 #include "LocaleGuard.h"
 #include "NumberText.h"
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void formatMoneyUnderCommaLocale();
     void fixedFormRoundsAsQtNumbers_data();
     void fixedFormRoundsAsQtNumbers();
+    void timeOfDayRoundsToTheNearestMillisecond();
     void defaultNumberTextFollowsLocale();
     void invariantNumberText_data();
     void invariantNumberText();
@@ -163,6 +165,28 @@ void TestNumberText::fixedFormRoundsAsQtNumbers() {
             expected.prepend(u'-');
         QCOMPARE(written, expected);
     }
+}
+
+// A day number's time of day is rounded to the nearest millisecond, a half
+// up, as std::llround rounds it, also for fractions a hair off a half.
+void TestNumberText::timeOfDayRoundsToTheNearestMillisecond() {
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> days(-1000.0, 80000.0);
+    std::uniform_int_distribution<int> milliseconds(0, 86399999);
+    for (int i = 0; i < 200000; ++i) {
+        double day = days(random);
+        // Every other one on a half millisecond, or the doubles either side.
+        if (i % 2) {
+            day = std::floor(day) + (milliseconds(random) + 0.5) / 86400000.0;
+            if (i % 3)
+                day = std::nextafter(day, i % 3 == 1 ? -1e9 : 1e9);
+        }
+        const double fraction = day - std::floor(day);
+        const int expected = std::min(int(std::llround(fraction * 86400000.0)), 86399999);
+        QCOMPARE(DayNumber::msecsOfDay(day), expected);
+    }
+    QCOMPARE(DayNumber::msecsOfDay(-1e-20), 86399999);
+    QCOMPARE(DayNumber::msecsOfDay(qInf()), 0);
 }
 
 void TestNumberText::defaultNumberTextFollowsLocale() {

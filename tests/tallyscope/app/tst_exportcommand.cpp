@@ -221,12 +221,17 @@ void TestExportCommand::errors() {
 void TestExportCommand::exportGoesWhereItIsSent_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("fromTheWindow");
-    QTest::newRow("FIFO with a reader") << int(ExportTarget::Fifo) << false;
-    QTest::newRow("FIFO with a reader, Save As") << int(ExportTarget::Fifo) << true;
-    QTest::newRow("null device") << int(ExportTarget::NullDevice) << false;
-    QTest::newRow("null device, Save As") << int(ExportTarget::NullDevice) << true;
-    QTest::newRow("/dev/stdout appended to a file") << int(ExportTarget::StdoutAppended) << false;
-    QTest::newRow("/dev/stdout into a pipe") << int(ExportTarget::StdoutPipe) << false;
+    QTest::addColumn<int>("entries"); // 0: the few rows
+    QTest::newRow("FIFO with a reader") << int(ExportTarget::Fifo) << false << 0;
+    QTest::newRow("FIFO with a reader, Save As") << int(ExportTarget::Fifo) << true << 0;
+    QTest::newRow("null device") << int(ExportTarget::NullDevice) << false << 0;
+    QTest::newRow("null device, Save As") << int(ExportTarget::NullDevice) << true << 0;
+    QTest::newRow("/dev/stdout appended to a file")
+        << int(ExportTarget::StdoutAppended) << false << 0;
+    QTest::newRow("/dev/stdout into a pipe") << int(ExportTarget::StdoutPipe) << false << 0;
+    // Long enough to be made on several threads, the reader slower than they.
+    QTest::newRow("/dev/stdout into a pipe, long log")
+        << int(ExportTarget::StdoutPipe) << false << 40000;
 }
 
 // A FIFO or a device is written to, not replaced by a file; /dev/stdout is
@@ -235,6 +240,13 @@ void TestExportCommand::exportGoesWhereItIsSent_data() {
 void TestExportCommand::exportGoesWhereItIsSent() {
     QFETCH(int, kind);
     QFETCH(bool, fromTheWindow);
+    QFETCH(int, entries);
+    if (entries > 0) {
+        QList<Row> rows;
+        for (int n = 0; n < entries; ++n)
+            rows.append(kRows[n % kRows.size()]);
+        QVERIFY(ReportsFixture::writeLog(m_folder->file("log.dat"), rows));
+    }
     const QString regular = m_folder->file("regular.txt");
     QCOMPARE(tallyscope({"--export", regular, "--comments"}).exitCode, 0);
     const QByteArray sent = ReportsFixture::readFile(regular);

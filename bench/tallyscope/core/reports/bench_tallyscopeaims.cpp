@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <unistd.h>
@@ -30,6 +31,12 @@ using BenchLog::statusKilobytes;
 
 double seconds(const QElapsedTimer& timer) {
     return timer.nsecsElapsed() / 1e9;
+}
+
+// The processor time of every thread of the process, less swayed by other
+// work on the machine than the wall time.
+double processCpuSeconds() {
+    return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 // The peak memory (VmHWM, MB) of work, counted from a heap handed back to
@@ -47,16 +54,20 @@ void bmExportAgainstLoad(benchmark::State& state) {
     const QString& path = generatedLog();
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("export.txt"));
-    double loadSeconds = 0, exportSeconds = 0, loadPeak = 0, exportPeak = 0;
+    double loadSeconds = 0, exportSeconds = 0, writeSeconds = 0;
+    double loadCpu = 0, exportCpu = 0, writeCpu = 0, loadPeak = 0, exportPeak = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         loadPeak = peakMegabytes([&] {
+            const double cpu = processCpuSeconds();
             timer.start();
             const LinktallyLog log(path);
             benchmark::DoNotOptimize(log.entryCount());
             loadSeconds += seconds(timer);
+            loadCpu += processCpuSeconds() - cpu;
         });
         exportPeak = peakMegabytes([&] {
+            const double cpu = processCpuSeconds();
             timer.start();
             LinktallyLog log(path);
             LogView view(log, QStringLiteral("$"));
@@ -64,15 +75,27 @@ void bmExportAgainstLoad(benchmark::State& state) {
             ExportText::Options comma;
             comma.layout = ExportText::Layout::Machine;
             comma.comments = true;
+            QElapsedTimer writing;
+            writing.start();
+            const double writingCpu = processCpuSeconds();
             if (ExportText::save(target, view, comma))
                 state.SkipWithError("export failed");
+            writeSeconds += seconds(writing);
+            writeCpu += processCpuSeconds() - writingCpu;
             exportSeconds += seconds(timer);
+            exportCpu += processCpuSeconds() - cpu;
         });
     }
     const double runs = double(state.iterations());
     state.counters["load_s"] = loadSeconds / runs;
     state.counters["export_s"] = exportSeconds / runs;
     state.counters["export_vs_load"] = exportSeconds / loadSeconds;
+    // The writing alone (ExportText::save), and the processor time of every
+    // thread, which a busy machine sways less than the wall time.
+    state.counters["write_s"] = writeSeconds / runs;
+    state.counters["load_cpu_s"] = loadCpu / runs;
+    state.counters["export_cpu_s"] = exportCpu / runs;
+    state.counters["write_cpu_s"] = writeCpu / runs;
     state.counters["load_peak_MB"] = loadPeak;
     state.counters["export_peak_MB"] = exportPeak;
     state.counters["export_peak_vs_load_peak"] = exportPeak / loadPeak;

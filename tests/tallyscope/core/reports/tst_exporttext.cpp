@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DayNumber.h"
 #include "ExportText.h"
 #include "LocaleGuard.h"
+#include "LogFormat.h"
 #include "ReportsFixture.h"
 #include "TempDataFolder.h"
 #include "Translations.h"
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 
 #include <cmath>
 
@@ -36,6 +39,59 @@ ExportText::Options options(Layout layout, bool totals, bool comments,
     return {layout, totals, comments, delimiter};
 }
 
+QByteArray exportedWithHelpers(const LogView& view, const ExportText::Options& options,
+                               int helpers) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return ExportText::write(view, options, buffer, {}, helpers) ? buffer.data()
+                                                                 : QByteArray("failed");
+}
+
+// A log of `count` entries, each day's differing from the day before's in
+// every field the export shows: names and comments beyond ASCII, failed
+// dials, huge and negative costs, times not on a whole second, and now and
+// then a record whose date can't be read.
+bool writeVariedLog(const QString& path, int count) {
+    const QStringList profiles = {"Default", "Work", "\u00dcber", "W,ork", ""};
+    const QStringList connections = {"MyISP", "LongerISP", "My\tISP", "\u65e5\u672c"};
+    const QStringList comments = {
+        "", "called twice", "a, b\tc", "\u00e9t\u00e9 \"", "line one\r\nline two", "\U0001F4B0"};
+    QByteArray bytes;
+    for (int n = 0; n < count; ++n) {
+        if (n % 997 == 0) {
+            bytes += "\"LINKTALLY\"\r\n#2000-13-45#\r\n#14:05:09#\r\n#14:45:10#\r\n999\r\n"
+                     "9.99\r\n\"Work\"\r\n\"MyISP\"\r\n1\r\n\"\"\r\n";
+            continue;
+        }
+        LogEntry e;
+        e.dateStarted = DayNumber::fromDate(QDate(2000, 1, 1).addDays(n / 7));
+        e.timeStarted = DayNumber::fromTime(QTime(0, 0).addSecs(n * 37 % 86400));
+        e.timeFinished = e.timeStarted + (n % 5 == 0 ? 0.1234567 : n % 3600 / 86400.0);
+        e.duration = n % 3600 + (n % 11 == 0 ? 0.5 : 0);
+        e.cost = n % 13 == 0 ? -0.004 * n : n % 17 == 0 ? 1e9 * n : n * 0.137;
+        e.profile = profiles[n % profiles.size()];
+        e.connectionName = connections[n % connections.size()];
+        e.failed = n % 9 == 0;
+        e.comments = comments[n % comments.size()];
+        bytes += LogFormat::record(e);
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A varied log long enough to be made on several threads, every entry shown.
+struct LongShownLog {
+    LongShownLog(const QString& path, const QString& symbol, LogOrder order)
+        : written(writeVariedLog(path, 40000))
+        , log(path)
+        , view(log, symbol) {
+        view.displayLog(LogFilter(), order);
+    }
+    bool written;
+    LinktallyLog log;
+    LogView view;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(ExportText::Options)
@@ -58,6 +114,10 @@ private Q_SLOTS:
     void failedWriteKeepsTheOldFile();
     void writeFailingPartWayIsReported_data();
     void writeFailingPartWayIsReported();
+    void threadsMakeTheSameBytes_data();
+    void threadsMakeTheSameBytes();
+    void stoppedLongExportLeavesNoFile();
+    void fullDiskStopsTheThreads();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -283,6 +343,88 @@ void TestExportText::writeFailingPartWayIsReported() {
     QVERIFY(error.has_value());
     QVERIFY2(!error->isEmpty(), "a failed write must say why");
     QVERIFY(lastAsked < entries); // never told that every entry was written
+}
+
+void TestExportText::threadsMakeTheSameBytes_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<ExportText::Options>("options");
+    QTest::newRow("human with totals and comments")
+        << "en_GB" << options(Layout::Human, true, true);
+    QTest::newRow("comma with comments") << "en_GB" << options(Layout::Machine, false, true);
+    QTest::newRow("tab, German forms")
+        << "de_DE" << options(Layout::Machine, false, false, Delimiter::Tab);
+    QTest::newRow("comma-separated values") << "en_GB" << options(Layout::Csv, false, true);
+}
+
+// A long export made on several threads is the one made on the caller's
+// alone, byte for byte: the chunks come in their order, and each thread's
+// own texts (days, names) make the same bytes.
+void TestExportText::threadsMakeTheSameBytes() {
+    QFETCH(QString, locale);
+    QFETCH(ExportText::Options, options);
+    const LocaleGuard guard(locale);
+    const LongShownLog shown(m_folder->file("log.dat"), QStringLiteral("\u20ac"),
+                             LogOrder::NewestFirst);
+    const LogView& view = shown.view;
+    QVERIFY(shown.written && view.shownIndexes().size() > 39000);
+    const QByteArray alone = exportedWithHelpers(view, options, 0);
+    QVERIFY(alone.contains("\r\n"));
+    QCOMPARE(exportedWithHelpers(view, options, 1), alone);
+    QCOMPARE(exportedWithHelpers(view, options, 3), alone);
+    // As the program saves it: threads wherever the machine has the cores.
+    const QString target = m_folder->file("export.txt");
+    QCOMPARE(ExportText::save(target, view, options), std::nullopt);
+    QVERIFY(ReportsFixture::readFile(target) == alone);
+}
+
+// Cancel in the middle of a long export: nothing of it is left, an older
+// file keeps its bytes, and every question was asked on the caller's thread.
+void TestExportText::stoppedLongExportLeavesNoFile() {
+    const LocaleGuard guard(QStringLiteral("en_GB"));
+    const LongShownLog shown(m_folder->file("log.dat"), QStringLiteral("$"), LogOrder::OldestFirst);
+    QVERIFY(shown.written);
+    const QString old = m_folder->file("old.txt");
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
+    file.close();
+    QThread* const caller = QThread::currentThread();
+    bool askedElsewhere = false;
+    qsizetype lastAsked = 0;
+    const auto stopHalfway = [&](qsizetype written, qsizetype total) {
+        askedElsewhere = askedElsewhere || QThread::currentThread() != caller;
+        lastAsked = written;
+        return written < total / 2;
+    };
+    for (const QString& target : {old, m_folder->file("new.txt")}) {
+        QCOMPARE(ExportText::save(target, shown.view, options(Layout::Machine, false, true),
+                                  stopHalfway),
+                 QString());
+        QVERIFY(lastAsked >= 20000 && lastAsked < 30000); // stopped at once
+    }
+    QVERIFY(!askedElsewhere);
+    QCOMPARE(ReportsFixture::readFile(old), QByteArray("old"));
+    QCOMPARE(QDir(m_folder->path()).entryList({"*.writing-*", "new.txt"}, QDir::AllEntries),
+             QStringList());
+}
+
+// A full disk met while other threads still make lines fails the export
+// with its reason; the threads end with it.
+void TestExportText::fullDiskStopsTheThreads() {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("/dev/full is not there to stand for a full disk");
+    const LocaleGuard guard(QStringLiteral("en_GB"));
+    const LongShownLog shown(m_folder->file("log.dat"), QStringLiteral("$"), LogOrder::OldestFirst);
+    QVERIFY(shown.written);
+    QFile full(QStringLiteral("/dev/full"));
+    QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    qsizetype lastAsked = 0;
+    const auto watch = [&](qsizetype written, qsizetype) {
+        lastAsked = written;
+        return true;
+    };
+    QVERIFY(!ExportText::write(shown.view, options(Layout::Human, true, true), full, watch, 3));
+    QVERIFY2(!full.errorString().isEmpty(), "a failed write must say why");
+    QCOMPARE(lastAsked, 0); // the first block already failed
 }
 
 QTEST_GUILESS_MAIN(TestExportText)

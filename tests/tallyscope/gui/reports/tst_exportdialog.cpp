@@ -152,9 +152,12 @@ void TestExportDialog::unwritableFileKeepsTheDialogOpen() {
 void TestExportDialog::exportBesideTheWindow_data() {
     QTest::addColumn<ProgressAnswer::Then>("then");
     QTest::addColumn<bool>("fileThere");
-    QTest::newRow("let run") << ProgressAnswer::Then::LetRun << false;
-    QTest::newRow("cancelled, no file") << ProgressAnswer::Then::Cancel << false;
-    QTest::newRow("cancelled over a file") << ProgressAnswer::Then::Cancel << true;
+    QTest::addColumn<int>("entries"); // 0: the two rows
+    QTest::newRow("let run") << ProgressAnswer::Then::LetRun << false << 0;
+    QTest::newRow("cancelled, no file") << ProgressAnswer::Then::Cancel << false << 0;
+    QTest::newRow("cancelled over a file") << ProgressAnswer::Then::Cancel << true << 0;
+    // Long enough to be made on several threads beside the window.
+    QTest::newRow("long, let run") << ProgressAnswer::Then::LetRun << false << 40000;
 }
 
 // The export runs beside the window and shows its progress with a Cancel
@@ -165,6 +168,14 @@ void TestExportDialog::exportBesideTheWindow_data() {
 void TestExportDialog::exportBesideTheWindow() {
     QFETCH(ProgressAnswer::Then, then);
     QFETCH(bool, fileThere);
+    QFETCH(int, entries);
+    if (entries > 0) {
+        QList<Row> rows;
+        for (int n = 0; n < entries; ++n)
+            rows.append(kRows[n % 2]);
+        m_shown = std::make_unique<ReportsFixture::ShownLog>(m_folder->file("long.dat"), rows);
+        QVERIFY(m_shown->written);
+    }
     ScriptedPrompts answers;
     answers.file = m_folder->file("out.txt");
     const QByteArray old("an older file\n");
