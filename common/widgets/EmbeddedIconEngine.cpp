@@ -4,14 +4,30 @@
 #include <QDir>
 #include <QPainter>
 
-EmbeddedIconEngine::EmbeddedIconEngine(const QString& folder) {
-    const QDir drawings(folder);
-    for (const QString& name : drawings.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+namespace {
+
+// The drawings of a folder by edge length, listed once: the windows, the
+// tray and the About box each make the icon.
+QMap<int, QString> drawingsIn(const QString& folder) {
+    static QHash<QString, QMap<int, QString>> listed;
+    const auto known = listed.constFind(folder);
+    if (known != listed.cend())
+        return *known;
+    QMap<int, QString> drawings;
+    const QDir files(folder);
+    for (const QString& name : files.entryList({QStringLiteral("*.png")}, QDir::Files)) {
         const int edge = QStringView(name).chopped(4).toInt();
         if (edge > 0)
-            m_drawings.insert(edge, drawings.filePath(name));
+            drawings.insert(edge, files.filePath(name));
     }
+    listed.insert(folder, drawings);
+    return drawings;
 }
+
+} // namespace
+
+EmbeddedIconEngine::EmbeddedIconEngine(const QString& folder)
+    : m_drawings(drawingsIn(folder)) {}
 
 QIcon EmbeddedIconEngine::icon(const QString& folder) {
     return QIcon(new EmbeddedIconEngine(folder));
