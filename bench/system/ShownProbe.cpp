@@ -4,6 +4,9 @@
 // set) is painted, writes "shown NS" to standard output, NS being the
 // CLOCK_MONOTONIC time in nanoseconds. A benchmark can so time a program's
 // start-up to its main window on screen with no hook in the program itself.
+// With LT_PROBE_EXIT=1 the program then ends at once (_exit(0), nothing
+// saved or closed), so that a profiler or tracer (perf stat -r, strace,
+// callgrind) sees the start-up to the first paint and nothing after it.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -18,13 +21,16 @@ class ShownProbe : public QObject {
 public:
     explicit ShownProbe(QObject* parent)
         : QObject(parent)
-        , m_window(qEnvironmentVariable("LT_PROBE_WINDOW", QStringLiteral("frmMain"))) {}
+        , m_window(qEnvironmentVariable("LT_PROBE_WINDOW", QStringLiteral("frmMain")))
+        , m_exitWhenShown(qEnvironmentVariableIntValue("LT_PROBE_EXIT") == 1) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
             watched->objectName() == m_window && static_cast<QWidget*>(watched)->isWindow()) {
             report();
+            if (m_exitWhenShown)
+                ::_exit(0);
             QCoreApplication::instance()->removeEventFilter(this);
         }
         return false;
@@ -41,6 +47,7 @@ private:
     }
 
     QString m_window;
+    bool m_exitWhenShown;
 };
 
 void installProbe() {

@@ -250,7 +250,13 @@ void RegistryStore::withKeptStatement(const char* sql,
     std::unique_ptr<SqlStatement>& kept = m_keptStatements[sql];
     if (!kept)
         kept = std::make_unique<SqlStatement>(m_db, sql);
-    const auto reset = qScopeGuard([&] { kept->reset(); });
+    const auto reset = qScopeGuard([&] {
+        // One that failed to prepare (no tables yet) is tried again next time.
+        if (kept->isPrepared())
+            kept->reset();
+        else
+            kept.reset();
+    });
     use(*kept);
 }
 
@@ -263,19 +269,27 @@ bool RegistryStore::isWritable() const {
 }
 
 QString RegistryStore::normalizedPath(const QString& keyPath) {
-    return keyPath.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
+    // Most paths are already normal: no separator at either end, none doubled.
+    const bool normal = !keyPath.startsWith(u'\\') && !keyPath.endsWith(u'\\') &&
+                        !keyPath.contains(QLatin1StringView("\\\\"));
+    return normal ? keyPath : keyPath.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
 }
 
 std::optional<RegistryStore::StoredValue> RegistryStore::value(qint32 root, const QString& keyPath,
                                                                const QString& name) const {
     if (!m_db)
         return std::nullopt;
-    SqlStatement q(m_db, "SELECT name, type, data FROM reg_values "
-                         "WHERE root=?1 AND keyfold=?2 AND fold=?3");
-    q.bind(1, root).bind(2, fold(normalizedPath(keyPath))).bind(3, fold(name));
-    if (q.step() != SQLITE_ROW)
-        return std::nullopt;
-    return StoredValue{q.text(0), q.integer(1), q.blob(2)};
+    // Prepared once: a profile's start reads a few hundred values.
+    std::optional<StoredValue> found;
+    withKeptStatement(
+        "SELECT name, type, data FROM reg_values "
+        "WHERE root=?1 AND keyfold=?2 AND fold=?3",
+        [&](SqlStatement& q) {
+            q.bind(1, root).bind(2, fold(normalizedPath(keyPath))).bind(3, fold(name));
+            if (q.step() == SQLITE_ROW)
+                found = StoredValue{q.text(0), q.integer(1), q.blob(2)};
+        });
+    return found;
 }
 
 QList<RegistryStore::StoredValue> RegistryStore::values(qint32 root, const QString& keyPath) const {
@@ -310,18 +324,23 @@ bool RegistryStore::keyExists(qint32 root, const QString& keyPath) const {
         return m_db != nullptr;
     if (!m_db)
         return false;
-    SqlStatement q(m_db, "SELECT 1 FROM reg_keys WHERE root=?1 AND fold=?2");
-    q.bind(1, root).bind(2, fold(path));
-    return q.step() == SQLITE_ROW;
+    bool exists = false;
+    withKeptStatement("SELECT 1 FROM reg_keys WHERE root=?1 AND fold=?2", [&](SqlStatement& q) {
+        exists = q.bind(1, root).bind(2, fold(path)).step() == SQLITE_ROW;
+    });
+    return exists;
 }
 
 QString RegistryStore::keySpelling(qint32 root, const QString& keyPath) const {
     const QString path = normalizedPath(keyPath);
     if (!m_db || path.isEmpty())
         return path;
-    SqlStatement q(m_db, "SELECT path FROM reg_keys WHERE root=?1 AND fold=?2");
-    q.bind(1, root).bind(2, fold(path));
-    return q.step() == SQLITE_ROW ? q.text(0) : path;
+    QString spelling = path;
+    withKeptStatement("SELECT path FROM reg_keys WHERE root=?1 AND fold=?2", [&](SqlStatement& q) {
+        if (q.bind(1, root).bind(2, fold(path)).step() == SQLITE_ROW)
+            spelling = q.text(0);
+    });
+    return spelling;
 }
 
 RegistryStore::WriteStatus RegistryStore::begin() {

@@ -20,6 +20,7 @@ public:
     SqlStatement& bind(int index, const QString& value);
     SqlStatement& bind(int index, const QByteArray& value);
 
+    bool isPrepared() const { return m_stmt != nullptr; }
     int step(); // SQLITE_ROW, SQLITE_DONE or an error code
     // Ready to run again, with no values bound.
     void reset();

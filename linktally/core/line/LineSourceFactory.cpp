@@ -16,15 +16,23 @@ std::unique_ptr<LineSource> networkManagerAndOwnPppds(const QDBusConnection& bus
     return std::make_unique<CombinedLineSource>(std::move(parts));
 }
 
+bool isPppAlone(const QString& choice) {
+    return choice.trimmed().toLower() == QLatin1StringView("ppp");
+}
+
 } // namespace
 
 std::unique_ptr<LineSource> createLineSource() {
-    return createLineSource(qEnvironmentVariable("LINKTALLY_LINE"), QDBusConnection::systemBus());
+    const QString choice = qEnvironmentVariable("LINKTALLY_LINE");
+    // The pppds alone need no system bus: the start does not wait to reach it.
+    if (isPppAlone(choice))
+        return std::make_unique<PppLineSource>();
+    return createLineSource(choice, QDBusConnection::systemBus());
 }
 
 std::unique_ptr<LineSource> createLineSource(const QString& choice, const QDBusConnection& bus) {
     const QString wanted = choice.trimmed().toLower();
-    if (wanted == QLatin1StringView("ppp"))
+    if (isPppAlone(wanted))
         return std::make_unique<PppLineSource>();
     if (wanted == QLatin1StringView("networkmanager"))
         return networkManagerAndOwnPppds(bus);

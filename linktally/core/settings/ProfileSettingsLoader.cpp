@@ -18,8 +18,10 @@ void ProfileSettingsLoader::read(const Setting& setting, const QString& name,
                                  const SettingDefault& def, Convert convert) {
     QString text;
     const QString section = sectionName(setting);
-    const auto kept =
-        m_keptTexts.constFind(SettingsWriter::keptTextKey(m_settings.sectionKey(section), name));
+    // Texts are kept only after a run could not write them: mostly none.
+    const auto kept = m_keptTexts.isEmpty() ? m_keptTexts.cend()
+                                            : m_keptTexts.constFind(SettingsWriter::keptTextKey(
+                                                  m_settings.sectionKey(section), name));
     try {
         text =
             kept != m_keptTexts.cend() ? *kept : m_settings.readProfileSetting(section, name, def);

@@ -4,8 +4,8 @@
 #include <QIcon>
 #include <QString>
 
-// The program's icon (windows, tray, about box), drawn from the SVG built
-// into the program.
+// The program's icon (windows, tray, about box), from the PNG drawings
+// built into the program.
 namespace ProgramIcon {
 
 QIcon icon();

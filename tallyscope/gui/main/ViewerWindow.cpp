@@ -175,7 +175,6 @@ void ViewerWindow::loadLargeLog() {
 void ViewerWindow::buildControls() {
     m_model = new LogTableModel(m_view, this);
     logList = named(new QTableView(this), QStringLiteral("lstLogView"));
-    logList->setModel(m_model);
     logList->setItemDelegate(new ElidedCellDelegate(logList));
     logList->setSelectionBehavior(QAbstractItemView::SelectRows);
     logList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -187,11 +186,14 @@ void ViewerWindow::buildControls() {
     logList->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     logList->horizontalHeader()->setSectionsClickable(true);
     logList->horizontalHeader()->setSortIndicatorShown(true);
-    logList->horizontalHeader()->setSortIndicator(int(LogColumn::Date), Qt::AscendingOrder);
     logList->horizontalHeader()->setStretchLastSection(false);
     // Titles from the left: the comments column is a whole list wide, and a centred title
     // would sit out of view.
     logList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The columns come last: each change of the header above would measure
+    // every title again.
+    logList->setModel(m_model);
+    logList->horizontalHeader()->setSortIndicator(int(LogColumn::Date), Qt::AscendingOrder);
     logList->installEventFilter(this);
     connect(logList->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &ViewerWindow::sortByColumn);
@@ -319,11 +321,13 @@ void ViewerWindow::keepOneShowBoxTicked(QCheckBox* changed, QCheckBox* other) {
 
 void ViewerWindow::fillFilters() {
     const QDate today = QDate::currentDate();
+    QStringList lastMonth; // today first
     for (int back = 0; back <= 30; ++back)
-        beforeCombo->addItem(ViewerText::dateText(today.addDays(-back)));
-    beforeCombo->setCurrentText(ViewerText::dateText(today));
-    for (int back = 30; back >= 0; --back)
-        afterCombo->addItem(ViewerText::dateText(today.addDays(-back)));
+        lastMonth << ViewerText::dateText(today.addDays(-back));
+    beforeCombo->addItems(lastMonth);
+    beforeCombo->setCurrentText(lastMonth.first());
+    std::reverse(lastMonth.begin(), lastMonth.end());
+    afterCombo->addItems(lastMonth);
     afterCombo->setCurrentText(ViewerText::dateText(today.addMonths(-1)));
 
     profileCombo->addItem(tr("Any"));

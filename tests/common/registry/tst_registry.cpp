@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 #include <sqlite3.h>
 
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void onlyOurStoresAreOpened_data();
     void onlyOurStoresAreOpened();
     void twoProcessesWriteAtOnce();
+    void readerSeesTablesMadeAfterItOpened();
     void subKeysAreListedThroughTheirIndex_data();
     void subKeysAreListedThroughTheirIndex();
 
@@ -302,6 +304,31 @@ void TestRegistry::onlyOurStoresAreOpened_data() {
 // A database that is not a settings store (another program's, or one whose
 // tables are not exactly ours) is named and never changed; an unmarked store
 // of ours is taken and marked.
+// A reader that opened the store before it had tables (tallyscope beside a
+// linktally starting for the first time) finds what is written later.
+void TestRegistry::readerSeesTablesMadeAfterItOpened() {
+    const QString file = m_folder->file(QStringLiteral("settings.db"));
+    QFile empty(file);
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const QString key = QStringLiteral("Software\\K");
+    const RegistryStore reader(file, true);
+    QCOMPARE(reader.healthError(), QString());
+    const auto readEverything = [&] {
+        return std::tuple{reader.value(HKEY_LOCAL_MACHINE, key, QStringLiteral("A")).has_value(),
+                          reader.values(HKEY_LOCAL_MACHINE, key).size(),
+                          reader.subKeys(HKEY_LOCAL_MACHINE, QStringLiteral("Software")),
+                          reader.keyExists(HKEY_LOCAL_MACHINE, key)};
+    };
+    QCOMPARE(readEverything(), std::tuple(false, 0, QStringList(), false));
+
+    RegistryStore writer(file);
+    QCOMPARE(
+        writer.setValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("A"), REG_SZ, QByteArray("x\0", 2)),
+        RegistryStore::WriteStatus::Ok);
+    QCOMPARE(readEverything(), std::tuple(true, 1, QStringList{"K"}, true));
+}
+
 void TestRegistry::onlyOurStoresAreOpened() {
     QFETCH(QByteArray, change);
     QFETCH(bool, ours);

@@ -7,8 +7,10 @@
 
 using namespace DistFiles;
 
-// The icons as the programs use them: from the resources, drawn by Qt's SVG
-// icon engine at the sizes of a tray and a title bar.
+// The SVG drawings of the icons (installed as the scalable icons; the
+// programs build in their PNG renderings, tst_programicons): from the
+// resources, drawn by Qt's SVG icon engine at the sizes of a tray and a
+// title bar.
 class tst_appicons : public QObject {
     Q_OBJECT
 
