@@ -34,7 +34,9 @@
 namespace {
 
 constexpr int kWaitMs = 60000;
-constexpr int kStartUps = 5;
+// Starts of each program, taken in turn: the median of fifteen holds still
+// against the odd start that waits for a core another process holds.
+constexpr int kStartUps = 15;
 constexpr int kLogEntries = 1'000'000;
 
 qint64 monotonicNs() {
