@@ -2,7 +2,6 @@
 #include "LogReader.h"
 
 #include "LogItem.h"
-#include "LogText.h"
 #include "RecordLines.h"
 
 #include <cstring>
@@ -123,7 +122,7 @@ bool LogReader::fillEntry(LogEntry& e, Record& record, const Items& items) {
     if (n < 8)
         return false;
     if (!items.flag) {
-        e.comments = LogText::decode(items.item[7]);
+        e.comments = m_comments.text(items.item[7]);
         return true;
     }
     if (items.flagIsComment) {
@@ -133,7 +132,7 @@ bool LogReader::fillEntry(LogEntry& e, Record& record, const Items& items) {
     e.failed = *items.flag;
     if (n < 9)
         return false;
-    e.comments = LogText::decode(items.item[8]);
+    e.comments = m_comments.text(items.item[8]);
     return true;
 }
 

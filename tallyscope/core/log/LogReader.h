@@ -4,6 +4,7 @@
 #include "LogEntry.h"
 #include "LogLineReader.h"
 #include "NameCache.h"
+#include "TextArena.h"
 
 #include <QIODevice>
 
@@ -68,6 +69,7 @@ private:
     LogLineReader m_lines;
     NameCache m_profiles;
     NameCache m_connections;
+    TextArena m_comments;
     bool m_endsAtMarker = false;
     // The date item of the record before and its day number: records of
     // one day follow each other.

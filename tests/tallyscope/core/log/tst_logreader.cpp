@@ -152,6 +152,27 @@ void TestLogReader::readsAlikeInAnyBlocks_data() {
                        u"101+307289 ok 36600 50709 53110 2401.5 0.83 0 Home|MyISP|"_qs +
                            QString::fromLatin1(longComment) + u"|307200"_qs,
                        u"307390"_qs + tenLines};
+    // Comments of every kind, plain ASCII ones side by side in shared memory.
+    const QList<std::pair<QByteArray, QString>> comments = {
+        {"", QString()},
+        {"called twice", u"called twice"_qs},
+        {"caf\xC3\xA9 \xE2\x82\xAC", u"caf\u00e9 \u20ac"_qs},
+        {"caf\xE9 \x80", u"caf\u00e9 \u20ac"_qs},
+        {"0123456789abcdef\xC3\xA9", u"0123456789abcdef\u00e9"_qs},
+        {QByteArray(5000, 'c'), QString(5000, u'c')},
+        {"called twice", u"called twice"_qs}};
+    QByteArray commented;
+    QStringList commentsRead;
+    for (const auto& [bytes, text] : comments) {
+        const QByteArray next = record("0", '"' + bytes + '"');
+        commentsRead << QStringLiteral("%1+%2 ok 36600 50709 53110 2401.5 0.83 0 Home|MyISP|%3|%4")
+                            .arg(commented.size())
+                            .arg(next.size())
+                            .arg(text)
+                            .arg(text.size());
+        commented += next;
+    }
+    QTest::newRow("comments of every kind") << commented << commentsRead;
     QTest::newRow("damaged items")
         << lines({"\"LINKTALLY\"", "#2000-02-30#", "#24:00:00#", "#14:45:10#", "1e3", "abc",
                   "\"Home\"", "\"MyISP\"", "0", "\"\""}) +
