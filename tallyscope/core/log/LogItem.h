@@ -26,9 +26,9 @@ inline bool isDelimiter(char c) {
 QByteArrayView generalContent(QByteArrayView line);
 
 inline QByteArrayView content(QByteArrayView line) {
-    if (line.size() >= 2) {
+    if (!line.isEmpty()) {
         const char first = line.front(), last = line.back();
-        if (isDelimiter(first) && last == first)
+        if (line.size() >= 2 && isDelimiter(first) && last == first)
             return line.sliced(1, line.size() - 2);
         if (!isDelimiter(first) && !isBlank(first) && !isBlank(last))
             return line;
@@ -59,8 +59,16 @@ std::optional<double> dayNumber(QByteArrayView content);
 // the item is not a finite number.
 std::optional<double> number(QByteArrayView content);
 
+std::optional<bool> generalFlag(QByteArrayView content);
+
 // A failed flag on its own: the item is exactly "0" or "1" once its blanks
 // are removed. Returns the flag's value.
-std::optional<bool> flag(QByteArrayView content);
+inline std::optional<bool> flag(QByteArrayView content) {
+    if (content.size() != 1)
+        return generalFlag(content);
+    if (content[0] != '0' && content[0] != '1')
+        return std::nullopt;
+    return content[0] == '1';
+}
 
 } // namespace LogItem

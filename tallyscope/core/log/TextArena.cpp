@@ -9,22 +9,38 @@
 
 namespace {
 
-// Widens ASCII bytes into UTF-16 units; false, with `to` partly written, when
-// a byte is not ASCII.
-bool widenAscii(const char* from, qsizetype count, char16_t* to) {
-    qsizetype i = 0;
 #ifdef __SSE2__
+// Widens the ASCII bytes at `from` into UTF-16 at `to`; false, with nothing
+// written, when one is not ASCII. Eight bytes reads eight, sixteen sixteen.
+template <int kBytes> bool widenAsciiAt(const char* from, char16_t* to) {
     const __m128i zero = _mm_setzero_si128();
-    for (; count - i >= 16; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        if (_mm_movemask_epi8(bytes) != 0)
-            return false;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    const __m128i bytes = kBytes == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from))
+                                       : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+    if (_mm_movemask_epi8(bytes) != 0)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, zero));
+    if (kBytes == 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(bytes, zero));
+    return true;
+}
+#endif
+
+// Widens ASCII bytes into UTF-16 units; false, with `to` partly written, when
+// a byte is not ASCII. The last block of bytes overlaps the one before
+// rather than being taken a byte at a time.
+bool widenAscii(const char* from, qsizetype count, char16_t* to) {
+#ifdef __SSE2__
+    if (count >= 16) {
+        for (qsizetype i = 0; i < count - 16; i += 16)
+            if (!widenAsciiAt<16>(from + i, to + i))
+                return false;
+        return widenAsciiAt<16>(from + count - 16, to + count - 16);
     }
+    if (count >= 8)
+        return widenAsciiAt<8>(from, to) && widenAsciiAt<8>(from + count - 8, to + count - 8);
 #endif
     unsigned high = 0;
-    for (; i < count; ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         const unsigned char byte = static_cast<unsigned char>(from[i]);
         high |= byte;
         to[i] = char16_t(byte);

@@ -21,6 +21,9 @@ void TestTextArena::textsReadAsDecoded_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("short") << QByteArray("called twice");
+    QTest::newRow("seven bytes") << QByteArray("seven b");
+    QTest::newRow("twelve bytes") << QByteArray("twelve bytes");
+    QTest::newRow("Windows-1252 in the twelfth byte") << QByteArray("eleven byte\x93");
     QTest::newRow("sixteen bytes") << QByteArray("0123456789abcdef");
     QTest::newRow("seventeen bytes") << QByteArray("0123456789abcdefg");
     QTest::newRow("quotes and control bytes") << QByteArray("a \"b\",\tc\x01\x7f");
