@@ -174,11 +174,19 @@ std::optional<double> dateAt(const char* p) {
     return double(daysSinceEpoch(year, month, day));
 }
 
-// The time of day the first kTimeLength characters at p write.
+// The time of day the first kTimeLength characters at p write, read as one
+// word: with its two colons turned into "0"s the eight bytes must all be
+// digits, and each pair of digits then adds up in the byte of its first.
 std::optional<double> timeAt(const char* p) {
-    const int hours = digitsAt(p, 2), minutes = digitsAt(p + 3, 2), seconds = digitsAt(p + 6, 2);
-    if (p[2] != ':' || p[5] != ':' || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 ||
-        seconds < 0 || seconds > 59)
+    constexpr quint64 kColons = 0x00003A00003A0000ull, kColonsToZeros = 0x00000A00000A0000ull;
+    const quint64 word = qFromLittleEndian<quint64>(p);
+    if ((word & 0x0000FF0000FF0000ull) != kColons || !eightDigits(word ^ kColonsToZeros))
+        return std::nullopt;
+    quint64 pairs = (word ^ kColonsToZeros) - 0x3030303030303030ull;
+    pairs = pairs * 10 + (pairs >> 8);
+    const unsigned hours = pairs & 0xFF, minutes = (pairs >> 24) & 0xFF,
+                   seconds = pairs >> 48 & 0xFF;
+    if (hours > 23 || minutes > 59 || seconds > 59)
         return std::nullopt;
     return (hours * 3600 + minutes * 60 + seconds) / 86400.0;
 }

@@ -22,6 +22,27 @@ void setNumber(double& field, QByteArrayView content, LogReader::Record& record)
         record.complete = false;
 }
 
+// linktally writes the first four lines of every record alike: the quoted
+// marker, then the date and the two times between "#" signs, each line
+// ended by CR LF. Where a record's first four lines end at the places that
+// form puts them and its fixed bytes match, the date and times stand at
+// fixed places and the lines need not be looked at one by one.
+struct StandardHead {
+    static constexpr int kLines = 4;
+    static constexpr qsizetype kDate = 14, kStarted = 28, kFinished = 40;
+
+    static bool matches(const RecordLines& lines) {
+        if (lines.count() < kLines || lines.lengthThrough(0) != 13 ||
+            lines.lengthThrough(1) != 27 || lines.lengthThrough(2) != 39 ||
+            lines.lengthThrough(3) != 51)
+            return false;
+        const char* p = lines.line(0).data();
+        return std::memcmp(p, "\"LINKTALLY\"\r\n#", 14) == 0 &&
+               std::memcmp(p + 24, "#\r\n#", 4) == 0 && std::memcmp(p + 36, "#\r\n#", 4) == 0 &&
+               std::memcmp(p + 48, "#\r", 2) == 0;
+    }
+};
+
 } // namespace
 
 LogReader::LogReader(QIODevice& device, qint64 startOffset, qint64 endOffset)
@@ -168,9 +189,19 @@ bool LogReader::takeWholeRecord(Items& items) {
         m_lines.readMore(); // moves the bytes read, even when there are no more
         lines = RecordLines(m_lines.unread());
     }
-    if (lines.count() < 9 || !LogItem::isMarker(lines.line(0)))
+    if (lines.count() < 9)
         return false;
-    for (int i = 1; i < 9; ++i) {
+    int first = 1;
+    if (StandardHead::matches(lines)) {
+        const char* p = lines.line(0).data();
+        items.item[0] = QByteArrayView(p + StandardHead::kDate, 10);
+        items.item[1] = QByteArrayView(p + StandardHead::kStarted, 8);
+        items.item[2] = QByteArrayView(p + StandardHead::kFinished, 8);
+        first = StandardHead::kLines;
+    } else if (!LogItem::isMarker(lines.line(0))) {
+        return false;
+    }
+    for (int i = first; i < 9; ++i) {
         const QByteArrayView line = lines.line(i);
         if (LogItem::isMarker(line))
             return false;

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void numbers_data();
     void numbers();
     void decimalsOfAnyLengthReadCorrectlyRounded();
+    void datesAndTimes_data();
+    void datesAndTimes();
 };
 
 void TestLogItem::numbers_data() {
@@ -94,6 +96,39 @@ void TestLogItem::decimalsOfAnyLengthReadCorrectlyRounded() {
         const std::optional<double> expected = exactly(item);
         QVERIFY2(read && expected && sameBits(*read, *expected), item.constData());
     }
+}
+
+void TestLogItem::datesAndTimes_data() {
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("seconds"); // since 1899-12-30 00:00:00
+    constexpr double kDay = 86400;
+    QTest::newRow("midnight") << QByteArray("00:00:00") << true << 0.0;
+    QTest::newRow("time") << QByteArray("14:05:09") << true << 50709.0;
+    QTest::newRow("last second") << QByteArray("23:59:59") << true << 86399.0;
+    QTest::newRow("date") << QByteArray("2000-03-15") << true << 36600 * kDay;
+    QTest::newRow("date and time")
+        << QByteArray("2000-03-15  23:59:59") << true << 36600 * kDay + 86399;
+    QTest::newRow("blanks around a time") << QByteArray(" 14:05:09 ") << true << 50709.0;
+    QTest::newRow("hour 24") << QByteArray("24:00:00") << false << 0.0;
+    QTest::newRow("minute 60") << QByteArray("12:60:00") << false << 0.0;
+    QTest::newRow("second 60") << QByteArray("12:00:60") << false << 0.0;
+    QTest::newRow("letter for a digit") << QByteArray("12:0a:00") << false << 0.0;
+    QTest::newRow("colon for a digit") << QByteArray("12:::00") << false << 0.0;
+    QTest::newRow("points for colons") << QByteArray("12.05.09") << false << 0.0;
+    QTest::newRow("colon moved") << QByteArray("1:205:09") << false << 0.0;
+    QTest::newRow("byte above a digit") << QByteArray("1\xB2:05:09") << false << 0.0;
+    QTest::newRow("bad time after a date") << QByteArray("2000-03-15 14:05:9x") << false << 0.0;
+}
+
+void TestLogItem::datesAndTimes() {
+    QFETCH(QByteArray, item);
+    QFETCH(bool, valid);
+    QFETCH(double, seconds);
+    const std::optional<double> read = LogItem::dayNumber(item);
+    QCOMPARE(read.has_value(), valid);
+    if (valid)
+        QCOMPARE(qRound64(*read * 86400), qRound64(seconds));
 }
 
 QTEST_GUILESS_MAIN(TestLogItem)

@@ -173,6 +173,24 @@ void TestLogReader::readsAlikeInAnyBlocks_data() {
         commented += next;
     }
     QTest::newRow("comments of every kind") << commented << commentsRead;
+    // Heads that differ from linktally's own form read as the lines say.
+    const QList<QList<QByteArray>> heads = {
+        {"LINKTALLY", "#2000-03-15#", "#14:05:09#", "#14:45:10#"},
+        {"\"LINKTALLY\"", "\"2000-03-15\"", "#14:05:09#", "#14:45:10#"},
+        {"\"LINKTALLY\"", "2000-03-15", " #14:05:09#", "#14:45:10# "},
+        {"\"LINKTALLY\"", "#2000-03-15#", "#14:05:09#", "\"14:45:10\""},
+        {"\"LINKTALLY\"", "#2000-03-15#", "#14:05:09", "#14:45:10#"},
+        {"\"LINKTALLY\"", "#2000-03-15#", "#14:05:09#", "#14:45:10#"}};
+    QByteArray headed;
+    QStringList headedRead;
+    for (const QList<QByteArray>& head : heads) {
+        const QByteArray next =
+            lines(head + QList<QByteArray>{"2401.5", "0.83", "\"Home\"", "\"MyISP\"", "0", "\"\""});
+        headedRead << QString::number(headed.size()) + u'+' + QString::number(next.size()) +
+                          u" ok 36600 50709 53110 2401.5 0.83 0 Home|MyISP||0"_qs;
+        headed += next;
+    }
+    QTest::newRow("heads in other forms") << headed << headedRead;
     QTest::newRow("damaged items")
         << lines({"\"LINKTALLY\"", "#2000-02-30#", "#24:00:00#", "#14:45:10#", "1e3", "abc",
                   "\"Home\"", "\"MyISP\"", "0", "\"\""}) +
