@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QtEndian>
 
+#include <cstring>
 #include <vector>
 
 // Profile and connection names repeat on almost every record; the cache
@@ -12,7 +14,12 @@
 // copy of each name and the load skips most text conversions.
 class NameCache {
 public:
-    QString text(QByteArrayView bytes);
+    // The text of bytes; valid until the next call.
+    const QString& text(QByteArrayView bytes) {
+        if (m_last && sameBytes(m_last->bytes, bytes))
+            return m_last->text;
+        return lookUp(bytes);
+    }
 
 private:
     struct Name {
@@ -20,6 +27,25 @@ private:
         QString text;
     };
     static constexpr size_t kMaxNames = 64;
-    std::vector<Name> m_names;
-    size_t m_lastHit = 0;
+
+    // Names are short: two overlapping words compare most of them whole.
+    static bool sameBytes(const QByteArray& known, QByteArrayView bytes) {
+        const qsizetype n = bytes.size();
+        if (known.size() != n)
+            return false;
+        const char* a = known.constData();
+        const char* b = bytes.data();
+        if (n >= 8 && n <= 16)
+            return qFromUnaligned<quint64>(a) == qFromUnaligned<quint64>(b) &&
+                   qFromUnaligned<quint64>(a + n - 8) == qFromUnaligned<quint64>(b + n - 8);
+        if (n >= 4 && n < 8)
+            return qFromUnaligned<quint32>(a) == qFromUnaligned<quint32>(b) &&
+                   qFromUnaligned<quint32>(a + n - 4) == qFromUnaligned<quint32>(b + n - 4);
+        return n == 0 || std::memcmp(a, b, size_t(n)) == 0;
+    }
+    const QString& lookUp(QByteArrayView bytes);
+
+    std::vector<Name> m_names; // reserved for kMaxNames: entries never move
+    const Name* m_last = nullptr;
+    QString m_uncached; // a name met after kMaxNames others
 };

@@ -191,6 +191,25 @@ void TestLogReader::readsAlikeInAnyBlocks_data() {
         headed += next;
     }
     QTest::newRow("heads in other forms") << headed << headedRead;
+    // Names that differ in one byte only, at each place of each length.
+    QByteArray named;
+    QStringList namesRead;
+    for (int length : {0, 1, 3, 4, 7, 8, 9, 16, 17, 40}) {
+        for (int at = -1; at < length; ++at) {
+            QByteArray name(length, 'n');
+            if (at >= 0)
+                name[at] = 'd';
+            const QByteArray next =
+                lines({"\"LINKTALLY\"", "#2000-03-15#", "#14:05:09#", "#14:45:10#", "2401.5",
+                       "0.83", '"' + name + '"', '"' + name + '"', "0", "\"\""});
+            namesRead << QStringLiteral("%1+%2 ok 36600 50709 53110 2401.5 0.83 0 %3|%3||0")
+                             .arg(named.size())
+                             .arg(next.size())
+                             .arg(QString::fromLatin1(name));
+            named += next;
+        }
+    }
+    QTest::newRow("names alike") << named << namesRead;
     QTest::newRow("damaged items")
         << lines({"\"LINKTALLY\"", "#2000-02-30#", "#24:00:00#", "#14:45:10#", "1e3", "abc",
                   "\"Home\"", "\"MyISP\"", "0", "\"\""}) +
