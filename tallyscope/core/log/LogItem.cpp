@@ -212,6 +212,10 @@ bool hasMarkerContent(QByteArrayView line) {
 }
 
 std::optional<double> dayNumber(QByteArrayView text) {
+    // A time as linktally writes it; with a blank at either end it would
+    // not be one either way.
+    if (text.size() == kTimeLength)
+        return timeAt(text.data());
     QByteArrayView s = trimmed(text);
     if (s.size() == kTimeLength)
         return timeAt(s.data());

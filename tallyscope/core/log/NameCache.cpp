@@ -3,20 +3,18 @@
 
 #include "LogText.h"
 
-const QString& NameCache::lookUp(QByteArrayView bytes) {
-    for (const Name& name : m_names) {
+QString NameCache::lookUp(QByteArrayView bytes) {
+    for (Name& name : m_names) {
         if (sameBytes(name.bytes, bytes)) {
             m_last = &name;
-            return name.text;
+            return name.copy();
         }
     }
-    if (m_names.size() >= kMaxNames) {
-        m_uncached = LogText::decode(bytes);
-        return m_uncached;
-    }
+    if (m_names.size() >= kMaxNames)
+        return LogText::decode(bytes);
     if (m_names.empty())
         m_names.reserve(kMaxNames);
-    m_names.push_back({bytes.toByteArray(), LogText::decode(bytes)});
+    m_names.push_back({bytes.toByteArray(), LogText::decode(bytes), {}});
     m_last = &m_names.back();
-    return m_last->text;
+    return m_last->copy();
 }

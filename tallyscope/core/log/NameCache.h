@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PrepaidReferences.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -14,10 +16,9 @@
 // copy of each name and the load skips most text conversions.
 class NameCache {
 public:
-    // The text of bytes; valid until the next call.
-    const QString& text(QByteArrayView bytes) {
+    QString text(QByteArrayView bytes) {
         if (m_last && sameBytes(m_last->bytes, bytes))
-            return m_last->text;
+            return m_last->copy();
         return lookUp(bytes);
     }
 
@@ -25,6 +26,11 @@ private:
     struct Name {
         QByteArray bytes;
         QString text;
+        PrepaidReferences copies; // given back before text goes
+
+        QString copy() {
+            return copies.share(text.data_ptr(), text.data_ptr().data(), text.size());
+        }
     };
     static constexpr size_t kMaxNames = 64;
 
@@ -43,9 +49,8 @@ private:
                    qFromUnaligned<quint32>(a + n - 4) == qFromUnaligned<quint32>(b + n - 4);
         return n == 0 || std::memcmp(a, b, size_t(n)) == 0;
     }
-    const QString& lookUp(QByteArrayView bytes);
+    QString lookUp(QByteArrayView bytes);
 
     std::vector<Name> m_names; // reserved for kMaxNames: entries never move
-    const Name* m_last = nullptr;
-    QString m_uncached; // a name met after kMaxNames others
+    Name* m_last = nullptr;
 };

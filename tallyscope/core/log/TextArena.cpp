@@ -56,6 +56,7 @@ QString TextArena::text(QByteArrayView bytes) {
         return LogText::decode(bytes);
     // Room for the text and the 0 after it.
     if (m_block.freeSpaceAtEnd() < size + 1) {
+        m_references.release();
         QString block(kBlockUnits - 1, Qt::Uninitialized);
         m_block = std::move(block.data_ptr());
         m_block.size = 0;
@@ -65,7 +66,5 @@ QString TextArena::text(QByteArrayView bytes) {
         return LogText::decode(bytes);
     start[size] = u'\0';
     m_block.size += size + 1;
-    // A second owner of the block, as a copy of a QString would be.
-    m_block.d_ptr()->ref();
-    return QString(QString::DataPointer(m_block.d_ptr(), start, size));
+    return m_references.share(m_block, start, size);
 }

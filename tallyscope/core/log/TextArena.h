@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PrepaidReferences.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -20,6 +22,8 @@ private:
     static constexpr qsizetype kBlockUnits = 64 << 10;
     static constexpr qsizetype kLongest = kBlockUnits / 16;
 
-    // The unused rest of the current block.
+    // The current block: its size counts the units used.
     QString::DataPointer m_block;
+    // Each text holds a reference to its block; given back before m_block.
+    PrepaidReferences m_references;
 };

@@ -84,6 +84,7 @@ class TestLogReader : public QObject {
 private Q_SLOTS:
     void readsAlikeInAnyBlocks_data();
     void readsAlikeInAnyBlocks();
+    void entriesAloneOwnTheirTextsOnceRead();
 };
 
 void TestLogReader::readsAlikeInAnyBlocks_data() {
@@ -231,6 +232,29 @@ void TestLogReader::readsAlikeInAnyBlocks() {
         if (split > 0)
             QCOMPARE(readPart(file, chunk, 0, split) + readPart(file, chunk, split, -1), whole);
     }
+}
+
+// The reader shares each name and packs comments together; once it is gone
+// an entry's texts are its own, as any QString copied alone would be.
+void TestLogReader::entriesAloneOwnTheirTextsOnceRead() {
+    QList<LogEntry> entries;
+    {
+        const QByteArray file = records(3000);
+        TrickleBuffer device(file, file.size());
+        LogReader reader(device);
+        LogEntry entry;
+        LogReader::Record record;
+        while (reader.next(entry, record)) {
+            entries << entry;
+            entry = LogEntry();
+        }
+    }
+    LogEntry kept = entries.first();
+    entries.clear();
+    QCOMPARE(kept.comments, u"called twice"_qs);
+    QVERIFY(kept.profile.isDetached());
+    QVERIFY(kept.connectionName.isDetached());
+    QVERIFY(kept.comments.isDetached());
 }
 
 QTEST_GUILESS_MAIN(TestLogReader)

@@ -96,6 +96,7 @@ void TestTextArena::lastOwnerOfABlockChangesItInPlace() {
         survivor = arena.text("survivor");
         const QString alsoGone = arena.text("also gone");
     }
+    QVERIFY(survivor.isDetached()); // the arena kept no reference
     survivor.append(QString(100, u'+'));
     survivor.prepend(u"the "_qs);
     survivor.resize(4);
