@@ -6,7 +6,7 @@
 QString NameCache::lookUp(QByteArrayView bytes) {
     for (Name& name : m_names) {
         if (sameBytes(name.bytes, bytes)) {
-            m_last = &name;
+            m_seen[slotOf(bytes)] = &name;
             return name.copy();
         }
     }
@@ -15,6 +15,6 @@ QString NameCache::lookUp(QByteArrayView bytes) {
     if (m_names.empty())
         m_names.reserve(kMaxNames);
     m_names.push_back({bytes.toByteArray(), LogText::decode(bytes), {}});
-    m_last = &m_names.back();
-    return m_last->copy();
+    m_seen[slotOf(bytes)] = &m_names.back();
+    return m_names.back().copy();
 }

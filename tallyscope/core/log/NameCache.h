@@ -17,8 +17,9 @@
 class NameCache {
 public:
     QString text(QByteArrayView bytes) {
-        if (m_last && sameBytes(m_last->bytes, bytes))
-            return m_last->copy();
+        Name* seen = m_seen[slotOf(bytes)];
+        if (seen && sameBytes(seen->bytes, bytes))
+            return seen->copy();
         return lookUp(bytes);
     }
 
@@ -49,8 +50,19 @@ private:
                    qFromUnaligned<quint32>(a + n - 4) == qFromUnaligned<quint32>(b + n - 4);
         return n == 0 || std::memcmp(a, b, size_t(n)) == 0;
     }
+    // Where a name was last seen: a few distinct names, each mostly in a
+    // slot of its own, are found with one comparison.
+    static constexpr size_t kSlots = 32;
+    static size_t slotOf(QByteArrayView bytes) {
+        const qsizetype n = bytes.size();
+        if (n == 0)
+            return 0;
+        const auto first = static_cast<unsigned char>(bytes.front());
+        const auto last = static_cast<unsigned char>(bytes.back());
+        return (size_t(n) * 7 + first * 3 + last) % kSlots;
+    }
     QString lookUp(QByteArrayView bytes);
 
     std::vector<Name> m_names; // reserved for kMaxNames: entries never move
-    Name* m_last = nullptr;
+    Name* m_seen[kSlots] = {};
 };
