@@ -24,20 +24,18 @@ void setNumber(double& field, QByteArrayView content, LogReader::Record& record)
 
 // linktally writes the first four lines of every record alike: the quoted
 // marker, then the date and the two times between "#" signs, each line
-// ended by CR LF. Where a record's first four lines end at the places that
-// form puts them and its fixed bytes match, the date and times stand at
-// fixed places and the lines need not be looked at one by one.
+// ended by CR LF. A record that starts with those bytes, and no other line
+// end among them, has its date and times at fixed places.
 struct StandardHead {
-    static constexpr int kLines = 4;
+    static constexpr qsizetype kLength = 51;
     static constexpr qsizetype kDate = 14, kStarted = 28, kFinished = 40;
+    static constexpr quint64 kMask = (quint64(1) << kLength) - 1;
+    static constexpr quint64 kLineEnds =
+        quint64(1) << 12 | quint64(1) << 26 | quint64(1) << 38 | quint64(1) << 50;
 
-    static bool matches(const RecordLines& lines) {
-        if (lines.count() < kLines || lines.lengthThrough(0) != 13 ||
-            lines.lengthThrough(1) != 27 || lines.lengthThrough(2) != 39 ||
-            lines.lengthThrough(3) != 51)
-            return false;
-        const char* p = lines.line(0).data();
-        return std::memcmp(p, "\"LINKTALLY\"\r\n#", 14) == 0 &&
+    // newlines: the LFs among the first RecordLines::kChunk bytes at p.
+    static bool at(const char* p, quint64 newlines) {
+        return (newlines & kMask) == kLineEnds && std::memcmp(p, "\"LINKTALLY\"\r\n#", 14) == 0 &&
                std::memcmp(p + 24, "#\r\n#", 4) == 0 && std::memcmp(p + 36, "#\r\n#", 4) == 0 &&
                std::memcmp(p + 48, "#\r", 2) == 0;
     }
@@ -184,24 +182,17 @@ void LogReader::readItemByItem(Items& items, HeldItems& held) {
 // ending among the bytes read, none of them a marker. False, with nothing
 // consumed, for anything else.
 bool LogReader::takeWholeRecord(Items& items) {
+    if (takeStandardRecord(items))
+        return true;
+    items = Items(); // what the quicker way cut before it gave up
     RecordLines lines(m_lines.unread());
     if (lines.count() < RecordLines::kMaxLines) {
         m_lines.readMore(); // moves the bytes read, even when there are no more
         lines = RecordLines(m_lines.unread());
     }
-    if (lines.count() < 9)
+    if (lines.count() < 9 || !LogItem::isMarker(lines.line(0)))
         return false;
-    int first = 1;
-    if (StandardHead::matches(lines)) {
-        const char* p = lines.line(0).data();
-        items.item[0] = QByteArrayView(p + StandardHead::kDate, 10);
-        items.item[1] = QByteArrayView(p + StandardHead::kStarted, 8);
-        items.item[2] = QByteArrayView(p + StandardHead::kFinished, 8);
-        first = StandardHead::kLines;
-    } else if (!LogItem::isMarker(lines.line(0))) {
-        return false;
-    }
-    for (int i = first; i < 9; ++i) {
+    for (int i = 1; i < 9; ++i) {
         const QByteArrayView line = lines.line(i);
         if (LogItem::isMarker(line))
             return false;
@@ -216,6 +207,51 @@ bool LogReader::takeWholeRecord(Items& items) {
         last = 9;
     }
     m_lines.consume(lines.lengthThrough(last));
+    return true;
+}
+
+// A record that starts with linktally's own head: the date and times are
+// taken from their places, and the items after them cut out as their line
+// ends turn up, without a list of lines. False, with nothing consumed but
+// items partly cut, for anything else and for a record that does not end
+// among the bytes read.
+bool LogReader::takeStandardRecord(Items& items) {
+    const QByteArrayView bytes = m_lines.unread();
+    if (bytes.size() < RecordLines::kChunk)
+        return false;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    quint64 newlines = RecordLines::newlinesAt(begin, end);
+    if (!StandardHead::at(begin, newlines))
+        return false;
+    items.item[0] = QByteArrayView(begin + StandardHead::kDate, 10);
+    items.item[1] = QByteArrayView(begin + StandardHead::kStarted, 8);
+    items.item[2] = QByteArrayView(begin + StandardHead::kFinished, 8);
+    items.count = 3;
+    newlines &= ~StandardHead::kMask;
+    const char* chunk = begin;
+    const char* lineStart = begin + StandardHead::kLength;
+    for (;;) {
+        while (newlines == 0) {
+            chunk += RecordLines::kChunk;
+            if (chunk >= end)
+                return false;
+            newlines = RecordLines::newlinesAt(chunk, end);
+        }
+        const char* const lineEnd = chunk + qCountTrailingZeroBits(newlines);
+        newlines &= newlines - 1;
+        const char* const last = lineEnd > lineStart && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        const QByteArrayView line(lineStart, last - lineStart);
+        lineStart = lineEnd + 1;
+        if (LogItem::isMarker(line))
+            return false;
+        items.item[items.count++] = LogItem::content(line);
+        // After the connection comes the failed flag and the comment, or
+        // the comment of a nine-line record.
+        if (items.count == 9 || (items.count == 8 && !(items.flag = LogItem::flag(items.item[7]))))
+            break;
+    }
+    m_lines.consume(lineStart - begin);
     return true;
 }
 

@@ -57,6 +57,7 @@ private:
     using HeldItems = std::array<QByteArray, Items::kMost>;
 
     bool takeWholeRecord(Items& items);
+    bool takeStandardRecord(Items& items);
     bool readLineByLine(LogEntry& entry, Record& record, qint64 lineOffset);
     void readItemByItem(Items& items, HeldItems& held);
     bool findMarker(qint64& markerOffset);
