@@ -238,9 +238,11 @@ std::optional<double> dayNumber(QByteArrayView text) {
     return *date + *time;
 }
 
-std::optional<double> number(QByteArrayView text) {
-    if (auto value = wordDecimal(text))
-        return value;
+namespace {
+
+// Any other number: kept out of number(), whose common case then needs no
+// stack frame.
+Q_NEVER_INLINE std::optional<double> generalNumber(QByteArrayView text) {
     QByteArrayView s = trimmed(text);
     if (!s.isEmpty() && s[0] == '+')
         s = s.sliced(1);
@@ -254,6 +256,14 @@ std::optional<double> number(QByteArrayView text) {
     if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<double> number(QByteArrayView text) {
+    if (auto value = wordDecimal(text))
+        return value;
+    return generalNumber(text);
 }
 
 std::optional<bool> generalFlag(QByteArrayView text) {

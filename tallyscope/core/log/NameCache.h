@@ -16,7 +16,8 @@
 // copy of each name and the load skips most text conversions.
 class NameCache {
 public:
-    QString text(QByteArrayView bytes) {
+    // Called for each record twice: inlined, so that a name seen before costs no call.
+    Q_ALWAYS_INLINE QString text(QByteArrayView bytes) {
         Name* seen = m_seen[slotOf(bytes)];
         if (seen && sameBytes(seen->bytes, bytes))
             return seen->copy();
