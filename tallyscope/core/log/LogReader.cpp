@@ -184,7 +184,7 @@ void LogReader::readItemByItem(Items& items, HeldItems& held) {
 bool LogReader::takeWholeRecord(Items& items) {
     if (takeStandardRecord(items))
         return true;
-    items = Items(); // what the quicker way cut before it gave up
+    items.clear(); // what the quicker way cut before it gave up
     RecordLines lines(m_lines.unread());
     if (lines.count() < RecordLines::kMaxLines) {
         m_lines.readMore(); // moves the bytes read, even when there are no more
@@ -259,11 +259,11 @@ bool LogReader::next(LogEntry& entry, Record& record) {
     record = Record();
     // Before anything is read: a byte-order mark is part of the first line.
     const qint64 lineOffset = m_lines.offset();
-    Items items;
-    if (!takeWholeRecord(items))
+    m_items.clear();
+    if (!takeWholeRecord(m_items))
         return readLineByLine(entry, record, lineOffset);
     record.offset = lineOffset;
-    fillEntry(entry, record, items);
+    fillEntry(entry, record, m_items);
     record.length = m_lines.offset() - record.offset;
     return true;
 }

@@ -51,6 +51,14 @@ private:
         // flag, unless it is the comment of a nine-line record.
         std::optional<bool> flag;
         bool flagIsComment = false;
+
+        // Only the first `count` items are ever looked at, so the views
+        // need no clearing.
+        void clear() {
+            count = 0;
+            flag.reset();
+            flagIsComment = false;
+        }
     };
 
     // Read line by line, the items are copied: reading on may move the lines read.
@@ -71,6 +79,7 @@ private:
     NameCache m_profiles;
     NameCache m_connections;
     TextArena m_comments;
+    Items m_items; // of the record being read
     bool m_endsAtMarker = false;
     // The date item of the record before and its day number: records of
     // one day follow each other.
