@@ -81,13 +81,6 @@ quint64 wordOf(QByteArrayView s) {
     return low | high << (8 * (n - 4));
 }
 
-// True when each of the eight bytes of word is an ASCII digit.
-bool eightDigits(quint64 word) {
-    constexpr quint64 kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
-    return ((word & kHighNibbles) | (((word + 0x0606060606060606ull) & kHighNibbles) >> 4)) ==
-           0x3333333333333333ull;
-}
-
 // The number eight digit bytes write, the first byte the most significant.
 quint64 eightDigitsValue(quint64 word) {
     constexpr quint64 kMask = 0x000000FF000000FFull;
@@ -174,23 +167,6 @@ std::optional<double> dateAt(const char* p) {
     return double(daysSinceEpoch(year, month, day));
 }
 
-// The time of day the first kTimeLength characters at p write, read as one
-// word: with its two colons turned into "0"s the eight bytes must all be
-// digits, and each pair of digits then adds up in the byte of its first.
-std::optional<double> timeAt(const char* p) {
-    constexpr quint64 kColons = 0x00003A00003A0000ull, kColonsToZeros = 0x00000A00000A0000ull;
-    const quint64 word = qFromLittleEndian<quint64>(p);
-    if ((word & 0x0000FF0000FF0000ull) != kColons || !eightDigits(word ^ kColonsToZeros))
-        return std::nullopt;
-    quint64 pairs = (word ^ kColonsToZeros) - 0x3030303030303030ull;
-    pairs = pairs * 10 + (pairs >> 8);
-    const unsigned hours = pairs & 0xFF, minutes = (pairs >> 24) & 0xFF,
-                   seconds = pairs >> 48 & 0xFF;
-    if (hours > 23 || minutes > 59 || seconds > 59)
-        return std::nullopt;
-    return (hours * 3600 + minutes * 60 + seconds) / 86400.0;
-}
-
 } // namespace
 
 QByteArrayView generalContent(QByteArrayView line) {
@@ -211,14 +187,10 @@ bool hasMarkerContent(QByteArrayView line) {
            std::memcmp(item.data(), LogFormat::kMarker, kLength) == 0;
 }
 
-std::optional<double> dayNumber(QByteArrayView text) {
-    // A time as linktally writes it; with a blank at either end it would
-    // not be one either way.
-    if (text.size() == kTimeLength)
-        return timeAt(text.data());
+std::optional<double> generalDayNumber(QByteArrayView text) {
     QByteArrayView s = trimmed(text);
     if (s.size() == kTimeLength)
-        return timeAt(s.data());
+        return timeOfDay(s.data());
     if (s.size() < kDateLength)
         return std::nullopt;
     const std::optional<double> date = dateAt(s.data());
@@ -232,7 +204,7 @@ std::optional<double> dayNumber(QByteArrayView text) {
         s = s.sliced(1);
     if (s.size() != kTimeLength)
         return std::nullopt;
-    const std::optional<double> time = timeAt(s.data());
+    const std::optional<double> time = timeOfDay(s.data());
     if (!time)
         return std::nullopt;
     return *date + *time;
