@@ -10,8 +10,8 @@
 namespace {
 
 #ifdef __SSE2__
-// Widens the ASCII bytes at `from` into UTF-16 at `to`; false, with nothing
-// written, when one is not ASCII. Eight bytes reads eight, sixteen sixteen.
+// Widens kBytes (8 or 16) ASCII bytes at `from` into UTF-16 at `to`; false,
+// with nothing written, when one is not ASCII.
 template <int kBytes> bool widenAsciiAt(const char* from, char16_t* to) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i bytes = kBytes == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from))
