@@ -3,6 +3,9 @@
 
 #include "LogFormat.h"
 
+#include <QtAlgorithms>
+#include <QtEndian>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -68,6 +71,58 @@ std::optional<double> shortDecimal(QByteArrayView s) {
     return negative ? -value : value;
 }
 
+// The bytes of s (4 to 8 of them) as one word, the first byte lowest,
+// without reading beyond s: two four-byte reads that overlap agree where
+// they do.
+quint64 wordOf(QByteArrayView s) {
+    const qsizetype n = s.size();
+    const quint64 low = qFromLittleEndian<quint32>(s.data());
+    const quint64 high = qFromLittleEndian<quint32>(s.data() + n - 4);
+    return low | high << (8 * (n - 4));
+}
+
+// The number eight digit bytes write, the first byte the most significant.
+quint64 eightDigitsValue(quint64 word) {
+    constexpr quint64 kMask = 0x000000FF000000FFull;
+    constexpr quint64 kMul1 = 100 + (1000000ull << 32);
+    constexpr quint64 kMul2 = 1 + (10000ull << 32);
+    word -= 0x3030303030303030ull;
+    word = word * 10 + (word >> 8); // each pair of digits in the byte of the first
+    return (((word & kMask) * kMul1) + (((word >> 16) & kMask) * kMul2)) >> 32;
+}
+
+// The common short form, "-ddd.dd" with 4 to 8 characters after the sign and
+// at most one point, read a word at a time; the value is the one
+// shortDecimal works out. Nothing for any other form.
+std::optional<double> wordDecimal(QByteArrayView s) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const bool negative = !s.isEmpty() && s[0] == '-';
+    if (negative)
+        s = s.sliced(1);
+    const qsizetype n = s.size();
+    if (n < 4 || n > 8)
+        return std::nullopt;
+    // The characters in the highest bytes, as if "0"s came first.
+    quint64 word = wordOf(s) << (8 * (8 - n));
+    if (n < 8)
+        word |= 0x3030303030303030ull >> (8 * n);
+    int decimals = 0;
+    const quint64 dots = word ^ (0x0101010101010101ull * '.');
+    const quint64 dotFlags = (dots - 0x0101010101010101ull) & ~dots & 0x8080808080808080ull;
+    if (dotFlags) {
+        // The point taken out: the bytes below it move up by one, a "0" below them.
+        const int at = qCountTrailingZeroBits(dotFlags) / 8;
+        decimals = 7 - at;
+        const quint64 below = word & ((quint64(1) << (8 * at)) - 1);
+        const quint64 above = at == 7 ? 0 : word & (~quint64(0) << (8 * (at + 1)));
+        word = above | below << 8 | '0';
+    }
+    if (!eightDigits(word))
+        return std::nullopt;
+    const double value = double(eightDigitsValue(word)) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
 int daysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -112,15 +167,6 @@ std::optional<double> dateAt(const char* p) {
     return double(daysSinceEpoch(year, month, day));
 }
 
-// The time of day the first kTimeLength characters at p write.
-std::optional<double> timeAt(const char* p) {
-    const int hours = digitsAt(p, 2), minutes = digitsAt(p + 3, 2), seconds = digitsAt(p + 6, 2);
-    if (p[2] != ':' || p[5] != ':' || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 ||
-        seconds < 0 || seconds > 59)
-        return std::nullopt;
-    return (hours * 3600 + minutes * 60 + seconds) / 86400.0;
-}
-
 } // namespace
 
 QByteArrayView generalContent(QByteArrayView line) {
@@ -141,10 +187,10 @@ bool hasMarkerContent(QByteArrayView line) {
            std::memcmp(item.data(), LogFormat::kMarker, kLength) == 0;
 }
 
-std::optional<double> dayNumber(QByteArrayView text) {
+std::optional<double> generalDayNumber(QByteArrayView text) {
     QByteArrayView s = trimmed(text);
     if (s.size() == kTimeLength)
-        return timeAt(s.data());
+        return timeOfDay(s.data());
     if (s.size() < kDateLength)
         return std::nullopt;
     const std::optional<double> date = dateAt(s.data());
@@ -158,13 +204,17 @@ std::optional<double> dayNumber(QByteArrayView text) {
         s = s.sliced(1);
     if (s.size() != kTimeLength)
         return std::nullopt;
-    const std::optional<double> time = timeAt(s.data());
+    const std::optional<double> time = timeOfDay(s.data());
     if (!time)
         return std::nullopt;
     return *date + *time;
 }
 
-std::optional<double> number(QByteArrayView text) {
+namespace {
+
+// Any other number: kept out of number(), whose common case then needs no
+// stack frame.
+Q_NEVER_INLINE std::optional<double> generalNumber(QByteArrayView text) {
     QByteArrayView s = trimmed(text);
     if (!s.isEmpty() && s[0] == '+')
         s = s.sliced(1);
@@ -180,7 +230,15 @@ std::optional<double> number(QByteArrayView text) {
     return value;
 }
 
-std::optional<bool> flag(QByteArrayView text) {
+} // namespace
+
+std::optional<double> number(QByteArrayView text) {
+    if (auto value = wordDecimal(text))
+        return value;
+    return generalNumber(text);
+}
+
+std::optional<bool> generalFlag(QByteArrayView text) {
     const QByteArrayView s = trimmed(text);
     if (s.size() != 1 || (s[0] != '0' && s[0] != '1'))
         return std::nullopt;

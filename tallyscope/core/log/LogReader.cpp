@@ -2,7 +2,6 @@
 #include "LogReader.h"
 
 #include "LogItem.h"
-#include "LogText.h"
 #include "RecordLines.h"
 
 #include <cstring>
@@ -22,6 +21,25 @@ void setNumber(double& field, QByteArrayView content, LogReader::Record& record)
     else
         record.complete = false;
 }
+
+// linktally writes the first four lines of every record alike: the quoted
+// marker, then the date and the two times between "#" signs, each line
+// ended by CR LF. A record that starts with those bytes, and no other line
+// end among them, has its date and times at fixed places.
+struct StandardHead {
+    static constexpr qsizetype kLength = 51;
+    static constexpr qsizetype kDate = 14, kStarted = 28, kFinished = 40;
+    static constexpr quint64 kMask = (quint64(1) << kLength) - 1;
+    static constexpr quint64 kLineEnds =
+        quint64(1) << 12 | quint64(1) << 26 | quint64(1) << 38 | quint64(1) << 50;
+
+    // newlines: the LFs among the first RecordLines::kChunk bytes at p.
+    static bool at(const char* p, quint64 newlines) {
+        return (newlines & kMask) == kLineEnds && std::memcmp(p, "\"LINKTALLY\"\r\n#", 14) == 0 &&
+               std::memcmp(p + 24, "#\r\n#", 4) == 0 && std::memcmp(p + 36, "#\r\n#", 4) == 0 &&
+               std::memcmp(p + 48, "#\r", 2) == 0;
+    }
+};
 
 } // namespace
 
@@ -123,7 +141,7 @@ bool LogReader::fillEntry(LogEntry& e, Record& record, const Items& items) {
     if (n < 8)
         return false;
     if (!items.flag) {
-        e.comments = LogText::decode(items.item[7]);
+        e.comments = m_comments.text(items.item[7]);
         return true;
     }
     if (items.flagIsComment) {
@@ -133,7 +151,7 @@ bool LogReader::fillEntry(LogEntry& e, Record& record, const Items& items) {
     e.failed = *items.flag;
     if (n < 9)
         return false;
-    e.comments = LogText::decode(items.item[8]);
+    e.comments = m_comments.text(items.item[8]);
     return true;
 }
 
@@ -164,6 +182,9 @@ void LogReader::readItemByItem(Items& items, HeldItems& held) {
 // ending among the bytes read, none of them a marker. False, with nothing
 // consumed, for anything else.
 bool LogReader::takeWholeRecord(Items& items) {
+    if (takeStandardRecord(items))
+        return true;
+    items.clear(); // what the quicker way cut before it gave up
     RecordLines lines(m_lines.unread());
     if (lines.count() < RecordLines::kMaxLines) {
         m_lines.readMore(); // moves the bytes read, even when there are no more
@@ -189,15 +210,60 @@ bool LogReader::takeWholeRecord(Items& items) {
     return true;
 }
 
+// A record that starts with linktally's own head: the date and times are
+// taken from their places, and the items after them cut out as their line
+// ends turn up, without a list of lines. False, with nothing consumed but
+// items partly cut, for anything else and for a record that does not end
+// among the bytes read.
+bool LogReader::takeStandardRecord(Items& items) {
+    const QByteArrayView bytes = m_lines.unread();
+    if (bytes.size() < RecordLines::kChunk)
+        return false;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    quint64 newlines = RecordLines::newlinesAt(begin, end);
+    if (!StandardHead::at(begin, newlines))
+        return false;
+    items.item[0] = QByteArrayView(begin + StandardHead::kDate, 10);
+    items.item[1] = QByteArrayView(begin + StandardHead::kStarted, 8);
+    items.item[2] = QByteArrayView(begin + StandardHead::kFinished, 8);
+    items.count = 3;
+    newlines &= ~StandardHead::kMask;
+    const char* chunk = begin;
+    const char* lineStart = begin + StandardHead::kLength;
+    for (;;) {
+        while (newlines == 0) {
+            chunk += RecordLines::kChunk;
+            if (chunk >= end)
+                return false;
+            newlines = RecordLines::newlinesAt(chunk, end);
+        }
+        const char* const lineEnd = chunk + qCountTrailingZeroBits(newlines);
+        newlines &= newlines - 1;
+        const char* const last = lineEnd > lineStart && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        const QByteArrayView line(lineStart, last - lineStart);
+        lineStart = lineEnd + 1;
+        if (LogItem::isMarker(line))
+            return false;
+        items.item[items.count++] = LogItem::content(line);
+        // After the connection comes the failed flag and the comment, or
+        // the comment of a nine-line record.
+        if (items.count == 9 || (items.count == 8 && !(items.flag = LogItem::flag(items.item[7]))))
+            break;
+    }
+    m_lines.consume(lineStart - begin);
+    return true;
+}
+
 bool LogReader::next(LogEntry& entry, Record& record) {
     record = Record();
     // Before anything is read: a byte-order mark is part of the first line.
     const qint64 lineOffset = m_lines.offset();
-    Items items;
-    if (!takeWholeRecord(items))
+    m_items.clear();
+    if (!takeWholeRecord(m_items))
         return readLineByLine(entry, record, lineOffset);
     record.offset = lineOffset;
-    fillEntry(entry, record, items);
+    fillEntry(entry, record, m_items);
     record.length = m_lines.offset() - record.offset;
     return true;
 }

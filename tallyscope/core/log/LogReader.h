@@ -4,6 +4,7 @@
 #include "LogEntry.h"
 #include "LogLineReader.h"
 #include "NameCache.h"
+#include "TextArena.h"
 
 #include <QIODevice>
 
@@ -50,12 +51,21 @@ private:
         // flag, unless it is the comment of a nine-line record.
         std::optional<bool> flag;
         bool flagIsComment = false;
+
+        // Only the first `count` items are ever looked at, so the views
+        // need no clearing.
+        void clear() {
+            count = 0;
+            flag.reset();
+            flagIsComment = false;
+        }
     };
 
     // Read line by line, the items are copied: reading on may move the lines read.
     using HeldItems = std::array<QByteArray, Items::kMost>;
 
     bool takeWholeRecord(Items& items);
+    bool takeStandardRecord(Items& items);
     bool readLineByLine(LogEntry& entry, Record& record, qint64 lineOffset);
     void readItemByItem(Items& items, HeldItems& held);
     bool findMarker(qint64& markerOffset);
@@ -68,6 +78,8 @@ private:
     LogLineReader m_lines;
     NameCache m_profiles;
     NameCache m_connections;
+    TextArena m_comments;
+    Items m_items; // of the record being read
     bool m_endsAtMarker = false;
     // The date item of the record before and its day number: records of
     // one day follow each other.

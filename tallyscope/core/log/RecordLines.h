@@ -41,7 +41,7 @@ public:
     // Bytes from the first line's start to the end of line i, its LF included.
     qsizetype lengthThrough(int i) const { return m_ends[i] + 1 - m_begin; }
 
-private:
+    // The bytes looked at in one step.
     static constexpr qsizetype kChunk = 64;
 
     // A bit for each LF among the kChunk bytes at p (fewer at the end), the
@@ -64,6 +64,7 @@ private:
         return mask;
     }
 
+private:
     const char* m_begin = nullptr;
     const char* m_ends[kMaxLines] = {}; // each line's LF
     int m_count = 0;

@@ -84,6 +84,7 @@ class TestLogReader : public QObject {
 private Q_SLOTS:
     void readsAlikeInAnyBlocks_data();
     void readsAlikeInAnyBlocks();
+    void entriesAloneOwnTheirTextsOnceRead();
 };
 
 void TestLogReader::readsAlikeInAnyBlocks_data() {
@@ -152,6 +153,64 @@ void TestLogReader::readsAlikeInAnyBlocks_data() {
                        u"101+307289 ok 36600 50709 53110 2401.5 0.83 0 Home|MyISP|"_qs +
                            QString::fromLatin1(longComment) + u"|307200"_qs,
                        u"307390"_qs + tenLines};
+    // Comments of every kind, plain ASCII ones side by side in shared memory.
+    const QList<std::pair<QByteArray, QString>> comments = {
+        {"", QString()},
+        {"called twice", u"called twice"_qs},
+        {"caf\xC3\xA9 \xE2\x82\xAC", u"caf\u00e9 \u20ac"_qs},
+        {"caf\xE9 \x80", u"caf\u00e9 \u20ac"_qs},
+        {"0123456789abcdef\xC3\xA9", u"0123456789abcdef\u00e9"_qs},
+        {QByteArray(5000, 'c'), QString(5000, u'c')},
+        {"called twice", u"called twice"_qs}};
+    QByteArray commented;
+    QStringList commentsRead;
+    for (const auto& [bytes, text] : comments) {
+        const QByteArray next = record("0", '"' + bytes + '"');
+        commentsRead << QStringLiteral("%1+%2 ok 36600 50709 53110 2401.5 0.83 0 Home|MyISP|%3|%4")
+                            .arg(commented.size())
+                            .arg(next.size())
+                            .arg(text)
+                            .arg(text.size());
+        commented += next;
+    }
+    QTest::newRow("comments of every kind") << commented << commentsRead;
+    // Heads that differ from linktally's own form read as the lines say.
+    const QList<QList<QByteArray>> heads = {
+        {"LINKTALLY", "#2000-03-15#", "#14:05:09#", "#14:45:10#"},
+        {"\"LINKTALLY\"", "\"2000-03-15\"", "#14:05:09#", "#14:45:10#"},
+        {"\"LINKTALLY\"", "2000-03-15", " #14:05:09#", "#14:45:10# "},
+        {"\"LINKTALLY\"", "#2000-03-15#", "#14:05:09#", "\"14:45:10\""},
+        {"\"LINKTALLY\"", "#2000-03-15#", "#14:05:09", "#14:45:10#"},
+        {"\"LINKTALLY\"", "#2000-03-15#", "#14:05:09#", "#14:45:10#"}};
+    QByteArray headed;
+    QStringList headedRead;
+    for (const QList<QByteArray>& head : heads) {
+        const QByteArray next =
+            lines(head + QList<QByteArray>{"2401.5", "0.83", "\"Home\"", "\"MyISP\"", "0", "\"\""});
+        headedRead << QString::number(headed.size()) + u'+' + QString::number(next.size()) +
+                          u" ok 36600 50709 53110 2401.5 0.83 0 Home|MyISP||0"_qs;
+        headed += next;
+    }
+    QTest::newRow("heads in other forms") << headed << headedRead;
+    // Names that differ in one byte only, at each place of each length.
+    QByteArray named;
+    QStringList namesRead;
+    for (int length : {0, 1, 3, 4, 7, 8, 9, 16, 17, 40}) {
+        for (int at = -1; at < length; ++at) {
+            QByteArray name(length, 'n');
+            if (at >= 0)
+                name[at] = 'd';
+            const QByteArray next =
+                lines({"\"LINKTALLY\"", "#2000-03-15#", "#14:05:09#", "#14:45:10#", "2401.5",
+                       "0.83", '"' + name + '"', '"' + name + '"', "0", "\"\""});
+            namesRead << QStringLiteral("%1+%2 ok 36600 50709 53110 2401.5 0.83 0 %3|%3||0")
+                             .arg(named.size())
+                             .arg(next.size())
+                             .arg(QString::fromLatin1(name));
+            named += next;
+        }
+    }
+    QTest::newRow("names alike") << named << namesRead;
     QTest::newRow("damaged items")
         << lines({"\"LINKTALLY\"", "#2000-02-30#", "#24:00:00#", "#14:45:10#", "1e3", "abc",
                   "\"Home\"", "\"MyISP\"", "0", "\"\""}) +
@@ -173,6 +232,29 @@ void TestLogReader::readsAlikeInAnyBlocks() {
         if (split > 0)
             QCOMPARE(readPart(file, chunk, 0, split) + readPart(file, chunk, split, -1), whole);
     }
+}
+
+// The reader shares each name and packs comments together; once it is gone
+// an entry's texts are its own, as any QString copied alone would be.
+void TestLogReader::entriesAloneOwnTheirTextsOnceRead() {
+    QList<LogEntry> entries;
+    {
+        const QByteArray file = records(3000);
+        TrickleBuffer device(file, file.size());
+        LogReader reader(device);
+        LogEntry entry;
+        LogReader::Record record;
+        while (reader.next(entry, record)) {
+            entries << entry;
+            entry = LogEntry();
+        }
+    }
+    LogEntry kept = entries.first();
+    entries.clear();
+    QCOMPARE(kept.comments, u"called twice"_qs);
+    QVERIFY(kept.profile.isDetached());
+    QVERIFY(kept.connectionName.isDetached());
+    QVERIFY(kept.comments.isDetached());
 }
 
 QTEST_GUILESS_MAIN(TestLogReader)
