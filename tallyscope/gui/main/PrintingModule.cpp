@@ -38,6 +38,7 @@ PrintShownEntries PrintingModule::entry() {
                 reinterpret_cast<PrintShownEntries>(library.resolve(kPrintShownEntriesSymbol));
             if (m_entry)
                 return m_entry;
+            library.unload();
             // Qt does not always say why a symbol was not found.
             reason = tr("%1 has no entry %2.")
                          .arg(QDir::toNativeSeparators(file),
