@@ -114,6 +114,17 @@
     </message>
 </context>
 <context>
+    <name>PrintingModule</name>
+    <message>
+        <source>%1 has no entry %2.</source>
+        <translation>%1 hat keinen Einstiegspunkt %2.</translation>
+    </message>
+    <message>
+        <source>Printing is not available: %1</source>
+        <translation>Drucken ist nicht verfügbar: %1</translation>
+    </message>
+</context>
+<context>
     <name>StatisticsWindow</name>
     <message>
         <source>Statistics</source>

@@ -11,9 +11,9 @@
 #include "ElidedCellDelegate.h"
 #include "ElidingLabel.h"
 #include "ExportDialog.h"
-#include "LogPrinter.h"
 #include "LogTableModel.h"
 #include "NumberText.h"
+#include "PrintingModule.h"
 #include "StatisticsWindow.h"
 #include "ViewerText.h"
 #include "WindowPlacement.h"
@@ -273,7 +273,7 @@ QWidget* ViewerWindow::buildReportButtons() {
     connect(frame->findChild<QPushButton*>(QStringLiteral("cmdPrint")), &QPushButton::clicked, this,
             [this] {
                 m_refresh.finish();
-                LogPrinter::printToDefaultPrinter(this, m_view, ReportPrompts::system());
+                PrintingModule::program().print(this, m_view, ReportPrompts::system());
             });
     return frame;
 }

@@ -31,6 +31,13 @@ inline QString pngIcon(const QString& appId, int size) {
     return QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId);
 }
 
+// The module tallyscope opens on the first print, when tallyscope is built.
+inline QStringList modules() {
+    if (LT_HAS_TALLYSCOPE)
+        return {QStringLiteral(LT_PRINTING_MODULE_INSTALLED)};
+    return {};
+}
+
 inline QString manPage(const QString& command) {
     return QStringLiteral("share/man/man1/%1.1.gz").arg(command);
 }
@@ -51,7 +58,7 @@ inline QStringList expectedFiles() {
         for (int size : kIconSizes)
             files << pngIcon(program.appId, size);
     }
-    return files;
+    return files << modules();
 }
 
 // How many pixels of a rendered icon are mostly opaque: a drawing that came

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void installedPrograms_data();
     void installedPrograms();
     void oneSupportContact();
+    void printerCodeOnlyInTheModule();
 
 private:
     QString installed(const QString& relative) const { return m_prefix.filePath(relative); }
@@ -290,6 +291,23 @@ void tst_install::oneSupportContact() {
     const QString err = QString::fromUtf8(linktally.readAllStandardError());
     QCOMPARE(linktally.exitCode(), 1);
     QVERIFY2(err.contains(QStringLiteral("Please report this at ") + contact), qPrintable(err));
+}
+
+// The installed tallyscope starts without Qt Print Support: only the
+// module it opens on the first print links it.
+void tst_install::printerCodeOnlyInTheModule() {
+    if (!LT_HAS_TALLYSCOPE)
+        QSKIP("tallyscope is not part of this build");
+    requireTool(QStringLiteral("readelf"), "binutils");
+    const auto linked = [](const QString& binary) {
+        const ProcessRun dynamic =
+            ProcessRun::of(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), binary});
+        return dynamic.succeeded() ? dynamic.out : QString();
+    };
+    const QString printSupport = QStringLiteral("[libQt6PrintSupport.so");
+    QVERIFY(linked(installed(QStringLiteral("bin/tallyscope"))).contains(u"[libQt6Core.so"));
+    QVERIFY(!linked(installed(QStringLiteral("bin/tallyscope"))).contains(printSupport));
+    QVERIFY(linked(installed(QStringLiteral(LT_PRINTING_MODULE_INSTALLED))).contains(printSupport));
 }
 
 QTEST_GUILESS_MAIN(tst_install)

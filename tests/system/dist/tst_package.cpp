@@ -151,7 +151,8 @@ void tst_package::fileList() {
 // No test program, library, header or build path slips into the package.
 void tst_package::onlyProgramFilesBelowUsr() {
     const QRegularExpression allowed(QStringLiteral(
-        "^usr/(bin/(linktally|linktally-registry|tallyscope)|share/"
+        "^usr/(bin/(linktally|linktally-registry|tallyscope)|"
+        "lib/([a-z0-9_-]+/)?linktally/tallyscope-printing\\.so|share/"
         "(applications|metainfo|icons/hicolor|man/man1|doc/linktally|"
         "bash-completion/completions|zsh/vendor-completions|dbus-1/interfaces|linktally)/.+)$"));
     for (const QString& file : std::as_const(m_files))
@@ -178,11 +179,13 @@ void tst_package::everyLinkedLibraryIsADependency() {
     QVERIFY2(extract.succeeded(), extract.report());
     QStringList libraries;
     const QRegularExpression needed(QStringLiteral("\\(NEEDED\\).*\\[(.+)\\]"));
-    for (const Program& program : programs()) {
-        const ProcessRun dynamic =
-            ProcessRun::of(QStringLiteral("readelf"),
-                           {QStringLiteral("--dynamic"),
-                            root.filePath(QStringLiteral("usr/bin/") + program.command)});
+    QStringList binaries = modules();
+    for (const Program& program : programs())
+        binaries << QStringLiteral("bin/") + program.command;
+    for (const QString& binary : std::as_const(binaries)) {
+        const ProcessRun dynamic = ProcessRun::of(
+            QStringLiteral("readelf"),
+            {QStringLiteral("--dynamic"), root.filePath(QStringLiteral("usr/") + binary)});
         QVERIFY2(dynamic.succeeded(), dynamic.report());
         for (auto match = needed.globalMatch(dynamic.out); match.hasNext();)
             libraries << match.next().captured(1);

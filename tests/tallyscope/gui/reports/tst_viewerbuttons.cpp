@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "LocaleGuard.h"
 #include "LogTableModel.h"
+#include "PrintingModule.h"
 #include "ReportsFixture.h"
 #include "StatisticsWindow.h"
 #include "TempDataFolder.h"
@@ -37,6 +38,9 @@ void click(QWidget& window, const char* button) {
 class TestViewerButtons : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() {
+        PrintingModule::program() = PrintingModule({QStringLiteral(LT_BUILT_PRINTING_MODULE)});
+    }
     void init() {
         m_folder = std::make_unique<TempDataFolder>();
         QVERIFY(ReportsFixture::writeLog(m_folder->file("log.dat"), kRows));
