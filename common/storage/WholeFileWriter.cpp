@@ -79,12 +79,16 @@ void syncFolderOf(const QString& filePath) {
     ::close(fd);
 }
 
+// Below this size, freeing a replaced file's pages costs less than a thread.
+constexpr off_t kCloseAsideFrom = 1 << 20;
+
 // A descriptor of the file that a rename is about to replace, when it is a
-// regular file this process may read; -1 otherwise. Holding it open keeps
-// the rename from freeing the old file's pages (see closeAside()).
+// large regular file this process may read; -1 otherwise. Holding it open
+// keeps the rename from freeing the old file's pages (see closeAside()).
 int openReplacedFile(const QByteArray& path) {
     struct stat info {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size < kCloseAsideFrom)
         return -1;
     // Never blocks, even if a FIFO took the file's place since.
     const int fd =
