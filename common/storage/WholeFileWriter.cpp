@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -75,6 +77,41 @@ void syncFolderOf(const QString& filePath) {
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Below this size, freeing a replaced file's pages costs less than a thread.
+constexpr off_t kCloseAsideFrom = 1 << 20;
+
+// A descriptor of the file that a rename is about to replace, when it is a
+// large regular file this process may read; -1 otherwise. Holding it open
+// keeps the rename from freeing the old file's pages (see closeAside()).
+int openReplacedFile(const QByteArray& path) {
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size < kCloseAsideFrom)
+        return -1;
+    // Never blocks, even if a FIFO took the file's place since.
+    const int fd =
+        ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Closes a descriptor of a replaced file on a thread of its own: the last
+// close of an unlinked file frees all its pages in the kernel, about 30 ms
+// for 100 MB, which the caller need not wait for. The thread holds nothing
+// but the number, so it may outlive any object, even the program's statics.
+void closeAside(int fd) {
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -190,13 +227,21 @@ bool WholeFileWriter::commit() {
         QIODevice::close();
         return result == 0 || fail(error);
     }
-    if (::fsync(m_fd) != 0 || ::close(std::exchange(m_fd, -1)) != 0 ||
-        ::rename(QFile::encodeName(m_tempPath).constData(),
-                 QFile::encodeName(m_target).constData()) != 0) {
+    if (::fsync(m_fd) != 0 || ::close(std::exchange(m_fd, -1)) != 0) {
         const int error = errno;
         cancelWriting();
         return fail(error);
     }
+    const QByteArray target = QFile::encodeName(m_target);
+    const int replaced = openReplacedFile(target);
+    if (::rename(QFile::encodeName(m_tempPath).constData(), target.constData()) != 0) {
+        const int error = errno;
+        if (replaced >= 0)
+            ::close(replaced);
+        cancelWriting();
+        return fail(error);
+    }
+    closeAside(replaced);
     m_tempPath.clear();
     syncFolderOf(m_target);
     QIODevice::close();

@@ -31,7 +31,8 @@ public:
     bool open(OpenMode mode) override;
     bool isSequential() const override { return true; }
     // Finishes the file: the temporary file, synced, replaces the target;
-    // false when that fails (the target is then as it was).
+    // false when that fails (the target is then as it was). A large file
+    // replaced is let go on a short-lived thread, which frees its pages.
     bool commit();
     // Drops what was written to the temporary file; the target is left as
     // it was. (What went straight through can't be taken back.)

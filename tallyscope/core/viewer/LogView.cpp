@@ -11,8 +11,12 @@
 #include <algorithm>
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,51 @@ private:
 
 } // namespace
 
+// Whether an entry passes every filter of a refresh.
+class LogView::EntryFilter {
+public:
+    EntryFilter(const LogFilter& filter, double after, double before, double threshold)
+        : m_filter(filter)
+        , m_after(after)
+        , m_before(before)
+        , m_threshold(threshold)
+        , m_profile(filter.profile)
+        , m_connection(filter.connection) {}
+
+    bool passes(const LogEntry& e) const {
+        if (!passesDateFilters(e, m_after, m_before, m_filter))
+            return false;
+        if (m_threshold != 0 && !(e.cost > m_threshold))
+            return false;
+        if (e.failed ? !m_filter.showFailed : !m_filter.showSuccessful)
+            return false;
+        return m_profile.passes(e.profile) && m_connection.passes(e.connectionName);
+    }
+
+    // Hands take(index, entry) each entry that passes among the list's
+    // places [from, to), in the list's order.
+    template <typename Take>
+    void walk(const LinktallyLog& log, LogOrder order, qsizetype from, qsizetype to,
+              Take take) const {
+        const qsizetype count = log.entryCount();
+        const bool oldestFirst = order == LogOrder::OldestFirst;
+        for (qsizetype k = from; k < to; ++k) {
+            const qsizetype index = oldestFirst ? k + 1 : count - k;
+            const LogEntry& e = log.entry(index);
+            if (passes(e))
+                take(index, e);
+        }
+    }
+
+private:
+    const LogFilter& m_filter;
+    double m_after;
+    double m_before;
+    double m_threshold;
+    NameFilter m_profile;
+    NameFilter m_connection;
+};
+
 LogView::LogView(LinktallyLog& log, QString currencySymbol)
     : m_log(log)
     , m_currencySymbol(std::move(currencySymbol)) {
@@ -86,26 +135,14 @@ LogView::Refresh LogView::displayLog(const LogFilter& filter, LogOrder order) {
 
     clearFigures();
     m_shownOrder = order;
-    const NameFilter profile(filter.profile);
-    const NameFilter connection(filter.connection);
-    const double threshold = parseMoney(filter.cost);
+    const EntryFilter passing(filter, *after, *before, parseMoney(filter.cost));
     const qsizetype count = m_log.entryCount();
     m_shownIndexes.reserve(count);
-
-    const bool oldestFirst = order == LogOrder::OldestFirst;
-    for (qsizetype k = 0; k < count; ++k) {
-        const qsizetype index = oldestFirst ? k + 1 : count - k;
-        const LogEntry& e = m_log.entry(index);
-        if (!passesDateFilters(e, *after, *before, filter))
-            continue;
-        if (threshold != 0 && !(e.cost > threshold))
-            continue;
-        if (e.failed ? !filter.showFailed : !filter.showSuccessful)
-            continue;
-        if (!profile.passes(e.profile) || !connection.passes(e.connectionName))
-            continue;
-        addShown(index, e);
-    }
+    const bool split =
+        count >= m_splitFrom && count >= 2 && std::thread::hardware_concurrency() > 1;
+    if (!split || !filterWithHelper(passing, count, order))
+        passing.walk(m_log, order, 0, count,
+                     [this](qsizetype index, const LogEntry& e) { addShown(index, e); });
     holdSumsFinite();
     m_lastLogDate = findLastLogDate();
     return Refresh::Done;
@@ -149,10 +186,114 @@ double LogView::findLastLogDate() const {
     return noDateAfter();
 }
 
+// The figures of the shown entries of a stretch of the list filtered on a
+// helper thread: what can be added in any order to the same result is
+// summed there; the terms of the sums of doubles are kept in the list's
+// order, to be added after those of the stretch before.
+struct LogView::HelperStretch {
+    qsizetype shown = 0;
+    qsizetype dials = 0;
+    qsizetype failed = 0;
+    double firstDate = 0;
+    double earliestDate = 0;
+    std::vector<std::array<double, 2>> durationAndCost;
+    std::vector<quint8> weekdays; // index into m_dayTotals
+
+    void reserve(qsizetype entries) {
+        durationAndCost.reserve(size_t(entries));
+        weekdays.reserve(size_t(entries));
+    }
+    void take(const LogEntry& e) {
+        ++shown;
+        if (!e.hasDate)
+            return;
+        if (dials++ == 0)
+            firstDate = earliestDate = e.dateStarted;
+        else if (e.dateStarted < earliestDate)
+            earliestDate = e.dateStarted;
+        failed += e.failed ? 1 : 0;
+        durationAndCost.push_back({e.duration, e.cost});
+        weekdays.push_back(quint8(ViewerText::weekday(e.dateStarted) - 1));
+    }
+};
+
+// The list's second half is filtered on a helper thread while this one
+// filters the first and sums its figures; both write straight into the
+// list of shown entries, the helper from its half's place on. False, with
+// nothing done, when no thread could be started.
+bool LogView::filterWithHelper(const EntryFilter& passing, qsizetype count, LogOrder order) {
+    const qsizetype half = count / 2;
+    m_shownIndexes.resize(count);
+    qsizetype* const shown = m_shownIndexes.data();
+    qsizetype firstShown = 0;
+    HelperStretch second;
+    std::exception_ptr failure;
+    std::thread helper;
+    try {
+        helper = std::thread([&] {
+            try {
+                second.reserve(count - half);
+                passing.walk(m_log, order, half, count, [&](qsizetype index, const LogEntry& e) {
+                    shown[half + second.shown] = index;
+                    second.take(e);
+                });
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        m_shownIndexes.clear();
+        return false;
+    }
+    try {
+        passing.walk(m_log, order, 0, half, [&](qsizetype index, const LogEntry& e) {
+            shown[firstShown++] = index;
+            countShown(e);
+        });
+    } catch (...) {
+        helper.join();
+        throw;
+    }
+    helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (firstShown < half)
+        std::copy(shown + half, shown + half + second.shown, shown + firstShown);
+    m_shownIndexes.resize(firstShown + second.shown);
+    countHelperStretch(second);
+    return true;
+}
+
+// Adds a later stretch's figures as if its entries had been counted here
+// one by one: the sums of doubles take its terms in the list's order, so
+// they come out as those of a single walk to the last bit.
+void LogView::countHelperStretch(const HelperStretch& stretch) {
+    if (stretch.dials == 0)
+        return;
+    if (m_shownCount == 0) {
+        m_firstShownDate = stretch.firstDate;
+        m_earliestShownDate = stretch.earliestDate;
+    } else if (stretch.earliestDate < m_earliestShownDate) {
+        m_earliestShownDate = stretch.earliestDate;
+    }
+    m_shownCount += stretch.dials;
+    m_failedShown += stretch.failed;
+    for (size_t k = 0; k < stretch.weekdays.size(); ++k) {
+        const auto [duration, cost] = stretch.durationAndCost[k];
+        m_shownTime += duration;
+        m_shownCost += cost;
+        m_dayTotals[stretch.weekdays[k]] += duration;
+    }
+}
+
 void LogView::addShown(qsizetype index, const LogEntry& e) {
     m_shownIndexes.append(index);
-    // An entry whose date could not be read is listed but is no dial: it
-    // has no day, and the log's totals leave it out as well.
+    countShown(e);
+}
+
+// An entry whose date could not be read is listed but is no dial: it has
+// no day, and the log's totals leave it out as well.
+void LogView::countShown(const LogEntry& e) {
     if (!e.hasDate)
         return;
     if (e.failed)

@@ -47,6 +47,11 @@ public:
     // below. A date filter that is ticked but holds no date stops the
     // refresh and changes nothing.
     Refresh displayLog(const LogFilter& filter, LogOrder order = LogOrder::OldestFirst);
+    // A refresh of at least this many entries filters the second half of
+    // the list on a thread of its own when there is a second core; the
+    // result is the same to the bit.
+    static constexpr qsizetype kSplitFrom = 65536;
+    void setSplitFrom(qsizetype entryCount) { m_splitFrom = entryCount; }
 
     // --- Figures of the last refresh ---
     // The shown entries count as dials, and set the dates below, only when
@@ -109,8 +114,14 @@ public:
     static double noDateAfter();  // 3000-01-01
 
 private:
+    class EntryFilter;
+    struct HelperStretch;
+
     void clearFigures();
+    bool filterWithHelper(const EntryFilter& filter, qsizetype count, LogOrder order);
     void addShown(qsizetype index, const LogEntry& entry);
+    void countShown(const LogEntry& entry);
+    void countHelperStretch(const HelperStretch& stretch);
     void holdSumsFinite();
     void keepShownAfterDelete(QList<qsizetype> deleted);
     static bool passesDateFilters(const LogEntry& entry, double after, double before,
@@ -131,6 +142,7 @@ private:
     double m_lastLogDate = 0;
     std::array<double, 7> m_dayTotals{};
     QList<qsizetype> m_shownIndexes;
+    qsizetype m_splitFrom = kSplitFrom;
     // The "Failed" column's texts, translated once for a walk over many entries.
     const QString m_yesText = tr("Yes");
     const QString m_noText = tr("No");

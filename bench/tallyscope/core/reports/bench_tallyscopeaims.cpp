@@ -54,7 +54,7 @@ void bmExportAgainstLoad(benchmark::State& state) {
     const QString& path = generatedLog();
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("export.txt"));
-    double loadSeconds = 0, exportSeconds = 0, writeSeconds = 0;
+    double loadSeconds = 0, exportSeconds = 0, refreshSeconds = 0, writeSeconds = 0;
     double loadCpu = 0, exportCpu = 0, writeCpu = 0, loadPeak = 0, exportPeak = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -71,7 +71,11 @@ void bmExportAgainstLoad(benchmark::State& state) {
             timer.start();
             LinktallyLog log(path);
             LogView view(log, QStringLiteral("$"));
+            benchmark::DoNotOptimize(log.entryCount()); // the log loads on first use
+            QElapsedTimer refreshing;
+            refreshing.start();
             view.displayLog(LogFilter());
+            refreshSeconds += seconds(refreshing);
             ExportText::Options comma;
             comma.layout = ExportText::Layout::Machine;
             comma.comments = true;
@@ -90,8 +94,10 @@ void bmExportAgainstLoad(benchmark::State& state) {
     state.counters["load_s"] = loadSeconds / runs;
     state.counters["export_s"] = exportSeconds / runs;
     state.counters["export_vs_load"] = exportSeconds / loadSeconds;
-    // The writing alone (ExportText::save), and the processor time of every
+    // The refresh alone (LogView::displayLog), the writing alone
+    // (ExportText::save), and the processor time of every
     // thread, which a busy machine sways less than the wall time.
+    state.counters["refresh_s"] = refreshSeconds / runs;
     state.counters["write_s"] = writeSeconds / runs;
     state.counters["load_cpu_s"] = loadCpu / runs;
     state.counters["export_cpu_s"] = exportCpu / runs;
@@ -101,6 +107,23 @@ void bmExportAgainstLoad(benchmark::State& state) {
     state.counters["export_peak_vs_load_peak"] = exportPeak / loadPeak;
 }
 BENCHMARK(bmExportAgainstLoad)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The refresh of every entry alone, on one thread (argument 0) and with
+// the second half of the list on a helper thread (argument 1).
+void bmRefreshOnOneAndTwoThreads(benchmark::State& state) {
+    static LinktallyLog log(generatedLog());
+    LogView view(log, QStringLiteral("$"));
+    view.setSplitFrom(state.range(0) ? LogView::kSplitFrom : kRecords + 1);
+    view.displayLog(LogFilter());
+    for (auto _ : state)
+        view.displayLog(LogFilter());
+    state.counters["shown"] = double(view.shownIndexes().size());
+}
+BENCHMARK(bmRefreshOnOneAndTwoThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime();
 
 // A click on the "Profile" header with every entry shown (aim <= 0.5 s),
 // then a refresh with a cost threshold while so sorted, as each keystroke in

@@ -4,6 +4,7 @@
 #include "LocaleGuard.h"
 #include "LogFixture.h"
 #include "LogView.h"
+#include "SortedLog.h"
 #include "TempDataFolder.h"
 #include "ViewerSettings.h"
 #include "ViewerText.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <bit>
 #include <limits>
 
 namespace {
@@ -28,6 +30,48 @@ const QList<Row> kRows = {
 
 double day(int y, int m, int d) {
     return DayNumber::fromDate(QDate(y, m, d));
+}
+
+// A log long enough to be refreshed on two threads: two entries a day
+// from 2000-01-01 on, amounts whose sums in doubles depend on the order
+// they are added in (the first is far larger than the rest), failed dials,
+// two profiles and connections, and now and then an entry with no date.
+QByteArray splitFixture(int count) {
+    const QByteArray undated =
+        "\"LINKTALLY\"\r\n#2000-13-45#\r\n#14:05:09#\r\n#14:45:10#\r\n999\r\n9.99\r\n"
+        "\"Work\"\r\n\"MyISP\"\r\n1\r\n\"\"\r\n";
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i) {
+        if (i % 97 == 13) {
+            bytes += undated;
+            continue;
+        }
+        LogEntry e;
+        e.dateStarted = day(2000, 1, 1) + i / 2;
+        e.timeStarted = 0.5;
+        e.timeFinished = 0.6;
+        e.duration = i == 0 ? 3.0e15 : 1 + (i * 53) % 3599;
+        e.cost = i == 0 ? 1.0e14 : ((i * 37) % 101) / 100.0 + 0.01;
+        e.profile = i % 3 ? QStringLiteral("Default") : QStringLiteral("Work");
+        e.connectionName = i % 5 ? QStringLiteral("MyISP") : QStringLiteral("Other");
+        e.failed = i % 7 == 0;
+        bytes += LogFormat::record(e);
+    }
+    return bytes;
+}
+
+// Every figure of a refresh, doubles by their bits.
+QList<quint64> figuresOf(const LogView& view) {
+    QList<quint64> figures = {quint64(view.shownCount()),
+                              quint64(view.failedShown()),
+                              std::bit_cast<quint64>(view.shownTime()),
+                              std::bit_cast<quint64>(view.shownCost()),
+                              std::bit_cast<quint64>(view.firstShownDate()),
+                              std::bit_cast<quint64>(view.earliestShownDate()),
+                              std::bit_cast<quint64>(view.lastLogDate())};
+    for (double total : view.dayTotals())
+        figures.append(std::bit_cast<quint64>(total));
+    return figures;
 }
 
 } // namespace
@@ -51,6 +95,8 @@ private Q_SLOTS:
     void entriesWithoutADateAreOnlyListed();
     void sumsBeyondTheLargestDouble_data();
     void sumsBeyondTheLargestDouble();
+    void twoThreadsGiveTheFiguresOfOne_data();
+    void twoThreadsGiveTheFiguresOfOne();
     void emptyLog();
     void cellTexts();
     void moneyAndPeriods();
@@ -125,6 +171,57 @@ void TestLogView::filters() {
     QCOMPARE(view.displayLog(filter, order), LogView::Refresh::Done);
     QCOMPARE(view.shownIndexes(), shown);
     QCOMPARE(view.shownCount(), shown.size());
+}
+
+void TestLogView::twoThreadsGiveTheFiguresOfOne_data() {
+    QTest::addColumn<LogFilter>("filter");
+    QTest::addColumn<LogOrder>("order");
+    const LogFilter all;
+    auto with = [&](auto change) {
+        LogFilter f = all;
+        change(f);
+        return f;
+    };
+    QTest::newRow("everything, log order") << all << LogOrder::OldestFirst;
+    QTest::newRow("everything, newest first") << all << LogOrder::NewestFirst;
+    QTest::newRow("only the later half shows")
+        << with([](LogFilter& f) { f.afterTicked = true, f.after = "15/06/2000"; })
+        << LogOrder::OldestFirst;
+    QTest::newRow("only the earlier half shows, newest first")
+        << with([](LogFilter& f) { f.beforeTicked = true, f.before = "15/06/2000"; })
+        << LogOrder::NewestFirst;
+    QTest::newRow("failed, costing more than 0.5")
+        << with([](LogFilter& f) { f.showSuccessful = false, f.cost = "0.5"; })
+        << LogOrder::NewestFirst;
+    QTest::newRow("profile and connection")
+        << with([](LogFilter& f) { f.profile = "work", f.connection = "OTHER"; })
+        << LogOrder::OldestFirst;
+    QTest::newRow("nothing shows")
+        << with([](LogFilter& f) { f.cost = "1e300"; }) << LogOrder::OldestFirst;
+}
+
+// A long log's refresh filters the list's halves on two threads: the list,
+// its sorted order and every figure must be those of a single walk, the
+// sums of doubles to the last bit.
+void TestLogView::twoThreadsGiveTheFiguresOfOne() {
+    QFETCH(LogFilter, filter);
+    QFETCH(LogOrder, order);
+    QFile file(m_folder->file("log.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(splitFixture(1001)) > 0);
+    file.close();
+    LinktallyLog log;
+    LogView split(log, "$");
+    split.setSplitFrom(2);
+    LogView single(log, "$");
+    single.setSplitFrom(std::numeric_limits<qsizetype>::max());
+
+    QCOMPARE(split.displayLog(filter, order), LogView::Refresh::Done);
+    QCOMPARE(single.displayLog(filter, order), LogView::Refresh::Done);
+    QCOMPARE(split.shownIndexes(), single.shownIndexes());
+    QCOMPARE(figuresOf(split), figuresOf(single));
+    QCOMPARE(SortedLog().shownSorted(split, LogColumn::Profile, Qt::DescendingOrder),
+             SortedLog().shownSorted(single, LogColumn::Profile, Qt::DescendingOrder));
 }
 
 void TestLogView::invalidDateChangesNothing_data() {
