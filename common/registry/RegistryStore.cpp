@@ -306,6 +306,29 @@ QList<RegistryStore::StoredValue> RegistryStore::values(qint32 root, const QStri
     return out;
 }
 
+QList<RegistryStore::ValueInKey> RegistryStore::valuesBelow(qint32 root,
+                                                            const QString& keyPath) const {
+    QList<ValueInKey> out;
+    const QString top = fold(normalizedPath(keyPath));
+    if (!m_db || top.isEmpty())
+        return out;
+    // One range of the primary key: the key itself and every path that goes
+    // on from it ("]" follows the separator "\\"). Paths that only begin
+    // with its name (a profile "Default2" below "Default") are left out here.
+    const QString below = top + u'\\';
+    withKeptStatement("SELECT keyfold, name, type, data FROM reg_values "
+                      "WHERE root=?1 AND keyfold>=?2 AND keyfold<?3",
+                      [&](SqlStatement& q) {
+                          q.bind(1, root).bind(2, top).bind(3, top + u']');
+                          while (q.step() == SQLITE_ROW) {
+                              const QString key = q.text(0);
+                              if (key == top || key.startsWith(below))
+                                  out.append({key, {q.text(1), q.integer(2), q.blob(3)}});
+                          }
+                      });
+    return out;
+}
+
 QStringList RegistryStore::subKeys(qint32 root, const QString& keyPath) const {
     QStringList out;
     if (!m_db)

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void binaryNeedsBytes();
     void keysAndNamesIgnoreCase();
     void keepsFirstSpelling();
+    void valuesBelowAKeyAreItsTreeOnly();
     void unwritableStoreRaises26001();
     void damagedStoreIsReportedAndKept();
     void onlyOurStoresAreOpened_data();
@@ -229,6 +230,35 @@ void TestRegistry::keysAndNamesIgnoreCase() {
              QString());
     QCOMPARE(readValue(QStringLiteral("software\\äpfel"), QStringLiteral("GRÖßE")).toText(),
              QStringLiteral("1"));
+}
+
+// A profile's whole tree in one read: its own values and its sections,
+// whatever the spelling asked for; not a sibling whose name begins like it,
+// nor the same path under the other root.
+void TestRegistry::valuesBelowAKeyAreItsTreeOnly() {
+    const QString profile = QStringLiteral("Software\\Brindle\\Linktally\\Default");
+    writeValue(profile, QStringLiteral("Base"), REG_SZ, QString());
+    writeValue(profile + QStringLiteral("\\Charges"), QStringLiteral("Name1"), REG_SZ,
+               QStringLiteral("Day"));
+    writeValue(profile + QStringLiteral("\\ISP Charges\\Deep"), QStringLiteral("N"), REG_DWORD, 7);
+    writeValue(profile + QStringLiteral("2\\Charges"), QStringLiteral("Name1"), REG_SZ,
+               QStringLiteral("sibling"));
+    writeValue(profile + QStringLiteral("_x"), QStringLiteral("Name1"), REG_SZ,
+               QStringLiteral("sibling"));
+    RegistryValues::write(HKEY_CURRENT_USER, profile, QStringLiteral("Other"), QStringLiteral("1"),
+                          REG_SZ);
+
+    QStringList found;
+    for (const auto& v : RegistryStore::current().valuesBelow(
+             HKEY_LOCAL_MACHINE, QStringLiteral("\\software\\BRINDLE\\linktally\\default\\")))
+        found << v.keyFold + u'|' + v.value.name + u'|' +
+                     RegistryValues::decode(v.value.type, v.value.data).toText();
+    found.sort();
+    const QString folded = RegistryStore::fold(profile);
+    QCOMPARE(found, (QStringList{folded + QStringLiteral("\\charges|Name1|Day"),
+                                 folded + QStringLiteral("\\isp charges\\deep|N|7"),
+                                 folded + QStringLiteral("|Base|")}));
+    QVERIFY(RegistryStore::current().valuesBelow(HKEY_LOCAL_MACHINE, QString()).isEmpty());
 }
 
 void TestRegistry::keepsFirstSpelling() {
