@@ -228,6 +228,10 @@ bool RegistryStore::prepareSchema() {
         QThread::msleep(10);
     }
     exec("PRAGMA synchronous=NORMAL");
+    // A store already made and marked is not written (nor its write lock
+    // waited for) just to be opened.
+    if (!m_needsMark && hasCurrentTables())
+        return true;
     if (begin() != WriteStatus::Ok)
         return false;
     const bool prepared = exec(kTables) && exec(kDropEarlierChildIndex) && exec(kChildIndex) &&
@@ -236,6 +240,14 @@ bool RegistryStore::prepareSchema() {
         return false;
     m_needsMark = false;
     return true;
+}
+
+// Both tables and today's child index, not the earlier one.
+bool RegistryStore::hasCurrentTables() const {
+    SqlStatement q(m_db, "SELECT count(*) = 3 AND sum(name = 'reg_keys_parent') = 0 "
+                         "FROM sqlite_schema WHERE name IN ('reg_keys', 'reg_values', "
+                         "'reg_keys_children', 'reg_keys_parent')");
+    return q.step() == SQLITE_ROW && q.integer(0) == 1;
 }
 
 bool RegistryStore::mark() {

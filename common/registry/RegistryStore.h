@@ -107,6 +107,7 @@ public:
 private:
     void open(bool readOnly);
     bool prepareSchema();
+    bool hasCurrentTables() const;
     bool checkHealth();
     bool checkOwnership();
     bool mark();

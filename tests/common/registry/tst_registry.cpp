@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void onlyOurStoresAreOpened();
     void twoProcessesWriteAtOnce();
     void readerSeesTablesMadeAfterItOpened();
+    void openingAMadeStoreWaitsForNoWriter();
     void subKeysAreListedThroughTheirIndex_data();
     void subKeysAreListedThroughTheirIndex();
 
@@ -259,6 +261,41 @@ void TestRegistry::valuesBelowAKeyAreItsTreeOnly() {
                                  folded + QStringLiteral("\\isp charges\\deep|N|7"),
                                  folded + QStringLiteral("|Base|")}));
     QVERIFY(RegistryStore::current().valuesBelow(HKEY_LOCAL_MACHINE, QString()).isEmpty());
+}
+
+// Opening a store that is already made only reads it: another program that
+// holds its write lock (an import, a settings save) does not hold up the
+// open, and so the start of a program, until it lets go.
+void TestRegistry::openingAMadeStoreWaitsForNoWriter() {
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        QSKIP("the sqlite3 shell is not installed; it holds the store's lock in this test");
+    writeValue(QStringLiteral("Software\\Held"), QStringLiteral("N"), REG_SZ, QStringLiteral("1"));
+    const QString path = RegistryStore::current().filePath();
+    QProcess holder;
+    holder.start(shell, {path});
+    QVERIFY(holder.waitForStarted());
+    // It lets go by itself after a while, and says so.
+    holder.write(".timeout 5000\nBEGIN IMMEDIATE;\nSELECT 'held';\n.shell sleep 15\n"
+                 "COMMIT;\nSELECT 'released';\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForReadyRead(10000));
+    QVERIFY(holder.readAllStandardOutput().contains("held"));
+
+    const RegistryStore store(path);
+    holder.kill();
+    holder.waitForFinished();
+    QVERIFY(!holder.readAllStandardOutput().contains("released"));
+    QVERIFY(store.healthError().isEmpty());
+    QVERIFY(store.isWritable());
+    QCOMPARE(
+        RegistryValues::decode(
+            REG_SZ,
+            store.value(HKEY_LOCAL_MACHINE, QStringLiteral("software\\held"), QStringLiteral("n"))
+                .value_or(RegistryStore::StoredValue{})
+                .data)
+            .toText(),
+        QStringLiteral("1"));
 }
 
 void TestRegistry::keepsFirstSpelling() {
