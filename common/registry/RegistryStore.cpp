@@ -228,6 +228,10 @@ bool RegistryStore::prepareSchema() {
         QThread::msleep(10);
     }
     exec("PRAGMA synchronous=NORMAL");
+    // A store already made and marked is not written (nor its write lock
+    // waited for) just to be opened.
+    if (!m_needsMark && hasCurrentTables())
+        return true;
     if (begin() != WriteStatus::Ok)
         return false;
     const bool prepared = exec(kTables) && exec(kDropEarlierChildIndex) && exec(kChildIndex) &&
@@ -236,6 +240,14 @@ bool RegistryStore::prepareSchema() {
         return false;
     m_needsMark = false;
     return true;
+}
+
+// Both tables and today's child index, not the earlier one.
+bool RegistryStore::hasCurrentTables() const {
+    SqlStatement q(m_db, "SELECT count(*) = 3 AND sum(name = 'reg_keys_parent') = 0 "
+                         "FROM sqlite_schema WHERE name IN ('reg_keys', 'reg_values', "
+                         "'reg_keys_children', 'reg_keys_parent')");
+    return q.step() == SQLITE_ROW && q.integer(0) == 1;
 }
 
 bool RegistryStore::mark() {
@@ -302,6 +314,29 @@ QList<RegistryStore::StoredValue> RegistryStore::values(qint32 root, const QStri
                           q.bind(1, root).bind(2, fold(normalizedPath(keyPath)));
                           while (q.step() == SQLITE_ROW)
                               out.append({q.text(0), q.integer(1), q.blob(2)});
+                      });
+    return out;
+}
+
+QList<RegistryStore::ValueInKey> RegistryStore::valuesBelow(qint32 root,
+                                                            const QString& keyPath) const {
+    QList<ValueInKey> out;
+    const QString top = fold(normalizedPath(keyPath));
+    if (!m_db || top.isEmpty())
+        return out;
+    // One range of the primary key: the key itself and every path that goes
+    // on from it ("]" follows the separator "\\"). Paths that only begin
+    // with its name (a profile "Default2" below "Default") are left out here.
+    const QString below = top + u'\\';
+    withKeptStatement("SELECT keyfold, name, type, data FROM reg_values "
+                      "WHERE root=?1 AND keyfold>=?2 AND keyfold<?3",
+                      [&](SqlStatement& q) {
+                          q.bind(1, root).bind(2, top).bind(3, top + u']');
+                          while (q.step() == SQLITE_ROW) {
+                              const QString key = q.text(0);
+                              if (key == top || key.startsWith(below))
+                                  out.append({key, {q.text(1), q.integer(2), q.blob(3)}});
+                          }
                       });
     return out;
 }

@@ -65,6 +65,13 @@ public:
                                      const QString& name) const;
     QList<StoredValue> values(qint32 root, const QString& keyPath) const;
     QStringList subKeys(qint32 root, const QString& keyPath) const; // names, as created
+    // Every value of a key and of all keys below it, in one read, each with
+    // the folded path of its key.
+    struct ValueInKey {
+        QString keyFold;
+        StoredValue value;
+    };
+    QList<ValueInKey> valuesBelow(qint32 root, const QString& keyPath) const;
     // The statement subKeys() runs (?1 root, ?2 the folded key path).
     static constexpr char kSubKeysSql[] =
         "SELECT path FROM reg_keys WHERE root=?1 AND parent=?2 ORDER BY fold";
@@ -100,6 +107,7 @@ public:
 private:
     void open(bool readOnly);
     bool prepareSchema();
+    bool hasCurrentTables() const;
     bool checkHealth();
     bool checkOwnership();
     bool mark();

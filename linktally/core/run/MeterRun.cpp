@@ -9,6 +9,7 @@
 #include "ProfileSettingsLoader.h"
 #include "RegistryError.h"
 #include "RegistryTypes.h"
+#include "RegistryValues.h"
 #include "SettingsSchema.h"
 #include "StartupMessages.h"
 #include "UnloadSave.h"
@@ -48,11 +49,16 @@ void MeterRun::loadSettings() {
         reportLoadError(report.firstNumber, report.firstDescription);
 }
 
+// Written only when there is something to forget: the store is not written
+// on every start before the window shows.
 void MeterRun::forgetBaseProfile() {
+    const QString key = m_state.settings.profileKey();
+    const QString name = SettingsSchema::programValue(SettingsSchema::kBase);
+    const auto stored = RegistryValues::find(Registry::HKEY_LOCAL_MACHINE, key, name);
+    if (stored && stored->type == Registry::REG_SZ && stored->value.toText().isEmpty())
+        return;
     try {
-        writeRegistryValue(m_state.settings.profileKey(),
-                           SettingsSchema::programValue(SettingsSchema::kBase), Registry::REG_SZ,
-                           QString());
+        writeRegistryValue(key, name, Registry::REG_SZ, QString());
     } catch (const RegistryError& e) {
         reportLoadError(e.number(), e.description());
     }

@@ -9,6 +9,7 @@
 #include "StoredForms.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <optional>
 
 using namespace SettingsSchema;
@@ -93,6 +94,9 @@ LoadReport ProfileSettingsLoader::load(ProfileSettings& s) {
     m_report = {};
     s = ProfileSettings{};
     applyKeptTotals();
+    // Every setting is read: one read of the store instead of two a setting.
+    m_settings.preloadProfile();
+    const auto dropPreloaded = qScopeGuard([this] { m_settings.dropPreloadedProfile(); });
     readCumulativeTotals(s);
     readCharges(s);
     readAlarm(s);

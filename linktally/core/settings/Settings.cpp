@@ -2,6 +2,7 @@
 #include "Settings.h"
 
 #include "NumberText.h"
+#include "RegistryStore.h"
 #include "RegistryValues.h"
 #include "SettingsPaths.h"
 #include "SettingsSchema.h"
@@ -52,18 +53,59 @@ QString Settings::sectionKey(const QString& profileName, const QString& section)
     return profileKey(profileName) + u'\\' + section;
 }
 
+namespace {
+
+QString foldedKey(const QString& keyPath) {
+    return RegistryStore::fold(RegistryStore::normalizedPath(keyPath));
+}
+
+std::pair<QString, QString> preloadedName(const QString& keyPath, const QString& valueName) {
+    return {foldedKey(keyPath), RegistryStore::fold(valueName)};
+}
+
+QString baseValueName() {
+    return SettingsSchema::programValue(SettingsSchema::kBase);
+}
+
+} // namespace
+
+void Settings::preloadProfile() {
+    m_preloaded.emplace();
+    preloadKey(profileKey());
+    m_preloaded->base = storedText(profileKey(), baseValueName());
+    const QString& base = m_preloaded->base;
+    if (!base.isEmpty() && foldedKey(profileKey(base)) != foldedKey(profileKey()))
+        preloadKey(profileKey(base));
+}
+
+void Settings::preloadKey(const QString& keyPath) {
+    for (const RegistryStore::ValueInKey& found :
+         RegistryStore::current().valuesBelow(HKEY_LOCAL_MACHINE, keyPath))
+        m_preloaded->texts.insert(
+            {found.keyFold, RegistryStore::fold(found.value.name)},
+            RegistryValues::decode(found.value.type, found.value.data).toText());
+}
+
+QString Settings::storedText(const QString& keyPath, const QString& valueName) const {
+    if (!m_preloaded)
+        return readRegistryValue(keyPath, valueName).toText();
+    return m_preloaded->texts.value(preloadedName(keyPath, valueName));
+}
+
+QString Settings::baseProfile() const {
+    return m_preloaded ? m_preloaded->base : storedText(profileKey(), baseValueName());
+}
+
 QString Settings::readProfileSetting(const QString& section, const QString& valueName,
                                      const SettingDefault& defaultValue) {
-    const QString base =
-        readRegistryValue(profileKey(), SettingsSchema::programValue(SettingsSchema::kBase))
-            .toText();
+    const QString base = baseProfile();
     const bool ownTotals =
         section.compare(QLatin1String(SettingsSchema::kCumulativeTotal), Qt::CaseInsensitive) == 0;
     QString text;
     if (ownTotals || base.isEmpty()) {
-        text = readRegistryValue(sectionKey(m_profile, section), valueName).toText();
+        text = storedText(sectionKey(m_profile, section), valueName);
     } else {
-        text = readRegistryValue(sectionKey(base, section), valueName).toText();
+        text = storedText(sectionKey(base, section), valueName);
         if (!text.isEmpty())
             saveProfileSetting(section, valueName, text);
     }
@@ -81,5 +123,10 @@ double Settings::readProfileNumber(const QString& section, const QString& valueN
 
 void Settings::saveProfileSetting(const QString& section, const QString& valueName,
                                   const QString& text) {
-    writeRegistryValue(sectionKey(m_profile, section), valueName, REG_SZ, text);
+    const QString key = sectionKey(m_profile, section);
+    writeRegistryValue(key, valueName, REG_SZ, text);
+    // Read back as the store keeps it (a text with %NAME% in it is expanded).
+    if (m_preloaded)
+        m_preloaded->texts.insert(preloadedName(key, valueName),
+                                  readRegistryValue(key, valueName).toText());
 }

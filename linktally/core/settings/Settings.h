@@ -4,7 +4,11 @@
 #include "RegistryTypes.h"
 #include "RegistryValue.h"
 
+#include <QHash>
 #include <QString>
+
+#include <optional>
+#include <utility>
 
 // Reads one registry value (HKEY_LOCAL_MACHINE unless a root is given); a
 // missing value reads as empty. Never raises.
@@ -58,6 +62,12 @@ public:
     // parseStoredNumber of readProfileSetting.
     double readProfileNumber(const QString& section, const QString& valueName,
                              const SettingDefault& defaultValue);
+    // Reads the stored values of the profile in use and of its Base profile
+    // at once; until dropPreloadedProfile(), readProfileSetting answers from
+    // them (and from what it writes back) instead of asking the store twice
+    // for every setting.
+    void preloadProfile();
+    void dropPreloadedProfile() { m_preloaded.reset(); }
     // Writes REG_SZ text into the profile's own section key.
     void saveProfileSetting(const QString& section, const QString& valueName, const QString& text);
 
@@ -69,6 +79,17 @@ public:
 
 private:
     QString sectionKey(const QString& profileName, const QString& section) const;
+    // A stored value as text, empty when missing.
+    QString storedText(const QString& keyPath, const QString& valueName) const;
+    void preloadKey(const QString& keyPath);
+    QString baseProfile() const;
+
+    struct Preloaded {
+        QString base;
+        // Texts by folded key path and folded value name.
+        QHash<std::pair<QString, QString>, QString> texts;
+    };
 
     QString m_profile;
+    std::optional<Preloaded> m_preloaded;
 };

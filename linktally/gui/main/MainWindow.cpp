@@ -86,15 +86,16 @@ AboutBox* MainWindow::aboutBox() const {
 
 void MainWindow::load() {
     hide();
-    layoutForProfileCount();
+    m_c.profileFrame->setVisible(m_state.profileCount != 1);
     m_c.currentProfileLabel->setText(m_state.currentProfileName());
     m_run.start();
     connectMeter();
-    fillRateList();
+    showRateList();
     showDisplay();
     showDetectionMode();
     focusFirstCommand();
-    growToContents();
+    // Laid out once, with everything it shows in the first frame.
+    fitToContents(QSize());
     showTrayIcon();
     explainHide();
     showUnlessHiddenOnStart();
@@ -102,18 +103,18 @@ void MainWindow::load() {
     startTimers();
 }
 
-void MainWindow::layoutForProfileCount() {
-    m_c.profileFrame->setVisible(m_state.profileCount != 1);
-    adjustSize();
-}
-
 // As large as the texts shown in this font need (the rate names may have
 // changed), never wider than the screen; never shrinks under the user.
 void MainWindow::growToContents() {
+    fitToContents(size());
+}
+
+// At least atLeast, and as large as the contents need.
+void MainWindow::fitToContents(QSize atLeast) {
     // A hidden window's layouts still hold the size hints of before.
     for (QWidget* control : findChildren<QWidget*>())
         control->updateGeometry();
-    QSize wanted = size().expandedTo(sizeHint());
+    QSize wanted = atLeast.expandedTo(sizeHint());
     if (const QScreen* shownOn = screen())
         wanted.setWidth(qMin(wanted.width(), shownOn->availableGeometry().width()));
     resize(wanted);
@@ -150,11 +151,15 @@ void MainWindow::showDisplay() {
 }
 
 void MainWindow::fillRateList() {
+    showRateList();
+    growToContents();
+}
+
+void MainWindow::showRateList() {
     const MeterDisplay& d = meter()->display();
     m_c.rateBox->clear();
     m_c.rateBox->addItems(d.rateNames);
     m_c.rateBox->setCurrentText(d.rateInUse);
-    growToContents();
 }
 
 // The keyboard starts on the control a person reaches for first, never on

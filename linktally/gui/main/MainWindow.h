@@ -88,10 +88,11 @@ private:
     bool mayClose(UnloadMode mode);
     void closeDown();
 
-    void layoutForProfileCount();
     void growToContents();
+    void fitToContents(QSize atLeast);
     void showDisplay();
     void fillRateList();
+    void showRateList();
     void showDetectionMode();
     void focusFirstCommand();
     void showTrayIcon();

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -103,12 +104,14 @@ private Q_SLOTS:
     void binaryNeedsBytes();
     void keysAndNamesIgnoreCase();
     void keepsFirstSpelling();
+    void valuesBelowAKeyAreItsTreeOnly();
     void unwritableStoreRaises26001();
     void damagedStoreIsReportedAndKept();
     void onlyOurStoresAreOpened_data();
     void onlyOurStoresAreOpened();
     void twoProcessesWriteAtOnce();
     void readerSeesTablesMadeAfterItOpened();
+    void openingAMadeStoreWaitsForNoWriter();
     void subKeysAreListedThroughTheirIndex_data();
     void subKeysAreListedThroughTheirIndex();
 
@@ -229,6 +232,70 @@ void TestRegistry::keysAndNamesIgnoreCase() {
              QString());
     QCOMPARE(readValue(QStringLiteral("software\\äpfel"), QStringLiteral("GRÖßE")).toText(),
              QStringLiteral("1"));
+}
+
+// A profile's whole tree in one read: its own values and its sections,
+// whatever the spelling asked for; not a sibling whose name begins like it,
+// nor the same path under the other root.
+void TestRegistry::valuesBelowAKeyAreItsTreeOnly() {
+    const QString profile = QStringLiteral("Software\\Brindle\\Linktally\\Default");
+    writeValue(profile, QStringLiteral("Base"), REG_SZ, QString());
+    writeValue(profile + QStringLiteral("\\Charges"), QStringLiteral("Name1"), REG_SZ,
+               QStringLiteral("Day"));
+    writeValue(profile + QStringLiteral("\\ISP Charges\\Deep"), QStringLiteral("N"), REG_DWORD, 7);
+    writeValue(profile + QStringLiteral("2\\Charges"), QStringLiteral("Name1"), REG_SZ,
+               QStringLiteral("sibling"));
+    writeValue(profile + QStringLiteral("_x"), QStringLiteral("Name1"), REG_SZ,
+               QStringLiteral("sibling"));
+    RegistryValues::write(HKEY_CURRENT_USER, profile, QStringLiteral("Other"), QStringLiteral("1"),
+                          REG_SZ);
+
+    QStringList found;
+    for (const auto& v : RegistryStore::current().valuesBelow(
+             HKEY_LOCAL_MACHINE, QStringLiteral("\\software\\BRINDLE\\linktally\\default\\")))
+        found << v.keyFold + u'|' + v.value.name + u'|' +
+                     RegistryValues::decode(v.value.type, v.value.data).toText();
+    found.sort();
+    const QString folded = RegistryStore::fold(profile);
+    QCOMPARE(found, (QStringList{folded + QStringLiteral("\\charges|Name1|Day"),
+                                 folded + QStringLiteral("\\isp charges\\deep|N|7"),
+                                 folded + QStringLiteral("|Base|")}));
+    QVERIFY(RegistryStore::current().valuesBelow(HKEY_LOCAL_MACHINE, QString()).isEmpty());
+}
+
+// Opening a store that is already made only reads it: another program that
+// holds its write lock (an import, a settings save) does not hold up the
+// open, and so the start of a program, until it lets go.
+void TestRegistry::openingAMadeStoreWaitsForNoWriter() {
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        QSKIP("the sqlite3 shell is not installed; it holds the store's lock in this test");
+    writeValue(QStringLiteral("Software\\Held"), QStringLiteral("N"), REG_SZ, QStringLiteral("1"));
+    const QString path = RegistryStore::current().filePath();
+    QProcess holder;
+    holder.start(shell, {path});
+    QVERIFY(holder.waitForStarted());
+    // It lets go by itself after a while, and says so.
+    holder.write(".timeout 5000\nBEGIN IMMEDIATE;\nSELECT 'held';\n.shell sleep 15\n"
+                 "COMMIT;\nSELECT 'released';\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForReadyRead(10000));
+    QVERIFY(holder.readAllStandardOutput().contains("held"));
+
+    const RegistryStore store(path);
+    holder.kill();
+    holder.waitForFinished();
+    QVERIFY(!holder.readAllStandardOutput().contains("released"));
+    QVERIFY(store.healthError().isEmpty());
+    QVERIFY(store.isWritable());
+    QCOMPARE(
+        RegistryValues::decode(
+            REG_SZ,
+            store.value(HKEY_LOCAL_MACHINE, QStringLiteral("software\\held"), QStringLiteral("n"))
+                .value_or(RegistryStore::StoredValue{})
+                .data)
+            .toText(),
+        QStringLiteral("1"));
 }
 
 void TestRegistry::keepsFirstSpelling() {

@@ -9,11 +9,13 @@
 #include "LogFormat.h"
 #include "Meter.h"
 #include "MeterRun.h"
+#include "RegistryStore.h"
 #include "RegistryTypes.h"
 #include "ScriptedLine.h"
 #include "ScriptedPrompts.h"
 #include "SettingsWriter.h"
 #include "StartupMessages.h"
+#include "StoreWriteLock.h"
 #include "StoredSettings.h"
 #include "TempDataFolder.h"
 
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void wholeRunLeavesTotalsAndTheLogRecord();
     void nothingIsWrittenWhenTheRunNeverStarted();
     void malformedStoredValuesGiveOneLoadMessage();
+    void loadOfAKnownProfileWaitsForNoOtherWriter();
     void unwritableStoreIsReportedAndTheTotalsKept_data();
     void unwritableStoreIsReportedAndTheTotalsKept();
 
@@ -165,6 +168,26 @@ void tst_MeterRun::malformedStoredValuesGiveOneLoadMessage() {
     QCOMPARE(m_state->profile.autoDisconnectTime, qint16(25));
     QCOMPARE(m_state->profile.cumulativeTime, 100.0);
     QVERIFY(m_run->meter());
+}
+
+// Once a profile has been loaded, a start only reads the store: it does not
+// wait for another program that holds the store's write lock (an import, a
+// settings save), nor report that it could not write.
+void tst_MeterRun::loadOfAKnownProfileWaitsForNoOtherWriter() {
+    if (StoreWriteLock::shell().isEmpty())
+        QSKIP("the sqlite3 shell is not installed; it holds the store's lock in this test");
+    StoredSettings::write("Default", "Charges", "Name1", "Peak");
+    newRun().start();
+    QVERIFY(m_errors.isEmpty());
+    m_run->finish(true);
+
+    StoreWriteLock lock;
+    QVERIFY(lock.hold(m_folder->file(QString::fromLatin1(RegistryStore::kFileName))));
+    newRun().start();
+    QVERIFY(lock.isHeld());
+    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_state->profile.rate(1).name, QStringLiteral("Peak"));
+    QCOMPARE(m_state->profile.cumulativeTime, 100.0);
 }
 
 void tst_MeterRun::unwritableStoreIsReportedAndTheTotalsKept_data() {

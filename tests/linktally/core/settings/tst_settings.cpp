@@ -3,16 +3,20 @@
 #include "ProfileList.h"
 #include "ProfileSettingsLoader.h"
 #include "RegistryStore.h"
+#include "RegistryValues.h"
 #include "Settings.h"
 #include "SettingsPaths.h"
 #include "StoredForms.h"
 #include "TempDataFolder.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
 
 using namespace Registry;
+
+Q_DECLARE_METATYPE(RegistryValue)
 
 namespace {
 
@@ -56,6 +60,8 @@ private Q_SLOTS:
     void storedCodesOutsideTheListedOnesAreKept();
     void newProfileInheritsFromBaseButNotTotals();
     void baseWithoutSettingsGivesDefaults();
+    void storedValuesAreFoundAsTheStoreKeepsThem_data();
+    void storedValuesAreFoundAsTheStoreKeepsThem();
     void emptyCurrencySymbolComesBack();
     void profileListIgnoresNamesBeyondCount();
     void profileCountBelowOneMeansOne();
@@ -221,6 +227,58 @@ void TestSettings::baseWithoutSettingsGivesDefaults() {
     QCOMPARE(stored("Home", "Charges", "Name2"), QStringLiteral("Evening"));
     QVERIFY(!RegistryStore::current().keyExists(HKEY_LOCAL_MACHINE,
                                                 Settings::profileKey(QStringLiteral("Nobody"))));
+}
+
+// Key paths and names are found in any spelling and values read as the
+// store gives them back, in the profile's own tree or its base's; another
+// profile whose name begins the same is not read.
+void TestSettings::storedValuesAreFoundAsTheStoreKeepsThem_data() {
+    QTest::addColumn<QString>("keyPath"); // below the program key
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint32>("type");
+    QTest::addColumn<RegistryValue>("value");
+    QTest::addColumn<QString>("base"); // of profile Work
+    QTest::addColumn<QString>("expected");
+    const QString day = ProfileSettings::defaultChargeRates().at(0).name;
+    QTest::newRow("own, spelled otherwise") << "WORK\\charges"
+                                            << "NAME1" << REG_SZ << RegistryValue("Peak") << ""
+                                            << "Peak";
+    QTest::newRow("text with a reference")
+        << "Work\\Charges"
+        << "Name1" << REG_EXPAND_SZ << RegistryValue("%LT_RATE_NAME% hours") << ""
+        << "Peak hours";
+    QTest::newRow("number stored as one") << "Work\\Charges"
+                                          << "Name1" << REG_DWORD << RegistryValue(7) << ""
+                                          << "7";
+    QTest::newRow("base, spelled otherwise")
+        << "Home\\CHARGES"
+        << "name1" << REG_SZ << RegistryValue("Home rate") << "HOME"
+        << "Home rate";
+    QTest::newRow("not from a profile named alike")
+        << "Work2\\Charges"
+        << "Name1" << REG_SZ << RegistryValue("Other") << "" << day;
+    QTest::newRow("not from a base named alike")
+        << "Home2\\Charges"
+        << "Name1" << REG_SZ << RegistryValue("Other") << "Home" << day;
+}
+
+void TestSettings::storedValuesAreFoundAsTheStoreKeepsThem() {
+    QFETCH(QString, keyPath);
+    QFETCH(QString, name);
+    QFETCH(qint32, type);
+    QFETCH(RegistryValue, value);
+    QFETCH(QString, base);
+    QFETCH(QString, expected);
+    qputenv("LT_RATE_NAME", "Peak");
+    const auto unset = qScopeGuard([] { qunsetenv("LT_RATE_NAME"); });
+    RegistryValues::write(HKEY_LOCAL_MACHINE, SettingsPaths::programKey() + keyPath, name, value,
+                          type);
+    writeRegistryValue(Settings::profileKey(QStringLiteral("Work")), QStringLiteral("Base"), REG_SZ,
+                       base);
+    ProfileSettings s;
+    QVERIFY(loadProfile(QStringLiteral("Work"), s).ok());
+    QCOMPARE(s.rate(1).name, expected);
+    QCOMPARE(stored("Work", "Charges", "Name1"), expected);
 }
 
 void TestSettings::emptyCurrencySymbolComesBack() {

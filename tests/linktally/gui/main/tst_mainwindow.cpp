@@ -174,7 +174,8 @@ void tst_MainWindow::layoutByProfileCount_data() {
 // The design's order: the session and the cumulative total side by side,
 // then the phone charges, the ISP charges, the profile (with several
 // profiles only) and the buttons, each below the one before, all inside
-// the window.
+// the window, which opens at the size they need (no larger: the profile's
+// frame leaves no room behind when hidden).
 void tst_MainWindow::layoutByProfileCount() {
     QFETCH(int, profiles);
     QFETCH(bool, profileFrameShown);
@@ -183,6 +184,7 @@ void tst_MainWindow::layoutByProfileCount() {
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const MainWindowControls& c = window->controls();
     QCOMPARE(c.profileFrame->isVisible(), profileFrameShown);
+    QCOMPARE(window->size(), window->sizeHint());
     QCOMPARE(c.totalFrame->y(), c.sessionFrame->y());
     QVERIFY(c.totalFrame->x() >= c.sessionFrame->geometry().right());
     QCOMPARE(c.totalFrame->width(), c.sessionFrame->width());
