@@ -27,36 +27,83 @@ void appendFolded(QStringView text, std::u32string& out) {
 } // namespace
 
 Keys::Keys(const LogView& view, const QList<qsizetype>& logIndexes, LogColumn column) {
-    m_starts.reserve(size_t(logIndexes.size()) + 1);
+    m_starts.push_back(0);
+    std::vector<qsizetype> distinctOf;
+    distinctOf.reserve(size_t(logIndexes.size()));
     EntryTexts texts;
-    for (qsizetype index : logIndexes) {
-        m_starts.push_back(qsizetype(m_folded.size()));
-        appendFolded(view.cellText(index, column, texts), m_folded);
-    }
-    m_starts.push_back(qsizetype(m_folded.size()));
+    for (qsizetype index : logIndexes)
+        distinctOf.push_back(addText(view.cellText(index, column, texts)));
     m_folded.shrink_to_fit();
+    rankTexts(distinctOf);
+    m_sharedTexts.clear();
+    m_keptTexts.clear();
 }
 
-std::u32string_view Keys::key(qsizetype position) const {
-    const size_t start = size_t(m_starts[size_t(position)]);
+// The text's number among the distinct ones: a text made for this cell alone
+// is folded as a new one, one shared with others is looked up by its data.
+qsizetype Keys::addText(const QString& text) {
+    const bool shared = !text.isDetached();
+    const std::pair<const QChar*, qsizetype> data(text.constData(), text.size());
+    if (shared) {
+        const auto seen = m_sharedTexts.constFind(data);
+        if (seen != m_sharedTexts.cend())
+            return *seen;
+    }
+    const qsizetype distinct = qsizetype(m_starts.size()) - 1;
+    appendFolded(text, m_folded);
+    m_starts.push_back(qsizetype(m_folded.size()));
+    if (shared) {
+        m_sharedTexts.insert(data, distinct);
+        m_keptTexts.append(text);
+    }
+    return distinct;
+}
+
+std::u32string_view Keys::key(qsizetype distinct) const {
+    const size_t start = size_t(m_starts[size_t(distinct)]);
     return std::u32string_view(m_folded).substr(start,
-                                                size_t(m_starts[size_t(position) + 1]) - start);
+                                                size_t(m_starts[size_t(distinct) + 1]) - start);
+}
+
+// Sorts the distinct texts once; equal folded texts share a rank.
+void Keys::rankTexts(std::vector<qsizetype>& distinctOf) {
+    std::vector<qsizetype> order(m_starts.size() - 1);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](qsizetype a, qsizetype b) { return key(a) < key(b); });
+    std::vector<qsizetype> rankOfDistinct(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && key(order[i]) != key(order[i - 1]))
+            ++m_rankCount;
+        rankOfDistinct[size_t(order[i])] = m_rankCount;
+    }
+    if (!order.empty())
+        ++m_rankCount;
+    for (qsizetype& distinct : distinctOf)
+        distinct = rankOfDistinct[size_t(distinct)];
+    m_rankOf = std::move(distinctOf);
 }
 
 int Keys::compare(qsizetype a, qsizetype b) const {
-    return key(a).compare(key(b));
+    const qsizetype ra = rank(a), rb = rank(b);
+    return ra < rb ? -1 : ra > rb ? 1 : 0;
 }
 
+// Positions counted into their ranks' places: equal keys stay in the order
+// of their positions, as a stable sort would keep them.
 std::vector<qsizetype> sortedPositions(const Keys& keys, Qt::SortOrder order) {
-    std::vector<qsizetype> positions(static_cast<size_t>(keys.size()));
-    std::iota(positions.begin(), positions.end(), 0);
-    // Ties go by position, which is what a stable sort would keep.
-    std::sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
-        const int c = keys.compare(a, b);
-        if (c != 0)
-            return order == Qt::AscendingOrder ? c < 0 : c > 0;
-        return a < b;
-    });
+    const qsizetype ranks = keys.rankCount();
+    const auto place = [&](qsizetype position) {
+        const qsizetype r = keys.rank(position);
+        return size_t(order == Qt::AscendingOrder ? r : ranks - 1 - r);
+    };
+    std::vector<qsizetype> firstOfPlace(size_t(ranks) + 1, 0);
+    for (qsizetype position = 0; position < keys.size(); ++position)
+        ++firstOfPlace[place(position) + 1];
+    std::partial_sum(firstOfPlace.begin(), firstOfPlace.end(), firstOfPlace.begin());
+    std::vector<qsizetype> positions(size_t(keys.size()));
+    for (qsizetype position = 0; position < keys.size(); ++position)
+        positions[size_t(firstOfPlace[place(position)]++)] = position;
     return positions;
 }
 
