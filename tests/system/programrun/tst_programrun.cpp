@@ -55,6 +55,7 @@ private Q_SLOTS:
     void signalWithAPromptOpenEndsAndSavesAtOnce_data();
     void signalWithAPromptOpenEndsAndSavesAtOnce();
     void terminationWhileTheStoreIsBusyKeepsTheTotalsForTheNextStart();
+    void startWhileTheStoreIsBusyShowsTheWindowAtOnce();
     void secondStartBringsTheRunningCopyForward();
     void lockOfAKilledCopyIsTakenOver();
     void lockFileLeftBehindNeverBlocks_data();
@@ -563,6 +564,40 @@ void tst_ProgramRun::terminationWhileTheStoreIsBusyKeepsTheTotalsForTheNextStart
     QVERIFY(!QFile::exists(kept));
     ::kill(pid_t(next->processId()), SIGTERM);
     QCOMPARE(runToEnd(*next), 0);
+}
+
+// Another program holds the store's write lock as linktally starts with
+// settings it has run with before: reading them needs no lock, so the window
+// comes up well within the 20 s a write would wait for it, and nothing is
+// told as failed.
+void tst_ProgramRun::startWhileTheStoreIsBusyShowsTheWindowAtOnce() {
+    if (StoreWriteLock::shell().isEmpty())
+        QSKIP("the sqlite3 shell is not installed; it holds the store's lock in this test");
+    if (const QString missing = PrivateXServer::toolsMissing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    const QString display = startXServer();
+    if (display.isEmpty())
+        QSKIP("no X server: Xvfb (package xvfb) is needed");
+    auto first = launch({});
+    QVERIFY(waitUntilLoaded());
+    ::kill(pid_t(first->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*first), 0);
+
+    StoreWriteLock lock;
+    QVERIFY(lock.hold(m_folder->file(QString::fromLatin1(RegistryStore::kFileName))));
+    auto process = launch({}, QStringLiteral("xcb"), display);
+    const auto shown = [&] {
+        return PrivateXServer::isViewable(display, QStringLiteral("Linktally"),
+                                          QStringLiteral("linktally"));
+    };
+    QVERIFY(QTest::qWaitFor(shown, 10000));
+    QVERIFY(lock.isHeld());
+    const QByteArray told = process->readAllStandardError();
+    QVERIFY2(!told.contains("settings store"), told.constData());
+    QVERIFY2(!told.contains("Error"), told.constData());
+    lock.release();
+    ::kill(pid_t(process->processId()), SIGTERM);
+    QCOMPARE(runToEnd(*process), 0);
 }
 
 void tst_ProgramRun::terminationEndsAndLogsATimedConnection() {
