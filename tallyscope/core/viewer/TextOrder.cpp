@@ -2,9 +2,13 @@
 #include "TextOrder.h"
 
 #include <QChar>
+#include <QHash>
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace TextOrder {
 
@@ -24,64 +28,76 @@ void appendFolded(QStringView text, std::u32string& out) {
     }
 }
 
+// The distinct texts of a column's cells, each folded once. A text made for
+// one cell alone is a new one; one shared with other cells is found by its
+// data, which is kept alive so that no other text can take its place in
+// memory while the texts are gathered.
+class DistinctTexts {
+public:
+    DistinctTexts() { m_starts.push_back(0); }
+
+    // The text's number among the distinct ones.
+    qsizetype add(const QString& text) {
+        const bool shared = !text.isDetached();
+        const std::pair<const QChar*, qsizetype> data(text.constData(), text.size());
+        if (shared) {
+            const auto seen = m_shared.constFind(data);
+            if (seen != m_shared.cend())
+                return *seen;
+        }
+        const qsizetype distinct = qsizetype(m_starts.size()) - 1;
+        appendFolded(text, m_folded);
+        m_starts.push_back(qsizetype(m_folded.size()));
+        if (shared) {
+            m_shared.insert(data, distinct);
+            m_kept.append(text);
+        }
+        return distinct;
+    }
+
+    // The rank of each distinct text, by its number: the texts sorted once,
+    // equal folded texts sharing a rank; rankCount tells how many there are.
+    std::vector<qsizetype> ranks(qsizetype& rankCount) const {
+        std::vector<qsizetype> order(m_starts.size() - 1);
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](qsizetype a, qsizetype b) { return key(a) < key(b); });
+        std::vector<qsizetype> rankOf(order.size());
+        rankCount = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && key(order[i]) != key(order[i - 1]))
+                ++rankCount;
+            rankOf[size_t(order[i])] = rankCount;
+        }
+        if (!order.empty())
+            ++rankCount;
+        return rankOf;
+    }
+
+private:
+    std::u32string_view key(qsizetype distinct) const {
+        const size_t start = size_t(m_starts[size_t(distinct)]);
+        return std::u32string_view(m_folded).substr(start,
+                                                    size_t(m_starts[size_t(distinct) + 1]) - start);
+    }
+
+    std::u32string m_folded;         // each distinct text folded, one after the other
+    std::vector<qsizetype> m_starts; // one more than there are distinct texts
+    QHash<std::pair<const QChar*, qsizetype>, qsizetype> m_shared;
+    QList<QString> m_kept;
+};
+
 } // namespace
 
 Keys::Keys(const LogView& view, const QList<qsizetype>& logIndexes, LogColumn column) {
-    m_starts.push_back(0);
-    std::vector<qsizetype> distinctOf;
-    distinctOf.reserve(size_t(logIndexes.size()));
+    DistinctTexts distinct;
+    m_rankOf.reserve(size_t(logIndexes.size()));
     EntryTexts texts;
     for (qsizetype index : logIndexes)
-        distinctOf.push_back(addText(view.cellText(index, column, texts)));
-    m_folded.shrink_to_fit();
-    rankTexts(distinctOf);
-    m_sharedTexts.clear();
-    m_keptTexts.clear();
-}
-
-// The text's number among the distinct ones: a text made for this cell alone
-// is folded as a new one, one shared with others is looked up by its data.
-qsizetype Keys::addText(const QString& text) {
-    const bool shared = !text.isDetached();
-    const std::pair<const QChar*, qsizetype> data(text.constData(), text.size());
-    if (shared) {
-        const auto seen = m_sharedTexts.constFind(data);
-        if (seen != m_sharedTexts.cend())
-            return *seen;
-    }
-    const qsizetype distinct = qsizetype(m_starts.size()) - 1;
-    appendFolded(text, m_folded);
-    m_starts.push_back(qsizetype(m_folded.size()));
-    if (shared) {
-        m_sharedTexts.insert(data, distinct);
-        m_keptTexts.append(text);
-    }
-    return distinct;
-}
-
-std::u32string_view Keys::key(qsizetype distinct) const {
-    const size_t start = size_t(m_starts[size_t(distinct)]);
-    return std::u32string_view(m_folded).substr(start,
-                                                size_t(m_starts[size_t(distinct) + 1]) - start);
-}
-
-// Sorts the distinct texts once; equal folded texts share a rank.
-void Keys::rankTexts(std::vector<qsizetype>& distinctOf) {
-    std::vector<qsizetype> order(m_starts.size() - 1);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](qsizetype a, qsizetype b) { return key(a) < key(b); });
-    std::vector<qsizetype> rankOfDistinct(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && key(order[i]) != key(order[i - 1]))
-            ++m_rankCount;
-        rankOfDistinct[size_t(order[i])] = m_rankCount;
-    }
-    if (!order.empty())
-        ++m_rankCount;
-    for (qsizetype& distinct : distinctOf)
-        distinct = rankOfDistinct[size_t(distinct)];
-    m_rankOf = std::move(distinctOf);
+        m_rankOf.push_back(distinct.add(view.cellText(index, column, texts)));
+    const std::vector<qsizetype> rankOfDistinct = distinct.ranks(m_rankCount);
+    for (qsizetype& rank : m_rankOf)
+        rank = rankOfDistinct[size_t(rank)];
 }
 
 int Keys::compare(qsizetype a, qsizetype b) const {
